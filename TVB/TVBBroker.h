@@ -15,6 +15,11 @@
 
 namespace Tavro::TVB {
 
+// How the launcher names the private folder it makes for a link file (the
+// file in it is "link"): the engine removes such a folder, and only such a
+// one, when the launcher cannot.
+constexpr char LinkFolderPrefix[] = "brisel-link-";
+
 // Thrown when the master has set the pad's shutdown byte: stop without an
 // error text.
 class silent_exception : public std::exception {};

@@ -24,6 +24,10 @@ public:
   // A writable view under the settings prefix: "prefix/sub", or whichever of
   // the two is not empty.
   virtual SettingsGroupRW settings(const QString& sub = QString()) = 0;
+  // Writes the settings under "prefix/sub" (a group or a single key) to the
+  // disk now, where the store otherwise keeps changes until the run ends:
+  // for what the user would lose with a process that dies.
+  virtual void writeSettingsNow(const QString& sub) { (void)sub; }
 
 protected:
   AppServices() = default;

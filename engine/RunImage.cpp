@@ -32,7 +32,7 @@ int runInteractive(Document::Filters::BriselParams& params, boost::property_tree
   bool loadFailed = false;
   {
     PluginUI window(nullptr, &status, std::make_unique<DataPort>());
-    window.setHostParameters(tree);
+    window.setParameters(params);
     window.show();
     QApplication::exec();
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);

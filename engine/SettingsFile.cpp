@@ -68,21 +68,21 @@ template <class Pick>
 bool SettingsFile::write(Pick pick) {
   bool changed = false;
   for (auto it = m_held.begin(); it != m_held.end();) {
-    const auto& [key, v] = *it;
-    if (!pick(key)) {
+    if (!pick(it->first)) {
       ++it;
       continue;
     }
-    if (v && !fileHolds(key, *v)) {
-      m_file.setValue(key, *v);
+    const std::optional<QVariant>& v = it->second;
+    if (v && !fileHolds(it->first, *v)) {
+      m_file.setValue(it->first, *v);
       changed = true;
-    } else if (!v && m_file.contains(key)) {
-      m_file.remove(key);
+    } else if (!v && m_file.contains(it->first)) {
+      m_file.remove(it->first);
       changed = true;
     }
     it = m_held.erase(it);
   }
-  // The toolkit writes a new file beside the old one and renames it over,
+  // The file's store writes a new file and renames it over the old one,
   // under the file's lock: another engine never reads half a file.
   if (changed) m_file.sync();
   return changed;
@@ -93,7 +93,12 @@ void SettingsFile::sync() {
 }
 
 bool SettingsFile::save() {
-  return write([](const QString&) { return true; });
+  return saveUnder(QString());
+}
+
+bool SettingsFile::saveUnder(const QString& key) {
+  const QString prefix = trimSlashes(key);
+  return write([&prefix](const QString& k) { return isUnder(k, prefix); });
 }
 
 }  // namespace Tavro

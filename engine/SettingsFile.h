@@ -10,6 +10,8 @@
 // armed before a step that may crash must be in the file when the process
 // dies there, so the next start finds it. Every other held value is the
 // store's for every read and goes to the file when the run ends (save()).
+// What the user would lose with a process that dies (the presets) is
+// written when it changes (saveUnder()).
 
 #include "core/ISettings.h"
 
@@ -41,6 +43,9 @@ public:
   // Writes the held values that differ from the file's in one write, and
   // removes what was removed; true when it wrote.
   bool save();
+  // The same for the key and the keys below it only; the other held values
+  // stay held.
+  bool saveUnder(const QString& key);
 
 private:
   bool fileHolds(const QString& key, const QVariant& value) const;

@@ -170,6 +170,10 @@ Tavro::SettingsGroupRW TavroApplication::settings(const QString& sub) {
   return Tavro::SettingsGroupRW(&m_settingsInterface, path);
 }
 
+void TavroApplication::writeSettingsNow(const QString& sub) {
+  m_settingsInterface.saveUnder(settings().fullKey(sub));
+}
+
 QString TavroApplication::runSettingsPrefix(const QString& productName) {
   return QStringLiteral("Filters/TVB/") + productName;
 }

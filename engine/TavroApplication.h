@@ -60,6 +60,7 @@ public:
   // settings file; nothing when none changed. At the end of every run
   // request and of the application.
   void saveSettings() { m_settingsInterface.save(); }
+  void writeSettingsNow(const QString& sub) override;
 
   // Sets the settings prefix for its own life and puts the previous one
   // (empty between run requests) back on every way out: a normal return, an

@@ -2,14 +2,25 @@
 
 #include "TVB/BrokerLog.h"
 #include "TVB/TVBBroker.h"
+#include "TVB/TVBDataPad.h"
 #include "core/Product.h"
 #include "engine/RunRequest.h"
 #include "engine/TavroApplication.h"
 #include "gpu/OGL.h"
 #include "retouch/StageClock.h"
 
+#include <fcntl.h>
+#include <signal.h>
+#include <sys/prctl.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <stdexcept>
+#include <string>
 
 namespace Tavro {
 
@@ -22,6 +33,95 @@ using TVB::log_trace;
 
 constexpr char kLinkOption[] = "--master-link=";
 constexpr size_t kLinkOptionLength = sizeof kLinkOption - 1;
+constexpr size_t kLinkFolderPrefixLength = sizeof TVB::LinkFolderPrefix - 1;
+
+// The link file and its folder, for the stop handler to remove: the
+// launcher's own cleanup cannot run when it is killed outright.
+char g_linkFile[4096];
+char g_linkFolder[4096];
+
+void removeLinkFiles() {
+  if (g_linkFile[0]) ::unlink(g_linkFile);
+  if (g_linkFolder[0]) ::rmdir(g_linkFolder);
+}
+
+void onStop(int signal) {
+  removeLinkFiles();
+  ::signal(signal, SIG_DFL);
+  ::raise(signal);
+}
+
+// The launcher that made the link file (the pad names its process), read
+// before the pad is mapped; 0 when the file tells none.
+int64_t linkMaster(const char* linkPath) {
+  const int fd = ::open(linkPath, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  if (fd < 0) return 0;
+  int64_t pid = 0;
+  if (::pread(fd, &pid, sizeof pid, offsetof(TVB::TVBDataPad, masterPid)) != ssize_t(sizeof pid)) pid = 0;
+  ::close(fd);
+  return pid;
+}
+
+// Whether pid runs: there, and not only as a zombie not yet reaped.
+bool processAlive(pid_t pid) {
+  if (::kill(pid, 0) != 0 && errno != EPERM) return false;
+  char path[64];
+  std::snprintf(path, sizeof path, "/proc/%d/stat", int(pid));
+  FILE* f = std::fopen(path, "r");
+  if (!f) return true;
+  char text[512];
+  const size_t n = std::fread(text, 1, sizeof text - 1, f);
+  std::fclose(f);
+  text[n] = '\0';
+  const char* end = std::strrchr(text, ')');
+  return !end || end[1] != ' ' || (end[2] != 'Z' && end[2] != 'X');
+}
+
+// Ends the engine with its launcher: SIGTERM comes when the launcher's
+// process ends (even by SIGKILL, which leaves it no way to stop the engine),
+// and the stop removes the link folder the launcher could not. A launcher
+// already gone by now (its process is no longer the parent) ends the engine
+// at once. An engine whose parent is not the link's maker is left as it is.
+void endWithTheLauncher(int argc, char** argv) {
+  const char* linkPath = nullptr;
+  for (int i = 0; i < argc; ++i)
+    if (std::strncmp(argv[i], kLinkOption, kLinkOptionLength) == 0) linkPath = argv[i] + kLinkOptionLength;
+  if (!linkPath || std::strlen(linkPath) >= sizeof g_linkFile) return;
+  const int64_t master = linkMaster(linkPath);
+  if (master <= 0) return;
+  // Only the launcher's own private folder is removed, never a folder the
+  // link file was merely put in.
+  const std::string file = linkPath;
+  const size_t slash = file.rfind('/');
+  if (slash == std::string::npos || file.compare(slash, std::string::npos, "/link") != 0) return;
+  const std::string folder = file.substr(0, slash);
+  const size_t nameAt = folder.rfind('/') + 1;  // 0 without a slash
+  if (folder.compare(nameAt, kLinkFolderPrefixLength, TVB::LinkFolderPrefix) != 0) return;
+  std::strcpy(g_linkFile, file.c_str());
+  std::strcpy(g_linkFolder, folder.c_str());
+  struct sigaction action {};
+  action.sa_handler = onStop;
+  sigemptyset(&action.sa_mask);
+  ::sigaction(SIGTERM, &action, nullptr);
+  ::prctl(PR_SET_PDEATHSIG, SIGTERM);
+  if (::getppid() == master) return;
+  if (processAlive(pid_t(master))) {
+    // Started by another process than the link's maker: its end is not ours.
+    ::prctl(PR_SET_PDEATHSIG, 0);
+    action.sa_handler = SIG_DFL;
+    ::sigaction(SIGTERM, &action, nullptr);
+    g_linkFile[0] = g_linkFolder[0] = '\0';
+    return;
+  }
+  removeLinkFiles();
+  ::_exit(1);
+}
+
+// Once both sides have the pad mapped, its name is no longer needed.
+void forgetLinkFiles() {
+  removeLinkFiles();
+  g_linkFile[0] = g_linkFolder[0] = '\0';
+}
 
 struct CurrentBrokerScope {
   explicit CurrentBrokerScope(TVB::Broker* broker) { currentBroker = broker; }
@@ -32,6 +132,7 @@ struct CurrentBrokerScope {
 
 int mainTVB(int argc, char** argv) {
   log_trace("[S] mainTVB start\n");
+  endWithTheLauncher(argc, argv);
   Document::Filters::StageClock::mark("engine main");
   GPU::LimitSoftwareRasterThreads();
   // Brings up the logger, settings, resources and language; the toolkit
@@ -54,6 +155,7 @@ int mainTVB(int argc, char** argv) {
     log_trace("[S] Master link = %s\n", linkPath);
 
     TVB::Broker broker(linkPath, false, std::string());
+    forgetLinkFiles();
     // Cleared before the broker goes, on every way out of the loop.
     CurrentBrokerScope scope(&broker);
     log_trace("[S] Broker constructed\n");

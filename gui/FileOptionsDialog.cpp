@@ -102,8 +102,15 @@ void FileOptionsDialog::setVisible(bool visible) {
   // place was asked for, and the toolkit may then never hear where it went:
   // its drop-down lists opened at the screen's corner. An explicit place is
   // one the window manager keeps and the toolkit knows.
+  // The place is taken for the size the dialog will show at: polished (the
+  // style scales its fonts and lengths as it polishes) and laid out (its
+  // layout grows it to the scaled minimum), not its unscaled design size.
   if (visible && !isVisible() && !testAttribute(Qt::WA_Moved) && parentWidget()) {
-    if (!testAttribute(Qt::WA_Resized)) adjustSize();
+    ensurePolished();
+    if (!testAttribute(Qt::WA_Resized))
+      adjustSize();
+    else if (layout())
+      layout()->activate();
     const QRect owner = parentWidget()->window()->geometry();
     move(owner.topLeft() + QPoint((owner.width() - width()) / 2, (owner.height() - height()) / 2));
   }

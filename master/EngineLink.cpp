@@ -24,7 +24,7 @@ namespace {
 // A private directory (0700) for the link file, with an unpredictable name.
 std::string makeLinkDirectory(std::string& error) {
   const std::string base = linkFileBase();
-  std::string templ = base + "/brisel-link-XXXXXX";
+  std::string templ = base + "/" + TVB::LinkFolderPrefix + "XXXXXX";
   if (!::mkdtemp(templ.data())) {
     error = "cannot create a link directory in " + base + ": " + std::strerror(errno);
     return {};
@@ -76,7 +76,7 @@ int reapEngine(pid_t pid, bool& killed) {
 }
 
 // Ends the engine at once for a launcher that is stopped: a moment to go
-// on its own (its default for SIGTERM is to end), then SIGKILL.
+// on its own (SIGTERM ends it), then SIGKILL.
 void stopEngineNow(pid_t pid) {
   ::kill(pid, SIGTERM);
   for (int i = 0; i < 50; ++i) {

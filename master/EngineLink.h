@@ -41,7 +41,10 @@ std::string describeEngineStatus(int status);
 class EngineLink {
 public:
   // Makes the folder and the link file and starts the engine at
-  // enginePath, which then boots while the caller reads its input. What
+  // enginePath, which then boots while the caller reads its input. The
+  // engine ends when the thread that made the link does (it is told so by
+  // the kernel even when the launcher is killed outright): the link is made
+  // on a thread that outlives it. What
   // goes wrong is kept and reported by connect(). Unless engineOutput, the
   // engine's standard error goes nowhere (it also writes its log file).
   EngineLink(const std::string& enginePath, bool engineOutput);

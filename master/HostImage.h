@@ -61,9 +61,9 @@ struct TiffStorage {
   bool separatePlanes = false;
   bool bigEndian = false;
   bool bigTiff = false;
-  // The rows of a strip; 0 for a tiled file, whose rows go in the writer's
-  // own strips.
+  // The rows of a strip; 0 for a tiled file, whose tiles' size follows.
   uint32_t rowsPerStrip = 0;
+  uint32_t tileWidth = 0, tileLength = 0;
   // What the first page says of itself: its resolution (none where
   // xResolution is 0), its text entries (tag, text) in tag order, and its
   // XMP packet and image resource block (the bytes of their entries).
@@ -71,8 +71,10 @@ struct TiffStorage {
   uint16_t resolutionUnit = 0;
   std::vector<std::pair<uint32_t, std::string>> texts;
   std::string xmp, imageResources;
-  // Its EXIF and GPS directories as they came, null when it has none that
-  // can come back; what of them the written file goes without, and why.
+  // Its EXIF and GPS directories and its fields the writer does not make,
+  // as they came, null when it has none that can come back; what of them
+  // the written file goes without, and why, and which later pages no
+  // reader could decode (for the user's warnings).
   std::shared_ptr<const TiffSubDirectories> subDirectories;
   std::vector<std::string> leftOut;
 };
@@ -99,7 +101,8 @@ struct JpegCoding {
 
 // What the file said about itself beyond its samples, so that the written
 // file says it again: within one format what describes the image is kept
-// as it came; from one format to another only the orientation goes along.
+// as it came; from one format to another the orientation, EXIF (with GPS),
+// XMP and IPTC go along (master/CarriedMetadata.h).
 struct StoredForm {
   // The file's orientation (EXIF and TIFF numbering, 1 to 8), 0 when it
   // gave none. The image's planes hold the picture upright; it goes back

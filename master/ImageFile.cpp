@@ -1,5 +1,6 @@
 #include "master/ImageFile.h"
 
+#include "master/CarriedMetadata.h"
 #include "master/Exif.h"
 #include "master/JpegCoding.h"
 #include "master/OutputFile.h"
@@ -448,9 +449,14 @@ std::string foreignProfileSpace(const HostImage& image) {
 }
 
 HostImage readImageFile(const std::string& path, uint64_t maxPixels, const ImageShaped& shaped) {
-  // A folder opens and reads as nothing, which would pass for an empty file.
+  // A folder opens and reads as nothing, which would pass for an empty file;
+  // a FIFO that nobody writes to would block the open for ever, and a pipe
+  // cannot be read twice (for its head, then whole).
   struct stat st;
-  if (::stat(path.c_str(), &st) == 0 && S_ISDIR(st.st_mode)) fail(path, "this is a folder; name an image file");
+  if (::stat(path.c_str(), &st) == 0) {
+    if (S_ISDIR(st.st_mode)) fail(path, "this is a folder; name an image file");
+    if (!S_ISREG(st.st_mode)) fail(path, "not a regular file (a pipe, a device or a socket); name an image file");
+  }
   const std::string head = fileHead(path);
   if (head.empty()) fail(path, "empty file");
   HostImage image = looksLikeTiff(head) ? readTiffFile(path, maxPixels, shaped) : readQtImage(path, head, maxPixels);
@@ -507,8 +513,7 @@ std::string writeKind(const HostImage& image, ImageFileKind kind, OutputFile& ou
     coded.open(QIODevice::WriteOnly);
     QImageWriter writer(&coded, "jpeg");
     writer.setQuality(95);
-    if (!writer.write(picture))
-      fail(out.name(), "cannot write the image (" + writer.errorString().toStdString() + ")");
+    if (!writer.write(picture)) fail(out.name(), "cannot write the image (" + writer.errorString().toStdString() + ")");
     file.assign(coded.data().constData(), size_t(coded.data().size()));
   }
   return writeJpegWithSegments(image, file, out, note);
@@ -521,16 +526,19 @@ std::string writeImageFile(const HostImage& image, const std::string& path) {
   const std::string why = whyNotWritable(image, kind);
   if (!why.empty()) fail(path, why);
   OutputFile out(path);
+  // What the read file said of its picture goes to the written format's
+  // places for it; a copy of the image shares its planes.
+  std::vector<std::string> notes;
+  HostImage carried = image;
+  carried.stored = storedFormFor(image, kind, notes);
   std::string note;
   if (image.stored.orientation >= 2) {
     // Back as the file had it, losslessly: the same pixels, moved back.
-    HostImage stored = image;
-    stored.turn(HostImage::inverseOrientation(image.stored.orientation));
-    note = writeKind(stored, kind, out);
-  } else {
-    note = writeKind(image, kind, out);
+    carried.turn(HostImage::inverseOrientation(image.stored.orientation));
   }
+  note = writeKind(carried, kind, out);
   out.commit();
+  for (const std::string& n : notes) note += (note.empty() ? "" : "; ") + n;
   return note;
 }
 

@@ -39,6 +39,26 @@ void installJump(ErrorJump& e) {
   e.message[0] = '\0';
 }
 
+// An ICC segment is "ICC_PROFILE\0", its number and the count of segments
+// the profile takes, then its piece of the profile.
+constexpr size_t kIccSegmentHead = 14;
+
+// The profile of a file whose one ICC segment gives a count of 0: libjpeg
+// refuses it, other readers take the segment as the whole profile, and so
+// is it taken here; empty for any other set of segments.
+std::string loneUncountedProfile(const jpeg_decompress_struct& d) {
+  const jpeg_marker_struct* lone = nullptr;
+  for (const jpeg_marker_struct* m = d.marker_list; m; m = m->next) {
+    if (m->marker != JPEG_APP0 + 2 || m->data_length < kIccSegmentHead ||
+        std::memcmp(m->data, "ICC_PROFILE\0", 12) != 0)
+      continue;
+    if (lone) return {};
+    lone = m;
+  }
+  if (!lone || lone->data[13] != 0 || lone->data_length == kIccSegmentHead) return {};
+  return std::string(reinterpret_cast<const char*>(lone->data) + kIccSegmentHead, lone->data_length - kIccSegmentHead);
+}
+
 bool readHeader(std::FILE* f, JpegCoding& coding, std::string* icc) {
   jpeg_decompress_struct d;
   ErrorJump e;
@@ -57,6 +77,8 @@ bool readHeader(std::FILE* f, JpegCoding& coding, std::string* icc) {
   if (icc && jpeg_read_icc_profile(&d, &profile, &profileSize) && profile) {
     icc->assign(reinterpret_cast<const char*>(profile), profileSize);
     std::free(profile);
+  } else if (icc) {
+    *icc = loneUncountedProfile(d);
   }
   const bool inks = (d.jpeg_color_space == JCS_CMYK || d.jpeg_color_space == JCS_YCCK) && d.num_components == 4;
   const bool known = (d.jpeg_color_space == JCS_GRAYSCALE && d.num_components == 1) ||
@@ -72,8 +94,8 @@ bool readHeader(std::FILE* f, JpegCoding& coding, std::string* icc) {
       coding.tables[t] = table;
     }
     for (int c = 0; c < d.num_components; ++c)
-      coding.components.push_back({d.comp_info[c].h_samp_factor, d.comp_info[c].v_samp_factor,
-                                   d.comp_info[c].quant_tbl_no});
+      coding.components.push_back(
+          {d.comp_info[c].h_samp_factor, d.comp_info[c].v_samp_factor, d.comp_info[c].quant_tbl_no});
     coding.progressive = d.progressive_mode;
     coding.jfif = d.saw_JFIF_marker;
     coding.densityUnit = d.density_unit;
@@ -97,7 +119,9 @@ void giveRoom(j_compress_ptr c, std::size_t used) {
   d->manager.next_output_byte = reinterpret_cast<JOCTET*>(d->file->data() + used);
   d->manager.free_in_buffer = kDestinationStep;
 }
-void startDestination(j_compress_ptr c) { giveRoom(c, 0); }
+void startDestination(j_compress_ptr c) {
+  giveRoom(c, 0);
+}
 boolean moreDestination(j_compress_ptr c) {
   // Called with the whole room given so far filled.
   giveRoom(c, reinterpret_cast<StringDestination*>(c->dest)->file->size());

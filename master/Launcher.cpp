@@ -24,6 +24,7 @@
 #include <optional>
 #include <ostream>
 #include <sstream>
+#include <streambuf>
 
 namespace Tavro::Master {
 
@@ -42,7 +43,7 @@ bool readTextFile(const std::string& path, std::string& text, std::string& error
   std::ifstream in(path, std::ios::binary);
   if (!in) {
     if (errno == ENOENT) return true;  // the first run starts from nothing
-    error = path + ": cannot read: " + std::strerror(errno);
+    error = std::string("cannot read: ") + std::strerror(errno);
     return false;
   }
   std::ostringstream s;
@@ -128,6 +129,43 @@ std::string whyNoParamsFile(const std::string& path) {
   return {};
 }
 
+// Whether two names are one file: the same device and inode when both are
+// there, else the same place once links and dots are resolved.
+bool sameFile(const std::string& a, const std::string& b) {
+  struct stat sa, sb;
+  const bool hasA = ::stat(a.c_str(), &sa) == 0, hasB = ::stat(b.c_str(), &sb) == 0;
+  if (hasA && hasB) return sa.st_dev == sb.st_dev && sa.st_ino == sb.st_ino;
+  if (hasA != hasB) return false;
+  std::error_code ec1, ec2;
+  const fs::path pa = fs::weakly_canonical(fs::absolute(a), ec1), pb = fs::weakly_canonical(fs::absolute(b), ec2);
+  return !ec1 && !ec2 && pa == pb;
+}
+
+// Why text in the parameter file is no parameter text, or empty; the
+// reader's own words with its line.
+std::string whyNotParameterText(const std::string& text) {
+  // No INFO text holds a NUL byte: the engine would stop on it without a
+  // word, so its place is named here.
+  if (const std::size_t nul = text.find('\0'); nul != std::string::npos)
+    return "bad parameter text: a NUL byte at byte " + std::to_string(nul);
+  try {
+    readInfoText(text);
+  } catch (const boost::property_tree::info_parser_error& e) {
+    return "bad parameter text: line " + std::to_string(e.line()) + ": " + e.message();
+  }
+  return {};
+}
+
+// Why the image named cannot be read as a file, or empty: a pipe, a FIFO or
+// a device is refused before it is opened (one that nobody writes to would
+// block the launcher for ever). A missing file is left to the reader.
+std::string whyNotAnImageFile(const std::string& path) {
+  struct stat st;
+  if (::stat(path.c_str(), &st) != 0 || S_ISREG(st.st_mode)) return {};
+  if (S_ISDIR(st.st_mode)) return "this is a folder; name an image file";
+  return "not a regular file (a pipe, a device or a socket); name an image file";
+}
+
 // With TAVRO_STAGE_TIMES set, a line on standard error in the engine's
 // stage-mark format (the monotonic clock is the machine's, so the two
 // processes' marks line up): where the launcher's share of a run goes.
@@ -149,7 +187,97 @@ void stageMark(const char* what) {
                resident * (::sysconf(_SC_PAGESIZE) / 1024) / 1024, what);
 }
 
+// Characters that show as a plain space, or as nothing, in a terminal.
+bool looksLikeSpaceOrNothing(uint32_t c) {
+  return c == 0x00A0 || c == 0x00AD || c == 0x1680 || c == 0x180E || (c >= 0x2000 && c <= 0x200F) ||
+         (c >= 0x2028 && c <= 0x202F) || (c >= 0x205F && c <= 0x206F) || c == 0x3000 || c == 0xFEFF;
+}
+
+// The length of the well-formed UTF-8 sequence at text[i] and its code
+// point; 0 when the bytes there are no UTF-8.
+size_t utf8At(const std::string& text, size_t i, uint32_t& code) {
+  const auto byte = [&](size_t k) { return static_cast<unsigned char>(text[k]); };
+  const unsigned char b = byte(i);
+  size_t n;
+  uint32_t least;
+  if (b >= 0xC2 && b <= 0xDF) {
+    n = 2, code = b & 0x1F, least = 0x80;
+  } else if (b >= 0xE0 && b <= 0xEF) {
+    n = 3, code = b & 0x0F, least = 0x800;
+  } else if (b >= 0xF0 && b <= 0xF4) {
+    n = 4, code = b & 0x07, least = 0x10000;
+  } else {
+    return 0;
+  }
+  if (i + n > text.size()) return 0;
+  for (size_t k = 1; k < n; ++k) {
+    if ((byte(i + k) & 0xC0) != 0x80) return 0;
+    code = (code << 6) | (byte(i + k) & 0x3F);
+  }
+  if (code < least || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return n;
+}
+
+// Shows whole lines (a line's UTF-8 is never cut) through shownInMessage.
+class ShownLines : public std::streambuf {
+public:
+  explicit ShownLines(std::ostream& to) : m_to(to) {}
+  ~ShownLines() override { flushLine(); }
+  ShownLines(const ShownLines&) = delete;
+  ShownLines& operator=(const ShownLines&) = delete;
+
+protected:
+  int_type overflow(int_type c) override {
+    if (traits_type::eq_int_type(c, traits_type::eof())) return traits_type::not_eof(c);
+    m_line += traits_type::to_char_type(c);
+    if (traits_type::to_char_type(c) == '\n') flushLine();
+    return c;
+  }
+
+private:
+  void flushLine() {
+    if (m_line.empty()) return;
+    const bool ended = m_line.back() == '\n';
+    if (ended) m_line.pop_back();
+    m_to << shownInMessage(m_line) << (ended ? "\n" : "");
+    m_to.flush();
+    m_line.clear();
+  }
+
+  std::ostream& m_to;
+  std::string m_line;
+};
+
 }  // namespace
+
+std::string shownInMessage(const std::string& text) {
+  std::string shown;
+  shown.reserve(text.size());
+  char code[12];
+  for (size_t i = 0; i < text.size();) {
+    const unsigned char b = static_cast<unsigned char>(text[i]);
+    if (b >= 0x20 && b < 0x7F) {
+      shown += char(b);
+      ++i;
+      continue;
+    }
+    uint32_t c = 0;
+    const size_t n = b >= 0x80 ? utf8At(text, i, c) : 0;
+    if (n == 0) {
+      std::snprintf(code, sizeof code, "\\x%02x", b);
+      shown += code;
+      ++i;
+    } else if (c < 0xA0 || looksLikeSpaceOrNothing(c)) {
+      std::snprintf(code, sizeof code, "\\u%04x", unsigned(c));
+      shown += code;
+      i += n;
+    } else {
+      shown.append(text, i, n);
+      i += n;
+    }
+  }
+  return shown;
+}
 
 std::string launcherUsage() {
   std::string presets;
@@ -163,19 +291,24 @@ std::string launcherUsage() {
          "Plays the host for the Brisel engine: reads IMAGE (PNG or JPEG, 8- or 16-bit\n"
          "grey or RGB, JPEG also 8-bit CMYK; TIFF, 8-bit, 16-bit or float grey, RGB,\n"
          "CMYK or Lab; with or without alpha; a TIFF's further channels are kept as\n"
-         "they are), starts brisel-engine over a private link, sends it one run\n"
-         "request with the image, its ICC profile and the parameter text, serves the\n"
-         "engine's channel requests, and reports the result on one line.\n"
+         "they are; a regular file, not a pipe or a device), starts brisel-engine over\n"
+         "a private link, sends it one run request with the image, its ICC profile and\n"
+         "the parameter text, serves the engine's channel requests, and reports the\n"
+         "result on one line.\n"
          "\n"
          "Options:\n"
          "  -o, --output FILE   write the returned image to FILE (.png, .jpg or .tif; its\n"
          "                      folder must exist); written only when the run ends with\n"
          "                      result 0. Without it nothing is written\n"
          "  -p, --params FILE   parameter text (Boost INFO) to start from; the text the\n"
-         "                      engine returns is stored back into FILE for the next run\n"
+         "                      engine returns is stored back into FILE for the next run.\n"
+         "                      FILE is missing or holds parameter text, and is neither\n"
+         "                      IMAGE nor the output: any other file is refused, never\n"
+         "                      written over\n"
          "      --preset NAME   send the parameter text of the built-in preset NAME\n"
          "                      (it replaces the text of --params; the returned text\n"
-         "                      is still stored there)\n"
+         "                      is still stored there, on the same terms). A run with\n"
+         "                      neither starts from \"TAVRO Default\"\n"
          "      --batch         batch run with a progress window (default: interactive:\n"
          "                      the product window opens; Apply sends the result back,\n"
          "                      closing without it gives result 1; needs a display)\n"
@@ -187,6 +320,8 @@ std::string launcherUsage() {
          "                      (they are always in its log file)\n"
          "      --product NAME  product name in the request (default: Brisel)\n"
          "  -h, --help          show this text\n"
+         "  --                  ends the options: what follows is IMAGE, even when it\n"
+         "                      starts with -\n"
          "\n"
          "Exit status:\n"
          "  0  done: the image is written (with -o); a parameter file that cannot be\n"
@@ -196,10 +331,15 @@ std::string launcherUsage() {
          "  2  the engine reported an error; nothing is written\n"
          "  3  the engine stopped without answering, or the link to it failed\n"
          "  4  bad arguments, an image or output that cannot be read or written, a\n"
-         "     parameter file that can never be stored, an interactive run without a\n"
-         "     display\n"
+         "     parameter file that can never be stored or is not one (see -p), an\n"
+         "     interactive run without a display; nothing is written\n"
          "  ended by SIGTERM, SIGINT or SIGHUP: the engine is stopped with the launcher,\n"
-         "     nothing is written, and the status is the signal's\n"
+         "     nothing is written (no partial file is left, and a file of the output's\n"
+         "     name stays as it was), and the status is the signal's. Once the image is\n"
+         "     written (without -o: the parameter file) such a signal is let be: the\n"
+         "     launcher finishes, and the status is 0 with the file complete\n"
+         "  when the launcher is killed outright (SIGKILL), the engine ends with it and\n"
+         "     takes the link file with it\n"
          "\n"
          "Built-in presets:\n" +
          presets;
@@ -223,9 +363,23 @@ bool parseLauncherArguments(int argc, char** argv, LauncherOptions& o, std::stri
     }
     return v;
   };
+  bool optionsEnded = false;
   for (int i = 1; i < argc; ++i) {
     const std::string a = argv[i];
     const char* v = nullptr;
+    if (!optionsEnded && a == "--") {
+      optionsEnded = true;
+      continue;
+    }
+    // After "--" every word is a file name, one starting with "-" too.
+    if (optionsEnded || a.size() < 2 || a[0] != '-') {
+      if (!o.input.empty()) {
+        error = "more than one image given (" + o.input + ", " + a + ")";
+        return false;
+      }
+      o.input = a;
+      continue;
+    }
     if (a == "-h" || a == "--help") {
       o.help = true;
     } else if (a == "-o" || a == "--output") {
@@ -258,13 +412,8 @@ bool parseLauncherArguments(int argc, char** argv, LauncherOptions& o, std::stri
       o.engineOutput = true;
     } else if (a == "--alpha-locked") {
       o.alphaLocked = true;
-    } else if (a.size() > 1 && a[0] == '-') {
-      error = "unknown option " + a;
-      return false;
-    } else if (o.input.empty()) {
-      o.input = a;
     } else {
-      error = "more than one image given (" + o.input + ", " + a + ")";
+      error = "unknown option " + a;
       return false;
     }
   }
@@ -325,11 +474,32 @@ int refuseUnusableOptions(const LauncherOptions& o, std::ostream& err) {
       return StatusBadUse;
     }
   }
+  if (const std::string why = whyNotAnImageFile(o.input); !why.empty()) {
+    err << "brisel: " << o.input << ": " << why << "\n";
+    return StatusBadUse;
+  }
   // The returned text is stored back into the parameter file after the
   // run: a place where no file can ever be is refused before the run, not
-  // after the user's work on it.
+  // after the user's work on it. It is written over only where it holds
+  // parameter text already (a mistyped name must never cost the user the
+  // image or another file), with a preset as without one.
   if (!o.paramsFile.empty()) {
-    if (const std::string why = whyNoParamsFile(o.paramsFile); !why.empty()) {
+    std::string why = whyNoParamsFile(o.paramsFile);
+    if (why.empty() && sameFile(o.paramsFile, o.input))
+      why = "this is the image itself, and the parameter text would be written over it; name a parameter file";
+    if (why.empty() && !o.output.empty() && sameFile(o.paramsFile, o.output))
+      why = "this is the output file, and the parameter text would be written over it; name another parameter file";
+    struct stat st;
+    if (why.empty() && ::stat(o.paramsFile.c_str(), &st) == 0) {
+      std::string text, error;
+      if (!S_ISREG(st.st_mode))
+        why = "not a regular file (a pipe, a device or a socket); name a parameter file";
+      else if (!readTextFile(o.paramsFile, text, error))
+        why = error;
+      else if (why = whyNotParameterText(text); !why.empty() && !o.preset.empty())
+        why += "; the file is left as it is (only a file of parameter text is written over)";
+    }
+    if (!why.empty()) {
       err << "brisel: " << o.paramsFile << ": " << why << "\n";
       return StatusBadUse;
     }
@@ -337,36 +507,27 @@ int refuseUnusableOptions(const LauncherOptions& o, std::ostream& err) {
   return 0;
 }
 
+// The preset a run without parameter text starts from.
+constexpr const char* kStartPreset = "TAVRO Default";
+
 // The parameter text the first run sends, from the parameter file or the
 // preset; false after the message.
 bool readParameters(const LauncherOptions& o, Inputs& in, std::ostream& err) {
   std::string error;
   if (!o.paramsFile.empty() && !readTextFile(o.paramsFile, in.params, error)) {
-    err << "brisel: " << error << "\n";
+    err << "brisel: " << o.paramsFile << ": " << error << "\n";
     return false;
   }
-  if (!in.params.empty() && o.preset.empty()) {
-    // Text the engine cannot read ends the engine without a word on why;
-    // it is refused here with the reader's own words. (A preset's text
-    // takes the place of the file's.)
-    // No INFO text holds a NUL byte: the engine would stop on it without a
-    // word, so its place is named here.
-    if (const std::size_t nul = in.params.find('\0'); nul != std::string::npos) {
-      err << "brisel: " << o.paramsFile << ": bad parameter text: a NUL byte at byte " << nul << "\n";
-      return false;
-    }
-    try {
-      readInfoText(in.params);
-    } catch (const boost::property_tree::info_parser_error& e) {
-      err << "brisel: " << o.paramsFile << ": bad parameter text: line " << e.line() << ": " << e.message() << "\n";
-      return false;
-    }
-  }
   in.fileParams = in.params;
-  if (!o.preset.empty()) {
-    const std::optional<std::string> text = XmlTools::builtInPresetParamText(QString::fromStdString(o.preset));
+  // Without any parameter text the run starts from the first built-in
+  // preset, as the product's window opens on it: the batch and an untouched
+  // window then give the same picture, and the window's box names it.
+  const QString preset = o.preset.empty() && in.params.empty() ? QString::fromLatin1(kStartPreset)
+                                                                 : QString::fromStdString(o.preset);
+  if (!preset.isEmpty()) {
+    const std::optional<std::string> text = XmlTools::builtInPresetParamText(preset);
     if (!text) {
-      err << "brisel: no built-in preset is called \"" << o.preset << "\" (see brisel --help)\n";
+      err << "brisel: no built-in preset is called \"" << preset.toStdString() << "\" (see brisel --help)\n";
       return false;
     }
     in.params = *text;
@@ -561,7 +722,11 @@ int writeResults(const LauncherOptions& o, const Inputs& in, const HostImage& ta
 
 }  // namespace
 
-int runLauncher(const LauncherOptions& o, std::ostream& out, std::ostream& err) {
+int runLauncher(const LauncherOptions& o, std::ostream& plainOut, std::ostream& plainErr) {
+  // Names come from the user and the files: a message shows them as they
+  // are, never as what the terminal would make of them.
+  ShownLines outLines(plainOut), errLines(plainErr);
+  std::ostream out(&outLines), err(&errLines);
   stageMark("start");
   if (const int refused = refuseUnusableOptions(o, err)) return refused;
   // The engine starts first and boots while the image is read; anything

@@ -79,6 +79,9 @@ int OutputFile::open(bool readToo) const {
 
 void OutputFile::commit() {
   if (m_committed) return;
+  // A stop signal finds the file either not yet there (and its temporary
+  // removed) or complete and the launcher finishing.
+  const auto held = StopSignals::hold();
   if (m_beside) {
     struct stat st;
     if (::stat(m_target.c_str(), &st) == 0) ::chmod(m_path.c_str(), st.st_mode & 07777);
@@ -87,6 +90,7 @@ void OutputFile::commit() {
     m_onStop.reset();
   }
   m_committed = true;
+  StopSignals::resultWritten();
 }
 
 void OutputFile::writeAll(const std::string& bytes) {

@@ -18,6 +18,7 @@ constexpr int kStopSignals[] = {SIGTERM, SIGINT, SIGHUP};
 std::recursive_mutex g_mutex;
 std::vector<std::pair<int, std::function<void()>>> g_cleanups;
 int g_nextId = 0;
+bool g_resultWritten = false;  // under g_mutex
 // The handler only writes the signal's number here (write is among the
 // calls a handler may make); the stop thread does the rest.
 int g_pipe[2] = {-1, -1};
@@ -33,16 +34,18 @@ void onSignal(int signal) {
   unsigned char number = 0;
   for (;;) {
     const ssize_t n = ::read(g_pipe[0], &number, 1);
-    if (n == 1) break;
     if (n < 0 && errno == EINTR) continue;
     // The pipe cannot fail while the process runs; without it there is
     // nothing to wait for.
-    for (;;) ::pause();
+    if (n != 1)
+      for (;;) ::pause();
+    // Held to the end: nothing is made, and no cleanup is withdrawn, after
+    // the cleanups ran.
+    g_mutex.lock();
+    if (!g_resultWritten) break;
+    g_mutex.unlock();
   }
   const int signal = number;
-  // Held to the end: nothing is made, and no cleanup is withdrawn, after
-  // the cleanups ran.
-  g_mutex.lock();
   for (auto it = g_cleanups.rbegin(); it != g_cleanups.rend(); ++it) it->second();
   struct sigaction action {};
   action.sa_handler = SIG_DFL;
@@ -88,6 +91,11 @@ Cleanup::~Cleanup() {
       g_cleanups.erase(it);
       break;
     }
+}
+
+void resultWritten() {
+  std::lock_guard<std::recursive_mutex> lock(g_mutex);
+  g_resultWritten = true;
 }
 
 std::unique_lock<std::recursive_mutex> hold() {

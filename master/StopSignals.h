@@ -2,7 +2,9 @@
 // SIGTERM, SIGINT and SIGHUP end the launcher the way its objects would end
 // it: the engine is stopped (its window with it), the link folder and a
 // half-written output go, and then the signal takes its usual course, so
-// whoever sent it sees the launcher ended by it.
+// whoever sent it sees the launcher ended by it. The first file that takes
+// its name is the point of no return: a signal after it is let be, and the
+// launcher finishes as it would have.
 
 #include <functional>
 #include <mutex>
@@ -31,5 +33,11 @@ private:
 // Held while a resource is made and its cleanup registered, so that a
 // stop signal finds either neither or both.
 std::unique_lock<std::recursive_mutex> hold();
+
+// Called, under hold(), as a written file takes its name: from then on a
+// stop signal no longer ends the process (the work left is what finishes
+// the result: a small file or two, the engine's end). Until then a signal
+// finds the file not yet there.
+void resultWritten();
 
 }  // namespace Tavro::Master::StopSignals

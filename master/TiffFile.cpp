@@ -15,6 +15,7 @@
 #include <tmmintrin.h>
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -505,11 +506,49 @@ void readDescription(TIFF* t, TiffStorage& storage) {
   }
   uint32_t size = 0;
   const void* data = nullptr;
-  if (TIFFGetField(t, TIFFTAG_XMLPACKET, &size, &data) && data) storage.xmp.assign(static_cast<const char*>(data), size);
+  if (TIFFGetField(t, TIFFTAG_XMLPACKET, &size, &data) && data)
+    storage.xmp.assign(static_cast<const char*>(data), size);
   size = 0;
   data = nullptr;
   if (TIFFGetField(t, TIFFTAG_PHOTOSHOP, &size, &data) && data)
     storage.imageResources.assign(static_cast<const char*>(data), size);
+}
+
+// A strip or tile whose bytes lie past the end of the file: said in words
+// before any decoder meets it (libtiff would report a short read of a
+// negative size). An uncompressed one is read only as far as its samples
+// go, which some writers' byte counts overshoot.
+void checkStrilesWithinFile(TIFF* t, const std::string& path) {
+  struct stat st;
+  if (::fstat(TIFFFileno(t), &st) != 0) return;
+  const uint64_t fileSize = uint64_t(st.st_size);
+  const bool tiled = TIFFIsTiled(t);
+  uint16_t compression = COMPRESSION_NONE;
+  TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &compression);
+  uint32_t height = 0, rowsPerStrip = 0;
+  TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height);
+  TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  rowsPerStrip = std::max(1u, std::min(rowsPerStrip, height));
+  const uint32_t stripsPerPlane = (height + rowsPerStrip - 1) / rowsPerStrip;
+  const uint32_t count = tiled ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
+  for (uint32_t i = 0; i < count; ++i) {
+    const uint64_t offset = TIFFGetStrileOffset(t, i);
+    uint64_t bytes = TIFFGetStrileByteCount(t, i);
+    if (bytes == 0) continue;  // a missing strip, which the decoder reports itself
+    if (compression == COMPRESSION_NONE) {
+      const uint32_t first = i % stripsPerPlane * rowsPerStrip;
+      const uint64_t samples =
+          uint64_t(tiled ? TIFFTileSize64(t) : TIFFVStripSize64(t, std::min(rowsPerStrip, height - first)));
+      bytes = std::min(bytes, samples);
+    }
+    const std::string what = std::string(tiled ? "tile " : "strip ") + std::to_string(i);
+    if (offset >= fileSize)
+      fail(path, what + " lies outside the file (offset " + std::to_string(offset) + ", file size " +
+                     std::to_string(fileSize) + ")");
+    if (bytes > fileSize - offset)
+      fail(path, what + " runs past the end of the file (offset " + std::to_string(offset) + ", " +
+                     std::to_string(bytes) + " bytes, file size " + std::to_string(fileSize) + ")");
+  }
 }
 
 void writeDescription(TIFF* t, const TiffStorage& stored) {
@@ -682,6 +721,9 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
   if (!TIFFIsTiled(t)) {
     storage.rowsPerStrip = height;
     TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &storage.rowsPerStrip);
+  } else {
+    TIFFGetField(t, TIFFTAG_TILEWIDTH, &storage.tileWidth);
+    TIFFGetField(t, TIFFTAG_TILELENGTH, &storage.tileLength);
   }
   readDescription(t, storage);
   storage.subDirectories = TiffSubDirectories::read(path, storage.leftOut);
@@ -691,7 +733,7 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
     image.stored.orientation = orientation;
   // Pages after the first come back as they are, or the file is refused
   // now, before any work on it.
-  if (TIFFNumberOfDirectories(t) > 1) image.stored.tiffPages = TiffPages::read(path);
+  if (TIFFNumberOfDirectories(t) > 1) image.stored.tiffPages = TiffPages::read(path, image.stored.tiff->leftOut);
 
   image.allocate();
   if (shaped) shaped(image);
@@ -744,6 +786,7 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
     if (tw == 0 || th == 0 || uint64_t(tw) * th > maxPixels || uint64_t(tileSize) > bufferBudget ||
         tileSize < tmsize_t(uint64_t(tw) * th * stride * bpc))
       fail(path, "bad TIFF tiles");
+    checkStrilesWithinFile(t, path);
     std::vector<uint8_t> tile(static_cast<size_t>(tileSize));
     for (size_t p = 0; p < planes; ++p)
       for (uint32_t ty = 0; ty < height; ty += th)
@@ -761,6 +804,7 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
     const tmsize_t scanline = TIFFScanlineSize(t);
     if (scanline < tmsize_t(size_t(width) * stride * bpc)) fail(path, "TIFF scanline shorter than its width");
     if (uint64_t(scanline) > bufferBudget) fail(path, "TIFF rows too long to read");
+    checkStrilesWithinFile(t, path);
     uint32_t rowsPerStrip = height;
     TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
     rowsPerStrip = std::max(1u, std::min(rowsPerStrip, height));
@@ -1186,7 +1230,19 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
   // once it is written: the entries hold 0 until they are pointed there.
   if (subs && subs->hasExif()) TIFFSetField(t, TIFFTAG_EXIFIFD, uint64_t(0));
   if (subs && subs->hasGps()) TIFFSetField(t, TIFFTAG_GPSIFD, uint64_t(0));
-  TIFFSetField(t, TIFFTAG_ROWSPERSTRIP, rowsPerStripFor(t, stored, image.width, image.height, samples, bpc, separate));
+  // Tiles as the read file had them, where TIFF allows their size (a
+  // multiple of 16 each way) and a tile stays small enough to hold.
+  const bool tiled = stored.tileWidth > 0 && stored.tileLength > 0 && stored.tileWidth % 16 == 0 &&
+                     stored.tileLength % 16 == 0 &&
+                     uint64_t(stored.tileWidth) * stored.tileLength * (separate ? 1u : samples) * uint64_t(bpc) <=
+                         kLargestParallelStrip;
+  if (tiled) {
+    TIFFSetField(t, TIFFTAG_TILEWIDTH, stored.tileWidth);
+    TIFFSetField(t, TIFFTAG_TILELENGTH, stored.tileLength);
+  } else {
+    TIFFSetField(t, TIFFTAG_ROWSPERSTRIP,
+                 rowsPerStripFor(t, stored, image.width, image.height, samples, bpc, separate));
+  }
   if (!extraKinds.empty()) TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(extraKinds.size()), extraKinds.data());
   if (!image.iccProfile.empty())
     TIFFSetField(t, TIFFTAG_ICCPROFILE, uint32_t(image.iccProfile.size()), image.iccProfile.data());
@@ -1269,9 +1325,70 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
   };
 
   const unsigned threads = coderThreads();
-  if (own && threads > 1 && strips > 1 &&
-      uint64_t(lineBytes) * height * (separate ? samples : 1) >= kParallelFromBytes &&
-      stripBytes <= kLargestParallelStrip) {
+  if (tiled) {
+    // A band of a tile's height at a time, its rows made on several
+    // threads, then cut into its tiles: the own coders' tiles differenced,
+    // ordered and coded on several threads and handed to libtiff raw, the
+    // others coded by libtiff.
+    const uint32_t tw = stored.tileWidth, th = stored.tileLength;
+    const uint32_t across = (uint32_t(width) + tw - 1) / tw;
+    const size_t tileRowBytes = size_t(tw) * perRow * size_t(bpc);
+    const size_t tileBytes = size_t(th) * tileRowBytes;
+    std::vector<uint8_t> band(size_t(th) * lineBytes);
+    std::vector<std::vector<uint8_t>> tiles(across, std::vector<uint8_t>(tileBytes));
+    std::vector<std::vector<uint8_t>> coded(own ? across : 0,
+                                            std::vector<uint8_t>(StripCoder::boundFor(coding.compression, tileBytes)));
+    std::vector<size_t> codedBytes(across, 0);
+    std::vector<std::unique_ptr<StripCoder>> coders(threads);
+    std::atomic<bool> codingFailed{false};
+    auto cut = [&](unsigned worker, uint32_t k, uint32_t rows) {
+      std::vector<uint8_t>& tile = tiles[k];
+      const size_t tx = size_t(k) * tw, taken = std::min<size_t>(tw, width - tx) * perRow * size_t(bpc);
+      std::fill(tile.begin(), tile.end(), uint8_t(0));
+      for (uint32_t r = 0; r < rows; ++r) {
+        uint8_t* line = tile.data() + size_t(r) * tileRowBytes;
+        std::memcpy(line, band.data() + size_t(r) * lineBytes + tx * perRow * size_t(bpc), taken);
+      }
+      if (!own) return;
+      for (uint32_t r = 0; r < th; ++r) {
+        uint8_t* line = tile.data() + size_t(r) * tileRowBytes;
+        const size_t count = size_t(tw) * perRow;
+        if (coding.predictor == PREDICTOR_HORIZONTAL) switch (bpc) {
+          case 1: differenceRow<uint8_t>(line, count, perRow); break;
+          case 2: differenceRow<uint16_t>(line, count, perRow); break;
+          default: differenceRow<uint32_t>(line, count, perRow); break;
+          }
+        if (swapped) swapSamples(line, count, bpc);
+      }
+      try {
+        if (!coders[worker]) coders[worker] = std::make_unique<StripCoder>(coding.compression);
+        codedBytes[k] = coders[worker]->code(tile.data(), tileBytes, coded[k].data());
+      } catch (const std::bad_alloc&) {
+        codingFailed = true;
+      }
+    };
+    for (size_t p = 0; p < (separate ? size_t(samples) : 1); ++p)
+      for (uint32_t ty = 0; ty < height; ty += th) {
+        const uint32_t rows = std::min(th, height - ty);
+        runTasks(rows, threads, [&](unsigned, uint32_t r) {
+          if (separate)
+            planeRow(p, int(ty + r), band.data() + size_t(r) * lineBytes);
+          else
+            interleave(int(ty + r), band.data() + size_t(r) * lineBytes);
+        });
+        runTasks(across, threads, [&](unsigned worker, uint32_t k) { cut(worker, k, rows); });
+        if (codingFailed)
+          fail(path, "cannot write TIFF row " + std::to_string(ty) + " (" + std::strerror(ENOMEM) + ")");
+        for (uint32_t k = 0; k < across; ++k) {
+          const uint32_t index = TIFFComputeTile(t, k * tw, ty, 0, uint16_t(p));
+          const bool written = own ? TIFFWriteRawTile(t, index, coded[k].data(), tmsize_t(codedBytes[k])) >= 0
+                                   : TIFFWriteEncodedTile(t, index, tiles[k].data(), tmsize_t(tileBytes)) >= 0;
+          if (!written) fail(path, "cannot write TIFF row " + std::to_string(ty) + " (" + t_lastTiffError + ")");
+        }
+      }
+  } else if (own && threads > 1 && strips > 1 &&
+             uint64_t(lineBytes) * height * (separate ? samples : 1) >= kParallelFromBytes &&
+             stripBytes <= kLargestParallelStrip) {
     writeStripsInParallel(t, path, strips, stripsPerPlane, rowsPerStrip, stripBytes, coding.compression, threads, fill);
   } else {
     // Strip by strip on this thread: the own coders' strips go raw as

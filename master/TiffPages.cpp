@@ -1,5 +1,7 @@
 #include "master/TiffPages.h"
 
+#include <tiffio.h>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -23,6 +25,31 @@ constexpr uint64_t kMostFieldBytes = uint64_t(1) << 28;
 
 [[noreturn]] void refuse(const std::string& name, const std::string& why) {
   throw std::runtime_error(name + ": " + why);
+}
+
+// Why a reader could not decode a page of these fields, or empty: no
+// size, or a compression no reader here knows. Such a page is still the
+// file's, and goes over as its bytes lie.
+std::string undecodable(const TiffRaw::Form& form, const std::vector<TiffRaw::Entry>& entries) {
+  auto first = [&](uint16_t tag, uint64_t& v) {
+    for (const TiffRaw::Entry& e : entries) {
+      const size_t unit = TiffRaw::typeBytes(e.type);
+      if (e.tag != tag || (e.type != kShort && e.type != kLong && e.type != kLong8) || e.value.size() < unit) continue;
+      v = form.get(reinterpret_cast<const uint8_t*>(e.value.data()), unit);
+      return true;
+    }
+    return false;
+  };
+  std::vector<std::string> why;
+  uint64_t compression = COMPRESSION_NONE, width = 0, height = 0;
+  first(259, compression);
+  if (compression > 0xFFFF || !TIFFIsCODECConfigured(uint16_t(compression)))
+    why.push_back("compression " + std::to_string(compression) + " is not one a reader here knows");
+  if (!first(256, width) || width == 0) why.push_back("its width is " + std::to_string(width));
+  if (!first(257, height) || height == 0) why.push_back("its height is " + std::to_string(height));
+  std::string text;
+  for (const std::string& w : why) text += (text.empty() ? "" : "; ") + w;
+  return text;
 }
 
 }  // namespace
@@ -146,33 +173,40 @@ std::string readDirectory(int fd, uint64_t fileSize, const Form& form, uint64_t 
   return {};
 }
 
+std::string readField(int fd, uint64_t fileSize, const Form& form, const std::string& holder, const Directory& dir,
+                      uint64_t i, Entry& entry) {
+  entry.tag = dir.tagOf(form, i);
+  entry.type = dir.typeOf(form, i);
+  entry.count = dir.countOf(form, i);
+  const size_t unit = typeBytes(entry.type);
+  if (unit == 0)
+    return holder + " has a field of an unknown type (tag " + std::to_string(entry.tag) + ", type " +
+           std::to_string(entry.type) + ")";
+  if (entry.count > kMostFieldBytes / unit) return holder + " has fields too large to carry over";
+  const uint64_t bytes = entry.count * unit;
+  const uint8_t* value = dir.valueOf(form, i);
+  if (bytes <= form.offsetBytes()) {
+    entry.value.assign(reinterpret_cast<const char*>(value), size_t(bytes));
+    return {};
+  }
+  const uint64_t at = form.get(value, form.offsetBytes());
+  if (!within(fileSize, at, bytes))
+    return holder + ": a field (tag " + std::to_string(entry.tag) + ") lies outside the file";
+  entry.value.resize(size_t(bytes));
+  if (!readAt(fd, entry.value.data(), entry.value.size(), at)) return "cannot read " + holder;
+  return {};
+}
+
 std::string readFields(int fd, uint64_t fileSize, const Form& form, const std::string& holder,
                        const FieldScreen& screen, Directory& dir) {
   dir.entries.clear();
   uint64_t fieldBytes = 0;
   for (uint64_t i = 0; i < dir.count; ++i) {
+    if (std::string why = screen ? screen(dir.tagOf(form, i), dir.typeOf(form, i)) : std::string(); !why.empty())
+      return why;
     Entry entry;
-    entry.tag = dir.tagOf(form, i);
-    entry.type = dir.typeOf(form, i);
-    entry.count = dir.countOf(form, i);
-    if (std::string why = screen ? screen(entry.tag, entry.type) : std::string(); !why.empty()) return why;
-    const size_t unit = typeBytes(entry.type);
-    if (unit == 0)
-      return holder + " has a field of an unknown type (tag " + std::to_string(entry.tag) + ", type " +
-             std::to_string(entry.type) + ")";
-    if (entry.count > kMostFieldBytes / unit || (fieldBytes += entry.count * unit) > kMostFieldBytes)
-      return holder + " has fields too large to carry over";
-    const uint64_t bytes = entry.count * unit;
-    const uint8_t* value = dir.valueOf(form, i);
-    if (bytes <= form.offsetBytes()) {
-      entry.value.assign(reinterpret_cast<const char*>(value), size_t(bytes));
-    } else {
-      const uint64_t at = form.get(value, form.offsetBytes());
-      if (!within(fileSize, at, bytes))
-        return holder + ": a field (tag " + std::to_string(entry.tag) + ") lies outside the file";
-      entry.value.resize(size_t(bytes));
-      if (!readAt(fd, entry.value.data(), entry.value.size(), at)) return "cannot read " + holder;
-    }
+    if (std::string why = readField(fd, fileSize, form, holder, dir, i, entry); !why.empty()) return why;
+    if ((fieldBytes += entry.value.size()) > kMostFieldBytes) return holder + " has fields too large to carry over";
     dir.entries.push_back(std::move(entry));
   }
   return {};
@@ -230,7 +264,7 @@ TiffPages::~TiffPages() {
   if (m_fd >= 0) ::close(m_fd);
 }
 
-std::shared_ptr<const TiffPages> TiffPages::read(const std::string& path) {
+std::shared_ptr<const TiffPages> TiffPages::read(const std::string& path, std::vector<std::string>& warnings) {
   std::shared_ptr<TiffPages> pages(new TiffPages);
   pages->m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (pages->m_fd < 0) refuse(path, std::string("cannot open: ") + std::strerror(errno));
@@ -287,6 +321,8 @@ std::shared_ptr<const TiffPages> TiffPages::read(const std::string& path) {
       if (!numbers(*offsets, p.offsets) || !numbers(*sizes, p.sizes) || p.offsets.size() != p.sizes.size() ||
           p.offsets.empty())
         refuse(path, page + " has damaged strip or tile offsets");
+      if (std::string why = undecodable(form, p.entries); !why.empty())
+        warnings.push_back(page + " cannot be decoded (" + why + "); it is carried over as it came");
       for (size_t k = 0; k < p.offsets.size(); ++k)
         if (!within(p.offsets[k], p.sizes[k])) refuse(path, page + ": its image data lies outside the file");
       pages->m_pages.push_back(std::move(p));

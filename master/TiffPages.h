@@ -82,6 +82,9 @@ using FieldScreen = std::function<std::string(uint16_t tag, uint16_t type)>;
 // 2"); holder names what holds its fields ("page 2").
 std::string readDirectory(int fd, uint64_t fileSize, const Form& form, uint64_t at, const std::string& what,
                           const std::string& holder, Directory& out);
+// Entry i of dir with its value: empty, or why it cannot be read.
+std::string readField(int fd, uint64_t fileSize, const Form& form, const std::string& holder, const Directory& dir,
+                      uint64_t i, Entry& out);
 // Then its fields with their values: empty, or why they cannot be read; the
 // first field that screen has a word against stops the reading with it.
 std::string readFields(int fd, uint64_t fileSize, const Form& form, const std::string& holder,
@@ -121,8 +124,9 @@ public:
   // only one. Throws std::runtime_error naming the file when a page holds
   // what cannot be carried over (a directory of its own, offsets into the
   // file other than its image data's), so that the file is refused before
-  // any work is done on it.
-  static std::shared_ptr<const TiffPages> read(const std::string& path);
+  // any work is done on it. A page that no reader could decode (no size,
+  // an unknown compression) still goes over, and why goes to warnings.
+  static std::shared_ptr<const TiffPages> read(const std::string& path, std::vector<std::string>& warnings);
   ~TiffPages();
   TiffPages(const TiffPages&) = delete;
   TiffPages& operator=(const TiffPages&) = delete;

@@ -1,9 +1,13 @@
 #include "master/TiffSubDirectories.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
+#include <iterator>
+#include <set>
 #include <stdexcept>
 
 namespace Tavro::Master {
@@ -15,6 +19,40 @@ using TiffRaw::Entry;
 using TiffRaw::Form;
 
 constexpr uint16_t kTypeLong = 4, kTypeIfd = 13, kTypeLong8 = 16, kTypeIfd8 = 18;
+// What the first page's other fields may take in memory, all together.
+constexpr uint64_t kMostPageFieldBytes = uint64_t(1) << 28;
+
+// The fields of a page that the writer makes itself, or that describe how
+// the pixels it rewrites lie and are coded: never carried over as they
+// came. A TIFF's texts, resolution, XMP and image resources are the
+// writer's too (it writes them from what it read); an EXIF block's go over
+// as they are.
+constexpr uint16_t kRemadeFields[] = {
+    256,   257,   258,   259,                   // size, bits, compression
+    262,   263,   264,   265,   266,            // photometric, bilevel cells, fill order
+    273,   274,   277,   278,   279,            // strips, orientation, samples
+    280,   281,   284,   288,   289,            // sample range, planes, free space
+    292,   293,   317,   320,                   // fax options, predictor, colour map
+    322,   323,   324,   325,                   // tiles
+    332,   338,   339,   340,   341,            // ink set, extra samples, sample format and range
+    347,   512,   513,   514,   515, 517, 518,  // JPEG tables, old-style JPEG
+    519,   520,   521,   529,   530, 531, 532,  // old-style JPEG, YCbCr coding
+    32995, 32996, 32997, 32998,                 // matteing, data type, depths
+    33421, 33422,                               // colour filter array
+    34675,                                      // the profile, which the image's own replaces or drops
+};
+constexpr uint16_t kWrittenFromTiff[] = {
+    269, 270,   271, 272, 285, 306, 315, 316, 33432,  // texts
+    282, 283,   296,                                  // resolution
+    700, 34377,                                       // XMP, image resources
+};
+
+bool remadeField(uint16_t tag, bool fromTiff) {
+  const auto among = [tag](const auto& tags) {
+    return std::find(std::begin(tags), std::end(tags), tag) != std::end(tags);
+  };
+  return among(kRemadeFields) || (fromTiff && among(kWrittenFromTiff));
+}
 
 struct ReadOnlyFile {
   int fd;
@@ -45,6 +83,33 @@ void pointTo(const Form& form, uint16_t& type, std::string& value, uint64_t at) 
 std::shared_ptr<const TiffSubDirectories> TiffSubDirectories::read(const std::string& path,
                                                                    std::vector<std::string>& warnings) {
   const ReadOnlyFile file{::open(path.c_str(), O_RDONLY | O_CLOEXEC)};
+  if (file.fd < 0) return nullptr;
+  return readFrom(file.fd, true, "the first page", warnings);
+}
+
+std::shared_ptr<const TiffSubDirectories> TiffSubDirectories::fromExifBlock(const std::string& block,
+                                                                            const std::string& what,
+                                                                            std::vector<std::string>& warnings) {
+  const size_t skip = block.compare(0, 6, std::string("Exif\0\0", 6)) == 0 ? 6 : 0;
+  if (block.size() <= skip) return nullptr;
+  // The block goes through the same reader as a file's directories.
+  const ReadOnlyFile file{::memfd_create("exif", MFD_CLOEXEC)};
+  if (file.fd < 0 || !TiffRaw::writeAt(file.fd, block.data() + skip, block.size() - skip, 0)) return nullptr;
+  Form form;
+  uint64_t first = 0;
+  Directory page;
+  if (!TiffRaw::readHeader(file.fd, form, first) || form.bigTiff ||
+      !TiffRaw::readDirectory(file.fd, block.size() - skip, form, first, what, what, page).empty()) {
+    warnings.push_back(what + " is damaged; it is left out of the written file");
+    return nullptr;
+  }
+  return readFrom(file.fd, false, what + "'s first directory", warnings);
+}
+
+std::shared_ptr<const TiffSubDirectories> TiffSubDirectories::readFrom(int fd, bool fromTiff,
+                                                                       const std::string& pageName,
+                                                                       std::vector<std::string>& warnings) {
+  const ReadOnlyFile file{::dup(fd)};
   struct stat st;
   if (file.fd < 0 || ::fstat(file.fd, &st) != 0) return nullptr;
   const uint64_t fileSize = uint64_t(st.st_size);
@@ -55,8 +120,7 @@ std::shared_ptr<const TiffSubDirectories> TiffSubDirectories::read(const std::st
   // The first page was read through libtiff already; a directory this
   // reader takes not has nothing for it to carry.
   if (!TiffRaw::readHeader(file.fd, subs->m_form, first) ||
-      !TiffRaw::readDirectory(file.fd, fileSize, form, first, "the first page's directory", "the first page", page)
-           .empty())
+      !TiffRaw::readDirectory(file.fd, fileSize, form, first, pageName + "'s directory", pageName, page).empty())
     return nullptr;
 
   std::vector<uint64_t> seen{first};
@@ -93,8 +157,39 @@ std::shared_ptr<const TiffSubDirectories> TiffSubDirectories::read(const std::st
     return true;
   };
 
+  uint64_t fieldBytes = 0;
+  std::set<uint16_t> fieldTags;
+  // A damaged directory can hold thousands of such fields: the first few
+  // are named, the rest counted.
+  constexpr size_t kFieldsNamed = 8;
+  size_t fieldsLeft = 0;
+  const auto fieldLeftOut = [&](const std::string& why) {
+    if (++fieldsLeft <= kFieldsNamed) leftOut(why);
+  };
   for (uint64_t i = 0; i < page.count; ++i) {
     const uint16_t tag = page.tagOf(form, i);
+    if (tag != kExifTag && tag != kGpsTag) {
+      // A tag the directory names twice goes over once, as its first.
+      if (remadeField(tag, fromTiff) || !fieldTags.insert(tag).second) continue;
+      if (const char* points = TiffRaw::pointerField(tag, page.typeOf(form, i))) {
+        fieldLeftOut(pageName + " holds " + points + " (tag " + std::to_string(tag) +
+                     "), which cannot be carried over");
+        continue;
+      }
+      // Counted before it is read: a count is the file's word only.
+      const uint64_t unit = TiffRaw::typeBytes(page.typeOf(form, i)), count = page.countOf(form, i);
+      if (unit != 0 && (count > kMostPageFieldBytes / unit || (fieldBytes += count * unit) > kMostPageFieldBytes)) {
+        leftOut(pageName + ": its fields are too large to carry over (tag " + std::to_string(tag) + " and after)");
+        break;
+      }
+      Entry field;
+      if (std::string why = TiffRaw::readField(file.fd, fileSize, form, pageName, page, i, field); !why.empty()) {
+        fieldLeftOut(why);
+        continue;
+      }
+      subs->m_fields.push_back(std::move(field));
+      continue;
+    }
     if (tag == kExifTag && !subs->m_exif) {
       Directory exif;
       if (!follow(page, i, "the EXIF directory", kInteropTag, exif)) continue;
@@ -115,7 +210,12 @@ std::shared_ptr<const TiffSubDirectories> TiffSubDirectories::read(const std::st
       if (follow(page, i, "the GPS directory", 0, gps)) subs->m_gps = std::move(gps.entries);
     }
   }
-  if (!subs->m_exif && !subs->m_gps) return nullptr;
+  if (fieldsLeft > kFieldsNamed)
+    warnings.push_back(std::to_string(fieldsLeft - kFieldsNamed) + " more of " + pageName +
+                       "'s fields cannot be carried over either; they are left out of the written file");
+  if (!subs->m_exif && !subs->m_gps && subs->m_fields.empty()) return nullptr;
+  std::stable_sort(subs->m_fields.begin(), subs->m_fields.end(),
+                   [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
   return subs;
 }
 
@@ -155,6 +255,90 @@ void TiffSubDirectories::appendTo(int fd, const std::string& name) const {
     link(kExifTag, out.writeDirectory(exif));
   }
   if (m_gps) link(kGpsTag, out.writeDirectory(*m_gps));
+  if (m_fields.empty()) return;
+  // The page's directory once more, with the fields it has not got of its
+  // own among its entries in tag order; the header then points at it.
+  Directory written;
+  if (::fstat(fd, &st) != 0 ||
+      !TiffRaw::readDirectory(fd, uint64_t(st.st_size), form, first, "the first page", "the first page", written)
+           .empty() ||
+      !TiffRaw::readFields(fd, uint64_t(st.st_size), form, "the first page", {}, written).empty())
+    throw std::runtime_error(name + ": cannot add the first page's fields (the first page is not whole)");
+  std::vector<Entry> entries = written.entries;
+  std::set<uint16_t> own;
+  for (const Entry& e : entries) own.insert(e.tag);
+  for (const Entry& field : m_fields)
+    if (own.insert(field.tag).second) entries.push_back(field);
+  std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
+  const uint64_t at = out.writeDirectory(entries);
+  if (written.next != 0) {
+    const std::string next = form.bytes(form.offsetBytes(), written.next);
+    out.write(next.data(), next.size(), out.linkOf(at, entries.size()));
+  }
+  const std::string head = form.bytes(form.offsetBytes(), at);
+  out.write(head.data(), head.size(), form.bigTiff ? 8 : 4);
+}
+
+std::shared_ptr<const TiffSubDirectories> TiffSubDirectories::withFields(
+    const std::shared_ptr<const TiffSubDirectories>& base, const Form& form, const std::vector<Entry>& fields) {
+  std::shared_ptr<TiffSubDirectories> subs(base ? new TiffSubDirectories(*base) : new TiffSubDirectories);
+  if (!base) subs->m_form = form;
+  for (const Entry& field : fields) {
+    auto& own = subs->m_fields;
+    own.erase(std::remove_if(own.begin(), own.end(), [&](const Entry& e) { return e.tag == field.tag; }), own.end());
+    own.push_back(field);
+  }
+  std::stable_sort(subs->m_fields.begin(), subs->m_fields.end(),
+                   [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
+  return subs;
+}
+
+std::string TiffSubDirectories::exifBlock(std::vector<Entry> main) const {
+  const Form& form = m_form;
+  std::string block = (form.bigEndian ? "MM" : "II") + form.bytes(2, 42) + form.bytes(4, 8);
+  // A classic block holds neither 64-bit numbers nor counts past 32 bits.
+  const auto fits = [](const Entry& e) {
+    return e.type != kTypeLong8 && e.type != 17 && e.type != kTypeIfd8 && e.count <= 0xFFFFFFFFull;
+  };
+  // Lays a directory out at the block's end, its long values after it;
+  // pointers (tag, where) are filled in. Returns where it starts.
+  const auto lay = [&](std::vector<Entry> entries, const std::vector<std::pair<uint16_t, uint64_t>>& pointers) {
+    entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const Entry& e) { return !fits(e); }),
+                  entries.end());
+    for (const auto& pointer : pointers) {
+      const uint16_t tag = pointer.first;
+      entries.erase(std::remove_if(entries.begin(), entries.end(), [&](const Entry& e) { return e.tag == tag; }),
+                    entries.end());
+      entries.push_back({tag, kTypeLong, 1, form.bytes(4, pointer.second)});
+    }
+    std::stable_sort(entries.begin(), entries.end(), [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
+    block += std::string(block.size() & 1, '\0');
+    const uint64_t at = block.size();
+    const uint64_t valuesAt = at + 2 + 12 * entries.size() + 4;
+    std::string dir = form.bytes(2, entries.size()), values;
+    for (const Entry& e : entries) {
+      dir += form.bytes(2, e.tag) + form.bytes(2, e.type) + form.bytes(4, e.count);
+      if (e.value.size() <= 4) {
+        dir += e.value + std::string(4 - e.value.size(), '\0');
+      } else {
+        values += std::string(values.size() & 1, '\0');
+        dir += form.bytes(4, valuesAt + values.size());
+        values += e.value;
+      }
+    }
+    block += dir + form.bytes(4, 0) + values;
+    return at;
+  };
+  std::vector<std::pair<uint16_t, uint64_t>> fromMain;
+  if (m_exif) {
+    std::vector<std::pair<uint16_t, uint64_t>> fromExif;
+    if (m_interop) fromExif.push_back({kInteropTag, lay(*m_interop, {})});
+    fromMain.push_back({kExifTag, lay(*m_exif, fromExif)});
+  }
+  if (m_gps) fromMain.push_back({kGpsTag, lay(*m_gps, {})});
+  const uint64_t at = lay(std::move(main), fromMain);
+  block.replace(4, 4, form.bytes(4, at));
+  return block;
 }
 
 }  // namespace Tavro::Master

@@ -42,7 +42,7 @@ int main(int argc, char** argv) {
   LauncherOptions options;
   std::string error;
   if (!parseLauncherArguments(argc, argv, options, error)) {
-    std::cerr << "brisel: " << error << "\nTry 'brisel --help'.\n";
+    std::cerr << "brisel: " << shownInMessage(error) << "\nTry 'brisel --help'.\n";
     return StatusBadUse;
   }
   if (options.help) {

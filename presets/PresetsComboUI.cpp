@@ -1,5 +1,6 @@
 #include "presets/PresetsComboUI.h"
 
+#include "gui/FittingPushButton.h"
 #include "gui/TavroComboBox.h"
 #include "presets/MakeCalcDataThread.h"
 #include "presets/PresetPictures.h"
@@ -13,6 +14,7 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QSignalBlocker>
 #include <QSpacerItem>
 #include <QStandardItemModel>
 #include <QToolButton>
@@ -30,6 +32,7 @@ constexpr int kPanelHeight = 76;
 constexpr int kLikeButtonSide = 22;
 constexpr int kMaxVisibleItems = 50;
 constexpr int kBoldWeight = 75;
+constexpr int kButtonGap = 4;
 const char kVersion[] = "1.1";
 
 Preset makePreset(const QString& name, int id) {
@@ -104,16 +107,17 @@ void PresetsComboUI::buildForm() {
 
   m_buttonRow = new QHBoxLayout();
   m_buttonRow->setObjectName(QStringLiteral("_63"));
-  m_buttonRow->setSpacing(0);
-  m_btnSave = new QPushButton(this);
+  // Kept apart however long the texts of a language are.
+  m_buttonRow->setSpacing(kButtonGap);
+  m_btnSave = new GUI::FittingPushButton(this);
   m_btnSave->setObjectName(QStringLiteral("btnSavePreset"));
   m_buttonRow->addWidget(m_btnSave);
   m_buttonRow->addItem(new QSpacerItem(0, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
-  m_btnDelete = new QPushButton(this);
+  m_btnDelete = new GUI::FittingPushButton(this);
   m_btnDelete->setObjectName(QStringLiteral("btnDeletePreset"));
   m_buttonRow->addWidget(m_btnDelete);
   m_buttonRow->addItem(new QSpacerItem(0, 10, QSizePolicy::Expanding, QSizePolicy::Minimum));
-  m_btnReset = new QPushButton(this);
+  m_btnReset = new GUI::FittingPushButton(this);
   m_btnReset->setObjectName(QStringLiteral("btnResetParam"));
   m_buttonRow->addWidget(m_btnReset);
   m_layout->addLayout(m_buttonRow);
@@ -193,22 +197,32 @@ void PresetsComboUI::setModified() {
   m_btnLiked->setEnabled(false);
   updateLikeButton();
   // Changed values of a user preset keep its name (Save then asks before
-  // overwriting it); changed values of a built-in are no longer that
-  // preset, and a name made from it would store a preset of the user's
-  // under the maker's name.
-  const bool userPreset = m_current >= m_firstUser && m_current < m_presets.size();
-  const QString name = userPreset ? m_presets.at(m_current).name : freeUserName();
-  if (m_combo->lineEdit()) m_combo->lineEdit()->setText(name);
+  // overwriting it); those of a built-in are offered under the built-in's
+  // name numbered, which no preset of the list carries.
+  if (m_current < 0 || m_current >= m_presets.size()) return;
+  const QString& name = m_presets.at(m_current).name;
+  if (m_combo->lineEdit()) m_combo->lineEdit()->setText(m_current < m_firstUser ? uniqueName(m_presets, name) : name);
 }
 
-QString PresetsComboUI::freeUserName() const {
-  const QString form = QCoreApplication::translate("PresetsComboUI", "My Preset %1");
-  for (int n = 1;; ++n) {
-    const QString name = form.arg(n);
-    bool taken = false;
-    for (const Preset& p : m_presets) taken = taken || p.name == name;
-    if (!taken) return name;
+int PresetsComboUI::addBuiltIn(const Preset& preset) {
+  for (int i = 0; i + 1 < m_firstUser; ++i)
+    if (m_presets.at(i).name == preset.name) return i;
+  const int at = m_firstUser - 1;  // before the separator
+  Preset p = preset;
+  p.id = nextId();
+  m_presets.insert(at, p);
+  ++m_firstUser;
+  if (m_current >= at) ++m_current;
+  {
+    const QSignalBlocker quiet(m_combo);
+    m_combo->insertItem(at, QIcon(), p.name);
+    if (auto* model = qobject_cast<QStandardItemModel*>(m_combo->model()))
+      if (QStandardItem* item = model->item(at)) item->setFlags(item->flags() & ~Qt::ItemIsEditable);
+    m_combo->setItemData(at, BuiltInFlag, kFlagsRole);
+    if (!m_combo->isEditable()) m_combo->setCurrentIndex(m_current);
   }
+  queueRender(at);
+  return at;
 }
 
 void PresetsComboUI::updateLikeButton() {

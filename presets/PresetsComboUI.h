@@ -73,8 +73,10 @@ public:
   bool movePreset(int from, int to);
   int importPresets(const QList<Preset>& presets, bool deleteAllBeforeImport, bool renameOnConflict);
   void updateLikeButton();
-  // "My Preset 1", or the first number no preset of the list carries.
-  QString freeUserName() const;
+  // Puts a built-in preset that the list leaves out (a host asked for it by
+  // its values) after the other built-ins; its index, or the index of the
+  // built-in of that name already there.
+  int addBuiltIn(const Preset& preset);
 
   // The settings store, in the group below the current prefix.
   void loadPresets(const QString& group, const QList<Preset>& builtIns, const QMap<int, QString>* keys);

@@ -327,6 +327,7 @@ void PresetsViewUI::btnShowTavro_clicked(bool set) {
     users = true;
   }
   applyFilter(set, users, liked);
+  writeFilters();
 }
 
 void PresetsViewUI::btnShowUsers_clicked(bool set) {
@@ -340,12 +341,38 @@ void PresetsViewUI::btnShowUsers_clicked(bool set) {
     tavro = true;
   }
   applyFilter(tavro, set, liked);
+  writeFilters();
 }
 
 void PresetsViewUI::btnOnlyLiked_clicked(bool set) {
-  m_btnShowTavro->setChecked(false);
-  m_btnShowUsers->setChecked(false);
-  applyFilter(false, false, set);
+  if (set) {
+    // Turned off again, the favourites give way to the sources shown before.
+    if (m_btnShowTavro->isChecked() || m_btnShowUsers->isChecked()) {
+      m_tavroBeforeLiked = m_btnShowTavro->isChecked();
+      m_usersBeforeLiked = m_btnShowUsers->isChecked();
+    }
+    m_btnShowTavro->setChecked(false);
+    m_btnShowUsers->setChecked(false);
+    applyFilter(false, false, true);
+  } else {
+    const bool tavro = m_tavroBeforeLiked || !m_usersBeforeLiked;
+    m_btnShowTavro->setChecked(tavro);
+    m_btnShowUsers->setChecked(m_usersBeforeLiked);
+    applyFilter(tavro, m_usersBeforeLiked, false);
+  }
+  writeFilters();
+}
+
+void PresetsViewUI::writeFilters() {
+  AppServices* services = AppServices::current();
+  if (!services) return;
+  SettingsGroupRW s = services->settings();
+  const std::pair<const char*, QToolButton*> filters[] = {
+      {kShowTavro, m_btnShowTavro}, {kShowUsers, m_btnShowUsers}, {kOnlyLiked, m_btnOnlyLiked}};
+  for (const auto& [key, button] : filters) {
+    s.setValue(QString::fromLatin1(key), button->isChecked());
+    services->writeSettingsNow(QString::fromLatin1(key));
+  }
 }
 
 void PresetsViewUI::setViewMode(int mode) {
@@ -470,6 +497,8 @@ void PresetsViewUI::toggleLike(const QModelIndex& index) {
     if (m_combo) m_combo->updateLikeButton();
   }
   if (m_proxy->onlyLiked && m_delegate->mode() != PresetsViewDelegate::NameList) m_delegate->dropHoverPanel();
+  // The favourites are stored with the list, at once.
+  if (m_combo) emit m_combo->PresetListChanged();
 }
 
 bool PresetsViewUI::movePresetRow(const QModelIndex& from, const QModelIndex& to) {

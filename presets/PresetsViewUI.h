@@ -89,6 +89,8 @@ private:
   void buildForm();
   void retranslateForm();
   void applyFilter(bool tavro, bool users, bool liked);
+  // The three filters into the settings, written at once.
+  void writeFilters();
   void selectInPanel(const QModelIndex& index);
   void relayoutKeepingCurrent();
   bool isEditable(const QModelIndex& index) const;
@@ -110,6 +112,9 @@ private:
   QFrame* m_line8 = nullptr;
   QWidget* m_filterPanel = nullptr;
   QWidget* m_buttonsPanel = nullptr;
+  // The source filters as they were when the favourites filter went on.
+  bool m_tavroBeforeLiked = true;
+  bool m_usersBeforeLiked = true;
   QToolButton* m_btnShowTavro = nullptr;
   QToolButton* m_btnShowUsers = nullptr;
   QToolButton* m_btnOnlyLiked = nullptr;

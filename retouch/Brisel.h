@@ -206,6 +206,11 @@ public:
   virtual void runStrokeJob();
   void strokeSegment(const StrokeJob& previous, const StrokeJob& current);
   void strokeDab(const StrokeJob& job);
+  // Puts a recorded stroke's coverage into the stroke mask for its replay
+  // under the serial: its dabs laid again on the image the replay starts
+  // from when it has them, else its recorded mask. False when it has
+  // neither.
+  bool replayCoverage(const StrokeRecord& record, int32_t serial);
   void applyStroke(const StrokeJob& job, bool withProgress, bool force);
   // Replays the recorded strokes after a whole-image result.
   void replayStrokes();
@@ -240,8 +245,8 @@ public:
   int undoRedo(int bits);
   int undoRedoState() const;
   // Recorded strokes that a whole-image or view-area result left as redo
-  // entries and that are not redone yet: Apply and a new stroke would drop
-  // them, so they ask first.
+  // entries and that are not redone yet: Apply would drop them, so it asks
+  // first; a new stroke drops them as any new action drops redo.
   bool strokesSetAside() const;
   // For strokes set aside, Run's question "Repeat the changes made with
   // Retouching Tools ?" (or its remembered answer): 1 when their replay
@@ -410,6 +415,10 @@ public:
   DataStorage::DataChannel m_txMask;
   DataStorage::DataChannel m_strokeMask;
   float m_strokeCarry = 0.0f;
+  // The dabs of the open teeth stroke, kept with its record: the dab
+  // selects from the image under the stroke, so a replay lays them again
+  // on the image it then has.
+  std::vector<StrokeRecord::Dab> m_strokeDabs;
   DataStorage::DataChannel m_txStrokeMask;
   std::vector<float> m_blurKernels[255];
   bool& m_cloneCtrlHeld = m_cloneLink.ctrlHeld;

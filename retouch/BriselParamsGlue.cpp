@@ -4,6 +4,7 @@
 #include "gui/TavroShift.h"
 #include "gui/colorButton.h"
 #include "gpu/FastViewport.h"
+#include "presets/BuiltInPresets.h"
 #include "presets/ParamTree.h"
 #include "presets/PresetsComboUI.h"
 #include "retouch/Brisel.h"
@@ -17,6 +18,7 @@
 #include <QStringList>
 
 #include <algorithm>
+#include <exception>
 
 namespace Tavro::Document::Filters {
 
@@ -407,6 +409,25 @@ bool Brisel::applyParamText(const QString& text) {
       }
       keepOffPanelGroups(candidate, wanted);
       if (base < 0 && paramsEqual(candidate, wanted)) base = i;
+    }
+  }
+  // A built-in the box leaves out (its values reach beyond the panel's
+  // sliders), asked for by its values as a host's preset: the box names it.
+  if (combo) {
+    QList<XmlTools::Preset> shipped;
+    try {
+      shipped = XmlTools::builtInPresets();
+    } catch (const std::exception&) {
+    }
+    for (const XmlTools::Preset& p : shipped) {
+      BriselParams candidate = m_params;
+      fromPreset(p, candidate);
+      if (!paramsEqual(candidate, wanted)) continue;
+      const int entry = combo->addBuiltIn(p);
+      if (entry != combo->currentIndex() || combo->isChanged()) combo->selectPreset(entry, false);
+      // The box's own apply puts the panel's part only.
+      toScreenFrom(wanted);
+      return true;
     }
   }
   // A box restored as modified from the last session names that session's

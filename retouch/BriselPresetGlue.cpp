@@ -1,5 +1,6 @@
 #include "retouch/BriselPresetGlue.h"
 
+#include "core/AppServices.h"
 #include "gui/TavroParam.h"
 #include "gui/colorButton.h"
 #include "presets/BriselPresetsDialog.h"
@@ -197,7 +198,13 @@ void Brisel::my_comboPresets_changed(int) {
 }
 
 void Brisel::my_presetList_changed() {
-  if (XmlTools::PresetsComboUI* combo = presetsCombo()) saveUserPresets(*combo);
+  XmlTools::PresetsComboUI* combo = presetsCombo();
+  if (!combo) return;
+  saveUserPresets(*combo);
+  // A preset saved, renamed, moved, liked or deleted is on the disk at once:
+  // an engine that dies must not take it along.
+  if (Tavro::AppServices* services = Tavro::AppServices::current())
+    services->writeSettingsNow(QString::fromLatin1(kUserPresetsGroup));
 }
 
 void Brisel::savePresetsTo(Tavro::SettingsGroupRW&) {

@@ -263,12 +263,9 @@ void Brisel::pen_key_pressed(bool pressed, QPointF pt) {
         QTimer::singleShot(0, this, SLOT(showMsgBox()));
         return;
       }
-      // The stroke would drop the strokes a new result set aside: the
-      // question comes first, and this press paints nothing.
-      if (strokesSetAside() && m_redoAnswer != 2) {
-        QTimer::singleShot(0, this, [this] { askAboutSetAsideStrokes(); });
-        return;
-      }
+      // A new stroke drops the strokes a new result set aside, as any new
+      // action drops what could be redone: a question here would take the
+      // pointer from the stroke the user is drawing. Run asks afresh.
       m_redoAnswer = 0;
     }
     ++m_strokeSerial;
@@ -381,15 +378,7 @@ void Brisel::runStrokeJob() {
       }
       const Rect clip = m_layerGeometry.clip();
       if (strokeKind(replay.tool) != StrokeKind::PointTool) {
-        if (R.mask.width() > 0 && R.mask.height() > 0) {
-          m_changedRect = R.area;
-          DataStorage::copy(m_strokeMask, R.mask, R.area, R.area.topLeft());
-          const Rect wide = widenedToTiles(R.area).intersected(clip);
-          if (!wide.isEmpty()) {
-            m_dirtyRegion.add(wide);
-            m_strokeBuffers.region.add(wide);
-          }
-        }
+        replayCoverage(R, replay.serial);
         applyStroke(replay, true, true);
       } else {
         applyStroke(replay, true, true);
@@ -419,6 +408,32 @@ void Brisel::runStrokeJob() {
       SignalToGUI(kReportRollback, &m_strokeSentinel);
     }
   }
+}
+
+bool Brisel::replayCoverage(const StrokeRecord& record, int32_t serial) {
+  const Rect clip = m_layerGeometry.clip();
+  if (!record.dabs.empty()) {
+    int32_t smooth = 0, tolerance = 0;
+    {
+      QMutexLocker lock(&m_strokeOptionsLock);
+      const StrokeParams options = m_strokeOptions.value(serial);
+      smooth = options.value(kKeyEdgeSmooth, 0).toInt();
+      tolerance = options.value(kKeyTolerance, 0).toInt();
+    }
+    StrokeBinding bind(*this, serial);
+    for (const StrokeRecord::Dab& d : record.dabs) paintTeethDab(bind.ctx(), smooth, tolerance, d.x, d.y, d.r);
+    return true;
+  }
+  if (record.mask.width() <= 0 || record.mask.height() <= 0) return false;
+  m_changedRect = record.area;
+  if (m_strokeMask.size() == record.mask.size())
+    DataStorage::copy(m_strokeMask, record.mask, record.area, record.area.topLeft());
+  const Rect wide = widenedToTiles(record.area).intersected(clip);
+  if (!wide.isEmpty()) {
+    m_dirtyRegion.add(wide);
+    m_strokeBuffers.region.add(wide);
+  }
+  return true;
 }
 
 void Brisel::strokeSegment(const StrokeJob& previous, const StrokeJob& current) {
@@ -451,6 +466,7 @@ void Brisel::strokeDab(const StrokeJob& job) {
     }
     StrokeBinding bind(*this, job.serial);
     paintTeethDab(bind.ctx(), smooth, tolerance, x, y, r);
+    m_strokeDabs.push_back({x, y, r});
     break;
   }
   case 7:

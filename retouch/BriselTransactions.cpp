@@ -129,6 +129,7 @@ bool Brisel::TransactionBegin(const StrokeJob* job, int flags) {
   m_strokeRegion.clear();
   m_changedRect = Rect(0, 0, 0, 0);
   m_errMess.clear();
+  m_strokeDabs.clear();
   const int tool = job->tool;
   if (isMaskBrush(tool)) {
     qWarning("TransactionBegin( eToolPen-before ).-\n");
@@ -262,6 +263,8 @@ void Brisel::TransactionCommit(const StrokeJob* job) {
       }
       record.area = area;
       if (isImageBrush(tool)) record.mask = m_strokeMask;
+      if (tool == kToolTeeth) record.dabs = std::move(m_strokeDabs);
+      m_strokeDabs.clear();
       m_strokeHistory.push(record);
       m_strokesSetAside = false;
     }
@@ -531,15 +534,7 @@ void Brisel::replayStrokes() {
     TransactionBegin(&job, 6);
     const Rect clip = m_layerGeometry.clip();
     if (!isPointTool(R.tool)) {
-      if (R.mask.width() > 0 && R.mask.height() > 0) {
-        m_changedRect = R.area;
-        if (m_strokeMask.size() == R.mask.size()) DataStorage::copy(m_strokeMask, R.mask, R.area, R.area.topLeft());
-        const Rect wide = DataStorage::TileGrid::roundOut(R.area).intersected(clip);
-        if (!wide.isEmpty()) {
-          m_dirtyRegion.add(wide);
-          m_strokeBuffers.region.add(wide);
-        }
-      }
+      replayCoverage(R, job.serial);
       applyStroke(job, false, true);
     } else {
       applyStroke(job, false, true);

@@ -3,6 +3,7 @@
 #include "core/Product.h"
 #include "retouch/BriselToolTable.h"
 #include "retouch/HotKeys.h"
+#include "retouch/StampTool.h"
 
 #include <QCoreApplication>
 #include <QKeySequence>
@@ -94,6 +95,10 @@ const char* const kRunApply = QT_TRANSLATE_NOOP(
 const char* const kToolsHeading = QT_TRANSLATE_NOOP("HelpPage", "Tools");
 const char* const kToolColumn = QT_TRANSLATE_NOOP("HelpPage", "Tool");
 const char* const kWhatColumn = QT_TRANSLATE_NOOP("HelpPage", "What it does");
+const char* const kPreviewSizeIn =
+    QT_TRANSLATE_NOOP("HelpPage", "The size of the quick preview area is set in the %1 dialog.");
+const char* const kCloneSource =
+    QT_TRANSLATE_NOOP("HelpPage", "To define the image source, hold down %1 and left-click on the area to clone.");
 const char* const kToolOptions = QT_TRANSLATE_NOOP(
     "HelpPage",
     "The options of the chosen tool (its size, hardness, pressure and the like) open in a pop-up when you click "
@@ -134,6 +139,23 @@ const char* const kStyleSheet =
     "table { border-collapse: collapse; }\n"
     "td, th { border: 1px solid #bbb; padding: 0.25em 0.6em; text-align: left; vertical-align: top; }\n"
     "kbd { background: #eee; padding: 0 0.2em; }\n";
+
+// What the page says of a tool: its hint's body, as the window's hint panel
+// shows it, but for two hints whose last line (after their last break) names
+// the options by another word than the dialog's title and the source key of
+// other systems: the page ends those with its own line, naming the dialog by
+// its title and the key the clone tool reads.
+QString toolText(const ToolName& tool) {
+  const QString body = hintBody(QCoreApplication::translate(tool.hintContext, tool.hint));
+  QString ending;
+  if (tool.id == kToolPreviewBox)
+    ending = text(kPreviewSizeIn).arg(bold(QCoreApplication::translate("OptionsUIClass", "Options")));
+  else if (tool.id == kToolVexlar)
+    ending = text(kCloneSource).arg(bold(modifierName(StampTool::kSourceModifier)));
+  if (ending.isEmpty()) return body;
+  const int cut = body.lastIndexOf(QLatin1String("<br>"), -1, Qt::CaseInsensitive);
+  return (cut < 0 ? body : body.left(cut).trimmed()) + QStringLiteral(" <br>") + ending;
+}
 
 }  // namespace
 
@@ -187,7 +209,7 @@ QString helpPageHtml(const QString& code) {
   for (const ToolName& tool : toolNames())
     page += QStringLiteral("<tr data-tool=\"%1\"><td class=\"name\">").arg(tool.id) +
             escaped(QCoreApplication::translate(tool.textContext, tool.text)) + QStringLiteral("</td><td>") +
-            hintBody(QCoreApplication::translate(tool.hintContext, tool.hint)) + QStringLiteral("</td></tr>\n");
+            toolText(tool) + QStringLiteral("</td></tr>\n");
   page += QStringLiteral("</table>\n<p>") + text(kToolOptions).arg(firstKey("Size down"), firstKey("Size up")) +
           QStringLiteral("</p>\n");
 

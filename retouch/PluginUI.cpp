@@ -332,13 +332,6 @@ void PluginUI::setParameters(const Tavro::Document::Filters::BriselParams& param
   m_brisel->setParamValue(kParamText, Tavro::Document::Filters::paramsToText(params));
 }
 
-void PluginUI::setHostParameters(const boost::property_tree::ptree& tree) {
-  if (tree.empty()) return;
-  Tavro::Document::Filters::BriselParams params;
-  Tavro::Document::Filters::readParams(params, tree);
-  setParameters(params);
-}
-
 void PluginUI::parameters(Tavro::Document::Filters::BriselParams& params) const {
   params = m_params;
   Tavro::XmlTools::Preset preset;
@@ -471,13 +464,18 @@ void PluginUI::fitHintsHeight() {
 
 void PluginUI::SetButtonModePalette(QToolButton* button) {
   if (!button) return;
-  QPalette p = button->palette();
+  // The fallbacks come from the style, not from the button: its own palette
+  // still holds the colour of the mode it was last.
+  const QPalette standard = button->style()->standardPalette();
   const QColor active =
-      Tavro::Style::extendedColor(Tavro::Style::ProductModeActiveColor, p.color(QPalette::ButtonText));
+      Tavro::Style::extendedColor(Tavro::Style::ProductModeActiveColor, standard.color(QPalette::ButtonText));
   const QColor selected =
-      Tavro::Style::extendedColor(Tavro::Style::ProductModeSelectedColor, p.color(QPalette::Highlight));
-  p.setColor(QPalette::Active, QPalette::ButtonText, button->isChecked() ? selected : active);
-  p.setColor(QPalette::Inactive, QPalette::ButtonText, active);
+      Tavro::Style::extendedColor(Tavro::Style::ProductModeSelectedColor, standard.color(QPalette::Highlight));
+  // Another window taking the focus changes nothing: the current mode stays
+  // told apart from the others.
+  QPalette p = button->palette();
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+    p.setColor(group, QPalette::ButtonText, button->isChecked() ? selected : active);
   button->setPalette(p);
 }
 

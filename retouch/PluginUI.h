@@ -52,10 +52,6 @@ public:
   ~PluginUI() override;
 
   void setParameters(const Tavro::Document::Filters::BriselParams& params);
-  // The master's parameter tree of the run. A tree without parameters (a
-  // first run, nothing stored yet) leaves the panel on the preset it
-  // restored, so the presets box and the sliders show one preset.
-  void setHostParameters(const boost::property_tree::ptree& tree);
   void parameters(Tavro::Document::Filters::BriselParams& params) const;
 
   // True once the load failed: the window has left the event loop, and the

@@ -215,7 +215,7 @@ void StampTool::OnMousePress(const QPoint& pos, Qt::MouseButtons, Qt::KeyboardMo
                              Qt::MouseButton button, bool* accepted, qint64, const Tavro::DataView::TabletInfo*) {
   if (button != Qt::LeftButton || !ViewportHasImage() || !m_filter) return;
   const QPoint origin = m_filter->ImageOrigin();
-  if (m_cloneMode && (modifiers & Qt::AltModifier)) {
+  if (m_cloneMode && (modifiers & kSourceModifier)) {
     m_filter->source = MapToImagePixel(pos) - origin;
     m_filter->sourceDefined = true;
     m_filter->anchorSet = false;

@@ -24,6 +24,8 @@ class StampTool : public QObject, public Tavro::DataView::AbstractTool {
 public:
   static constexpr int kMinBrushSize = 1;
   static constexpr int kMaxBrushSize = 5000;
+  // Held with a click, it sets the clone source (the help page names it).
+  static constexpr Qt::KeyboardModifier kSourceModifier = Qt::AltModifier;
 
   // Shape ids of the two overlays.
   enum : uint32_t { kCross = 1, kInnerCircle = 2, kOuterCircle = 3, kSourceCircle = 2 };

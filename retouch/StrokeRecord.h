@@ -9,13 +9,22 @@
 #include <QMap>
 #include <QVariant>
 
+#include <vector>
+
 namespace Tavro::Document::Filters {
 
 struct StrokeRecord {
+  // A dab's centre and radius in layer pixels.
+  struct Dab {
+    float x = 0.0f, y = 0.0f, r = 0.0f;
+  };
   int tool = 0;
   QMap<int, QVariant> options;
   Tavro::Detail::RectT<int> area{0, 0, 0, 0};
   Tavro::DataStorage::DataChannel mask;
+  // The dabs in the order they were laid, for a tool whose coverage depends
+  // on the image under it (the teeth brush); empty for the others.
+  std::vector<Dab> dabs;
 };
 
 }  // namespace Tavro::Document::Filters

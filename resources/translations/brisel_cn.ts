@@ -639,6 +639,14 @@
         <translation>移动滑块会立即重新计算预览。%1（%2）计算整张图片；%3（%4）送回结果并关闭窗口。</translation>
     </message>
     <message>
+        <source>The size of the quick preview area is set in the %1 dialog.</source>
+        <translation>预览区域的大小可在 %1 对话框中设置。</translation>
+    </message>
+    <message>
+        <source>To define the image source, hold down %1 and left-click on the area to clone.</source>
+        <translation>要指定图像源，请按住 %1 键，然后单击要复制的区域。</translation>
+    </message>
+    <message>
         <source>Tools</source>
         <translation>工具</translation>
     </message>

@@ -639,6 +639,14 @@
         <translation>Wenn Sie einen Regler bewegen, wird die Vorschau sofort neu berechnet. %1 (%2) berechnet das ganze Bild; %3 (%4) gibt das Ergebnis zurück und schließt das Fenster.</translation>
     </message>
     <message>
+        <source>The size of the quick preview area is set in the %1 dialog.</source>
+        <translation>Die Größe des Vorschaubereichs stellen Sie im Dialog %1 ein.</translation>
+    </message>
+    <message>
+        <source>To define the image source, hold down %1 and left-click on the area to clone.</source>
+        <translation>Um die Quelle festzulegen, halten Sie %1 gedrückt und klicken Sie auf den zu kopierenden Bereich.</translation>
+    </message>
+    <message>
         <source>Tools</source>
         <translation>Werkzeuge</translation>
     </message>

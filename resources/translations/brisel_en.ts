@@ -639,6 +639,14 @@
         <translation>Moving a slider recomputes the preview at once. %1 (%2) computes the whole picture; %3 (%4) sends the result back and closes the window.</translation>
     </message>
     <message>
+        <source>The size of the quick preview area is set in the %1 dialog.</source>
+        <translation>The size of the quick preview area is set in the %1 dialog.</translation>
+    </message>
+    <message>
+        <source>To define the image source, hold down %1 and left-click on the area to clone.</source>
+        <translation>To define the image source, hold down %1 and left-click on the area to clone.</translation>
+    </message>
+    <message>
         <source>Tools</source>
         <translation>Tools</translation>
     </message>

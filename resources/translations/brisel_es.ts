@@ -639,6 +639,14 @@
         <translation>Al mover un control, la vista previa se recalcula al momento. %1 (%2) calcula la imagen entera; %3 (%4) devuelve el resultado y cierra la ventana.</translation>
     </message>
     <message>
+        <source>The size of the quick preview area is set in the %1 dialog.</source>
+        <translation>El tamaño de la vista previa se ajusta en el cuadro de diálogo %1.</translation>
+    </message>
+    <message>
+        <source>To define the image source, hold down %1 and left-click on the area to clone.</source>
+        <translation>Para definir el origen, mantenga pulsada la tecla %1 y haga clic en la zona que desea clonar.</translation>
+    </message>
+    <message>
         <source>Tools</source>
         <translation>Herramientas</translation>
     </message>

@@ -639,6 +639,14 @@
         <translation>Déplacer un curseur recalcule aussitôt l'aperçu. %1 (%2) calcule l'image entière ; %3 (%4) renvoie le résultat et ferme la fenêtre.</translation>
     </message>
     <message>
+        <source>The size of the quick preview area is set in the %1 dialog.</source>
+        <translation>La taille de l'aperçu se règle dans la boîte de dialogue %1.</translation>
+    </message>
+    <message>
+        <source>To define the image source, hold down %1 and left-click on the area to clone.</source>
+        <translation>Pour définir la source, maintenez la touche %1 enfoncée et cliquez sur la zone à cloner.</translation>
+    </message>
+    <message>
         <source>Tools</source>
         <translation>Outils</translation>
     </message>

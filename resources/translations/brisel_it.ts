@@ -639,6 +639,14 @@
         <translation>Spostando un cursore l'anteprima viene ricalcolata subito. %1 (%2) calcola l'intera immagine; %3 (%4) restituisce il risultato e chiude la finestra.</translation>
     </message>
     <message>
+        <source>The size of the quick preview area is set in the %1 dialog.</source>
+        <translation>La dimensione dell'anteprima si imposta nella finestra di dialogo %1.</translation>
+    </message>
+    <message>
+        <source>To define the image source, hold down %1 and left-click on the area to clone.</source>
+        <translation>Per definire l'origine, tieni premuto %1 e fai clic sull'area da clonare.</translation>
+    </message>
+    <message>
         <source>Tools</source>
         <translation>Strumenti</translation>
     </message>

@@ -639,6 +639,14 @@
         <translation>スライダーを動かすとすぐにプレビューが再計算されます。%1（%2）で画像全体を計算し、%3（%4）で結果を返してウィンドウを閉じます。</translation>
     </message>
     <message>
+        <source>The size of the quick preview area is set in the %1 dialog.</source>
+        <translation>プレビュー枠のサイズは %1 ダイアログで変更できます。</translation>
+    </message>
+    <message>
+        <source>To define the image source, hold down %1 and left-click on the area to clone.</source>
+        <translation>コピー元を指定するには、%1 キーを押しながら、コピーしたい範囲をクリックします。</translation>
+    </message>
+    <message>
         <source>Tools</source>
         <translation>ツール</translation>
     </message>

@@ -639,6 +639,14 @@
         <translation>Ao mover um controlo, a pré-visualização é recalculada de imediato. %1 (%2) calcula a imagem inteira; %3 (%4) devolve o resultado e fecha a janela.</translation>
     </message>
     <message>
+        <source>The size of the quick preview area is set in the %1 dialog.</source>
+        <translation>O tamanho da pré-visualização define-se na caixa de diálogo %1.</translation>
+    </message>
+    <message>
+        <source>To define the image source, hold down %1 and left-click on the area to clone.</source>
+        <translation>Para definir a origem, mantenha premida a tecla %1 e clique na área a clonar.</translation>
+    </message>
+    <message>
         <source>Tools</source>
         <translation>Ferramentas</translation>
     </message>

@@ -639,6 +639,14 @@
         <translation>При перемещении ползунка предпросмотр сразу пересчитывается. %1 (%2) обрабатывает всё изображение; %3 (%4) возвращает результат и закрывает окно.</translation>
     </message>
     <message>
+        <source>The size of the quick preview area is set in the %1 dialog.</source>
+        <translation>Размер области быстрого просмотра задаётся в окне «%1».</translation>
+    </message>
+    <message>
+        <source>To define the image source, hold down %1 and left-click on the area to clone.</source>
+        <translation>Чтобы задать источник, удерживайте клавишу %1 и щёлкните по копируемой области.</translation>
+    </message>
+    <message>
         <source>Tools</source>
         <translation>Инструменты</translation>
     </message>

@@ -182,3 +182,42 @@ TEST(SettingsFile, SyncWritesTheCrashGuardAtOnceAndNothingElse) {
   EXPECT_EQ(onDisk("Filters/TVB/Brisel/InitOK"), QVariant("false"));
   EXPECT_FALSE(store.save());
 }
+
+// The presets are written as they change: only the group asked for reaches
+// the file, by a new file put in the old one's place, and the rest stays
+// held for the one write at the end of the run.
+TEST(SettingsFile, AGroupWrittenAtOnceLeavesTheOtherChangesHeld) {
+  TempDir dir;
+  const QString path = QString::fromStdString(dir.file("settings.conf"));
+  QSettings file(path, QSettings::IniFormat);
+  fillEarlier(file);
+  const ino_t earlier = fileNode(path);
+  SettingsFile store(file);
+  store.setValue("Filters/TVB/Brisel/Presets/UserPresetCount", 1);
+  store.setValue("Filters/TVB/Brisel/Presets/UserPreset1", "Mine");
+  store.setValue("Filters/TVB/Brisel/PresetsOther", 5);  // a name that only begins alike
+  store.setValue("Filters/TVB/Brisel/Tools/Size", 9);
+  store.remove("Filters/TVB/Brisel/geometry");
+
+  EXPECT_TRUE(store.saveUnder("/Filters/TVB/Brisel/Presets/"));
+  EXPECT_NE(fileNode(path), earlier);
+  {
+    QSettings disk(path, QSettings::IniFormat);
+    EXPECT_EQ(disk.value("Filters/TVB/Brisel/Presets/UserPresetCount").toInt(), 1);
+    EXPECT_EQ(disk.value("Filters/TVB/Brisel/Presets/UserPreset1").toString(), "Mine");
+    EXPECT_FALSE(disk.contains("Filters/TVB/Brisel/PresetsOther"));
+    EXPECT_EQ(disk.value("Filters/TVB/Brisel/Tools/Size").toInt(), 3);
+    EXPECT_TRUE(disk.contains("Filters/TVB/Brisel/geometry"));
+  }
+  // Nothing of the group is left to write; the store still reads the rest.
+  EXPECT_FALSE(store.saveUnder("Filters/TVB/Brisel/Presets"));
+  EXPECT_EQ(store.value("Filters/TVB/Brisel/Tools/Size").toInt(), 9);
+  EXPECT_FALSE(store.contains("Filters/TVB/Brisel/geometry"));
+
+  EXPECT_TRUE(store.save());
+  QSettings disk(path, QSettings::IniFormat);
+  EXPECT_EQ(disk.value("Filters/TVB/Brisel/Tools/Size").toInt(), 9);
+  EXPECT_EQ(disk.value("Filters/TVB/Brisel/PresetsOther").toInt(), 5);
+  EXPECT_FALSE(disk.contains("Filters/TVB/Brisel/geometry"));
+  EXPECT_EQ(disk.value("Filters/TVB/Brisel/Presets/UserPreset1").toString(), "Mine");
+}

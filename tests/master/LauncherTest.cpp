@@ -309,13 +309,18 @@ TEST(Launcher, BadParameterTextIsRefusedWithItsLine) {
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.png")));
     EXPECT_EQ(readTextFile(params), c.text);
   }
-  // A preset's text takes the place of the file's, and is stored there.
+  // A preset's text takes the place of the file's, but the file is still
+  // where the returned text goes: one that holds no parameter text is
+  // never written over.
   TempDir dir;
   const std::string params = dir.file("bad.info");
   writeText(params, "kSSm {\n");
   const LaunchResult r = launchOffscreen(dir, {"--batch", sample(), "-p", params, "--preset", "TAVRO Default"});
-  EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(readInfoText(readTextFile(params)), readInfoText(*XmlTools::builtInPresetParamText("TAVRO Default")));
+  EXPECT_EQ(r.status, 4);
+  EXPECT_EQ(r.err, "brisel: " + params +
+                       ": bad parameter text: line 2: unmatched {; the file is left as it is (only a file of "
+                       "parameter text is written over)\n");
+  EXPECT_EQ(readTextFile(params), "kSSm {\n");
 }
 
 // The returned text is stored into the parameter file after the run; a name

@@ -9,7 +9,9 @@
 #include <cstdint>
 #include <cstring>
 #include <functional>
+#include <map>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace Tavro::Test {
@@ -127,6 +129,101 @@ inline TiffContents readTiff(const std::string& path) {
       EXPECT_GE(TIFFReadScanline(t, c.pixels.data() + size_t(line) * (size_t(p) * h + y), y, p), 0) << path;
   TIFFClose(t);
   return c;
+}
+
+// A directory's fields as a TIFF structure lays them, read from its bytes
+// (a file's, or an EXIF block's): tag to type, count and value bytes in
+// the structure's byte order, wherever the value lies.
+struct RawTiffField {
+  uint16_t type = 0;
+  uint64_t count = 0;
+  std::string value;
+  bool operator==(const RawTiffField& o) const {
+    return std::tie(type, count, value) == std::tie(o.type, o.count, o.value);
+  }
+  bool operator!=(const RawTiffField& o) const { return !(*this == o); }
+};
+using RawTiffDirectory = std::map<uint16_t, RawTiffField>;
+
+// The directories of a TIFF structure: its pages in chain order, and the
+// first page's EXIF and GPS directories (empty where it has none).
+struct RawTiffTree {
+  bool bigEndian = false, bigTiff = false;
+  std::vector<RawTiffDirectory> pages;
+  RawTiffDirectory exif, gps;
+};
+
+inline RawTiffTree rawTiffTree(const std::string& b) {
+  RawTiffTree tree;
+  if (b.size() < 8 || (b.compare(0, 2, "II") != 0 && b.compare(0, 2, "MM") != 0)) return tree;
+  tree.bigEndian = b[0] == 'M';
+  auto n = [&](uint64_t at, size_t bytes) -> uint64_t {
+    if (at + bytes > b.size()) return 0;
+    uint64_t v = 0;
+    for (size_t i = 0; i < bytes; ++i) v = v << 8 | uint8_t(b[size_t(at) + (tree.bigEndian ? i : bytes - 1 - i)]);
+    return v;
+  };
+  tree.bigTiff = n(2, 2) == 43;
+  const size_t off = tree.bigTiff ? 8 : 4, countBytes = tree.bigTiff ? 8 : 2, entry = tree.bigTiff ? 20 : 12;
+  auto unit = [](uint16_t type) -> size_t {
+    switch (type) {
+    case 3:
+    case 8: return 2;
+    case 4:
+    case 9:
+    case 11:
+    case 13: return 4;
+    case 5:
+    case 10:
+    case 12:
+    case 16:
+    case 17:
+    case 18: return 8;
+    default: return 1;
+    }
+  };
+  auto directory = [&](uint64_t at, uint64_t* next) {
+    RawTiffDirectory d;
+    const uint64_t count = n(at, countBytes);
+    for (uint64_t i = 0; i < count && at + countBytes + (i + 1) * entry <= b.size(); ++i) {
+      const uint64_t e = at + countBytes + i * entry;
+      RawTiffField f;
+      const uint16_t tag = uint16_t(n(e, 2));
+      f.type = uint16_t(n(e + 2, 2));
+      f.count = n(e + 4, off);
+      const uint64_t bytes = f.count * unit(f.type);
+      const uint64_t valueAt = bytes <= off ? e + 4 + off : n(e + 4 + off, off);
+      if (valueAt + bytes <= b.size()) f.value = b.substr(size_t(valueAt), size_t(bytes));
+      d[tag] = f;
+    }
+    if (next) *next = n(at + countBytes + count * entry, off);
+    return d;
+  };
+  auto pointer = [&](const RawTiffDirectory& d, uint16_t tag) -> uint64_t {
+    const auto it = d.find(tag);
+    if (it == d.end()) return 0;
+    uint64_t v = 0;
+    const std::string& s = it->second.value;
+    for (size_t i = 0; i < s.size(); ++i) v = v << 8 | uint8_t(s[tree.bigEndian ? i : s.size() - 1 - i]);
+    return v;
+  };
+  uint64_t at = n(tree.bigTiff ? 8 : 4, off);
+  for (int guard = 0; at != 0 && guard < 100; ++guard) tree.pages.push_back(directory(at, &at));
+  if (!tree.pages.empty()) {
+    if (const uint64_t e = pointer(tree.pages[0], 34665)) tree.exif = directory(e, nullptr);
+    if (const uint64_t g = pointer(tree.pages[0], 34853)) tree.gps = directory(g, nullptr);
+  }
+  return tree;
+}
+
+inline std::string describe(const RawTiffDirectory& d) {
+  std::string s;
+  for (const auto& [tag, f] : d) {
+    s += "  " + std::to_string(tag) + " type " + std::to_string(f.type) + " count " + std::to_string(f.count) + ":";
+    for (unsigned char c : f.value.substr(0, 48)) s += " " + std::to_string(int(c));
+    s += "\n";
+  }
+  return s;
 }
 
 }  // namespace Tavro::Test

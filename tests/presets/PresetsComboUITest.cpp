@@ -127,14 +127,14 @@ TEST_F(PresetsComboUI, SelectAppliesAndSetsTheButtons) {
   }
 }
 
-TEST_F(PresetsComboUI, ModifyProposesAUsersNameForABuiltInAndKeepsTypedText) {
+TEST_F(PresetsComboUI, ModifyProposesTheBuiltInsNameNumberedAndKeepsTypedText) {
   load({"A (1)", "My Preset 1"});
   ui.setModified();
   EXPECT_TRUE(ui.isChanged());
   EXPECT_TRUE(ui.comboBox()->isEditable());
   EXPECT_EQ(ui.comboBox()->currentIndex(), -1);
-  // Not a name made from the built-in "A": the first free one of the user's.
-  EXPECT_EQ(ui.comboBox()->lineEdit()->text(), "My Preset 2");
+  // The built-in "A" numbered, with the first number no preset carries.
+  EXPECT_EQ(ui.comboBox()->lineEdit()->text(), "A (2)");
   EXPECT_TRUE(ui.saveButton()->isEnabled());
   EXPECT_TRUE(ui.resetButton()->isEnabled());
   EXPECT_FALSE(ui.deleteButton()->isEnabled());

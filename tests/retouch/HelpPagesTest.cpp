@@ -6,7 +6,9 @@
 
 #include "gui/RollupBox.h"
 #include "resources/CommonResources.h"
+#include "retouch/BriselToolTable.h"
 #include "retouch/HelpPage.h"
+#include "retouch/OptionsUI.h"
 #include "retouch/ProductActions.h"
 #include "tests/retouch/ProductWindowFixture.h"
 #include "tests/support/Screenshots.h"
@@ -18,6 +20,7 @@
 #include <QToolButton>
 #include <QTranslator>
 
+#include <map>
 #include <memory>
 #include <vector>
 
@@ -54,6 +57,7 @@ QString plain(const QString& html) {
 struct Page {
   QString html;
   std::vector<std::pair<int, QString>> tools;
+  std::map<int, QString> toolTexts;                   // the description cell, as written
   std::vector<std::pair<QString, QString>> commands;  // name, keys as shown
   std::vector<QString> commandSources;
 };
@@ -64,11 +68,12 @@ Page readPage(const QString& path) {
   if (!f.open(QIODevice::ReadOnly)) return page;
   page.html = QString::fromUtf8(f.readAll());
   QRegularExpressionMatchIterator tools =
-      QRegularExpression(QStringLiteral("<tr data-tool=\"(\\d+)\"><td class=\"name\">([^<]*)</td>"))
+      QRegularExpression(QStringLiteral("<tr data-tool=\"(\\d+)\"><td class=\"name\">([^<]*)</td><td>(.*?)</td></tr>"))
           .globalMatch(page.html);
   while (tools.hasNext()) {
     const QRegularExpressionMatch m = tools.next();
     page.tools.emplace_back(m.captured(1).toInt(), plain(m.captured(2)));
+    page.toolTexts[m.captured(1).toInt()] = m.captured(3);
   }
   QRegularExpressionMatchIterator commands =
       QRegularExpression(
@@ -130,6 +135,28 @@ TEST_F(HelpPages, EveryLanguagesPageNamesTheToolsAndKeysAsTheWindowDoes) {
 
     // The zoom by Alt and the wheel, on the page and in the view's hint.
     const QString alt = QKeySequence(Qt::ALT | Qt::Key_A).toString(QKeySequence::NativeText).section('+', 0, 0);
+
+    // The quick preview's size is set in the options dialog, called by its
+    // own title; the clone source is taken with this system's key, and the
+    // page names no other system's. Neither keeps the hint's last line,
+    // which says otherwise.
+    const auto hintEnd = [](int tool) {
+      for (const Tavro::Document::Filters::ToolName& t : Tavro::Document::Filters::toolNames())
+        if (t.id == tool) {
+          const QString hint = QCoreApplication::translate(t.hintContext, t.hint);
+          return hint.mid(hint.lastIndexOf(QLatin1String("<br>")) + 4).trimmed();
+        }
+      return QString();
+    };
+    const QString options = OptionsUI().windowTitle();
+    const QString preview = page.toolTexts.count(1) ? page.toolTexts.at(1) : QString();
+    EXPECT_TRUE(preview.contains(QStringLiteral("<b>") + options.toHtmlEscaped() + QStringLiteral("</b>")))
+        << options.toStdString() << " in " << preview.toStdString();
+    EXPECT_FALSE(preview.contains(hintEnd(1))) << preview.toStdString();
+    const QString clone = page.toolTexts.count(10) ? page.toolTexts.at(10) : QString();
+    EXPECT_TRUE(clone.contains(QStringLiteral("<b>") + alt + QStringLiteral("</b>"))) << clone.toStdString();
+    EXPECT_FALSE(clone.contains(hintEnd(10))) << clone.toStdString();
+    for (const char* other : {"Windows", "Mac"}) EXPECT_FALSE(clone.contains(QLatin1String(other))) << other;
     EXPECT_TRUE(page.html.contains(alt + QStringLiteral(" + "))) << alt.toStdString();
     EXPECT_TRUE(window->mainView->statusTip().contains(QStringLiteral("Alt")))
         << window->mainView->statusTip().toStdString();
@@ -160,12 +187,14 @@ TEST_F(HelpPages, TheEnglishPageDescribesThisWindow) {
   for (const char* name : {"Keep Area", "Drop Area", "Teeth Whitening", "Red Eye Removal", "Blur", "Quick Preview"})
     EXPECT_TRUE(text.contains(QLatin1String(name))) << name;
   for (const char* stale : {"Effect Area", "No Effect Area", "Bleaching of a teeth", "Red Eye Correction", "Blur Tool",
-                            "Preview Box", "Tool Options box"})
+                            "Preview Box", "Tool Options box", "Preferences", "on Windows", "on Mac"})
     EXPECT_FALSE(text.contains(QLatin1String(stale))) << stale;
   EXPECT_TRUE(text.contains(QLatin1String("right mouse button in the picture")));
   EXPECT_TRUE(text.contains(QLatin1String("brush strokes and changes of the mask")));
   EXPECT_TRUE(text.contains(QLatin1String("Moves of the sliders are not undone")));
   EXPECT_TRUE(text.contains(QLatin1String("Alt + mouse wheel")));
+  EXPECT_TRUE(text.contains(QLatin1String("is set in the Options dialog")));
+  EXPECT_TRUE(text.contains(QLatin1String("hold down Alt and left-click")));
   EXPECT_FALSE(text.contains(QLatin1String("Zoom Tool or the mouse wheel")));
 }
 

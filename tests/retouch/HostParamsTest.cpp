@@ -129,9 +129,9 @@ TEST_F(HostParams, APresetTheBoxDoesNotListReachesPanelAndResult) {
   EXPECT_EQ(p.glowIntensity, 61);
   EXPECT_EQ(p.vignetteAmount, 95);
   EXPECT_EQ(p.vignetteDistance, 41);
-  // No listed preset holds it: the box marks the one whose sliders these are.
-  EXPECT_TRUE(combo().isChanged());
-  EXPECT_EQ(combo().presets().at(combo().currentIndex()).name, QStringLiteral("TAVRO Default"));
+  // A built-in the box does not list: the box names it.
+  EXPECT_FALSE(combo().isChanged());
+  EXPECT_EQ(combo().presets().at(combo().currentIndex()).name, QStringLiteral("TAVRO Old Photo"));
 
   // A slider moved afterwards keeps the rest of the text.
   QAbstractSlider* slider = ui().smoothAmount->findChild<QAbstractSlider*>();
@@ -260,9 +260,8 @@ TEST_F(HostParams, AfterARestartAnUnlistedTextMarksTheEntryItCameFrom) {
   openWith(params);
   EXPECT_TRUE(combo().isChanged());
   EXPECT_EQ(combo().presets().at(combo().currentIndex()).name, QStringLiteral("TAVRO Default"));
-  // The changed values are offered under a name of the user's, not the
-  // built-in's.
-  EXPECT_EQ(boxText().toStdString(), "My Preset 1");
+  // The changed values are offered under the built-in's name numbered.
+  EXPECT_EQ(boxText().toStdString(), "TAVRO Default (1)");
   EXPECT_EQ(ui().smoothAmount->value(), builtIn("TAVRO Default").intValue(kSSm, -1));
   EXPECT_EQ(filter().m_params.correctBrightness, 12);
 }

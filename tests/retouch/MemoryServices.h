@@ -8,6 +8,7 @@
 
 #include <QIcon>
 #include <QString>
+#include <QStringList>
 #include <QVariant>
 
 namespace Tavro::Test {
@@ -25,7 +26,10 @@ public:
   }
   QVariant value(const char* key) const { return store.value(QStringLiteral("P/") + QLatin1String(key)); }
   void set(const char* key, const QVariant& v) { store.setValue(QStringLiteral("P/") + QLatin1String(key), v); }
+  // What was asked to be on the disk at once, in order.
+  void writeSettingsNow(const QString& sub) override { writtenNow << sub; }
   Tavro::SettingsMap store;
+  QStringList writtenNow;
 
 private:
   QIcon m_icon;

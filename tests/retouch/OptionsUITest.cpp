@@ -5,10 +5,14 @@
 #include "core/AppServices.h"
 #include "core/SettingsMap.h"
 #include "retouch/OptionsUI.h"
+#include "style/StyleRegistry.h"
+#include "style/StyleScaling.h"
 #include "tests/retouch/MemoryServices.h"
 #include "tests/gui/WidgetTestSupport.h"
 #include "tests/support/Screenshots.h"
 
+#include <QScreen>
+#include <QStyleFactory>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -173,5 +177,56 @@ TEST(OptionsUI, Screenshot) {
   QCoreApplication::processEvents();
   EXPECT_TRUE(Tavro::Test::savePicture(dialog.grab().toImage(), PanelTest::screenshotPath("OptionsUI-dialog.png")));
 }
+
+// The dialog opens over the middle of the window that asked for it, at
+// every interface scale the dialog itself offers: at a large scale it grows
+// past its design size as it is polished and laid out.
+class OptionsPlacement : public ::testing::TestWithParam<double> {
+protected:
+  void SetUp() override { Tavro::Test::EnsureApplication(); }
+  void TearDown() override {
+    Tavro::Style::setApplicationScale(0.0);
+    QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
+    QApplication::setPalette(fusion->standardPalette());
+    QApplication::setStyle(fusion);
+  }
+};
+
+TEST_P(OptionsPlacement, OpensCentredOverItsWindow) {
+  const double scale = GetParam();
+  Fixture f;
+  QWidget owner;
+  const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
+  const QSize size(1100, 760);
+  owner.setGeometry(QRect(screen.center() - QPoint(size.width() / 2, size.height() / 2), size));
+  owner.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&owner, 60000));
+  // As the options dialog applies a scale chosen in it.
+  Tavro::Style::installStyleScaled(Tavro::Style::createStyle(QStringLiteral("ModernGray")), scale);
+  ASSERT_DOUBLE_EQ(Tavro::Style::uiScale(), scale);
+  QCoreApplication::processEvents();
+
+  OptionsUI dialog(&owner, f.host(true));
+  dialog.show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(&dialog, 60000));
+  for (int i = 0; i < 10; ++i) {
+    QCoreApplication::processEvents();
+    QTest::qWait(10);
+  }
+  const QString shot = QStringLiteral("OptionsUI-placed-%1.png").arg(int(scale * 100));
+  Tavro::Test::savePicture(QGuiApplication::primaryScreen()->grabWindow(0).toImage(),
+                           PanelTest::screenshotPath(shot.toLatin1().constData()));
+  const QPoint off = dialog.geometry().center() - owner.geometry().center();
+  const std::string placed = QStringLiteral("dialog at %1,%2 size %3x%4")
+                                 .arg(dialog.x())
+                                 .arg(dialog.y())
+                                 .arg(dialog.width())
+                                 .arg(dialog.height())
+                                 .toStdString();
+  EXPECT_LE(std::abs(off.x()), 1) << placed;
+  EXPECT_LE(std::abs(off.y()), 1) << placed;
+}
+
+INSTANTIATE_TEST_SUITE_P(Scales, OptionsPlacement, ::testing::Values(1.0, 1.25, 1.75));
 
 }  // namespace

@@ -68,14 +68,6 @@ Preset fromFile(const QString& name) {
   return Preset();
 }
 
-// A name made from a maker's preset: one of the file's names, or one of
-// them with something after it.
-bool namedAfterAMakersPreset(const QString& name) {
-  for (const QString& maker : Tavro::XmlTools::builtInPresetNames())
-    if (name.startsWith(maker)) return true;
-  return false;
-}
-
 }  // namespace
 
 class PresetStart : public Tavro::Test::ProductWindow {
@@ -98,7 +90,10 @@ protected:
   // parameter text (empty: nothing stored yet).
   void openWithText(const std::string& text) {
     window = std::make_unique<PluginUI>(nullptr, &status, std::make_unique<Tavro::Test::PortraitPort>(state));
-    window->setHostParameters(text.empty() ? boost::property_tree::ptree() : Tavro::readInfoText(text));
+    Tavro::Document::Filters::BriselParams params;
+    Tavro::Document::Filters::readParams(params,
+                                         text.empty() ? boost::property_tree::ptree() : Tavro::readInfoText(text));
+    window->setParameters(params);
     window->resize(1100, 760);
     window->show();
     ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 60000));
@@ -247,15 +242,17 @@ TEST_F(PresetStart, MasterRecordEqualToABuiltInPresetSelectsIt) {
   expectPanelShows(second);
 }
 
-// Presets the combo does not list, with the master's text for them: the
-// sliders take their values, and the box offers a name of the user's own,
-// whatever the last session had selected.
-TEST_F(PresetStart, APresetOutsideTheComboIsOfferedUnderAUsersName) {
+// Built-in presets the combo does not list, with the master's text for
+// them: the sliders take their values and the box names the preset,
+// whatever the last session had selected; a change is offered under its
+// name numbered.
+TEST_F(PresetStart, ABuiltInPresetOutsideTheComboIsNamedInTheBox) {
   struct Row {
     const char* preset;
     const char* lastSession;
   };
   const Row rows[] = {
+      {"TAVRO Glamour", nullptr},
       {"TAVRO Old Photo", nullptr},
       {"TAVRO B&W Photo", "TAVRO Beautify"},
       // Its sliders are those of "TAVRO Baby Skin", its glow and vignette not.
@@ -268,50 +265,62 @@ TEST_F(PresetStart, APresetOutsideTheComboIsOfferedUnderAUsersName) {
     const std::optional<std::string> text = Tavro::XmlTools::builtInPresetParamText(QString::fromLatin1(r.preset));
     ASSERT_TRUE(text);
     openWithText(*text);
-    expectPanelShows(fromFile(QString::fromLatin1(r.preset)));
-    EXPECT_TRUE(combo().isChanged());
-    EXPECT_FALSE(namedAfterAMakersPreset(boxText())) << boxText().toStdString();
-    EXPECT_EQ(boxText().toStdString(), "My Preset 1");
+    const Preset inFile = fromFile(QString::fromLatin1(r.preset));
+    expectPanelShows(inFile);
+    EXPECT_FALSE(combo().isChanged());
+    EXPECT_EQ(boxText().toStdString(), r.preset);
+    EXPECT_FALSE(combo().saveButton()->isEnabled());
+    EXPECT_LT(combo().currentIndex(), combo().firstUserIndex());
+    BriselParams wanted;
+    fromPreset(inFile, wanted);
+    EXPECT_EQ(filter().m_params.correctBrightness, wanted.correctBrightness);
+    EXPECT_EQ(filter().m_params.glowIntensity, wanted.glowIntensity);
+    EXPECT_EQ(filter().m_params.vignetteAmount, wanted.vignetteAmount);
 
+    ui().smoothAmount->setIntValue(7);
+    filter().OnFilterValueChanged(false);
+    idle();
     const Preset saved = saveAsProposed();
-    EXPECT_EQ(saved.name.toStdString(), "My Preset 1");
+    EXPECT_EQ(saved.name.toStdString(), std::string(r.preset) + " (1)");
     EXPECT_GE(combo().currentIndex(), combo().firstUserIndex());
-    expectPanelShows(saved);
     window.reset();
     Tavro::Test::settle(20);
   }
 }
 
-// A first run (the master sends no parameters): the box names the preset
-// the sliders hold, Reset and choosing that preset again change nothing,
-// and a change saved without a name is not stored under the maker's name.
-TEST_F(PresetStart, AFirstRunShowsTheSelectedPresetAndSavesChangesUnderAUsersName) {
+// A run whose master sends no parameters starts from the parameter record's
+// own values, as a batch run without them does; the box offers them as a
+// change of the preset it restored.
+TEST_F(PresetStart, ARunWithoutParametersStartsFromTheRecordsValues) {
   const Preset first = fromFile(QStringLiteral("TAVRO Default"));
   openWithText(std::string());
+  Preset none;  // the panel's values for a preset without any code
+  expectPanelShows(none);
+  EXPECT_TRUE(combo().isChanged());
+  EXPECT_EQ(combo().presets().at(combo().currentIndex()).name, QStringLiteral("TAVRO Default"));
+  EXPECT_EQ(boxText().toStdString(), "TAVRO Default (1)");
+  EXPECT_TRUE(filter().m_params == BriselParams()) << "the record the jobs read is not the record's own";
+
+  // Reset gives the preset itself.
+  combo().OnResetParamClicked();
+  idle();
   EXPECT_FALSE(combo().isChanged());
   EXPECT_EQ(boxText().toStdString(), "TAVRO Default");
   expectPanelShows(first);
-  EXPECT_FALSE(combo().resetButton()->isEnabled());
-  combo().OnComboPresetsActivated(0);
-  idle();
-  EXPECT_EQ(boxText().toStdString(), "TAVRO Default");
-  expectPanelShows(first);
 
+  // Its change saved as proposed, then a second change of the built-in.
   ui().smoothAmount->setIntValue(7);
   filter().OnFilterValueChanged(false);
   idle();
-  ASSERT_TRUE(combo().isChanged());
-  EXPECT_FALSE(namedAfterAMakersPreset(boxText())) << boxText().toStdString();
+  EXPECT_EQ(boxText().toStdString(), "TAVRO Default (1)");
   const Preset saved = saveAsProposed();
-  EXPECT_FALSE(namedAfterAMakersPreset(saved.name)) << saved.name.toStdString();
+  EXPECT_EQ(saved.name.toStdString(), "TAVRO Default (1)");
   EXPECT_EQ(saved.intValue(kSSm, -1), 7);
-
-  // A second change of the built-in proposes the next free name.
   combo().OnComboPresetsActivated(0);
   idle();
   expectPanelShows(first);
   ui().smoothAmount->setIntValue(9);
   filter().OnFilterValueChanged(false);
   idle();
-  EXPECT_EQ(boxText().toStdString(), "My Preset 2");
+  EXPECT_EQ(boxText().toStdString(), "TAVRO Default (2)");
 }

@@ -1,7 +1,8 @@
 // Retouching strokes in the product window when something else happens
 // meanwhile, tried as a retoucher meets it on the drawn face: a slider, a
-// preset or a mask stroke sets the strokes aside and Redo paints them again;
-// Apply and a new stroke ask before they drop them; a box, a pop-up or
+// preset or a mask stroke sets the strokes aside and Redo paints them again
+// as they would be painted anew; Apply asks before it drops them, a new
+// stroke drops them as any new action drops redo; a box, a pop-up or
 // another window ends a stroke at once; the mask display stays through a
 // slider; an undo given during a long run is done when the run ends.
 
@@ -25,6 +26,7 @@ namespace {
 using Tavro::Document::Filters::kToolBlur;
 using Tavro::Document::Filters::kToolEffectArea;
 using Tavro::Document::Filters::kToolHistoryBrush;
+using Tavro::Document::Filters::kToolTeeth;
 
 // Tabs of the tabbed view and the white mask display.
 constexpr int kKeepingAfterTab = 0;
@@ -34,15 +36,16 @@ const char kRepeatQuestion[] = "Repeat the changes made with Retouching Tools ?"
 
 class StrokeKeeping : public Tavro::Test::ToolWindow {
 protected:
-  // The window as it opens: tabbed, the whole-image result on the After tab.
-  // Every call starts afresh, with nothing kept from a window before.
-  PluginUI& openTabbed() {
+  // The window as it opens: tabbed, the whole-image result on the After tab,
+  // on the drawn face or on the sample photograph. Every call starts
+  // afresh, with nothing kept from a window before.
+  PluginUI& openTabbed(bool samplePortrait = false) {
     window.reset();
     services.store.clear();
     state = std::make_shared<Tavro::Test::PortraitPort::State>();
     messages.clear();
     questions.clear();
-    state->image = Face::portrait();
+    if (!samplePortrait) state->image = Face::portrait();
     PluginUI& w = open();
     filter().setMessageHook([this](QWidget*, const QString& title, const QString& text) {
       messages.push_back({title, text});
@@ -256,15 +259,18 @@ TEST_F(StrokeKeeping, ApplyAsksBeforeItDropsStrokesSetAside) {
   }
 }
 
-TEST_F(StrokeKeeping, ANewStrokeAsksBeforeItDropsStrokesSetAside) {
+// A press after a new result paints at once, whatever Run was last told:
+// the strokes set aside go as any redo goes before a new action, and no
+// question takes the pointer from the stroke being drawn.
+TEST_F(StrokeKeeping, ANewStrokePaintsAndDropsStrokesSetAside) {
   struct Case {
     const char* name;
-    int answer;
+    int remembered;  // Run's last answer: 0 none, 1 yes, 2 no
   };
   const Case cases[] = {
-      {"yes", QMessageBox::Yes},
-      {"no", QMessageBox::No},
-      {"cancel", QMessageBox::Cancel},
+      {"Run never asked", 0},
+      {"Run was told yes", 1},
+      {"Run was told no", 2},
   };
   const QPointF forehead = Face::kDots[2];
   for (const Case& c : cases) {
@@ -275,34 +281,81 @@ TEST_F(StrokeKeeping, ANewStrokeAsksBeforeItDropsStrokesSetAside) {
     paintTwo();
     slider()();
     showTab(kKeepingAfterTab);
+    ASSERT_TRUE(w.btnRedo->isEnabled());
+    f.m_redoAnswer = c.remembered;
     const std::vector<uint8_t> bare = resultBytes();
     brush(kToolBlur, 40);
-    answer = c.answer;
+    answer = QMessageBox::Cancel;
     drag(forehead - QPointF(30, 0), forehead + QPointF(30, 0));
     idle();
-    ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions.front(), kRepeatQuestion);
-    // The press that asked paints nothing of its own.
-    EXPECT_EQ(f.m_strokeHistory.count(), 3);
-    if (c.answer == QMessageBox::Yes) {
-      EXPECT_EQ(f.m_strokeHistory.index, 2) << "the strokes are not painted again";
-      EXPECT_NE(resultBytes(), bare);
-      EXPECT_FALSE(w.btnRedo->isEnabled());
-    } else {
-      EXPECT_EQ(f.m_strokeHistory.index, 0);
-      EXPECT_TRUE(resultBytes() == bare);
-      EXPECT_TRUE(w.btnRedo->isEnabled());
-    }
-    if (c.answer == QMessageBox::No) {
-      // Told so, the next stroke paints and drops them without asking again.
-      drag(forehead - QPointF(30, 0), forehead + QPointF(30, 0));
-      idle();
-      EXPECT_EQ(questions.size(), 1u);
-      EXPECT_EQ(f.m_strokeHistory.count(), 2);
-      EXPECT_NE(resultBytes(), bare);
-      EXPECT_FALSE(w.btnRedo->isEnabled());
-    }
+    EXPECT_TRUE(questions.empty()) << questions.front();
+    EXPECT_EQ(f.m_strokeHistory.count(), 2);
+    EXPECT_EQ(f.m_strokeHistory.index, 1);
+    EXPECT_NE(resultBytes(), bare) << "the stroke painted nothing";
+    EXPECT_TRUE(afterViewShowsResult());
+    EXPECT_FALSE(w.btnRedo->isEnabled());
+    EXPECT_TRUE(w.btnUndo->isEnabled());
+    EXPECT_EQ(f.m_redoAnswer, 0);
+    // The one undo step is the new stroke.
+    QTest::mouseClick(w.btnUndo, Qt::LeftButton);
+    idle();
+    EXPECT_TRUE(resultBytes() == bare);
     questions.clear();
+    window.reset();
+  }
+}
+
+// The teeth brush chooses what it whitens from the image under the stroke:
+// set aside by a new smoothing and redone, the stroke selects from the new
+// result, as the same stroke painted anew there does.
+TEST_F(StrokeKeeping, ARedoneTeethStrokeEqualsTheStrokePaintedAnew) {
+  struct Case {
+    const char* name;
+    TavroParam* Ui::BriselUIClass::*control;
+    int value;
+  };
+  const Case cases[] = {
+      {"Skin Texture 22", &Ui::BriselUIClass::smoothNoised, 22},
+      {"Smooth Level 28", &Ui::BriselUIClass::smoothAmount, 28},
+  };
+  // Along the smile of the sample photograph, where smoothing moves the
+  // colours the dab compares.
+  const QPointF from(205, 146), to(243, 146);
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    PluginUI& w = openTabbed(true);
+    Filter& f = filter();
+    brush(kToolTeeth, 40);
+    const std::vector<uint8_t> before = resultBytes();
+    drag(from, to);
+    idle();
+    ASSERT_FALSE(resultBytes() == before) << "the teeth stroke changed nothing";
+    ((*f.m_ui).*c.control)->setIntValue(c.value);
+    ((*f.m_ui).*c.control)->calculateNowSignal();
+    idle();
+    showTab(kKeepingAfterTab);
+    ASSERT_TRUE(f.m_resultReady);
+    const std::vector<uint8_t> bare = resultBytes();
+    ASSERT_TRUE(w.btnRedo->isEnabled());
+    QTest::mouseClick(w.btnRedo, Qt::LeftButton);
+    idle();
+    const std::vector<uint8_t> replayed = resultBytes();
+    ASSERT_FALSE(replayed == bare);
+
+    pressShortcut(QKeySequence(QStringLiteral("Ctrl+Z")));
+    idle();
+    ASSERT_TRUE(resultBytes() == bare);
+    brush(kToolTeeth, 40);
+    drag(from, to);
+    idle();
+    const std::vector<uint8_t> anew = resultBytes();
+    size_t differ = 0;
+    for (size_t i = 0; i < anew.size() && i < replayed.size(); ++i) differ += anew[i] != replayed[i];
+    EXPECT_EQ(differ, 0u) << "bytes of the replay that differ from painting the stroke anew";
+    EXPECT_TRUE(anew == replayed);
+    EXPECT_TRUE(questions.empty());
+    questions.clear();
+    messages.clear();
     window.reset();
   }
 }

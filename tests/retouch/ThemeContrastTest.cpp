@@ -5,6 +5,7 @@
 // the sRGB colours), taken at the glyphs' cores, where the text's colour
 // is drawn without blending.
 
+#include "gui/RollupBox.h"
 #include "gui/TavroParam.h"
 #include "presets/PresetsViewUI.h"
 #include "retouch/OptionsUI.h"
@@ -16,6 +17,7 @@
 #include <QAbstractItemView>
 #include <QAbstractSpinBox>
 #include <QComboBox>
+#include <QCursor>
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -63,6 +65,8 @@ struct Measure {
   QString where;
   QString text;
   double ratio = 0.0;
+  // The text's own colour: its pixel that stands out most.
+  QRgb ink = 0;
 };
 
 // Takes one widget's text away and gives it back; null when the widget
@@ -162,7 +166,10 @@ bool measure(QWidget* w, Measure& m) {
   for (int y = 0; y < with.height(); ++y)
     for (int x = 0; x < with.width(); ++x) {
       const QRgb a = with.pixel(x, y), b = without.pixel(x, y);
-      if (a != b) best = std::max(best, contrast(a, b));
+      if (a != b && contrast(a, b) > best) {
+        best = contrast(a, b);
+        m.ink = a;
+      }
     }
   if (best == 0.0) return false;
   m.where = QStringLiteral("%1 %2").arg(QLatin1String(w->metaObject()->className()), w->objectName());
@@ -353,3 +360,123 @@ TEST_F(ThemeSwitch, ChoosingTheLightThemeInTheOptionsTurnsTheTopBarToo) {
       << "top bar " << top.name().toStdString() << ", the theme's " << expected.name().toStdString();
   EXPECT_GT(luminance(top.rgb()), 0.5) << "the top bar stayed dark";
 }
+
+namespace {
+
+// How far apart two text colours are, channel by channel: the mode the
+// window is in must not look like the one it could go to.
+int inkDistance(QRgb a, QRgb b) {
+  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+constexpr int kDistinctInk = 60;
+
+// The pointer away from the window, so that no button is drawn hovered.
+void parkPointer(QWidget& window) {
+  QCursor::setPos(window.frameGeometry().bottomRight() + QPoint(40, 40));
+  Tavro::Test::settle(50);
+}
+
+}  // namespace
+
+// The classic styles, offered with the old styles: the panel's section
+// headers and the mode the window is in read as clearly as any text.
+class ClassicThemeContrast : public Tavro::Test::ProductWindow, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(ClassicThemeContrast, HeadersAndTheCurrentModeStandOut) {
+  services.set("Style", QString::fromLatin1(GetParam()));
+  services.set("Preferences/ShowOldStyle", true);
+  open();
+  ASSERT_EQ(QApplication::style()->objectName(), QLatin1String(GetParam()));
+  QApplication::setActiveWindow(window.get());
+  parkPointer(*window);
+
+  int headers = 0;
+  for (Tavro::GUI::RollupBox* box : window->pageBasePanel->findChildren<Tavro::GUI::RollupBox*>()) {
+    if (!box->isVisible() || box->text().isEmpty()) continue;
+    for (QLabel* title : box->header()->findChildren<QLabel*>()) {
+      Measure m;
+      if (!title->isVisible() || !measure(title, m)) continue;
+      ++headers;
+      EXPECT_GE(m.ratio, kMinimumContrast) << "header \"" << box->text().toStdString() << "\"";
+      std::printf("[ contrast ] %s %5.2f  header \"%s\"\n", GetParam(), m.ratio, qPrintable(box->text()));
+    }
+  }
+  EXPECT_GE(headers, 2) << "the Navigator and the settings' headers";
+
+  const struct {
+    int mode;
+    QToolButton* current;
+    QToolButton* other;
+  } modes[] = {{PluginUI::ModeAdvanced, window->btnAdvanced, window->btnGallery},
+               {PluginUI::ModePresets, window->btnGallery, window->btnAdvanced}};
+  for (const auto& m : modes) {
+    SCOPED_TRACE(m.current->objectName().toStdString());
+    window->setMode(m.mode);
+    Tavro::Test::settle(200);
+    Tavro::Test::screenshotOf(
+        *window, QStringLiteral("contrast-%1-%2.png").arg(QLatin1String(GetParam()), m.current->objectName()));
+    Measure current, other;
+    ASSERT_TRUE(measure(m.current, current));
+    ASSERT_TRUE(measure(m.other, other));
+    EXPECT_GE(current.ratio, kMinimumContrast) << "the current mode reads like a disabled one";
+    std::printf("[ contrast ] %s %5.2f  current mode \"%s\" %s, the other %s\n", GetParam(), current.ratio,
+                qPrintable(m.current->text()), qPrintable(QColor(current.ink).name()),
+                qPrintable(QColor(other.ink).name()));
+    EXPECT_GE(inkDistance(current.ink, other.ink), kDistinctInk)
+        << QColor(current.ink).name().toStdString() << " and " << QColor(other.ink).name().toStdString();
+  }
+  window->setMode(PluginUI::ModeAdvanced);
+}
+
+INSTANTIATE_TEST_SUITE_P(Classic, ClassicThemeContrast, ::testing::Values("TavroStyle", "DarkStyle", "MidStyle"));
+
+// Another window taking the focus leaves the mode buttons as they were: the
+// current mode keeps its colour and the other one its own.
+class InactiveModeButtons : public Tavro::Test::ProductWindow, public ::testing::WithParamInterface<const char*> {};
+
+TEST_P(InactiveModeButtons, KeepTheirColoursWhenAnotherWindowIsActive) {
+  services.set("Style", QString::fromLatin1(GetParam()));
+  services.set("Preferences/ShowOldStyle", !QByteArray(GetParam()).startsWith("Modern"));
+  open();
+  ASSERT_EQ(QApplication::style()->objectName(), QLatin1String(GetParam()));
+  QApplication::setActiveWindow(window.get());
+  parkPointer(*window);
+  for (int mode : {PluginUI::ModeAdvanced, PluginUI::ModePresets}) {
+    window->setMode(mode);
+    QToolButton* current = mode == PluginUI::ModePresets ? window->btnGallery : window->btnAdvanced;
+    QToolButton* other = mode == PluginUI::ModePresets ? window->btnAdvanced : window->btnGallery;
+    SCOPED_TRACE(current->objectName().toStdString());
+    QApplication::setActiveWindow(window.get());
+    Tavro::Test::settle(200);
+    ASSERT_TRUE(window->isActiveWindow());
+    Measure activeCurrent, activeOther;
+    ASSERT_TRUE(measure(current, activeCurrent));
+    ASSERT_TRUE(measure(other, activeOther));
+
+    // Beside the product window, not over its top bar.
+    QWidget elsewhere;
+    elsewhere.setGeometry(QRect(window->frameGeometry().topRight() + QPoint(20, 0), QSize(120, 80)));
+    elsewhere.show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(&elsewhere, 60000));
+    QApplication::setActiveWindow(&elsewhere);
+    Tavro::Test::settle(200);
+    ASSERT_FALSE(window->isActiveWindow());
+    Measure inactiveCurrent, inactiveOther;
+    ASSERT_TRUE(measure(current, inactiveCurrent));
+    ASSERT_TRUE(measure(other, inactiveOther));
+    EXPECT_LE(inkDistance(inactiveCurrent.ink, activeCurrent.ink), 8)
+        << "the current mode turned " << QColor(inactiveCurrent.ink).name().toStdString() << " from "
+        << QColor(activeCurrent.ink).name().toStdString();
+    EXPECT_LE(inkDistance(inactiveOther.ink, activeOther.ink), 8)
+        << "the other mode turned " << QColor(inactiveOther.ink).name().toStdString() << " from "
+        << QColor(activeOther.ink).name().toStdString();
+    EXPECT_GE(inkDistance(inactiveCurrent.ink, inactiveOther.ink), kDistinctInk) << "both modes look alike";
+    EXPECT_GE(inactiveCurrent.ratio, kMinimumContrast);
+  }
+  QApplication::setActiveWindow(window.get());
+  window->setMode(PluginUI::ModeAdvanced);
+}
+
+INSTANTIATE_TEST_SUITE_P(Styles, InactiveModeButtons,
+                         ::testing::Values("ModernStyle", "ModernGray", "TavroStyle", "DarkStyle", "MidStyle"));

@@ -139,9 +139,10 @@ TEST(StylePalette, CompiledExtendedPalettesDefineTheFamilysRoles) {
   TavroStyle tavro;
   DarkStyle dark;
   MidStyle mid;
-  EXPECT_EQ(tavro.extendedPalette()->size(), 83);
-  EXPECT_EQ(dark.extendedPalette()->size(), 85);
-  EXPECT_EQ(mid.extendedPalette()->size(), 85);
+  // Each with the two mode-button colours the product window reads.
+  EXPECT_EQ(tavro.extendedPalette()->size(), 85);
+  EXPECT_EQ(dark.extendedPalette()->size(), 87);
+  EXPECT_EQ(mid.extendedPalette()->size(), 87);
   EXPECT_EQ(tavro.extendedPalette()->value(ToolButtonHighlight), qRgba(81, 81, 91, 255));
   EXPECT_EQ(dark.extendedPalette()->value(HintBackground), qRgba(102, 102, 102, 255));
   EXPECT_EQ(mid.extendedPalette()->value(WindowBase), qRgba(74, 74, 74, 255));

@@ -443,6 +443,8 @@ T.update({
     "HelpPage|%1 (held)": "%1（按住）",
     "HelpPage|Moves the view with the mouse while another tool is chosen": "在选择其他工具时用鼠标移动视图",
     "HelpPage|%1 and %2 take back and repeat brush strokes and changes of the mask. Moves of the sliders are not undone: %3 in the presets box sets the sliders back to the chosen preset.": "%1 和 %2 用于撤销和重做画笔笔触及蒙版更改。滑块的移动不会被撤销：使用预设框中的 %3 可将滑块恢复为所选预设。",
+    "HelpPage|The size of the quick preview area is set in the %1 dialog.": "预览区域的大小可在 %1 对话框中设置。",
+    "HelpPage|To define the image source, hold down %1 and left-click on the area to clone.": "要指定图像源，请按住 %1 键，然后单击要复制的区域。",
     "HelpPage|Batch mode": "批量处理",
     "HelpPage|When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.": "当宿主程序在不打开窗口的情况下运行 %1（例如依次处理多张图片）时，%1 会将收到的设置应用到整张图片，并只显示一个进度窗口。关闭该窗口会取消处理，图片保持原样。",
 })

@@ -450,6 +450,8 @@ T.update({
     "HelpPage|%1 (held)": "%1 (gehalten)",
     "HelpPage|Moves the view with the mouse while another tool is chosen": "Verschiebt die Ansicht mit der Maus, während ein anderes Werkzeug gewählt ist",
     "HelpPage|%1 and %2 take back and repeat brush strokes and changes of the mask. Moves of the sliders are not undone: %3 in the presets box sets the sliders back to the chosen preset.": "%1 und %2 nehmen Pinselstriche und Änderungen der Maske zurück und wiederholen sie. Reglerbewegungen werden nicht rückgängig gemacht: %3 im Vorgabenfeld setzt die Regler auf die gewählte Vorgabe zurück.",
+    "HelpPage|The size of the quick preview area is set in the %1 dialog.": "Die Größe des Vorschaubereichs stellen Sie im Dialog %1 ein.",
+    "HelpPage|To define the image source, hold down %1 and left-click on the area to clone.": "Um die Quelle festzulegen, halten Sie %1 gedrückt und klicken Sie auf den zu kopierenden Bereich.",
     "HelpPage|Batch mode": "Stapelverarbeitung",
     "HelpPage|When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.": "Wenn das Hostprogramm %1 ohne Fenster ausführt, etwa für viele Bilder nacheinander, wendet %1 die übergebenen Einstellungen auf das ganze Bild an und zeigt nur ein Fortschrittsfenster. Das Schließen dieses Fensters bricht den Lauf ab und lässt das Bild unverändert.",
 })

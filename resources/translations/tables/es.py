@@ -443,6 +443,8 @@ T.update({
     "HelpPage|%1 (held)": "%1 (mantenida)",
     "HelpPage|Moves the view with the mouse while another tool is chosen": "Mueve la vista con el ratón mientras otra herramienta está elegida",
     "HelpPage|%1 and %2 take back and repeat brush strokes and changes of the mask. Moves of the sliders are not undone: %3 in the presets box sets the sliders back to the chosen preset.": "%1 y %2 deshacen y rehacen trazos de pincel y cambios de la máscara. Los movimientos de los controles no se deshacen: %3 en la lista de ajustes devuelve los controles al ajuste elegido.",
+    "HelpPage|The size of the quick preview area is set in the %1 dialog.": "El tamaño de la vista previa se ajusta en el cuadro de diálogo %1.",
+    "HelpPage|To define the image source, hold down %1 and left-click on the area to clone.": "Para definir el origen, mantenga pulsada la tecla %1 y haga clic en la zona que desea clonar.",
     "HelpPage|Batch mode": "Proceso por lotes",
     "HelpPage|When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.": "Cuando el programa anfitrión ejecuta %1 sin su ventana, por ejemplo sobre muchas imágenes seguidas, %1 aplica los ajustes recibidos a la imagen entera y solo muestra una ventana de progreso. Al cerrar esa ventana se cancela el proceso y la imagen queda como estaba.",
 })

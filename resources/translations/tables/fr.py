@@ -443,6 +443,8 @@ T.update({
     "HelpPage|%1 (held)": "%1 (maintenue)",
     "HelpPage|Moves the view with the mouse while another tool is chosen": "Déplace la vue avec la souris pendant qu'un autre outil est choisi",
     "HelpPage|%1 and %2 take back and repeat brush strokes and changes of the mask. Moves of the sliders are not undone: %3 in the presets box sets the sliders back to the chosen preset.": "%1 et %2 annulent et rétablissent les coups de pinceau et les modifications du masque. Les mouvements des curseurs ne sont pas annulés : %3 dans la liste des préréglages ramène les curseurs au préréglage choisi.",
+    "HelpPage|The size of the quick preview area is set in the %1 dialog.": "La taille de l'aperçu se règle dans la boîte de dialogue %1.",
+    "HelpPage|To define the image source, hold down %1 and left-click on the area to clone.": "Pour définir la source, maintenez la touche %1 enfoncée et cliquez sur la zone à cloner.",
     "HelpPage|Batch mode": "Traitement par lots",
     "HelpPage|When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.": "Quand l'hôte exécute %1 sans sa fenêtre, par exemple sur de nombreuses images à la suite, %1 applique à l'image entière les réglages reçus et n'affiche qu'une fenêtre de progression. Fermer cette fenêtre annule le traitement et laisse l'image telle qu'elle était.",
 })

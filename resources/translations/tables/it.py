@@ -443,6 +443,8 @@ T.update({
     "HelpPage|%1 (held)": "%1 (tenuto premuto)",
     "HelpPage|Moves the view with the mouse while another tool is chosen": "Sposta la vista con il mouse mentre è scelto un altro strumento",
     "HelpPage|%1 and %2 take back and repeat brush strokes and changes of the mask. Moves of the sliders are not undone: %3 in the presets box sets the sliders back to the chosen preset.": "%1 e %2 annullano e ripetono le pennellate e le modifiche della maschera. Gli spostamenti dei cursori non vengono annullati: %3 nell'elenco dei predefiniti riporta i cursori al predefinito scelto.",
+    "HelpPage|The size of the quick preview area is set in the %1 dialog.": "La dimensione dell'anteprima si imposta nella finestra di dialogo %1.",
+    "HelpPage|To define the image source, hold down %1 and left-click on the area to clone.": "Per definire l'origine, tieni premuto %1 e fai clic sull'area da clonare.",
     "HelpPage|Batch mode": "Elaborazione in batch",
     "HelpPage|When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.": "Quando il programma ospite esegue %1 senza la sua finestra, ad esempio su molte immagini di seguito, %1 applica all'intera immagine le impostazioni ricevute e mostra solo una finestra di avanzamento. Chiudendo quella finestra l'elaborazione si annulla e l'immagine resta com'era.",
 })

@@ -443,6 +443,8 @@ T.update({
     "HelpPage|%1 (held)": "%1（押したまま）",
     "HelpPage|Moves the view with the mouse while another tool is chosen": "別のツールを選択中に、マウスで表示を移動します",
     "HelpPage|%1 and %2 take back and repeat brush strokes and changes of the mask. Moves of the sliders are not undone: %3 in the presets box sets the sliders back to the chosen preset.": "%1 と %2 は、ブラシのストロークとマスクの変更を取り消し、やり直します。スライダーの移動は元に戻せません。プリセットボックスの %3 でスライダーを選択中のプリセットに戻します。",
+    "HelpPage|The size of the quick preview area is set in the %1 dialog.": "プレビュー枠のサイズは %1 ダイアログで変更できます。",
+    "HelpPage|To define the image source, hold down %1 and left-click on the area to clone.": "コピー元を指定するには、%1 キーを押しながら、コピーしたい範囲をクリックします。",
     "HelpPage|Batch mode": "バッチ処理",
     "HelpPage|When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.": "ホストがウィンドウなしで %1 を実行すると（たとえば多数の画像を順に処理する場合）、%1 は渡された設定を画像全体に適用し、進行状況ウィンドウだけを表示します。このウィンドウを閉じると処理が取り消され、画像は元のままになります。",
 })

@@ -443,6 +443,8 @@ T.update({
     "HelpPage|%1 (held)": "%1 (premida)",
     "HelpPage|Moves the view with the mouse while another tool is chosen": "Move a vista com o rato enquanto outra ferramenta está escolhida",
     "HelpPage|%1 and %2 take back and repeat brush strokes and changes of the mask. Moves of the sliders are not undone: %3 in the presets box sets the sliders back to the chosen preset.": "%1 e %2 anulam e refazem pinceladas e alterações da máscara. Os movimentos dos controlos não são anulados: %3 na caixa de predefinições repõe os controlos na predefinição escolhida.",
+    "HelpPage|The size of the quick preview area is set in the %1 dialog.": "O tamanho da pré-visualização define-se na caixa de diálogo %1.",
+    "HelpPage|To define the image source, hold down %1 and left-click on the area to clone.": "Para definir a origem, mantenha premida a tecla %1 e clique na área a clonar.",
     "HelpPage|Batch mode": "Processamento em lote",
     "HelpPage|When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.": "Quando o programa anfitrião executa o %1 sem a sua janela, por exemplo em muitas imagens seguidas, o %1 aplica à imagem inteira as definições recebidas e mostra apenas uma janela de progresso. Fechar essa janela cancela o processamento e deixa a imagem como estava.",
 })

@@ -445,6 +445,8 @@ T.update({
     "HelpPage|%1 (held)": "%1 (удерживать)",
     "HelpPage|Moves the view with the mouse while another tool is chosen": "Перемещает вид мышью, пока выбран другой инструмент",
     "HelpPage|%1 and %2 take back and repeat brush strokes and changes of the mask. Moves of the sliders are not undone: %3 in the presets box sets the sliders back to the chosen preset.": "%1 и %2 отменяют и повторяют мазки кисти и изменения маски. Перемещения ползунков не отменяются: %3 в списке пресетов возвращает ползунки к выбранному пресету.",
+    "HelpPage|The size of the quick preview area is set in the %1 dialog.": "Размер области быстрого просмотра задаётся в окне «%1».",
+    "HelpPage|To define the image source, hold down %1 and left-click on the area to clone.": "Чтобы задать источник, удерживайте клавишу %1 и щёлкните по копируемой области.",
     "HelpPage|Batch mode": "Пакетная обработка",
     "HelpPage|When the host runs %1 without its window, for example on many pictures in turn, %1 applies the settings it was given to the whole picture and shows only a progress window. Closing that window cancels the run and leaves the picture as it was.": "Когда основная программа запускает %1 без окна, например для многих изображений подряд, %1 применяет полученные настройки ко всему изображению и показывает только окно хода выполнения. Закрытие этого окна отменяет обработку и оставляет изображение без изменений.",
 })

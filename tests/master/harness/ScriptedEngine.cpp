@@ -11,6 +11,20 @@
 //   hold   wait for the image, shoot the window and the After view, then
 //          write the engine's process id to the file BRISEL_MARK and leave
 //          the window open
+//   untouched  wait for the image, Ctrl+S at once
+//   box    wait for the image, write what the presets box shows (its text,
+//          whether it is changed, whether Save is enabled, one line each,
+//          then the names of the list, one a line) to the file BRISEL_MARK
+//          and close the window
+//   save-preset  wait for the image, move smoothAmount, press the presets
+//          box's Save, then write the engine's process id and the name of
+//          the preset saved (empty when none was), one a line, to BRISEL_MARK
+//          and leave the window open
+//   stop-host  before anything else, stop the launcher (SIGSTOP: it is held
+//          before the handshake) and write the engine's process id to
+//          BRISEL_MARK; then boot as the engine does
+//   stop-host-late  the same, but boot only once the launcher has gone (the
+//          engine then starts with its launcher already dead)
 //   gpu-guard  at the GPU start-up, once its crash guard is armed: write the
 //          engine's process id to BRISEL_MARK and stay there until killed
 //          (a batch run reaches it too)
@@ -24,7 +38,9 @@
 #include "gpu/FastViewport.h"
 #include "gpu/GPUWidget.h"
 #include "gui/SplitPanel.h"
+#include "gui/TavroComboBox.h"
 #include "gui/TavroParam.h"
+#include "presets/PresetsComboUI.h"
 #include "retouch/Brisel.h"
 #include "retouch/BriselGPUFilter.h"
 #include "retouch/PluginUI.h"
@@ -37,6 +53,8 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
+#include <QPushButton>
 #include <QMessageBox>
 #include <QScreen>
 #include <QPointer>
@@ -45,9 +63,10 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <cstdlib>
-
+#include <signal.h>
 #include <unistd.h>
+
+#include <cstdlib>
 
 namespace {
 
@@ -59,15 +78,6 @@ constexpr int kPngQuality = 80;
 
 QString script() {
   return QString::fromLocal8Bit(std::getenv("BRISEL_SCRIPT"));
-}
-
-// Whole or not at all: the test reads it as soon as it is there.
-void writeMark() {
-  QSaveFile mark(QString::fromLocal8Bit(std::getenv("BRISEL_MARK")));
-  if (mark.open(QIODevice::WriteOnly)) {
-    mark.write(QByteArray::number(QCoreApplication::applicationPid()));
-    mark.commit();
-  }
 }
 
 // The screen's pixels of the window, or of a rectangle inside it, once two
@@ -201,7 +211,7 @@ void moveSliderAndApply(PluginUI* w, int n) {
 // running.
 void prepare(PluginUI* window) {
   auto* port = dynamic_cast<Tavro::DataPort*>(&window->port());
-  if (port && script() == QLatin1String("close")) {
+  if (port && (script() == QLatin1String("close") || script() == QLatin1String("box"))) {
     // A result the window computed by itself before the close (the whole
     // picture fits the view) makes it ask whether to save: the user
     // answers no, as one who closes without applying does.
@@ -218,6 +228,29 @@ void prepare(PluginUI* window) {
       return Tavro::hostLoad(full, preview, options, progress);
     };
   }
+}
+
+// Whole or not at all: the test reads it as soon as it is there.
+void writeMark(const QByteArray& text) {
+  QSaveFile mark(QString::fromLocal8Bit(std::getenv("BRISEL_MARK")));
+  if (mark.open(QIODevice::WriteOnly)) {
+    mark.write(text);
+    mark.commit();
+  }
+}
+
+void writeBox(PluginUI* w) {
+  const Tavro::XmlTools::PresetsComboUI* combo = w->filter() ? w->filter()->presetsCombo() : nullptr;
+  if (!combo) {
+    writeMark("no presets box\n");
+    return;
+  }
+  const TavroComboBox* box = combo->comboBox();
+  const QString text = box->isEditable() && box->lineEdit() ? box->lineEdit()->text() : box->currentText();
+  QStringList lines{text, QString::number(int(combo->isChanged())),
+                    QString::number(int(combo->saveButton()->isEnabled()))};
+  for (const Tavro::XmlTools::Preset& p : combo->presets()) lines << p.name;
+  writeMark((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
 }
 
 void drive(PluginUI* window) {
@@ -248,7 +281,31 @@ void drive(PluginUI* window) {
     }
     if (what == QLatin1String("hold")) {
       shootStep(w, QStringLiteral("run%1-loaded").arg(n));
-      writeMark();
+      writeMark(QByteArray::number(QCoreApplication::applicationPid()));
+      return;
+    }
+    if (what == QLatin1String("untouched")) {
+      QApplication::setActiveWindow(w);
+      QTest::keyClick(w, Qt::Key_S, Qt::ControlModifier);
+      return;
+    }
+    if (what == QLatin1String("box")) {
+      writeBox(w);
+      w->close();
+      return;
+    }
+    if (what == QLatin1String("save-preset")) {
+      if (QAbstractSlider* smooth = slider(w, "smoothAmount")) smooth->setValue(kSmoothValue);
+      whenIdle(w, [](PluginUI* w) {
+        Tavro::XmlTools::PresetsComboUI* combo = w->filter() ? w->filter()->presetsCombo() : nullptr;
+        QByteArray name;
+        if (combo) {
+          combo->saveButton()->click();
+          if (combo->currentIndex() >= combo->firstUserIndex())
+            name = combo->presets().at(combo->currentIndex()).name.toUtf8();
+        }
+        writeMark(QByteArray::number(QCoreApplication::applicationPid()) + '\n' + name + '\n');
+      });
       return;
     }
     shoot(w, QStringLiteral("run%1-loaded").arg(n));
@@ -278,7 +335,7 @@ void installWatcher() {
 }
 
 [[noreturn]] void holdAtTheArmedGuard() {
-  writeMark();
+  writeMark(QByteArray::number(QCoreApplication::applicationPid()));
   for (;;) ::pause();
 }
 
@@ -286,7 +343,24 @@ void installWatcher() {
 
 Q_COREAPP_STARTUP_FUNCTION(installWatcher)
 
+// The launcher held before the handshake, for the cases that kill it there.
+void stopHost() {
+  const QString which = script();
+  if (which != QLatin1String("stop-host") && which != QLatin1String("stop-host-late")) return;
+  const pid_t host = ::getppid();
+  ::kill(host, SIGSTOP);
+  QSaveFile mark(QString::fromLocal8Bit(std::getenv("BRISEL_MARK")));
+  if (mark.open(QIODevice::WriteOnly)) {
+    mark.write(QByteArray::number(qint64(::getpid())));
+    mark.commit();
+  }
+  // Its own limit: a test that never kills the launcher leaves no engine.
+  if (which == QLatin1String("stop-host-late"))
+    for (int i = 0; i < 60 * 1000 / kPollMs && ::getppid() == host; ++i) ::usleep(kPollMs * 1000);
+}
+
 int main(int argc, char** argv) {
+  stopHost();
   Tavro::Test::useSharedLinkClockFromEnvironment();
   if (script() == QLatin1String("gpu-guard")) Tavro::Document::Filters::setGuardArmedHook(holdAtTheArmedGuard);
   return Tavro::mainTVB(argc, argv);

@@ -1,0 +1,233 @@
+// What the launcher refuses before it starts any work, so that nothing the
+// user owns is lost to a mistyped name: a parameter file that is the image,
+// the output or any file that holds no parameter text (with a preset too,
+// whose text would still be stored there), an image that is a pipe or a
+// FIFO, and the names it echoes, shown as they are rather than as what the
+// terminal makes of them.
+
+#include "tests/support/TestSupport.h"
+
+#include <gmock/gmock.h>
+#include <gtest/gtest.h>
+
+#include <QImage>
+
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <iterator>
+#include <fstream>
+#include <string>
+#include <vector>
+
+using namespace Tavro::Test;
+using ::testing::HasSubstr;
+using ::testing::Not;
+
+namespace launcher_refusals {
+
+std::string fileBytes(const std::string& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+struct Result {
+  int status = -1;
+  std::string out, err;
+};
+
+std::string quote(const std::string& s) {
+  std::string q = "'";
+  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
+  return q + "'";
+}
+
+// The launcher from a shell line: `before` is what goes ahead of it (a
+// pipe's writer), its standard input /dev/null unless before says
+// otherwise. The kill after two minutes only guards against a hang.
+Result run(const TempDir& dir, const std::vector<std::string>& args, const std::string& before = "") {
+  std::string cmd = before + "timeout -s KILL 120 " + quote(buildPath("brisel"));
+  for (const auto& a : args) cmd += " " + quote(a);
+  cmd += " >" + quote(dir.file("stdout")) + " 2>" + quote(dir.file("stderr"));
+  if (before.empty()) cmd += " </dev/null";
+  ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
+  const int raw = std::system(cmd.c_str());
+  Result r;
+  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+  r.out = fileBytes(dir.file("stdout"));
+  r.err = fileBytes(dir.file("stderr"));
+  return r;
+}
+
+void writeBytes(const std::string& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+// An engine that only leaves a mark, to tell whether any work began.
+std::string markingEngine(const TempDir& dir, const std::string& mark) {
+  const std::string engine = dir.file("engine.sh");
+  writeBytes(engine, "#!/bin/sh\ntouch '" + mark + "'\nexit 1\n");
+  ::chmod(engine.c_str(), 0755);
+  return engine;
+}
+
+const char* const kImageItself =
+    ": this is the image itself, and the parameter text would be written over it; name a parameter file\n";
+const char* const kTheOutput =
+    ": this is the output file, and the parameter text would be written over it; name another parameter file\n";
+
+TEST(LauncherRefusals, ParameterFileIsWrittenOnlyWhereParameterTextIs) {
+  TempDir dir;
+  const std::string mark = dir.file("engine-ran");
+  const std::string engine = markingEngine(dir, mark);
+  const std::string scan = dir.file("scan.png"), earlier = dir.file("scan-out.png");
+  std::filesystem::copy_file(sourcePath("samples/portrait-512.png"), scan);
+  std::filesystem::copy_file(sourcePath("samples/portrait-512.png"), earlier);
+  // An unrelated photo: a JPEG's bytes hold NULs from its fourth on.
+  const std::string holiday = dir.file("holiday.jpg");
+  ASSERT_TRUE(QImage(QString::fromStdString(scan)).save(QString::fromStdString(holiday), "JPEG"));
+  std::filesystem::create_symlink(scan, dir.file("scan-link.png"));
+  std::filesystem::create_hard_link(earlier, dir.file("scan-out-too.png"));
+  const std::string fifo = dir.file("params.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string held = fileBytes(holiday);
+
+  struct Case {
+    std::string params;
+    std::string output;  // empty: no -o
+    std::string message;
+  };
+  const Case cases[] = {
+      {scan, earlier, kImageItself},
+      {dir.file("scan-link.png"), "", kImageItself},
+      {earlier, earlier, kTheOutput},
+      {dir.file("scan-out-too.png"), earlier, kTheOutput},
+      // Not there yet: the output's name is still the output's.
+      {dir.file("new.png"), dir.file("./new.png"), kTheOutput},
+      {holiday, "", ": bad parameter text: a NUL byte at byte 4"},
+      {fifo, "", ": not a regular file (a pipe, a device or a socket); name a parameter file\n"},
+  };
+  for (const Case& c : cases) {
+    for (const bool preset : {true, false}) {
+      SCOPED_TRACE(c.params + (preset ? " with a preset" : ""));
+      std::vector<std::string> args = {"--batch", "--engine", engine, "-p", c.params, scan};
+      if (!c.output.empty()) args.insert(args.end(), {"-o", c.output});
+      if (preset) args.insert(args.end(), {"--preset", "TAVRO Glamour"});
+      const Result r = run(dir, args);
+      EXPECT_EQ(r.status, 4);
+      EXPECT_EQ(r.out, "");
+      std::string message = c.message;
+      if (message.back() != '\n')
+        message += preset ? "; the file is left as it is (only a file of parameter text is written over)\n" : "\n";
+      EXPECT_EQ(r.err, "brisel: " + c.params + message);
+      EXPECT_FALSE(std::filesystem::exists(mark)) << "work began";
+    }
+  }
+  EXPECT_EQ(fileBytes(scan), fileBytes(sourcePath("samples/portrait-512.png")));
+  EXPECT_EQ(fileBytes(earlier), fileBytes(sourcePath("samples/portrait-512.png")));
+  EXPECT_EQ(fileBytes(holiday), held);
+  EXPECT_FALSE(std::filesystem::exists(dir.file("new.png")));
+}
+
+// The issue's own runs against the real engine: the preset's text is sent,
+// the files stay as they were, and a parameter file of parameter text (or
+// none yet) is where the returned text goes.
+TEST(LauncherRefusals, PresetRunsLeaveTheImageTheOutputAndAPhotoAlone) {
+  TempDir dir;
+  const std::string scan = dir.file("scan.png"), out = dir.file("scan-out.png"), holiday = dir.file("holiday.jpg");
+  std::filesystem::copy_file(sourcePath("samples/portrait-512.png"), scan);
+  ASSERT_TRUE(QImage(QString::fromStdString(scan)).save(QString::fromStdString(holiday), "JPEG"));
+  const std::string image = fileBytes(scan), photo = fileBytes(holiday);
+  struct Case {
+    std::vector<std::string> args;
+  };
+  const Case cases[] = {
+      {{"--preset", "TAVRO Glamour", "-p", scan, "-o", out, scan}},
+      {{"--preset", "TAVRO Default", "-p", holiday, scan}},
+      {{"--preset", "TAVRO Default", "-p", out, "-o", out, scan}},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> args = {"--batch"};
+    args.insert(args.end(), c.args.begin(), c.args.end());
+    const Result r = run(dir, args);
+    EXPECT_EQ(r.status, 4) << r.err;
+    EXPECT_THAT(r.out, Not(HasSubstr("parameters stored")));
+  }
+  EXPECT_EQ(fileBytes(scan), image);
+  EXPECT_EQ(fileBytes(holiday), photo);
+  EXPECT_FALSE(std::filesystem::exists(out));
+
+  // A new parameter file is made, and the next run may write it again.
+  const std::string params = dir.file("params.info");
+  for (int i = 0; i < 2; ++i) {
+    const Result r = run(dir, {"--batch", "--preset", "TAVRO Default", "-p", params, "-o", out, scan});
+    EXPECT_EQ(r.status, 0) << r.err;
+  }
+  EXPECT_TRUE(std::filesystem::exists(params));
+  EXPECT_EQ(fileBytes(scan), image);
+}
+
+// An input that is no regular file is refused at once (a FIFO nobody
+// writes to must not hold the launcher); "--" ends the options; the names
+// echoed show control bytes and look-alike spaces escaped.
+TEST(LauncherRefusals, MessagesForInputsAndNames) {
+  TempDir dir;
+  const std::string fifo = dir.file("in.fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const std::string sample = sourcePath("samples/portrait-512.png");
+  const std::string dashed = dir.file("-dash.png");
+  std::filesystem::copy_file(sample, dashed);
+  // Named from the case's folder, so that the name itself starts with "-".
+  const std::string dashName = "-dash.png";
+  const std::string cd = "cd " + quote(dir.path()) + " && ";
+  struct Case {
+    std::string before;
+    std::vector<std::string> args;
+    int status;
+    std::string err;  // exact; empty: the run's own result line on stdout
+  };
+  const std::string notRegular = ": not a regular file (a pipe, a device or a socket); name an image file\n";
+  const Case cases[] = {
+      {"", {"--batch", fifo}, 4, "brisel: " + fifo + notRegular},
+      {"cat " + quote(sample) + " | ", {"--batch", "/dev/stdin"}, 4, "brisel: /dev/stdin" + notRegular},
+      {cd, {"--batch", dashName}, 4, "brisel: unknown option -dash.png\nTry 'brisel --help'.\n"},
+      {cd, {"--batch", "--", dashName}, 0, ""},
+      {"",
+       {"--batch", "--preset", "\x1b[2J\x1b]0;owned\a", sample},
+       4,
+       "brisel: no built-in preset is called \"\\x1b[2J\\x1b]0;owned\\x07\" (see brisel --help)\n"},
+      {"",
+       {"--batch", "--preset",
+        "TAVRO\xc2\xa0"
+        "Default",
+        sample},
+       4,
+       "brisel: no built-in preset is called \"TAVRO\\u00a0Default\" (see brisel --help)\n"},
+      {"",
+       {"--batch", "--preset", "TAVRO\xe2\x80\x8b Default", sample},
+       4,
+       "brisel: no built-in preset is called \"TAVRO\\u200b Default\" (see brisel --help)\n"},
+      {"", {"--batch", "--\x1b[31m"}, 4, "brisel: unknown option --\\x1b[31m\nTry 'brisel --help'.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const Result r = run(dir, c.args, c.before);
+    EXPECT_EQ(r.status, c.status) << r.err;
+    if (c.err.empty()) {
+      EXPECT_EQ(r.err, "");
+      EXPECT_THAT(r.out, HasSubstr("brisel: result 0 (done) for -dash.png"));
+    } else {
+      EXPECT_EQ(r.err, c.err);
+    }
+  }
+  // A missing image named with an escape: the reader's message shows it too.
+  const Result r = run(dir, {"--batch", dir.file("a\x1b[31m.png")});
+  EXPECT_EQ(r.status, 4);
+  EXPECT_THAT(r.err, HasSubstr(dir.file("a\\x1b[31m.png") + ": "));
+  EXPECT_THAT(r.err, Not(HasSubstr("\x1b")));
+}
+
+}  // namespace launcher_refusals
