@@ -109,6 +109,8 @@ cProcessing::ptr_t createCMMProcessing(const cXForm::ptr_t& xf) {
     if (cProcessing* fast = DataStorage::cRgb8Processing::create(xf)) return cProcessing::ptr_t(fast);
     if (cProcessing* fast = DataStorage::cShaper8Processing::create(xf)) return cProcessing::ptr_t(fast);
   }
+  // The retouch's way from 8-bit inks into its float working plane.
+  if (cProcessing* fast = DataStorage::cCmyk8Processing::createToFloat(xf)) return cProcessing::ptr_t(fast);
   return cProcessing::ptr_t(new DataStorage::cDefCMMProcessing(xf));
 }
 

@@ -11,18 +11,22 @@ namespace {
 using Detail::kCellNodeSamples;
 constexpr uint32_t kCmyk8 = CMM::Word::canonical(CMM::Word::kCsCmyk, 0, 1);
 constexpr uint32_t kRgb8Out = CMM::Word::canonical(CMM::Word::kCsRgb, 0, 1);
+constexpr uint32_t kRgbFloatOut = CMM::Word::canonical(CMM::Word::kCsRgb, 0, 0);
 constexpr int kInks = 4, kOutputs = 3;
 constexpr uint64_t kNoInks = ~uint64_t(0);  // no four bytes read to this
 
-// The general lookup's step between the two layers of the cell:
-// l + ((h - l) w + 2^15) >> 16, then narrowed to 8 bits.
+// The general lookup's step between the two layers of the cell for output
+// k: l + ((h - l) w + 2^15) >> 16.
+[[gnu::always_inline]] inline uint16_t betweenWord(uint64_t lo, uint64_t hi, uint32_t rest, int k) {
+  const int64_t l = int64_t(lo >> (16 * k) & 0xFFFF), h = int64_t(hi >> (16 * k) & 0xFFFF);
+  return uint16_t(l + (((h - l) * rest + 32768) >> 16));
+}
+
+// The step between the layers, narrowed to 8 bits.
 [[gnu::always_inline]] inline uint32_t between(uint64_t lo, uint64_t hi, uint32_t rest) {
   uint32_t out = 0;
-  for (int k = 0; k < kOutputs; ++k) {
-    const int64_t l = int64_t(lo >> (16 * k) & 0xFFFF), h = int64_t(hi >> (16 * k) & 0xFFFF);
-    const uint32_t w = uint32_t(uint16_t(l + (((h - l) * rest + 32768) >> 16)));
-    out |= uint32_t(CMM::Detail::SampleArith<CMM::Detail::kU8>::out(uint16_t(w), k)) << (8 * k);
-  }
+  for (int k = 0; k < kOutputs; ++k)
+    out |= uint32_t(CMM::Detail::SampleArith<CMM::Detail::kU8>::out(betweenWord(lo, hi, rest, k), k)) << (8 * k);
   return out;
 }
 
@@ -54,7 +58,19 @@ CMM::cProcessing* cCmyk8Processing::create(const CMM::cXForm::ptr_t& xf, uint32_
   return new cCmyk8Processing(xf, dst == CMM::Word::kDisplayBGR);
 }
 
-cCmyk8Processing::cCmyk8Processing(const CMM::cXForm::ptr_t& xf, bool blueFirst) : cOwningProcessing(xf) {
+CMM::cProcessing* cCmyk8Processing::createToFloat(const CMM::cXForm::ptr_t& xf) {
+  if (!xf || !xf->isValid() || xf->inputFormat() != kCmyk8 || xf->outputFormat() != kRgbFloatOut) return nullptr;
+  const CMM::cLUT& link = xf->deviceLink();
+  const CMM::cLUT::InterpParams& ip = link.interpParams();
+  if (xf->pixelRoutine() != &CMM::cXForm::deviceLinkPixel || !link.isValid() || !link.hasInterpolation())
+    return nullptr;
+  if (ip.inputs != kInks || ip.outputs != kOutputs) return nullptr;
+  if (link.flags() != CMM::cLUT::kClut || !xf->paddedGrid()) return nullptr;
+  return new cCmyk8Processing(xf, false, true);
+}
+
+cCmyk8Processing::cCmyk8Processing(const CMM::cXForm::ptr_t& xf, bool blueFirst, bool toFloat)
+    : cOwningProcessing(xf), m_toFloat(toFloat) {
   const CMM::cLUT& link = xf->deviceLink();
   const CMM::cLUT::InterpParams& ip = link.interpParams();
   for (int k = 0; k < kInks; ++k) {
@@ -75,21 +91,52 @@ cCmyk8Processing::cCmyk8Processing(const CMM::cXForm::ptr_t& xf, bool blueFirst)
     }
   }
   const std::vector<uint16_t>& clut = link.clut();
+  // A converter made per plane copy would cost more in copying the grid
+  // than its lookups save: the red-first ones share the transform's own
+  // padded grid.
+  if (!blueFirst) m_shared = xf->paddedGrid();
+  if (m_shared) {
+    m_nodes = m_shared->data();
+    return;
+  }
   const size_t nodes = clut.size() / kOutputs;
   m_grid.assign(nodes * kCellNodeSamples, 0);
   for (size_t i = 0; i < nodes; ++i)
     for (int k = 0; k < kOutputs; ++k)
       m_grid[i * kCellNodeSamples + size_t(blueFirst ? 2 - k : k)] = clut[i * kOutputs + size_t(k)];
+  m_nodes = m_grid.data();
 }
 
 [[gnu::always_inline]] inline uint32_t cCmyk8Processing::convert(uint32_t c, uint32_t m, uint32_t y, uint32_t k) const {
-  const uint16_t* first = m_grid.data() + m_offset[0][c] + m_offset[1][m] + m_offset[2][y] + m_offset[3][k];
+  const uint16_t* first = m_nodes + m_offset[0][c] + m_offset[1][m] + m_offset[2][y] + m_offset[3][k];
   // Both layers share the tetrahedron: only the cyan position differs.
   Detail::sCell cell = Detail::cellOf(first, m_key[0][m], m_key[1][y], m_key[2][k]);
   const uint64_t lo = layerWords(cell);
   cell.n += m_cyanStep[c];
   const uint64_t hi = layerWords(cell);
   return between(lo, hi, m_cyanRest[c]);
+}
+
+void cCmyk8Processing::runToFloat(const uint8_t* src, float* dst, int32_t count) const {
+  using Float = CMM::Detail::SampleArith<CMM::Detail::kF32>;
+  uint64_t last = kNoInks;
+  float out[kOutputs] = {};
+  for (int32_t i = 0; i < count; ++i, src += kInks, dst += kOutputs) {
+    uint32_t px;
+    std::memcpy(&px, src, sizeof px);
+    if (px != last) {
+      const uint32_t c = px & 0xFF, m = px >> 8 & 0xFF, y = px >> 16 & 0xFF, k = px >> 24;
+      const uint16_t* first = m_nodes + m_offset[0][c] + m_offset[1][m] + m_offset[2][y] + m_offset[3][k];
+      // Both layers share the tetrahedron: only the cyan position differs.
+      Detail::sCell cell = Detail::cellOf(first, m_key[0][m], m_key[1][y], m_key[2][k]);
+      const uint64_t lo = layerWords(cell);
+      cell.n += m_cyanStep[c];
+      const uint64_t hi = layerWords(cell);
+      for (int o = 0; o < kOutputs; ++o) out[o] = Float::out(betweenWord(lo, hi, m_cyanRest[c], o), o);
+      last = px;
+    }
+    std::memcpy(dst, out, sizeof out);
+  }
 }
 
 template <bool wholeStores>
@@ -114,6 +161,10 @@ void cCmyk8Processing::Process(const void* input, void* output, int32_t count) {
   const uint8_t* src = static_cast<const uint8_t*>(input);
   uint8_t* dst = static_cast<uint8_t*>(output);
   if (count <= 0) return;
+  if (m_toFloat) {
+    runToFloat(src, static_cast<float*>(output), count);
+    return;
+  }
   // Written at or before where it is read (in place among them), a pixel's
   // fourth byte lands on output or on input already read; elsewhere in
   // the input it could be input not read yet.

@@ -1,6 +1,7 @@
 #pragma once
 // The converter of 8-bit CMYK to 8-bit RGB (red first, or blue first as the
-// display stores it) through a precalculated grid: the general per-pixel
+// display stores it), or to float RGB (the retouch's working plane), through
+// a precalculated grid: the general per-pixel
 // path's arithmetic with everything that depends on one input channel alone
 // (the 8-to-16-bit widening, the grid cell and position along that axis)
 // looked up per byte value; the tetrahedral step
@@ -9,6 +10,7 @@
 
 #include "cmm/CMMProcessing.h"
 
+#include <memory>
 #include <vector>
 
 namespace Tavro::DataStorage {
@@ -22,15 +24,20 @@ public:
   // The same for a converter from plain 8-bit CMYK into the given word,
   // whatever the transform's own: plain 8-bit RGB or the display's BGR.
   static CMM::cProcessing* create(const CMM::cXForm::ptr_t& xf, uint32_t src, uint32_t dst);
+  // The same for a transform from plain 8-bit CMYK into plain float RGB:
+  // the general path's 16-bit results, each taken to float as its packer
+  // takes them.
+  static CMM::cProcessing* createToFloat(const CMM::cXForm::ptr_t& xf);
 
   void Process(const void* input, void* output, int32_t count) override;
 
 private:
-  cCmyk8Processing(const CMM::cXForm::ptr_t& xf, bool blueFirst);
+  cCmyk8Processing(const CMM::cXForm::ptr_t& xf, bool blueFirst, bool toFloat = false);
   // wholeStores: a pixel may be written as four bytes, the fourth
   // overwritten by the next pixel.
   template <bool wholeStores>
   void run(const uint8_t* src, uint8_t* dst, int32_t count) const;
+  void runToFloat(const uint8_t* src, float* dst, int32_t count) const;
   uint32_t convert(uint32_t c, uint32_t m, uint32_t y, uint32_t k) const;
 
   static constexpr int kLevels = 256;
@@ -43,6 +50,10 @@ private:
   uint64_t m_key[3][kLevels];
   uint32_t m_offset[4][kLevels];
   std::vector<uint16_t> m_grid;
+  // The nodes the lookups read: m_grid, or the transform's padded grid.
+  std::shared_ptr<const std::vector<uint16_t>> m_shared;
+  const uint16_t* m_nodes = nullptr;
+  bool m_toFloat = false;
 };
 
 }  // namespace Tavro::DataStorage

@@ -422,6 +422,22 @@ cXForm::~cXForm() {
   m_pixel = nullptr;
 }
 
+std::shared_ptr<const std::vector<uint16_t>> cXForm::paddedGrid() const {
+  constexpr int kOutputs = 3, kNodeSamples = 4;
+  if (std::shared_ptr<const std::vector<uint16_t>> made = std::atomic_load(&m_paddedGrid)) return made;
+  if (!m_deviceLink.isValid() || m_deviceLink.interpParams().outputs != kOutputs) return {};
+  const std::vector<uint16_t>& clut = m_deviceLink.clut();
+  const size_t nodes = clut.size() / kOutputs;
+  auto grid = std::make_shared<std::vector<uint16_t>>(nodes * kNodeSamples, uint16_t(0));
+  for (size_t i = 0; i < nodes; ++i)
+    for (size_t k = 0; k < size_t(kOutputs); ++k) (*grid)[i * kNodeSamples + k] = clut[i * kOutputs + k];
+  // Two threads may make it at once: the first one kept is everyone's.
+  std::shared_ptr<const std::vector<uint16_t>> expected;
+  std::shared_ptr<const std::vector<uint16_t>> made(std::move(grid));
+  if (!std::atomic_compare_exchange_strong(&m_paddedGrid, &expected, made)) return expected;
+  return made;
+}
+
 void cXForm::swap(cXForm& o) noexcept {
   std::swap(m_flags, o.m_flags);
   std::swap(m_inputFormat, o.m_inputFormat);
@@ -452,6 +468,7 @@ void cXForm::swap(cXForm& o) noexcept {
   std::swap(m_outPhase, o.m_outPhase);
   std::swap(m_adaptationState, o.m_adaptationState);
   std::swap(m_signedXyzToLab, o.m_signedXyzToLab);
+  m_paddedGrid.swap(o.m_paddedGrid);
 }
 
 void cXForm::setUpDeviceLink(const cProfile* link, const cProfile* output, const cProfile* proofing) {
@@ -926,6 +943,21 @@ void cXForm::deviceLinkPixel(const uint16_t* in, uint16_t* out) const {
 void runOnePixel(const cXForm& xf, const void* in, void* out) {
   cInternalProcessing proc(xf);
   proc.Process(in, out, 1);
+}
+
+eRoundTrip roundTripOf(const cProfile& p, uint32_t intent) {
+  if (p.deviceClass == kSigLink || p.deviceClass == kSigNamed || p.deviceClass == kSigAbstract)
+    return eRoundTrip::kNotADevice;
+  // The format word holds at most 15 channels.
+  const int n = channelsOf(p.colorSpace);
+  if (n <= 0 || n > 15) return eRoundTrip::kNoWayIn;
+  // Unprecalculated: only whether the stages can be chosen matters here.
+  const cProfile::ptr_t lab = makeD50Lab();
+  if (!cXForm(&p, anyWord16(n), lab.get(), kLabWord16, intent, kNoPrecalculation).isValid())
+    return eRoundTrip::kNoWayIn;
+  if (!cXForm(lab.get(), kLabWord16, &p, anyWord16(n), intent, kNoPrecalculation).isValid())
+    return eRoundTrip::kNoWayOut;
+  return eRoundTrip::kBothWays;
 }
 
 // ---- black points and proofing tables -------------------------------------

@@ -10,6 +10,8 @@
 #include "core/RefCounted.h"
 
 #include <cstdint>
+#include <memory>
+#include <vector>
 
 namespace Tavro::CMM {
 
@@ -90,6 +92,11 @@ public:
   const sPcsStage& firstStage() const { return m_stage1; }
   const sPcsStage& secondStage() const { return m_stage2; }
   const cLUT& deviceLink() const { return m_deviceLink; }
+  // The device link's grid of three outputs with a fourth, unused sample a
+  // node, as the fast converters load a node whole: made on the first call
+  // (from any thread) and kept with the transform, so converters made per
+  // plane copy share it. Null for a link of another output count.
+  std::shared_ptr<const std::vector<uint16_t>> paddedGrid() const;
   const cLUT& previewTable() const { return m_preview; }
   const sMatrixShaper& combinedShaper() const { return m_combined; }
 
@@ -156,6 +163,8 @@ private:
   float m_adaptationState = 0.0f;
   // The input matrix-shaper hands its XYZ to the Lab conversion unclipped.
   bool m_signedXyzToLab = false;
+  // paddedGrid's, read and set atomically.
+  mutable std::shared_ptr<const std::vector<uint16_t>> m_paddedGrid;
 };
 
 // Black point of a profile as XYZ; `found` tells whether one was found. The
@@ -169,5 +178,12 @@ void computeGamutLut(cLUT& table, const cProfile* input, const cProfile& gamut, 
 
 // Runs one pixel of a transform through the engine's formatters.
 void runOnePixel(const cXForm& xf, const void* in, void* out);
+
+// How far the colours of a profile's own space go through it with an
+// intent: a document's profile must take them into the connection space and
+// back out. A device link, an abstract or a named-colour profile describes
+// no device's colours, whatever tables it holds.
+enum class eRoundTrip { kBothWays, kNotADevice, kNoWayIn, kNoWayOut };
+eRoundTrip roundTripOf(const cProfile& profile, uint32_t intent);
 
 }  // namespace Tavro::CMM

@@ -2,10 +2,16 @@
 
 #include "TVB/BrokerLog.h"
 #include "cmm/IccTags.h"
+#include "cmm/XForm.h"
 #include "engine/HostExchange.h"
 #include "engine/RequestHeader.h"
+#include "engine/RunNotes.h"
 #include "storage/CMMInterface.h"
 #include "storage/ColorExchange.h"
+
+#include <QtGlobal>
+
+#include <string>
 
 namespace Tavro {
 
@@ -20,10 +26,14 @@ RequestText g_profileBytes;
 // profile, must not inherit the first request's profile.
 cProfile::ptr_t g_documentProfile;
 bool g_decided = false;
+// An RGB document whose profile cannot be read is decided anew on every
+// call: the master hears of it once.
+bool g_setAsideNoted = false;
 
 void forgetDocumentProfile() {
   g_documentProfile.reset();
   g_decided = false;
+  g_setAsideNoted = false;
 }
 
 // A profile whose description marks it as the master's stand-in for "the
@@ -39,6 +49,21 @@ bool isVirtualProfile(const cProfile& profile, int model) {
   case 4: return *text == QLatin1String("Lab D50 identity");
   default: return false;
   }
+}
+
+// The intent of the conversions between the document and the work (the
+// transform manager's default).
+constexpr uint32_t kEngineIntent = 0;
+
+// The run goes on with the model's built-in profile; the master hears it,
+// since what it sent was not used.
+void noteProfileSetAside(const char* why) {
+  if (g_setAsideNoted) return;
+  g_setAsideNoted = true;
+  const std::string text = std::string("the document's profile ") + why +
+                           ": the engine worked with its built-in profile of the image's colour model";
+  qWarning("%s", text.c_str());
+  noteForMaster(text);
 }
 
 }  // namespace
@@ -72,18 +97,41 @@ cProfile::ptr_t DocumentProfile() {
   if (g_decided) return g_documentProfile;
 
   cProfile::ptr_t profile;
+  bool unreadable = false;
   if (g_profileBytes.size) {
     profile = cProfile::ptr_t(new cProfile);
-    if (!profile->loadFromMemory(g_profileBytes.data, g_profileBytes.size)) profile.reset();
+    if (!profile->loadFromMemory(g_profileBytes.data, g_profileBytes.size)) {
+      profile.reset();
+      unreadable = true;
+    }
   }
   const int model = colorModelFromHostMode(hostHeader.colorMode);
   // Without a profile an RGB document is left unmanaged, and that is not a
   // decision to keep: nothing is stored.
-  if (model == 2 && !profile) return {};
+  if (model == 2 && !profile) {
+    if (unreadable) noteProfileSetAside("cannot be read");
+    return {};
+  }
 
-  if (model != 0 && (!profile || DataStorage::ColorExchange::colorModelFromSignature(profile->colorSpace) != model))
+  if (model != 0 && (!profile || DataStorage::ColorExchange::colorModelFromSignature(profile->colorSpace) != model)) {
+    if (unreadable)
+      noteProfileSetAside("cannot be read");
+    else if (profile)
+      noteProfileSetAside("is for another colour space");
     profile = builtinModelProfile(model);
+  }
   if (profile && model != 0 && isVirtualProfile(*profile, model)) profile = builtinModelProfile(model);
+  // The image goes through its profile into the work and back out through
+  // it: a profile without the way back would leave the image as it came.
+  if (profile && model != 0 && profile != builtinModelProfile(model)) {
+    const CMM::eRoundTrip trip = CMM::roundTripOf(*profile, kEngineIntent);
+    if (trip != CMM::eRoundTrip::kBothWays) {
+      noteProfileSetAside(trip == CMM::eRoundTrip::kNoWayOut  ? "only reads colours in"
+                          : trip == CMM::eRoundTrip::kNoWayIn ? "has no way from the image's colours"
+                                                              : "describes no device's colours");
+      profile = builtinModelProfile(model);
+    }
+  }
 
   g_documentProfile = profile;
   g_decided = true;

@@ -10,6 +10,12 @@ bool isUnder(const QString& key, const QString& prefix) {
   return prefix.isEmpty() || key == prefix || key.startsWith(prefix + QLatin1Char('/'));
 }
 
+// The GPU start-up's guard, under whatever group the run's product has.
+bool isCrashGuard(const QString& key) {
+  static const QString kGuard = QStringLiteral("InitOK");
+  return key == kGuard || key.endsWith(QLatin1Char('/') + kGuard);
+}
+
 }  // namespace
 
 bool SettingsFile::fileHolds(const QString& key, const QVariant& value) const {
@@ -58,15 +64,11 @@ QStringList SettingsFile::allKeys() const {
   return keys;
 }
 
-bool SettingsFile::save() {
-  return saveUnder(QString());
-}
-
-bool SettingsFile::saveUnder(const QString& key) {
-  const QString prefix = trimSlashes(key);
+template <class Pick>
+bool SettingsFile::write(Pick pick) {
   bool changed = false;
   for (auto it = m_held.begin(); it != m_held.end();) {
-    if (!isUnder(it->first, prefix)) {
+    if (!pick(it->first)) {
       ++it;
       continue;
     }
@@ -80,9 +82,23 @@ bool SettingsFile::saveUnder(const QString& key) {
     }
     it = m_held.erase(it);
   }
-  // The file's store writes a new file and renames it over the old one.
+  // The file's store writes a new file and renames it over the old one,
+  // under the file's lock: another engine never reads half a file.
   if (changed) m_file.sync();
   return changed;
+}
+
+void SettingsFile::sync() {
+  write(isCrashGuard);
+}
+
+bool SettingsFile::save() {
+  return saveUnder(QString());
+}
+
+bool SettingsFile::saveUnder(const QString& key) {
+  const QString prefix = trimSlashes(key);
+  return write([&prefix](const QString& k) { return isUnder(k, prefix); });
 }
 
 }  // namespace Tavro

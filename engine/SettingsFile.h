@@ -6,10 +6,12 @@
 // one file: each write takes its lock and is forced to the disk, which
 // for a batch run's few settings costs more than the rest of its start.
 //
-// sync() writes nothing by itself: the held values are the store's for
-// every read, and the file gets them when the run ends (save()). What the
-// user would lose with a process that dies (the presets) is written when
-// it changes (saveUnder()).
+// sync() writes only the crash guards ("InitOK" in any group): a guard
+// armed before a step that may crash must be in the file when the process
+// dies there, so the next start finds it. Every other held value is the
+// store's for every read and goes to the file when the run ends (save()).
+// What the user would lose with a process that dies (the presets) is
+// written when it changes (saveUnder()).
 
 #include "core/ISettings.h"
 
@@ -25,7 +27,8 @@ public:
   explicit SettingsFile(QSettings& file) : m_file(file) {}
 
   void clear() override;
-  void sync() override {}
+  // Writes the held crash guards that differ from the file's, at once.
+  void sync() override;
   int status() const override { return static_cast<int>(m_file.status()); }
   bool isWritable() const override { return m_file.isWritable(); }
   QString group() const override { return m_file.group(); }
@@ -46,6 +49,10 @@ public:
 
 private:
   bool fileHolds(const QString& key, const QVariant& value) const;
+  // Writes the held values of the keys that pass, and forgets them; true
+  // when it wrote.
+  template <class Pick>
+  bool write(Pick pick);
 
   QSettings& m_file;
   std::map<QString, std::optional<QVariant>> m_held;  // no value: removed

@@ -573,16 +573,16 @@ std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std
         << "; the profile is left out (the engine uses its built-in one) and not written with the result\n";
     source.iccProfile.clear();
   }
-  // A profile that cannot be read, or that reads but maps colours to
-  // nothing, would have the engine show the picture wrong without a word:
+  // A profile that cannot be read, that reads but maps colours to nothing,
+  // or that takes them only one way would have the engine show the picture
+  // wrong, or give it back untouched, without a word:
   // it shows it through its built-in profile, and the file keeps its own.
   // The profile made of a PNG's chunks has passed this check already.
   if (!source.iccProfile.empty() && source.iccProfile != source.stored.pngChunkProfile) {
     const ProfileVerdict verdict = checkEmbeddedProfile(source.iccProfile, source.colorMode);
     if (verdict.kind != ProfileVerdict::Kind::Usable) {
-      err << "brisel: warning: " << o.input << ": the embedded profile "
-          << (verdict.kind == ProfileVerdict::Kind::Unreadable ? "cannot be read (" : "makes no sense (") << verdict.why
-          << "); the engine takes its built-in profile instead, and the file gets this one back unchanged\n";
+      err << "brisel: warning: " << o.input << ": the embedded profile " << describeVerdict(verdict)
+          << "; the engine takes its built-in profile instead, and the file gets this one back unchanged\n";
       in.profileWithheld = source.iccProfile;
       source.iccProfile.clear();
     }

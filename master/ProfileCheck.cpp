@@ -1,6 +1,7 @@
 #include "master/ProfileCheck.h"
 
 #include "cmm/Profile.h"
+#include "cmm/XForm.h"
 #include "master/HostImage.h"
 
 #include <QtGlobal>
@@ -30,6 +31,23 @@ private:
 };
 
 QtMessageHandler QuietColourEngine::s_previous = nullptr;
+
+// The intent of the engine's conversions between an image and its work.
+constexpr uint32_t kEngineIntent = 0;
+
+std::string whyNoRoundTrip(const CMM::cProfile& profile, CMM::eRoundTrip trip) {
+  switch (trip) {
+  case CMM::eRoundTrip::kBothWays: break;
+  case CMM::eRoundTrip::kNotADevice:
+    if (profile.deviceClass == CMM::iccSig("link")) return "it is a device link, which describes no image's colours";
+    if (profile.deviceClass == CMM::iccSig("nmcl"))
+      return "it is a named-colour profile, which describes no image's colours";
+    return "it is an abstract profile, an effect rather than a description of the image's colours";
+  case CMM::eRoundTrip::kNoWayIn: return "it has no way from the image's colours to the engine's";
+  case CMM::eRoundTrip::kNoWayOut: return "it only reads colours in: it has no way back to the image's colours";
+  }
+  return {};
+}
 
 bool finite(const CMM::sXYZ& v) {
   return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
@@ -74,10 +92,33 @@ ProfileVerdict checkEmbeddedProfile(const std::string& bytes, int8_t colorMode) 
           std::fabs(det) <= 1e-6 * scale) {
         verdict.kind = ProfileVerdict::Kind::Nonsense;
         verdict.why = "its colorant matrix is singular";
+        return verdict;
       }
     }
   }
+  // The engine takes the image's colours through the profile on the way in
+  // and back through it on the way out; without the way back the result
+  // would come back as it went.
+  CMM::eRoundTrip trip;
+  {
+    QuietColourEngine quiet;
+    trip = CMM::roundTripOf(*profile, kEngineIntent);
+  }
+  if (trip != CMM::eRoundTrip::kBothWays) {
+    verdict.kind = ProfileVerdict::Kind::Unsuitable;
+    verdict.why = whyNoRoundTrip(*profile, trip);
+  }
   return verdict;
+}
+
+std::string describeVerdict(const ProfileVerdict& verdict) {
+  switch (verdict.kind) {
+  case ProfileVerdict::Kind::Usable: break;
+  case ProfileVerdict::Kind::Unreadable: return "cannot be read (" + verdict.why + ")";
+  case ProfileVerdict::Kind::Nonsense: return "makes no sense (" + verdict.why + ")";
+  case ProfileVerdict::Kind::Unsuitable: return "does not suit an image (" + verdict.why + ")";
+  }
+  return {};
 }
 
 }  // namespace Tavro::Master

@@ -14,6 +14,7 @@
 #include <QtGlobal>
 
 #include <algorithm>
+#include <atomic>
 #include <cmath>
 #include <stdexcept>
 
@@ -519,6 +520,16 @@ bool BriselGPUFilter::correct(const Point& origin, const Point& end, PixelPlane*
   }
 }
 
+namespace {
+
+std::atomic<GuardArmedHook> g_guardArmedHook{nullptr};
+
+}  // namespace
+
+void setGuardArmedHook(GuardArmedHook hook) {
+  g_guardArmedHook = hook;
+}
+
 void initGPU() {
   qWarning("GPUinitStart\n");
   OpenCLlayout* layer = OpenCLlayout::instance();
@@ -527,6 +538,7 @@ void initGPU() {
     // Armed around registration and compilation: a crash there leaves the
     // guard false and the next start skips both.
     layer->setInitOK(false);
+    if (const GuardArmedHook hook = g_guardArmedHook) hook();
     BriselGPUFilter::registerKernels();
     layer->compileWithProgress(nullptr);
     layer->storeInitOK();

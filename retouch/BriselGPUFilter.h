@@ -76,4 +76,10 @@ public:
 // guard, kernel registration, compilation and the use-GPU option.
 void initGPU();
 
+// Called by initGPU once the crash guard is armed around registration and
+// compilation, before either: a test holds the start-up there to crash it.
+// Null (the default) calls nothing.
+using GuardArmedHook = void (*)();
+void setGuardArmedHook(GuardArmedHook hook);
+
 }  // namespace Tavro::Document::Filters

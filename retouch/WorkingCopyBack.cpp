@@ -1,5 +1,6 @@
 #include "retouch/WorkingCopyBack.h"
 
+#include "core/JobsPool.h"
 #include "storage/ChannelTraits.h"
 #include "storage/ColorManagedCopy.h"
 #include "storage/PixelPacking.h"
@@ -204,18 +205,16 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
   }
   const bool inPlace = &image == &original;
 
-  // Without a reference the way in is made again per tile into this scratch.
-  TileScratch in{reference ? PixelPlane() : PixelPlane(working.pixelFormat(), kTileSize, kTileSize, working.profile())};
   CMM::cProcessing::ptr_t forth;
   if (!reference) {
-    forth = DataStorage::Detail::makePlaneConversion(original, in.plane);
+    // The way in, made again per tile into scratch (below).
+    const PixelPlane probe(working.pixelFormat(), kTileSize, kTileSize, working.profile());
+    forth = DataStorage::Detail::makePlaneConversion(original, probe);
     if (!forth) {
       DataStorage::copy(image, working, rect, rect.topLeft());
       return;
     }
   }
-  TileScratch out{PixelPlane(image.pixelFormat(), kTileSize, kTileSize, image.profile())};
-  TileScratch was{PixelPlane(image.pixelFormat(), kTileSize, kTileSize, image.profile())};
 
   const std::vector<int> compared = idsOf(working.channelMask(kPlaneIdBits));
   const double scale = sampleScale(image.colorChannelType());
@@ -223,13 +222,26 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
   // alpha and extras the working plane carries. The others stay as they are.
   const std::vector<int> written = idsOf(image.channelMask(DataStorage::kColourBits) |
                                          (image.channelMask(kNonColourBits) & working.channelMask(kNonColourBits)));
-  std::vector<uint8_t> changed(DataStorage::Detail::kTileElements);
   const double inkLimit = colours == kCmykOnly ? inkLimitOf(working, image, *back) : 0.0;
+  // A channel the image shares with another plane becomes its own here,
+  // before the tiles are written side by side.
+  for (int id : idsOf(image.channelMask(kPlaneIdBits))) image.writableChannel(id);
 
   const int tx0 = area.left / kTileSize, tx1 = (area.right + kTileSize - 1) / kTileSize;
   const int ty0 = area.top / kTileSize, ty1 = (area.bottom + kTileSize - 1) / kTileSize;
-  for (int ty = ty0; ty < ty1; ++ty)
-    for (int tx = tx0; tx < tx1; ++tx) {
+  const int across = tx1 - tx0;
+  // Each tile is its own: its pixels are compared, converted and written
+  // from its own samples alone, so the tiles go to the pool in any order
+  // and give the bytes a single pass gives.
+  MT::parallelFor(0, uint32_t(across * (ty1 - ty0)), [&](uint32_t first, uint32_t last) {
+    // Without a reference the way in is made again per tile into `in`.
+    TileScratch in{reference ? PixelPlane()
+                             : PixelPlane(working.pixelFormat(), kTileSize, kTileSize, working.profile())};
+    TileScratch out{PixelPlane(image.pixelFormat(), kTileSize, kTileSize, image.profile())};
+    TileScratch was{PixelPlane(image.pixelFormat(), kTileSize, kTileSize, image.profile())};
+    std::vector<uint8_t> changed(DataStorage::Detail::kTileElements);
+    for (uint32_t n = first; n < last; ++n) {
+      const int ty = ty0 + int(n) / across, tx = tx0 + int(n) % across;
       const Rect piece = area.intersected(DataStorage::TileGrid::tileRect(tx, ty));
       if (piece.isEmpty()) continue;
       const uint32_t tileNo = uint32_t(ty * working.tilesX() + tx);
@@ -340,6 +352,7 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
             ink.keep(i);
         }
     }
+  });
 }
 
 }  // namespace Tavro::Document::Filters

@@ -1,5 +1,6 @@
 #include "storage/ColorManagedCopy.h"
 
+#include "core/JobsPool.h"
 #include "storage/PixelPacking.h"
 #include "storage/PlaneCopy.h"
 #include "storage/TileGrid.h"
@@ -91,13 +92,41 @@ void copyConverted(PixelPlane& d, const PixelPlane& s, CMM::cProcessing& x, cons
 
 }  // namespace Detail
 
+namespace {
+
+// The converted copy in bands of whole tile rows over the job pool. Where
+// the copy keeps the tile grid (it moves by whole tiles down and across),
+// each band writes tiles of its own, and each tile is converted exactly as
+// the single pass would: the same pieces, the same conversion.
+void copyConvertedInBands(PixelPlane& d, const PixelPlane& s, CMM::cProcessing& x, const Rect& r, const Point& p) {
+  const Rect rc = clipTo(r, s.width(), s.height());
+  const Span rows = tileSpan(rc.top, rc.bottom);
+  const bool keepsGrid = (p.x - r.left) % Detail::kTileSize == 0 && (p.y - r.top) % Detail::kTileSize == 0;
+  if (rc.isEmpty() || !keepsGrid || rows.last - rows.first < 2) {
+    Detail::copyConverted(d, s, x, r, p);
+    return;
+  }
+  // A channel shared with another plane is made this plane's own once,
+  // here, before the bands write into it side by side.
+  const PixelFormat out = pixelFormatFromCMM(x.outputFormat());
+  for (int i = 0; i < out.count; ++i)
+    if (out.channels[i].id > 0 && out.channels[i].id < PixelPlane::kSlots) d.writableChannel(out.channels[i].id);
+  MT::parallelFor(uint32_t(rows.first), uint32_t(rows.last), [&](uint32_t begin, uint32_t end) {
+    const Rect band(rc.left, std::max(rc.top, int(begin) * Detail::kTileSize), rc.right,
+                    std::min(rc.bottom, int(end) * Detail::kTileSize));
+    Detail::copyConverted(d, s, x, band, Point(p.x + band.left - r.left, p.y + band.top - r.top));
+  });
+}
+
+}  // namespace
+
 void copy(PixelPlane& d, const PixelPlane& s, const Rect& r, const Point& p) {
   CMM::cProcessing::ptr_t x = Detail::makePlaneConversion(s, d);
   if (!x) {
     copy(d, s, s.channelMask(kPlaneIdBits), r, p);
     return;
   }
-  Detail::copyConverted(d, s, *x, r, p);
+  copyConvertedInBands(d, s, *x, r, p);
   const ChannelSet extras = s.channelMask(kNonColourBits);
   if (extras) copy(d, s, extras, r, p);
 }

@@ -6,6 +6,7 @@
 #include "cmm/IccTags.h"
 #include "engine/DocumentProfile.h"
 #include "engine/HostExchange.h"
+#include "engine/RunNotes.h"
 #include "engine/RunRequest.h"
 #include "engine/mainTVB.h"
 #include "master/HostSession.h"
@@ -18,6 +19,7 @@
 
 #include <QtGlobal>
 
+#include <cmath>
 #include <cstring>
 #include <functional>
 #include <vector>
@@ -123,7 +125,40 @@ TEST(HostExchange, HostFormatRectAndFileName) {
 
 namespace {
 
-std::string profileBytes(const char* space, const char* deviceClass, const std::string& description) {
+// A 'mft2' table from `in` to `out` channels over two grid points a side,
+// the nodes' outputs (0 to 1) from their corners (0 or 1 per input, the
+// first input varying slowest).
+std::vector<uint8_t> lut16Elem(int in, int out, const std::function<double(const std::vector<int>&, int)>& node) {
+  Bytes e = head("mft2");
+  e.u8(uint32_t(in)).u8(uint32_t(out)).u8(2).u8(0);
+  for (int i = 0; i < 9; ++i) e.s15(i % 4 == 0 ? 1.0 : 0.0);
+  e.u16(2).u16(2);
+  for (int c = 0; c < in; ++c) e.u16(0).u16(0xFFFF);
+  for (int n = 0; n < (1 << in); ++n) {
+    std::vector<int> corner(size_t(in), 0);
+    for (int c = 0; c < in; ++c) corner[size_t(c)] = (n >> (in - 1 - c)) & 1;
+    for (int o = 0; o < out; ++o) e.u16(uint32_t(std::lround(node(corner, o) * 65535.0)));
+  }
+  for (int c = 0; c < out; ++c) e.u16(0).u16(0xFFFF);
+  return e.b;
+}
+
+// Lightness from the inks, no hue; and inks from the lightness alone.
+double inksToLab(const std::vector<int>& inks, int o) {
+  if (o > 0) return 0.5;
+  return 1.0 - (inks[0] + inks[1] + inks[2] + inks[3]) / 4.0;
+}
+double labToInks(const std::vector<int>& lab, int o) {
+  return o < 3 ? 1.0 - lab[0] : 0.0;
+}
+
+enum class Tables { BothWays, InOnly, None };
+
+// A profile of the space and class with the description (a copyright text
+// in its place when empty) and the tables or colorants the engine takes the
+// space's colours through: both ways, only in, or none.
+std::string profileBytes(const char* space, const char* deviceClass, const std::string& description,
+                         Tables tables = Tables::BothWays) {
   ProfileLayout layout;
   layout.colorSpace = space;
   layout.deviceClass = deviceClass;
@@ -132,6 +167,26 @@ std::string profileBytes(const char* space, const char* deviceClass, const std::
     layout.tags.push_back({"cprt", textElem("no description")});
   else
     layout.tags.push_back({"desc", descElem(description)});
+  const std::string sp = space;
+  const std::vector<uint8_t> gamma = curvElem({0x0233});
+  if (tables == Tables::None) {
+  } else if (sp == "RGB ") {
+    layout.pcs = "XYZ ";
+    layout.tags.push_back({"rXYZ", xyzElem(0.4361, 0.2225, 0.0139)});
+    layout.tags.push_back({"gXYZ", xyzElem(0.3851, 0.7169, 0.0971)});
+    layout.tags.push_back({"bXYZ", xyzElem(0.1431, 0.0606, 0.7141)});
+    for (const char* t : {"rTRC", "gTRC", "bTRC"}) layout.tags.push_back({t, gamma});
+  } else if (sp == "GRAY") {
+    layout.pcs = "XYZ ";
+    layout.tags.push_back({"kTRC", gamma});
+  } else if (sp == "CMYK") {
+    layout.tags.push_back({"A2B0", lut16Elem(4, 3, inksToLab)});
+    if (tables == Tables::BothWays) layout.tags.push_back({"B2A0", lut16Elem(3, 4, labToInks)});
+  } else if (sp == "Lab ") {
+    const auto same = [](const std::vector<int>& lab, int o) { return double(lab[size_t(o)]); };
+    layout.tags.push_back({"A2B0", lut16Elem(3, 3, same)});
+    if (tables == Tables::BothWays) layout.tags.push_back({"B2A0", lut16Elem(3, 3, same)});
+  }
   const std::vector<uint8_t> b = makeProfile(layout);
   return std::string(b.begin(), b.end());
 }
@@ -174,6 +229,17 @@ TEST(HostExchange, DocumentProfileChoices) {
       // A profile of another model gives way to the document model's default.
       {HostRGB, profileBytes("GRAY", "mntr", "Dot gain 20%"), 2, "sRGB IEC61966-2.1"},
       {HostCMYK, profileBytes("RGB ", "mntr", "Wide Gamut"), 3, ""},
+      // One the engine cannot take the image's colours through both ways
+      // gives way too: without the way back the image would come back as
+      // it went.
+      {HostLab, profileBytes("Lab ", "scnr", "Lab camera", Tables::InOnly), 4, "Lab D50 identity"},
+      {HostCMYK, profileBytes("CMYK", "prtr", "Press, no way back", Tables::InOnly), 3, ""},
+      {HostCMYK, profileBytes("CMYK", "prtr", "Press, no tables", Tables::None), 3, ""},
+      {HostRGB, profileBytes("RGB ", "mntr", "Wide Gamut, no colorants", Tables::None), 2, "sRGB IEC61966-2.1"},
+      {HostRGB, profileBytes("RGB ", "link", "Link"), 2, "sRGB IEC61966-2.1"},
+      {HostRGB, profileBytes("RGB ", "nmcl", "Named"), 2, "sRGB IEC61966-2.1"},
+      {HostLab, profileBytes("Lab ", "abst", "Lab effect"), 4, "Lab D50 identity"},
+      {HostLab, profileBytes("Lab ", "spac", "Lab both ways"), 0, "Lab both ways"},
       // An unknown colour mode keeps what the bytes give.
       {7, profileBytes("RGB ", "mntr", "Wide Gamut"), 0, "Wide Gamut"},
       {7, "", 0, nullptr},
@@ -198,6 +264,44 @@ TEST(HostExchange, DocumentProfileChoices) {
       EXPECT_NE(p.get(), builtinModelProfile(colorModelFromHostMode(r.mode)).get()) << what;
     // Within one request every call gives the same object.
     EXPECT_EQ(DocumentProfile().get(), p.get()) << what;
+  }
+}
+
+// A profile the run could not use is set aside, and the master hears it
+// once, whatever the calls; a profile used, or the master's stand-in for the
+// built-in, is no news.
+TEST(HostExchange, ASetAsideDocumentProfileIsNotedForTheMaster) {
+  const std::string tail = ": the engine worked with its built-in profile of the image's colour model";
+  const struct {
+    int8_t mode;
+    std::string bytes;
+    std::string note;
+  } rows[] = {
+      {HostLab, profileBytes("Lab ", "scnr", "Lab camera", Tables::InOnly),
+       "the document's profile only reads colours in" + tail},
+      {HostCMYK, profileBytes("CMYK", "prtr", "Press", Tables::None),
+       "the document's profile has no way from the image's colours" + tail},
+      {HostRGB, profileBytes("RGB ", "link", "Link"), "the document's profile describes no device's colours" + tail},
+      {HostRGB, "not a profile", "the document's profile cannot be read" + tail},
+      {HostGrey, "not a profile", "the document's profile cannot be read" + tail},
+      {HostCMYK, profileBytes("RGB ", "mntr", "Wide Gamut"),
+       "the document's profile is for another colour space" + tail},
+      {HostRGB, profileBytes("RGB ", "mntr", "Wide Gamut"), ""},
+      {HostCMYK, profileBytes("CMYK", "prtr", "Press"), ""},
+      {HostCMYK, profileBytes("CMYK", "prtr", "CMYK virtual profile", Tables::None), ""},
+      {HostRGB, "", ""},
+  };
+  const std::string noName;
+  for (const auto& r : rows) {
+    SCOPED_TRACE(std::to_string(r.mode) + " / " + r.bytes.substr(0, 20));
+    hostHeader = header(r.mode, 1, false);
+    takeNotesForMaster();
+    {
+      RequestTextsScope texts(noName, r.bytes);
+      DocumentProfile();
+      DocumentProfile();
+      EXPECT_EQ(takeNotesForMaster(), r.note);
+    }
   }
 }
 

@@ -110,8 +110,8 @@ TEST(SettingsFile, ReadsAndTheSavedFileAreThoseOfTheToolkitsOwnStore) {
   }
 }
 
-// A change that ends where the file already is (a crash guard set false
-// and back to true) writes nothing; a real change writes once.
+// A change that ends where the file already is writes nothing, and sync()
+// does not write an ordinary setting; a real change writes once.
 TEST(SettingsFile, ChangesThatComeBackToTheFilesValuesWriteNothing) {
   TempDir dir;
   const QString path = QString::fromStdString(dir.file("settings.conf"));
@@ -119,20 +119,67 @@ TEST(SettingsFile, ChangesThatComeBackToTheFilesValuesWriteNothing) {
   fillEarlier(file);
   const ino_t written = fileNode(path);
   SettingsFile store(file);
-  store.setValue("Filters/TVB/Brisel/InitOK", false);
+  store.setValue("Filters/TVB/Brisel/Tools/Size", 7);
   store.sync();
-  EXPECT_EQ(store.value("Filters/TVB/Brisel/InitOK").toBool(), false);
-  store.setValue("Filters/TVB/Brisel/InitOK", true);
+  EXPECT_EQ(store.value("Filters/TVB/Brisel/Tools/Size").toInt(), 7);
+  EXPECT_EQ(fileNode(path), written);
+  store.setValue("Filters/TVB/Brisel/Tools/Size", 3);
   store.sync();
   store.setValue("LangNo", "en");
   EXPECT_FALSE(store.save());
   EXPECT_EQ(fileNode(path), written);
 
-  store.setValue("Filters/TVB/Brisel/InitOK", false);
+  store.setValue("Filters/TVB/Brisel/Tools/Size", 9);
   EXPECT_TRUE(store.save());
   EXPECT_NE(fileNode(path), written);
   QSettings again(path, QSettings::IniFormat);
-  EXPECT_EQ(again.value("Filters/TVB/Brisel/InitOK").toBool(), false);
+  EXPECT_EQ(again.value("Filters/TVB/Brisel/Tools/Size").toInt(), 9);
+  EXPECT_FALSE(store.save());
+}
+
+// The crash guard "InitOK" (under any group) is in the file after each
+// sync() that changed it, as another process reads the file, with a new
+// file renamed into place; the settings held beside it wait for save().
+TEST(SettingsFile, SyncWritesTheCrashGuardAtOnceAndNothingElse) {
+  TempDir dir;
+  const QString path = QString::fromStdString(dir.file("settings.conf"));
+  {
+    QSettings first(path, QSettings::IniFormat);
+    fillEarlier(first);
+  }
+  QSettings file(path, QSettings::IniFormat);
+  SettingsFile store(file);
+  auto onDisk = [&](const char* key) { return QSettings(path, QSettings::IniFormat).value(key, "none"); };
+  store.setValue("LangNo", "de");
+  store.setValue("Filters/TVB/Brisel/Tools/Size", 7);
+  for (const char* guard : {"Filters/TVB/Brisel/InitOK", "Filters/TVB/Other/InitOK", "InitOK"}) {
+    SCOPED_TRACE(guard);
+    for (const bool value : {false, true, false}) {
+      const ino_t before = fileNode(path);
+      store.setValue(guard, value);
+      store.sync();
+      EXPECT_EQ(onDisk(guard), QVariant(value).toString());
+      EXPECT_NE(fileNode(path), before) << "not written by a new file";
+    }
+    // Already so in the file: no write.
+    const ino_t still = fileNode(path);
+    store.setValue(guard, false);
+    store.sync();
+    EXPECT_EQ(fileNode(path), still);
+  }
+  // A key that only ends like the guard is an ordinary setting.
+  store.setValue("Filters/TVB/Brisel/NoInitOK", 1);
+  store.sync();
+  EXPECT_EQ(onDisk("Filters/TVB/Brisel/NoInitOK"), QVariant("none"));
+  EXPECT_EQ(onDisk("LangNo"), QVariant("en"));
+  EXPECT_EQ(onDisk("Filters/TVB/Brisel/Tools/Size"), QVariant("3"));
+  EXPECT_EQ(store.value("LangNo"), QVariant("de"));
+
+  EXPECT_TRUE(store.save());
+  EXPECT_EQ(onDisk("LangNo"), QVariant("de"));
+  EXPECT_EQ(onDisk("Filters/TVB/Brisel/Tools/Size"), QVariant("7"));
+  EXPECT_EQ(onDisk("Filters/TVB/Brisel/NoInitOK"), QVariant("1"));
+  EXPECT_EQ(onDisk("Filters/TVB/Brisel/InitOK"), QVariant("false"));
   EXPECT_FALSE(store.save());
 }
 

@@ -265,16 +265,19 @@ TEST(EngineReply, DoneCarriesParameterTextOnlyForANonEmptyTree) {
   EngineDriver d;
   ASSERT_TRUE(d.startAndConnect());
 
-  // A non-empty tree comes back as Boost writes it, however it was sent.
+  // A non-empty tree comes back as Boost writes it, however it was sent,
+  // after the note that the profile sent (bytes of no profile) was set aside.
   const std::string params = "kSSm { v 40 }\nkGlw\n{\n  v \"0.5\"\n}\n";
   ASSERT_TRUE(d.serveRun(runPayload(testHeader(), "portrait.png", std::string(300, '\x01'), params)));
   ASSERT_EQ(d.master->msg_id(), uint32_t(TVB::S2M_Done));
   Reply r = readReply(*d.master);
   EXPECT_EQ(r.header.result, 0u);
   EXPECT_EQ(r.header.zero, 0u);
-  EXPECT_EQ(r.header.errorLength, 0u);
+  EXPECT_EQ(r.error,
+            "the document's profile cannot be read: the engine worked with its built-in profile of the image's colour "
+            "model");
   EXPECT_EQ(r.params, boostInfo(params));
-  EXPECT_EQ(r.size, 16u + r.params.size());
+  EXPECT_EQ(r.size, 16u + r.error.size() + r.params.size());
 
   // All three texts empty: an empty tree, nothing comes back.
   ASSERT_TRUE(d.serveRun(runPayload(testHeader(), "", "", "")));

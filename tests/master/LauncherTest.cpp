@@ -844,7 +844,8 @@ private:
 
 // Engines that share a home share one settings file, and each write takes
 // its lock and goes to the disk: a run writes it at most once, and not at
-// all when it changes nothing.
+// all when it changes nothing, but for the GPU start-up's crash guard,
+// which goes to the file each time it is armed and cleared (twice each).
 TEST(Launcher, SettingsFileIsWrittenAtMostOncePerRunAndNotWhenNothingChanged) {
   TempDir dir, config;
   ScopedEnv home("XDG_CONFIG_HOME", config.path().c_str());
@@ -853,19 +854,21 @@ TEST(Launcher, SettingsFileIsWrittenAtMostOncePerRunAndNotWhenNothingChanged) {
   struct Case {
     const char* what;
     std::vector<std::string> args;
-    int most;  // writes
+    int starts;  // GPU start-ups, each writing the guard four times
+    int most;    // other writes
   };
   const Case cases[] = {
-      {"the first run of a home, which has no settings yet", {"--batch", sample(), "--preset", "TAVRO Default"}, 1},
-      {"a batch run with the GPU start-up", {"--batch", sample(), "--preset", "TAVRO Default"}, 0},
-      {"a neutral batch run", {"--batch", sample(), "-p", dir.file("neutral.info")}, 0},
-      {"three runs in one engine", {"--batch", sample(), "--preset", "TAVRO Default", "--runs", "3"}, 0},
+      {"the first run of a home, which has no settings yet", {"--batch", sample(), "--preset", "TAVRO Default"}, 1, 1},
+      {"a batch run with the GPU start-up", {"--batch", sample(), "--preset", "TAVRO Default"}, 1, 0},
+      {"a neutral batch run", {"--batch", sample(), "-p", dir.file("neutral.info")}, 0, 0},
+      {"three runs in one engine", {"--batch", sample(), "--preset", "TAVRO Default", "--runs", "3"}, 3, 0},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     const LaunchResult r = launch(dir, c.args);
     ASSERT_EQ(r.status, 0) << r.err;
-    const int n = writes.take();
+    const int n = writes.take() - 4 * c.starts;
+    EXPECT_GE(n, 0) << "the crash guard did not reach the file each time";
     EXPECT_LE(n, c.most);
     if (c.most == 1) {
       EXPECT_EQ(n, 1) << "the settings were not stored";

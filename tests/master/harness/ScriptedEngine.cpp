@@ -25,6 +25,9 @@
 //          BRISEL_MARK; then boot as the engine does
 //   stop-host-late  the same, but boot only once the launcher has gone (the
 //          engine then starts with its launcher already dead)
+//   gpu-guard  at the GPU start-up, once its crash guard is armed: write the
+//          engine's process id to BRISEL_MARK and stay there until killed
+//          (a batch run reaches it too)
 // With BRISEL_STROKE="TOOL SIZE X0 Y0 X1 Y1" the apply script then runs the
 // filter over the whole image (Run), drags one stroke of that tool and
 // brush size between those image positions and applies after it.
@@ -42,6 +45,7 @@
 #include "gui/TavroParam.h"
 #include "presets/PresetsComboUI.h"
 #include "retouch/Brisel.h"
+#include "retouch/BriselGPUFilter.h"
 #include "retouch/PluginUI.h"
 #include "retouch/ui_BriselUI.h"
 #include "tests/master/SharedLinkClock.h"
@@ -401,6 +405,11 @@ void installWatcher() {
   qApp->installEventFilter(new ShowWatcher);
 }
 
+[[noreturn]] void holdAtTheArmedGuard() {
+  writeMark(QByteArray::number(QCoreApplication::applicationPid()));
+  for (;;) ::pause();
+}
+
 }  // namespace
 
 Q_COREAPP_STARTUP_FUNCTION(installWatcher)
@@ -424,5 +433,6 @@ void stopHost() {
 int main(int argc, char** argv) {
   stopHost();
   Tavro::Test::useSharedLinkClockFromEnvironment();
+  if (script() == QLatin1String("gpu-guard")) Tavro::Document::Filters::setGuardArmedHook(holdAtTheArmedGuard);
   return Tavro::mainTVB(argc, argv);
 }
