@@ -13,7 +13,8 @@ namespace Tavro::Test {
 
 class PrivateDisplay {
 public:
-  PrivateDisplay();
+  // screen: the server's one screen, "WIDTHxHEIGHTxDEPTH".
+  explicit PrivateDisplay(const std::string& screen = "1280x1024x24");
   ~PrivateDisplay();
   PrivateDisplay(const PrivateDisplay&) = delete;
   PrivateDisplay& operator=(const PrivateDisplay&) = delete;
