@@ -291,6 +291,9 @@ private:
   void SetPattern(sSchemePattern* pattern, const sSchemePattern& p, int item);
   void InitCaption();
   void UpdateCaptionImage();
+  // Renders the caption again when the screen's scale is not the one it
+  // was rendered at.
+  void FitCaptionToScreen();
   bool CanPaint() const;
 
   GPUWidget* m_widget = nullptr;
@@ -311,6 +314,8 @@ private:
   sCaptionStyle m_captionStyle;
   QString m_captionText;
   Decoration m_caption;
+  // Device pixels per viewport pixel the caption image was rendered at.
+  double m_captionRatio = 1.0;
   sSchemePattern m_pattern4;
   sSchemePattern m_pattern2;
   sSchemePattern m_grid;

@@ -205,6 +205,7 @@ void FastViewport::OnScreenChanged() {
   m_fullRepaint = true;
   // The offsets were whole device pixels of the screen the view was on.
   if (m_readiness == 1) SetImagePivot(m_pivot, true);
+  FitCaptionToScreen();
 }
 
 void FastViewport::OnCleanupGPU(bool onlyVRAM_Objects) {

@@ -1,9 +1,9 @@
-// The product window on a scaled screen (QT_SCALE_FACTOR, which must be set
-// before the application exists: each case runs this program again as a
-// child with the factor set). Read back in device pixels, the view shows
+// The product window on a scaled screen (QT_SCALE_FACTOR or
+// QT_SCREEN_SCALE_FACTORS, which must be set before the application exists:
+// each case runs this program again as a child with the factor set). Read back in device pixels, the view shows
 // the portrait centred at the size its zoom says, the navigator shows it
-// whole and centred, a brush click lands under the pointer, and the
-// window's minimum fits the screen.
+// whole and centred, the brush outline and a brush click land under the
+// pointer, and the window's minimum fits the screen.
 
 #include "gpu/FastViewport.h"
 #include "gpu/GPUWidget.h"
@@ -42,8 +42,9 @@ constexpr double kPixelForPixel = 0.98;
 constexpr int kBlurTool = 11;
 constexpr int kBrushSize = 30;
 
+// The factor the parent asked for (BRISEL_HIDPI_FACTOR), however it set it.
 double screenFactor() {
-  const char* f = std::getenv("QT_SCALE_FACTOR");
+  const char* f = std::getenv("BRISEL_HIDPI_FACTOR");
   return f ? std::atof(f) : 1.0;
 }
 
@@ -109,7 +110,7 @@ protected:
   }
 };
 
-// Run as a child with QT_SCALE_FACTOR set.
+// Run as a child on a scaled screen.
 TEST_F(HighDpiChild, DISABLED_ViewNavigatorAndStrokeInDevicePixels) {
   const double f = screenFactor();
   ASSERT_DOUBLE_EQ(qApp->devicePixelRatio(), f);
@@ -201,8 +202,25 @@ TEST_F(HighDpiChild, DISABLED_ViewNavigatorAndStrokeInDevicePixels) {
   const QPointF imageAim((aim.x() - want.left()) / side * kPortraitSide, (aim.y() - want.top()) / side * kPortraitSide);
   // As the window system hands over a pointer at that device pixel.
   const QPoint logical((aim / f).toPoint());
+  // The brush outline follows the pointer: centred on it, read with the
+  // pointer there and far off on the picture's other side.
+  const QPointF away(want.left() + 0.8 * side, want.top() + 0.2 * side);
+  QTest::mouseMove(gpu->windowHandle(), (away / f).toPoint());
+  settle(50);
+  const QImage off = read(gpu);
   QTest::mouseMove(gpu->windowHandle(), logical);
   settle(50);
+  const QImage on = read(gpu);
+  save(on, QStringLiteral("outline"));
+  QRect outline;
+  const QRect near = QRectF(aim - QPointF(side / 4, side / 4), QSizeF(side / 2, side / 2)).toAlignedRect();
+  for (int y = near.top(); y <= near.bottom(); ++y)
+    for (int x = near.left(); x <= near.right(); ++x)
+      if (on.rect().contains(x, y) && channelDiff(on.pixel(x, y), off.pixel(x, y)) > kDiffers)
+        outline |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(outline.isEmpty()) << "no brush outline under the pointer";
+  EXPECT_NEAR((outline.left() + outline.right() + 1) / 2.0, aim.x(), kDevicePixels) << "outline";
+  EXPECT_NEAR((outline.top() + outline.bottom() + 1) / 2.0, aim.y(), kDevicePixels) << "outline";
   QTest::mouseClick(gpu->windowHandle(), Qt::LeftButton, Qt::NoModifier, logical);
   idle();
   save(read(gpu), QStringLiteral("stroke"));
@@ -257,6 +275,8 @@ TEST_F(HighDpiChild, DISABLED_WindowFitsTheScreen) {
 }
 
 struct Scale {
+  const char* variable;  // the one the factor is set by
+  const char* value;
   const char* factor;
   const char* name;
 };
@@ -271,8 +291,9 @@ std::string readText(const std::string& path) {
 TEST_P(HighDpiWindow, ShowsThePortraitAtItsZoomAndStrokesLandUnderThePointer) {
   Tavro::Test::ChildSpec spec;
   spec.test = "HighDpiChild.DISABLED_ViewNavigatorAndStrokeInDevicePixels";
-  spec.unset = {"QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING"};
-  spec.env = {{"QT_SCALE_FACTOR", GetParam().factor}};
+  spec.unset = {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                "QT_ENABLE_HIGHDPI_SCALING"};
+  spec.env = {{GetParam().variable, GetParam().value}, {"BRISEL_HIDPI_FACTOR", GetParam().factor}};
   spec.outPath = Tavro::Test::buildPath(std::string("hidpi-") + GetParam().name + ".out");
   spec.errPath = Tavro::Test::buildPath(std::string("hidpi-") + GetParam().name + ".err");
   spec.timeoutMs = 180000;
@@ -281,7 +302,10 @@ TEST_P(HighDpiWindow, ShowsThePortraitAtItsZoomAndStrokesLandUnderThePointer) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Factors, HighDpiWindow,
-                         ::testing::Values(Scale{"1.25", "125"}, Scale{"1.5", "150"}, Scale{"2", "200"}),
+                         ::testing::Values(Scale{"QT_SCALE_FACTOR", "1.25", "1.25", "125"},
+                                           Scale{"QT_SCALE_FACTOR", "1.5", "1.5", "150"},
+                                           Scale{"QT_SCALE_FACTOR", "2", "2", "200"},
+                                           Scale{"QT_SCREEN_SCALE_FACTORS", "1.75", "1.75", "screen175"}),
                          [](const ::testing::TestParamInfo<Scale>& i) { return std::string(i.param.name); });
 
 struct Screen {
@@ -296,9 +320,12 @@ TEST_P(HighDpiScreen, WindowAtAFactorOf175FitsTheScreen) {
   ASSERT_FALSE(server.name().empty()) << server.error();
   Tavro::Test::ChildSpec spec;
   spec.test = "HighDpiChild.DISABLED_WindowFitsTheScreen";
-  spec.unset = {"QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING"};
-  spec.env = {
-      {"QT_SCALE_FACTOR", "1.75"}, {"DISPLAY", server.name().c_str()}, {"BRISEL_HIDPI_SCREEN", GetParam().size}};
+  spec.unset = {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                "QT_ENABLE_HIGHDPI_SCALING"};
+  spec.env = {{"QT_SCALE_FACTOR", "1.75"},
+              {"BRISEL_HIDPI_FACTOR", "1.75"},
+              {"DISPLAY", server.name().c_str()},
+              {"BRISEL_HIDPI_SCREEN", GetParam().size}};
   spec.outPath = Tavro::Test::buildPath(std::string("hidpi-window-") + GetParam().name + ".out");
   spec.errPath = Tavro::Test::buildPath(std::string("hidpi-window-") + GetParam().name + ".err");
   spec.timeoutMs = 180000;
