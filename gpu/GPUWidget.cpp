@@ -323,7 +323,10 @@ void GPUWidget::PaintFrame() {
 }
 
 double GPUWidget::PixelRatio() const {
-  return std::max(devicePixelRatioF(), kViewEpsilon);
+  // The window's own factor: the widget's metric holds it to 1/65536, off
+  // the one the native window was scaled by at a factor the screen chose.
+  const QWindow* w = windowHandle();
+  return std::max(w ? w->devicePixelRatio() : devicePixelRatioF(), kViewEpsilon);
 }
 
 QSize GPUWidget::DeviceSize() const {

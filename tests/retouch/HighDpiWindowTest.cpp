@@ -22,6 +22,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <memory>
 #include <string>
 
 using Tavro::Test::settle;
@@ -42,9 +43,11 @@ constexpr double kPixelForPixel = 0.98;
 constexpr int kBlurTool = 11;
 constexpr int kBrushSize = 30;
 
-// The factor the parent asked for (BRISEL_HIDPI_FACTOR), however it set it.
+// The factor the parent asked for (BRISEL_HIDPI_FACTOR), however it set it;
+// "auto" takes what the application found for the screen.
 double screenFactor() {
   const char* f = std::getenv("BRISEL_HIDPI_FACTOR");
+  if (f && std::string(f) == "auto") return qApp->devicePixelRatio();
   return f ? std::atof(f) : 1.0;
 }
 
@@ -54,7 +57,8 @@ int channelDiff(QRgb a, QRgb b) {
 
 // The box (device pixels of the read) of the rows and columns inside `area`
 // where at least a tenth of the pixels differ from the background.
-QRect pictureBox(const QImage& shot, const QRect& area, QRgb background) {
+QRect pictureBox(const QImage& shot, const QRect& within, QRgb background) {
+  const QRect area = within & shot.rect();
   std::vector<int> cols(size_t(shot.width()), 0), rows(size_t(shot.height()), 0);
   for (int y = area.top(); y <= area.bottom(); ++y)
     for (int x = area.left(); x <= area.right(); ++x)
@@ -114,6 +118,7 @@ protected:
 TEST_F(HighDpiChild, DISABLED_ViewNavigatorAndStrokeInDevicePixels) {
   const double f = screenFactor();
   ASSERT_DOUBLE_EQ(qApp->devicePixelRatio(), f);
+  ASSERT_GT(f, 1.2) << "the screen is not scaled";
   PluginUI& w = open();
   // The whole window on the screen, which the reads come from.
   const QRect room = w.screen()->availableGeometry();
@@ -128,7 +133,7 @@ TEST_F(HighDpiChild, DISABLED_ViewNavigatorAndStrokeInDevicePixels) {
 
   Tavro::GPU::GPUWidget* gpu = w.mainView->GPUWidget();
   Tavro::GPU::FastViewport* vp = w.mainView->MasterViewport();
-  ASSERT_DOUBLE_EQ(gpu->devicePixelRatioF(), f);
+  ASSERT_DOUBLE_EQ(gpu->PixelRatio(), f);
   const QImage view = read(gpu);
   save(view, QStringLiteral("view"));
   ASSERT_EQ(view.size(), gpu->size() * f) << "the read is not in device pixels";
@@ -279,6 +284,8 @@ struct Scale {
   const char* value;
   const char* factor;
   const char* name;
+  // Where set, on a screen of its own of this many dots per inch.
+  const char* dpi = nullptr;
 };
 
 class HighDpiWindow : public ::testing::TestWithParam<Scale> {};
@@ -289,11 +296,21 @@ std::string readText(const std::string& path) {
 }
 
 TEST_P(HighDpiWindow, ShowsThePortraitAtItsZoomAndStrokesLandUnderThePointer) {
+  std::unique_ptr<Tavro::Test::PrivateDisplay> server;
   Tavro::Test::ChildSpec spec;
   spec.test = "HighDpiChild.DISABLED_ViewNavigatorAndStrokeInDevicePixels";
   spec.unset = {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
-                "QT_ENABLE_HIGHDPI_SCALING"};
+                "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY"};
   spec.env = {{GetParam().variable, GetParam().value}, {"BRISEL_HIDPI_FACTOR", GetParam().factor}};
+  if (GetParam().dpi) {
+    server =
+        std::make_unique<Tavro::Test::PrivateDisplay>("1280x1024x24", std::vector<std::string>{"-dpi", GetParam().dpi});
+    ASSERT_FALSE(server->name().empty()) << server->error();
+    // The screen's own factor as it comes, 1.5 or near it, not rounded to
+    // a whole one.
+    spec.env.push_back({"QT_SCALE_FACTOR_ROUNDING_POLICY", "PassThrough"});
+    spec.env.push_back({"DISPLAY", server->name().c_str()});
+  }
   spec.outPath = Tavro::Test::buildPath(std::string("hidpi-") + GetParam().name + ".out");
   spec.errPath = Tavro::Test::buildPath(std::string("hidpi-") + GetParam().name + ".err");
   spec.timeoutMs = 180000;
@@ -305,7 +322,8 @@ INSTANTIATE_TEST_SUITE_P(Factors, HighDpiWindow,
                          ::testing::Values(Scale{"QT_SCALE_FACTOR", "1.25", "1.25", "125"},
                                            Scale{"QT_SCALE_FACTOR", "1.5", "1.5", "150"},
                                            Scale{"QT_SCALE_FACTOR", "2", "2", "200"},
-                                           Scale{"QT_SCREEN_SCALE_FACTORS", "1.75", "1.75", "screen175"}),
+                                           Scale{"QT_SCREEN_SCALE_FACTORS", "1.75", "1.75", "screen175"},
+                                           Scale{"QT_AUTO_SCREEN_SCALE_FACTOR", "1", "auto", "auto144", "144"}),
                          [](const ::testing::TestParamInfo<Scale>& i) { return std::string(i.param.name); });
 
 struct Screen {
