@@ -213,10 +213,10 @@ void DrawMaskRects(GPUWidget*, const std::vector<sMaskRect>& rects) {
   glColor4f(0, 0, 0, 0);
   for (const sMaskRect& r : rects) {
     glBegin(GL_TRIANGLE_STRIP);
-    glVertex2f(float(r.left), float(r.top));
-    glVertex2f(float(r.right), float(r.top));
-    glVertex2f(float(r.left), float(r.bottom));
-    glVertex2f(float(r.right), float(r.bottom));
+    glVertex2f(r.left, r.top);
+    glVertex2f(r.right, r.top);
+    glVertex2f(r.left, r.bottom);
+    glVertex2f(r.right, r.bottom);
     glEnd();
   }
 }

@@ -20,7 +20,7 @@ struct sCombineSetup {
 };
 
 struct sMaskRect {
-  int left, top, right, bottom;
+  float left, top, right, bottom;
 };
 
 void SetCombineAlphaARB(const sCombineSetup& alpha);

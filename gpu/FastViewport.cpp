@@ -98,6 +98,7 @@ void FastViewport::SetGPUWidget(GPUWidget* w) {
   connect(w, &GPUWidget::CleanupGPU, this, &FastViewport::OnCleanupGPU);
   connect(w, &GPUWidget::TestPaintGPU, this, &FastViewport::OnTestPaintGPU);
   connect(w, &GPUWidget::PaintGPU, this, &FastViewport::OnPaintGPU);
+  FitCaptionToScreen();
   if (CMM::cManagerCMM_Profile* m = CMM::cManagerCMM_Profile::instance()) {
     const CMM::ProfilePtr p = m->profile(CMM::cManagerCMM_Profile::screenProfileName(w));
     if (p != m_monitor) MonitorProfileChanged(p, m_monitor);

@@ -134,6 +134,11 @@ public:
   bool StoredDiffers() const;
   void SetSplitSign(int sign) { m_splitSign = sign; }
 
+  // Device pixels per viewport pixel (1 without a widget), and where the
+  // viewport's origin falls inside its device pixel: viewport x lies on
+  // device pixel x * PixelRatio() + DevicePhase().x of the viewport.
+  double PixelRatio() const;
+  DPoint DevicePhase() const;
   DPoint ImageScale() const { return m_scale; }
   double ImageZoom() const { return m_scale.x; }
   ISize BaseImageSize() const;
@@ -252,7 +257,7 @@ private:
   DrawItemWO* SenderItem(const char* unknownSender, const QLoggingCategory& notConnected) const;
   void ReleaseItemGPU(DrawItemGPU* item);
   void UpdateBaseImage();
-  double OffsetAxis(double pivot, double scale, int viewSize, double scaledSize, bool free) const;
+  double OffsetAxis(double pivot, double scale, int viewSize, double scaledSize, bool free, double phase) const;
   double SourceOffsetX(DataPyramid* source) const;
   double SourceOffsetY(DataPyramid* source) const;
   void StartTimer(int ms);
@@ -260,9 +265,10 @@ private:
   void PaintDone();
   void CollectPaintEntry(std::vector<sPaintEntry>& list, DrawItemGPU* item, const IRect& clip);
   void DrawPaintList(const std::vector<sPaintEntry>& list, ClipperItem*& current, const Region& region);
-  // Viewport pixels to device pixels of the widget (y down), and the
-  // scissor set to device pixels.
+  // Viewport pixels to the device pixels of the widget (y down) they touch
+  // and those they cover whole, and the scissor set to device pixels.
   IRect DeviceRect(const IRect& r) const;
+  IRect DeviceInner(const IRect& r) const;
   void Scissor(const IRect& device) const;
   // Everything inside r (viewport pixels) drawn again, under the scissor.
   void RedrawRect(const IRect& r);
@@ -285,6 +291,9 @@ private:
   void SetPattern(sSchemePattern* pattern, const sSchemePattern& p, int item);
   void InitCaption();
   void UpdateCaptionImage();
+  // Renders the caption again when the screen's scale is not the one it
+  // was rendered at.
+  void FitCaptionToScreen();
   bool CanPaint() const;
 
   GPUWidget* m_widget = nullptr;
@@ -305,6 +314,8 @@ private:
   sCaptionStyle m_captionStyle;
   QString m_captionText;
   Decoration m_caption;
+  // Device pixels per viewport pixel the caption image was rendered at.
+  double m_captionRatio = 1.0;
   sSchemePattern m_pattern4;
   sSchemePattern m_pattern2;
   sSchemePattern m_grid;

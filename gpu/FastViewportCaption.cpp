@@ -11,6 +11,8 @@
 #include <QFontMetrics>
 #include <QPainter>
 
+#include <cmath>
+
 #include <vector>
 
 namespace Tavro::GPU {
@@ -71,12 +73,17 @@ void FastViewport::UpdateCaptionImage() {
     m_caption.SetVisible(false);
     return;
   }
-  const int w = size.width() + 2 * kPad, h = size.height() + 2 * kPad;
+  // Rendered in device pixels and drawn at their size: sharp on a scaled
+  // screen.
+  m_captionRatio = PixelRatio();
+  const int w = int(std::ceil((size.width() + 2 * kPad) * m_captionRatio));
+  const int h = int(std::ceil((size.height() + 2 * kPad) * m_captionRatio));
   QColor text = m_captionStyle.color;
   text.setAlphaF(1.0);
   const QColor halo(Qt::black);
   QImage image(w, h, QImage::Format_ARGB32);
   image.fill(0);
+  image.setDevicePixelRatio(m_captionRatio);
   {
     QPainter p(&image);
     p.setRenderHints(QPainter::TextAntialiasing | QPainter::Antialiasing);
@@ -91,7 +98,8 @@ void FastViewport::UpdateCaptionImage() {
   }
   std::vector<float> scratch(alpha.size());
   const bool enabled = true;
-  RecursiveGaussianBlur(w, h, alpha.data(), w, alpha.data(), w, kHaloSigma, &enabled, scratch.data(), nullptr);
+  RecursiveGaussianBlur(w, h, alpha.data(), w, alpha.data(), w, float(kHaloSigma * m_captionRatio), &enabled,
+                        scratch.data(), nullptr);
   const float tc[3] = {float(text.red()), float(text.green()), float(text.blue())};
   const float hc[3] = {float(halo.red()), float(halo.green()), float(halo.blue())};
   for (int y = 0; y < h; ++y) {
@@ -124,10 +132,17 @@ void FastViewport::UpdateCaptionImage() {
   m_caption.SetVisible(true);
 }
 
+void FastViewport::FitCaptionToScreen() {
+  if (m_captionText.isNull() || PixelRatio() == m_captionRatio) return;
+  UpdateCaptionImage();
+  PlaceCaption();
+}
+
 void FastViewport::PlaceCaption() {
   if (!(m_caption.state & Decoration::kVisible)) return;
   const int W = m_rect.width(), H = m_rect.height();
-  const double bw = m_caption.bounds[2] - m_caption.bounds[0], bh = m_caption.bounds[3] - m_caption.bounds[1];
+  const double bw = (m_caption.bounds[2] - m_caption.bounds[0]) / m_captionRatio;
+  const double bh = (m_caption.bounds[3] - m_caption.bounds[1]) / m_captionRatio;
   const int a = m_captionStyle.alignment;
   double x, y;
   if (a & Qt::AlignLeft)
@@ -143,6 +158,7 @@ void FastViewport::PlaceCaption() {
   else
     y = H / 2 - bh / 2;
   DAffineTransform t;
+  t.m[0] = t.m[4] = 1.0 / m_captionRatio;
   t.m[6] = x;
   t.m[7] = y;
   m_caption.SetTransform(t);

@@ -66,7 +66,13 @@ void FastViewport::sPartialDrawMask::ClipRect(IRect*, const IRect&) {}
 void FastViewport::sPartialDrawMask::DrawClipShape(FastViewport* vp, const Region&) {
   std::vector<sMaskRect> rects;
   rects.reserve(region.size());
-  for (const IRect& r : region) rects.push_back({r.left, r.top, r.right, r.bottom});
+  // Every device pixel a rectangle touches is drawn again: on a scaled
+  // screen its edges fall inside device pixels.
+  const double f = vp->PixelRatio();
+  for (const IRect& r : region) {
+    const IRect d = DeviceCover(r, f);
+    rects.push_back({float(d.left / f), float(d.top / f), float(d.right / f), float(d.bottom / f)});
+  }
   DrawMaskRects(vp->Widget(), rects);
 }
 
@@ -197,6 +203,9 @@ void FastViewport::OnVisibleChanged(bool show) {
 
 void FastViewport::OnScreenChanged() {
   m_fullRepaint = true;
+  // The offsets were whole device pixels of the screen the view was on.
+  if (m_readiness == 1) SetImagePivot(m_pivot, true);
+  FitCaptionToScreen();
 }
 
 void FastViewport::OnCleanupGPU(bool onlyVRAM_Objects) {
@@ -350,21 +359,32 @@ void FastViewport::DrawPaintList(const std::vector<sPaintEntry>& list, ClipperIt
 
 void FastViewport::DrawImageFrame() {
   const IRect& r = m_imageRect;
-  const float frame[kFrameVertices * 2] = {float(r.left - 1), float(r.top - 1), float(r.right),    float(r.top - 1),
-                                           float(r.right),    float(r.bottom),  float(r.left - 1), float(r.bottom),
-                                           float(r.left - 1), float(r.top - 1)};
+  // One device pixel out from the image on every screen.
+  const double px = 1.0 / PixelRatio();
+  const float l = float(r.left - px), t = float(r.top - px), R = float(r.right), b = float(r.bottom);
+  const float frame[kFrameVertices * 2] = {l, t, R, t, R, b, l, b, l, t};
   DrawLines(m_widget, frame, kFrameVertices, true, QColor(0, 0, 0), kSolidStipple, 1.0f);
 }
 
+double FastViewport::PixelRatio() const {
+  return m_widget ? m_widget->PixelRatio() : 1.0;
+}
+
+DPoint FastViewport::DevicePhase() const {
+  const double f = PixelRatio();
+  return {m_rect.left * f - DeviceFloor(m_rect.left, f), m_rect.top * f - DeviceFloor(m_rect.top, f)};
+}
+
 IRect FastViewport::DeviceRect(const IRect& r) const {
-  const int ratio = std::max(1, m_widget->devicePixelRatio());
-  return IRect((r.left + m_rect.left) * ratio, (r.top + m_rect.top) * ratio, (r.right + m_rect.left) * ratio,
-               (r.bottom + m_rect.top) * ratio);
+  return DeviceCover(r.translated(m_rect.left, m_rect.top), PixelRatio());
+}
+
+IRect FastViewport::DeviceInner(const IRect& r) const {
+  return DeviceInside(r.translated(m_rect.left, m_rect.top), PixelRatio());
 }
 
 void FastViewport::Scissor(const IRect& d) const {
-  const int Hpx = m_widget->height() * std::max(1, m_widget->devicePixelRatio());
-  glScissor(d.left, Hpx - d.bottom, d.width(), d.height());
+  glScissor(d.left, m_widget->DeviceSize().height() - d.bottom, d.width(), d.height());
 }
 
 void FastViewport::RedrawRect(const IRect& r) {
@@ -373,7 +393,7 @@ void FastViewport::RedrawRect(const IRect& r) {
   if (m_clearBackground) {
     // Only what r holds of the background around a smaller image.
     IRect bands[4];
-    const int n = DataStorage::Detail::subtractRect(DeviceRect(m_localRect), DeviceRect(m_imageRect), bands);
+    const int n = DataStorage::Detail::subtractRect(DeviceRect(m_localRect), DeviceInner(m_imageRect), bands);
     for (int i = 0; i < n; ++i) {
       const IRect c = bands[i].intersected(R);
       if (c.isEmpty()) continue;
@@ -487,14 +507,14 @@ void FastViewport::DrawStripesFrame() {
 
 void FastViewport::OnPaintGPU() {
   if (m_region.isEmpty() || !m_widget) return;
-  const int ratio = std::max(1, m_widget->devicePixelRatio());
-  const int Hpx = m_widget->height() * ratio;
-  const int W = m_rect.width(), H = m_rect.height();
-  const IRect D = DeviceRect(m_localRect), DI = DeviceRect(m_imageRect);
-  glViewport(D.left, Hpx - D.bottom, D.width(), D.height());
+  const double f = PixelRatio();
+  const IRect D = DeviceRect(m_localRect), DI = DeviceRect(m_imageRect), DIinner = DeviceInner(m_imageRect);
+  glViewport(D.left, m_widget->DeviceSize().height() - D.bottom, D.width(), D.height());
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();
-  glOrtho(0, W, H, 0, 0, 1);
+  // Viewport pixels, drawn in device pixels: logical x lands on device
+  // x * f of the widget whatever the rounding of the viewport's edges.
+  glOrtho(D.left / f - m_rect.left, D.right / f - m_rect.left, D.bottom / f - m_rect.top, D.top / f - m_rect.top, 0, 1);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
   m_widget->SetAnimationTime(AnimationTime());
@@ -537,7 +557,7 @@ void FastViewport::OnPaintGPU() {
       }
     } else {
       IRect bands[4];
-      const int n = DataStorage::Detail::subtractRect(D, DI, bands);
+      const int n = DataStorage::Detail::subtractRect(D, DIinner, bands);
       glEnable(GL_SCISSOR_TEST);
       // Only what the region repaints: the background around a smaller
       // image is unchanged elsewhere.

@@ -61,7 +61,7 @@ DAffineTransform FastViewport::ImageToViewportTransform() const {
   return t;
 }
 
-double FastViewport::OffsetAxis(double pivot, double scale, int view, double scaled, bool free) const {
+double FastViewport::OffsetAxis(double pivot, double scale, int view, double scaled, bool free, double phase) const {
   double o;
   if (std::fabs(scaled) <= kViewEpsilon)
     o = 0;
@@ -71,14 +71,18 @@ double FastViewport::OffsetAxis(double pivot, double scale, int view, double sca
     o = scaled / 2 - view / 2.0;
   else
     o = std::clamp(pivot * scale - view / 2.0, 0.0, scaled - view);
-  return double(RoundHalfAway(o));
+  // Whole device pixels, so that the image's pixels meet the screen's
+  // wherever the zoom lets them.
+  const double f = PixelRatio();
+  return (RoundHalfAway(o * f - phase) + phase) / f;
 }
 
 void FastViewport::SetImagePivot(const DPoint& pivot, bool testPivotChange) {
   const ISize base = BaseImageSize();
   const int W = m_rect.width(), H = m_rect.height();
-  const double ox = OffsetAxis(pivot.x, m_scale.x, W, base.width * m_scale.x, m_splitSign > 0);
-  const double oy = OffsetAxis(pivot.y, m_scale.y, H, base.height * m_scale.y, m_splitSign < 0);
+  const DPoint phase = DevicePhase();
+  const double ox = OffsetAxis(pivot.x, m_scale.x, W, base.width * m_scale.x, m_splitSign > 0, phase.x);
+  const double oy = OffsetAxis(pivot.y, m_scale.y, H, base.height * m_scale.y, m_splitSign < 0, phase.y);
   if (testPivotChange && near(ox, m_offsetX) && near(oy, m_offsetY)) return;
   m_offsetX = ox;
   m_offsetY = oy;

@@ -5,6 +5,7 @@
 #include "gpu/GPUCaps.h"
 #include "gpu/GPULog.h"
 #include "gpu/RequiredCaps.h"
+#include "gpu/ViewTypes.h"
 
 #include <QApplication>
 #include <QDesktopWidget>
@@ -300,13 +301,13 @@ void GPUWidget::PaintFrame() {
   }
   // A frame that changed in a few places goes to the screen there alone.
   if (paints != 0 && !m_presentWhole && !m_presentRects.empty()) {
-    const int ratio = std::max(1, devicePixelRatio());
-    const int H = height() * ratio;
+    const int H = DeviceSize().height();
     std::vector<int> gl;
     gl.reserve(m_presentRects.size() * 4);
-    for (const QRect& r : m_presentRects)
-      gl.insert(gl.end(),
-                {r.left() * ratio, H - (r.top() + r.height()) * ratio, r.width() * ratio, r.height() * ratio});
+    for (const QRect& r : m_presentRects) {
+      const QRect d = DeviceCover(r);
+      gl.insert(gl.end(), {d.left(), H - (d.top() + d.height()), d.width(), d.height()});
+    }
     if (PresentRects(ogl, gl)) {
       m_lastPresented = m_presentRects;
       emit FramePresented();
@@ -319,6 +320,22 @@ void GPUWidget::PaintFrame() {
   if (ogl->format.doubleBuffer) ++m_presentSerial;
   m_lastPresented.assign(1, rect());
   emit FramePresented();
+}
+
+double GPUWidget::PixelRatio() const {
+  // The window's own factor: the widget's metric holds it to 1/65536, off
+  // the one the native window was scaled by at a factor the screen chose.
+  const QWindow* w = windowHandle();
+  return std::max(w ? w->devicePixelRatio() : devicePixelRatioF(), kViewEpsilon);
+}
+
+QSize GPUWidget::DeviceSize() const {
+  return size() * PixelRatio();
+}
+
+QRect GPUWidget::DeviceCover(const QRect& r) const {
+  const IRect d = GPU::DeviceCover(IRect(r.left(), r.top(), r.left() + r.width(), r.top() + r.height()), PixelRatio());
+  return QRect(d.left, d.top, d.width(), d.height());
 }
 
 void GPUWidget::AddPresentRect(const QRect& r) {

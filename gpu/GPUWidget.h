@@ -70,6 +70,15 @@ public:
   // once one asks for the whole, the whole widget is presented.
   void AddPresentRect(const QRect& r);
   void PresentWhole() { m_presentWhole = true; }
+  // Device pixels per logical pixel of the screen the widget is on: 2 on a
+  // doubled screen, fractional (1.25, 1.5, 1.75) on a scaled one.
+  double PixelRatio() const;
+  // The widget's native window in device pixels: its logical size scaled
+  // and rounded as the window system was asked to make it.
+  QSize DeviceSize() const;
+  // The device pixels a rectangle of the widget (logical pixels) touches,
+  // y down: its edges scaled, the start rounded down and the end up.
+  QRect DeviceCover(const QRect& r) const;
   // What the last presented frame put on the screen, in logical pixels.
   const std::vector<QRect>& LastPresented() const { return m_lastPresented; }
   // Grows whenever the buffer drawn into may stop holding what the screen

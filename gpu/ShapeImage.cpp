@@ -162,7 +162,8 @@ bool cShapeImage::PreparePaint(FastViewport* vp, Tavro::Detail::Region& dirty, c
     return false;
   const DPoint o = F.map(0, 0), ux = F.map(1, 0), uy = F.map(0, 1);
   double scale[2] = {std::hypot(ux.x - o.x, ux.y - o.y), std::hypot(uy.x - o.x, uy.y - o.y)};
-  double s = std::max(scale[0], scale[1]);
+  // The level goes by device pixels, as the viewport's image does.
+  double s = std::max(scale[0], scale[1]) * vp->PixelRatio();
   const int n = pyramid.levelForScale(s);
   if (n > 0) {
     const double k = double(1 << n);
@@ -188,6 +189,8 @@ bool cShapeImage::PreparePaint(FastViewport* vp, Tavro::Detail::Region& dirty, c
   else
     minMode = pyramid.palette() ? pyramid.palette()->attribute() : 1;
   const uint32_t magMode = (flags >> 1) & 1;
+  const DPoint phase = vp->DevicePhase();
+  grid.SetPixelGrid(vp->PixelRatio(), phase.x, phase.y);
   const int pending = grid.Prepare(range, n, scale, F.m, minMode, magMode, false);
   notReady = false;
   return pending != 0;

@@ -20,9 +20,6 @@ std::vector<cTextureGrid::sCacheEntry::ptr_t>& registry() {
   return r;
 }
 
-float wholePixel(double v) {
-  return float(std::round(v));  // halves away from zero
-}
 }  // namespace
 
 int64_t cTextureGrid::ThreadCpuMicroseconds() {
@@ -117,6 +114,19 @@ cTextureGrid::Rect cTextureGrid::TransformRect(const double m[9], const Rect& r)
   return Rect(int(x0), int(y0), int(x1), int(y1));
 }
 
+void cTextureGrid::SetPixelGrid(double ratio, double phaseX, double phaseY) {
+  if (ratio == pixelRatio && phaseX == pixelPhase[0] && phaseY == pixelPhase[1]) return;
+  pixelRatio = ratio;
+  pixelPhase[0] = phaseX;
+  pixelPhase[1] = phaseY;
+  gridMoved = true;
+}
+
+float cTextureGrid::WholePixel(double v, int axis) const {
+  if (pixelRatio == 1.0 && pixelPhase[axis] == 0.0) return float(std::round(v));
+  return float((std::round(v * pixelRatio + pixelPhase[axis]) - pixelPhase[axis]) / pixelRatio);
+}
+
 cTextureGrid::Rect cTextureGrid::tileRect(int c, int r) const {
   return Rect(c * kTileSize, r * kTileSize, c * kTileSize + kTileSize, r * kTileSize + kTileSize);
 }
@@ -178,7 +188,7 @@ void cTextureGrid::Layout(const Rect& newRange, const double newScale[2], const 
                           uint32_t newMin, uint32_t newMag) {
   const Rect newMapped = TransformRect(transform, levelRect);
   if (!nodes.empty() && newRange == range && newLevel == level && newMin == minMode && newMag == magMode) {
-    if (newMapped == mapped && newScale[0] == scale[0] && newScale[1] == scale[1]) return;
+    if (newMapped == mapped && newScale[0] == scale[0] && newScale[1] == scale[1] && !gridMoved) return;
     mapped = newMapped;
     scale[0] = newScale[0];
     scale[1] = newScale[1];
@@ -299,6 +309,7 @@ void cTextureGrid::Layout(const Rect& newRange, const double newScale[2], const 
 }
 
 void cTextureGrid::UpdateGeometry(const double transform[9]) {
+  gridMoved = false;
   for (int r = 0; r < rows; ++r)
     for (int c = 0; c < columns; ++c) {
       sNodeInfo& n = node(c, r);
@@ -316,8 +327,8 @@ void cTextureGrid::UpdateGeometry(const double transform[9]) {
       for (int k = 0; k < 4; ++k) {
         double x, y;
         TransformPoint(transform, xs[k], ys[k], x, y);
-        n.corners[2 * k] = wholePixel(x);
-        n.corners[2 * k + 1] = wholePixel(y);
+        n.corners[2 * k] = WholePixel(x, 0);
+        n.corners[2 * k + 1] = WholePixel(y, 1);
         if (k == 0 || n.corners[0 + 2 * k] < minX) minX = n.corners[2 * k];
         if (k == 0 || n.corners[0 + 2 * k] > maxX) maxX = n.corners[2 * k];
         if (k == 0 || n.corners[1 + 2 * k] < minY) minY = n.corners[2 * k + 1];
@@ -325,15 +336,16 @@ void cTextureGrid::UpdateGeometry(const double transform[9]) {
       }
       // A tile narrower than a pixel on screen would give a quad that covers
       // no pixel centre and draws nothing: it takes the one pixel it starts in.
+      const float one = float(1.0 / pixelRatio);
       if (maxX == minX) {
-        n.corners[2] += 1;
-        n.corners[4] += 1;
-        maxX += 1;
+        n.corners[2] += one;
+        n.corners[4] += one;
+        maxX += one;
       }
       if (maxY == minY) {
-        n.corners[5] += 1;
-        n.corners[7] += 1;
-        maxY += 1;
+        n.corners[5] += one;
+        n.corners[7] += one;
+        maxY += one;
       }
       n.box[0] = int(std::floor(minX));
       n.box[1] = int(std::floor(minY));

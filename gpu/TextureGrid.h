@@ -65,6 +65,10 @@ public:
   uint32_t TextureFormat() const;
   bool HasTextures() const;
   void InvalidateRects(const std::vector<Rect>& rects);
+  // The screen's pixel grid in the coordinates the transform maps to: a
+  // coordinate x falls on device pixel x * ratio + phase. Tile corners are
+  // put on its whole pixels (the logical ones at ratio 1 and phase 0).
+  void SetPixelGrid(double ratio, double phaseX, double phaseY);
   // Adds the clipped box of every laid-out node not drawn since it became
   // up to date.
   void AddUndrawn(Tavro::Detail::Region& region, const Rect& clip) const;
@@ -90,6 +94,10 @@ public:
   int32_t transaction = -1;
   Tavro::Ptr<sCacheEntry> entry;
   Clock clock = &ThreadCpuMicroseconds;
+  double pixelRatio = 1.0;
+  double pixelPhase[2] = {0, 0};
+  // The pixel grid changed since the corners were placed.
+  bool gridMoved = false;
 
   sNodeInfo& node(int c, int r) { return nodes[std::size_t(r) * columns + c]; }
   // The layout step alone, for tests of node reuse.
@@ -100,6 +108,9 @@ public:
   static std::size_t RegistrySize();
 
 private:
+  // A coordinate moved to the nearest whole device pixel, halves away
+  // from zero.
+  float WholePixel(double v, int axis) const;
   void ReleaseCacheEntry();
   void Layout(const Rect& range, const double scale[2], const double transform[9], int level, uint32_t minMode,
               uint32_t magMode);

@@ -7,6 +7,7 @@
 
 #include <QMetaType>
 
+#include <cmath>
 #include <cstdint>
 
 struct IPoint {
@@ -34,6 +35,29 @@ constexpr double kMinExtent = static_cast<double>(1e-5f);
 // Nearest integer, halves away from zero.
 inline int RoundHalfAway(double v) {
   return int(v < 0 ? v - 0.5 : v + 0.5);
+}
+
+// A logical edge scaled to device pixels at ratio f: the first device
+// pixel it touches from the edge on (DeviceFloor), or the one past the last
+// it touches before it (DeviceCeil). A product that should be whole but
+// comes out a hair off it (10 * 1.1) counts as whole.
+constexpr double kDeviceEdgeSlack = 1e-6;
+inline int DeviceFloor(double v, double f) {
+  return int(std::floor(v * f + kDeviceEdgeSlack));
+}
+inline int DeviceCeil(double v, double f) {
+  return int(std::ceil(v * f - kDeviceEdgeSlack));
+}
+// The device pixels rectangle r (logical) touches.
+inline IRect DeviceCover(const IRect& r, double f) {
+  return IRect(DeviceFloor(r.left, f), DeviceFloor(r.top, f), DeviceCeil(r.right, f), DeviceCeil(r.bottom, f));
+}
+// The device pixels rectangle r (logical) covers whole.
+inline IRect DeviceInside(const IRect& r, double f) {
+  IRect d(DeviceCeil(r.left, f), DeviceCeil(r.top, f), DeviceFloor(r.right, f), DeviceFloor(r.bottom, f));
+  if (d.right < d.left) d.right = d.left;
+  if (d.bottom < d.top) d.bottom = d.top;
+  return d;
 }
 
 }  // namespace Tavro::GPU

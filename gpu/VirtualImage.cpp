@@ -48,7 +48,10 @@ bool VirtualImage::TestPaint(FastViewport* vp, Region& dirty, const IRect& clip,
   const DRect image = vp->MapViewportToImage(DRect(clip.left, clip.top, clip.right, clip.bottom), source);
   if (image.isEmpty()) return false;
   if (!grid.CacheEntry(source, channels, vp->MonitorProfile())) return false;
-  double residual = vp->ImageZoom();
+  // The level and filters go by device pixels: on a scaled screen the
+  // picture has more of them than its zoom says.
+  const double deviceZoom = vp->ImageZoom() * vp->PixelRatio();
+  double residual = deviceZoom;
   const int level = source->levelForScale(residual);
   const double k = double(1 << level);
   const DataStorage::DataPyramid::Level& l = source->level(level);
@@ -67,7 +70,9 @@ bool VirtualImage::TestPaint(FastViewport* vp, Region& dirty, const IRect& clip,
   const uint32_t flags = source->smoothingFlags();
   const uint32_t magMode = (flags >> 1) & 1;
   uint32_t minMode = 0;
-  if (vp->ImageZoom() < 1 && flags != 0) minMode = source->palette() ? source->palette()->attribute() : 1;
+  if (deviceZoom < 1 && flags != 0) minMode = source->palette() ? source->palette()->attribute() : 1;
+  const DPoint phase = vp->DevicePhase();
+  grid.SetPixelGrid(vp->PixelRatio(), phase.x, phase.y);
   if (grid.Prepare(range, level, scale, transform, minMode, magMode, drawMode != 0) != 0) vp->Repaint(1);
   double x0, y0, x1, y1;
   cTextureGrid::TransformPoint(transform, lr.left, lr.top, x0, y0);

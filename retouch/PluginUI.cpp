@@ -412,15 +412,23 @@ void PluginUI::updateStyle() {
 void PluginUI::fitToScreen() {
   const double scale = Tavro::Style::uiScale();
   QSize wanted(int(m_designMinimum.width() * scale), int(m_designMinimum.height() * scale));
+  const bool free = !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
+  QSize room;
   if (const QScreen* s = screen()) {
     // What the window manager's frame takes stays off the room.
-    const QSize frame = isWindow() && isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
-    wanted = wanted.boundedTo(s->availableGeometry().size() - frame);
+    m_frameSeen = isWindow() && isVisible() ? frameGeometry().size() - geometry().size() : QSize(0, 0);
+    room = s->availableGeometry().size() - m_frameSeen;
+    wanted = wanted.boundedTo(room);
+  }
+  // A window opened (or restored) larger than a scaled screen shows all of
+  // itself: the panel scrolls what no longer fits.
+  if (free && room.isValid() && (width() > room.width() || height() > room.height())) {
+    if (wanted.width() < minimumWidth() || wanted.height() < minimumHeight()) setMinimumSize(wanted);
+    resize(size().boundedTo(room));
   }
   const QSize old = minimumSize();
   if (wanted == old) return;
   const QSize before = size();
-  const bool free = !(windowState() & (Qt::WindowMaximized | Qt::WindowFullScreen));
   setMinimumSize(wanted);
   if (!free) return;
   if (wanted.width() > old.width() || wanted.height() > old.height()) {
@@ -518,6 +526,12 @@ bool PluginUI::event(QEvent* e) {
   case QEvent::Polish:
   case QEvent::StyleChange:
   case QEvent::ScreenChangeInternal: QTimer::singleShot(0, this, [this] { fitToScreen(); }); break;
+  // The window manager's frame is known once it has placed the window.
+  case QEvent::Move:
+  case QEvent::Resize:
+    if (isVisible() && frameGeometry().size() - geometry().size() != m_frameSeen)
+      QTimer::singleShot(0, this, [this] { fitToScreen(); });
+    break;
   default: break;
   }
   if (e->type() == QEvent::StatusTip) {

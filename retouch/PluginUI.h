@@ -192,6 +192,8 @@ private:
   // when the scale shrinks again and the window was left as it grew.
   QSize m_sizeBeforeGrowth;
   QSize m_designMinimum;
+  // The window manager's frame as fitToScreen last took it off the room.
+  QSize m_frameSeen;
   int m_hintsDesignMinimum = 0;
   int m_viewWidth = 0;
   int m_viewHeight = 0;

@@ -34,6 +34,19 @@ QPen MarkPen(const QColor& c) {
   return QPen(c, 1, Qt::SolidLine, Qt::SquareCap, Qt::BevelJoin);
 }
 
+// Draws lines along whole logical pixels: at scale 1 as the painter draws
+// integer lines; on a scaled screen through the middle of the pixels, which
+// an aliased line on their edges would miss by a device pixel.
+auto PixelLine(QPainter& p, qreal ratio) {
+  const qreal c = ratio == 1.0 ? 0.0 : 0.5;
+  return [&p, c](int x1, int y1, int x2, int y2) {
+    if (c == 0.0)
+      p.drawLine(x1, y1, x2, y2);
+    else
+      p.drawLine(QPointF(x1 + c, y1 + c), QPointF(x2 + c, y2 + c));
+  };
+}
+
 double PixelsPerUnit(int unit, double z, double dpi, double start, double end) {
   switch (unit) {
   case kUnitPixels: return z;
@@ -139,8 +152,14 @@ void Ruler::showContextMenu(const QPoint& pos) {
 
 void Ruler::paintEvent(QPaintEvent*) {
   if (!window || !assistant) return;
+  // A window moved to a screen of another scale.
+  if (cache.devicePixelRatioF() != devicePixelRatioF()) dirty = true;
   if (dirty) {
-    cache = QPixmap(size());
+    // In device pixels, so that ticks and figures stay sharp on a scaled
+    // screen.
+    const qreal ratio = devicePixelRatioF();
+    cache = QPixmap(size() * ratio);
+    cache.setDevicePixelRatio(ratio);
     double dpiX = 0, dpiY = 0;
     assistant->Resolution(dpiX, dpiY);
     const RulerScheme& scheme = assistant->rulerScheme;
@@ -165,12 +184,13 @@ void Ruler::paintEvent(QPaintEvent*) {
   }
   QPainter p(this);
   p.drawPixmap(0, 0, cache);
+  const auto line = PixelLine(p, devicePixelRatioF());
   p.setPen(MarkPen(assistant->rulerScheme.mouseMark));
   const QPoint m = mapFromGlobal(mousePos);
   if (orientation == Qt::Horizontal && mousePos.x() != 0)
-    p.drawLine(m.x(), 0, m.x(), height() - 1);
+    line(m.x(), 0, m.x(), height() - 1);
   else if (orientation == Qt::Vertical && mousePos.y() != 0)
-    p.drawLine(0, m.y(), width() - 1, m.y());
+    line(0, m.y(), width() - 1, m.y());
 }
 
 void Ruler::PaintTicks(QPixmap& pixmap, Qt::Orientation orientation, FastViewport* viewport, int offset,
@@ -195,19 +215,21 @@ void Ruler::PaintTicks(QPixmap& pixmap, Qt::Orientation orientation, FastViewpor
   if (!scale.IsValid()) return;
 
   QPainter p(&pixmap);
+  const qreal ratio = pixmap.devicePixelRatioF();
   QFont font = p.font();
   const int pixelSize = int(kFontPixels * s);
   font.setPixelSize(std::max(1, pixelSize));
   p.setFont(font);
+  const auto line = PixelLine(p, ratio);
   const QPen pen = MarkPen(scheme.marks);
   QColor faint = scheme.marks;
   faint.setAlpha(kFaintAlpha);
   const int midLength = int(kMidTick * s), smallLength = int(kSmallTick * s);
-  const int w = pixmap.width(), h = pixmap.height();
+  const int w = qRound(pixmap.width() / ratio), h = qRound(pixmap.height() / ratio);
 
   const QRect band = horizontal ? QRect(QPoint(offset, 0), QPoint(offset + L, h - 1))
                                 : QRect(QPoint(0, offset), QPoint(w - 1, offset + L));
-  if (offset == 0) p.fillRect(pixmap.rect(), scheme.background);
+  if (offset == 0) p.fillRect(QRect(0, 0, w, h), scheme.background);
   p.setClipRect(band);
   p.fillRect(horizontal ? band.adjusted(0, 0, 0, -1) : band.adjusted(0, 0, -1, 0), scheme.background);
   p.setPen(pen);
@@ -219,10 +241,10 @@ void Ruler::PaintTicks(QPixmap& pixmap, Qt::Orientation orientation, FastViewpor
   for (const RulerScale::Label& l : labels) {
     const QString text = QString::number(l.value, 'f', 0);
     if (horizontal) {
-      p.drawLine(l.at, 0, l.at, h - 1);
+      line(l.at, 0, l.at, h - 1);
       p.drawText(QPoint(int(l.at + 2.5), int(pixelSize - kTextLift * s)), text);
     } else {
-      p.drawLine(0, l.at, w - 1, l.at);
+      line(0, l.at, w - 1, l.at);
       p.save();
       p.translate(pixelSize - kTextLift * s, l.at + metrics.horizontalAdvance(text) + 2.5);
       p.rotate(270);
@@ -232,9 +254,9 @@ void Ruler::PaintTicks(QPixmap& pixmap, Qt::Orientation orientation, FastViewpor
   }
   auto tick = [&](int at, int length) {
     if (horizontal)
-      p.drawLine(at, h - length, at, h - 1);
+      line(at, h - length, at, h - 1);
     else
-      p.drawLine(w - length, at, w - 1, at);
+      line(w - length, at, w - 1, at);
   };
   for (int at : mid) tick(at, midLength);
   for (int at : small) tick(at, smallLength);
@@ -242,13 +264,13 @@ void Ruler::PaintTicks(QPixmap& pixmap, Qt::Orientation orientation, FastViewpor
   if (offset == 0) {
     p.setClipping(false);
     if (horizontal) {
-      p.drawLine(0, h - 1, w - 1, h - 1);
+      line(0, h - 1, w - 1, h - 1);
       p.setPen(MarkPen(faint));
-      p.drawLine(0, 0, 0, h - 2);
+      line(0, 0, 0, h - 2);
     } else {
-      p.drawLine(w - 1, 0, w - 1, h - 1);
+      line(w - 1, 0, w - 1, h - 1);
       p.setPen(MarkPen(faint));
-      p.drawLine(0, 0, w - 2, 0);
+      line(0, 0, w - 2, 0);
     }
   } else {
     p.setClipping(false);

@@ -12,10 +12,12 @@
 #include "gpu/VirtualImage.h"
 #include "storage/ChannelTraits.h"
 #include "storage/PixelPlane.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Screenshots.h"
 
 #include <QDir>
+#include <QFile>
 #include <QTest>
 
 #include <gtest/gtest.h>
@@ -24,6 +26,8 @@
 #include <functional>
 #include <memory>
 #include <vector>
+
+#include <sys/wait.h>
 
 namespace Tavro::GPU {
 namespace {
@@ -402,6 +406,79 @@ TEST_F(FastViewportPixels, SourceUpdateRedrawsOnlyItsTiles) {
   EXPECT_EQ(changedPatch, 100);
   EXPECT_EQ(changedOutside, 0);
   expectPixel(after, 155, 25, 0, 0, 0);
+}
+
+// Run as a child on a screen of scale 1.25 (QT_SCALE_FACTOR set before the
+// application exists): decorations land on device pixels at their logical
+// place times the scale, and after they move, repainting only where they
+// were and are leaves the screen as a whole repaint draws it. One moved
+// alone repaints two rectangles under the scissor; nine moved together
+// repaint through the depth mask.
+TEST_F(FastViewportPixels, DISABLED_PartialRepaintsOnAScaledScreen) {
+  constexpr double kScale = 1.25;
+  ASSERT_DOUBLE_EQ(qApp->devicePixelRatio(), kScale);
+  open(200, 120);
+  FastViewport& vp = addViewport(IRect(0, 0, 200, 120));
+  auto* base = keep(colourPyramid(
+      200, 120, [](int x, int y) { return QColor(x, 2 * y, 128); }, false));
+  vp.ConnectDataSource(base, {0, 0}, 0);
+  std::vector<Decoration*> marks;
+  for (int i = 0; i < 9; ++i) {
+    Decoration& d = decoration();
+    d.Reset(2, true, 0, 1.0f);
+    d.SetColor(QColor(255, 0, 0));
+    d.AddArea(true, true, 1, 11 + 19 * i, 13, 17 + 19 * i, 21);
+    d.UpdateBounds();
+    vp.ConnectDecoration(&d);
+    marks.push_back(&d);
+  }
+  QImage img = paint();
+  ASSERT_EQ(img.size(), QSize(250, 150));
+  // The first mark, logical pixels (11, 13) to (17, 21) inclusive, is device
+  // (13.75, 16.25)-(22.5, 27.5).
+  QRect red;
+  for (int y = 0; y < 40; ++y)
+    for (int x = 0; x < 30; ++x)
+      if (img.pixelColor(x, y) == QColor(255, 0, 0)) red |= QRect(x, y, 1, 1);
+  EXPECT_NEAR(red.left(), 13.75, 1.0);
+  EXPECT_NEAR(red.top(), 16.25, 1.0);
+  EXPECT_NEAR(red.right() + 1, 22.5, 1.0);
+  EXPECT_NEAR(red.bottom() + 1, 27.5, 1.0);
+  const auto moveBy = [](Decoration* d, double dx, double dy) {
+    DAffineTransform t = d->transform;
+    t.m[6] += dx;
+    t.m[7] += dy;
+    d->SetTransform(t);
+  };
+  for (const int together : {1, 9}) {
+    SCOPED_TRACE(together);
+    for (int step = 0; step < 5; ++step) {
+      for (int i = 0; i < together; ++i) moveBy(marks[size_t(i)], 3, 7);
+      img = paint();
+      EXPECT_NE(vp.LastPaintKind(), FastViewport::PaintKind::None);
+      EXPECT_FALSE(vp.WholeFrame()) << "the move repainted everything";
+    }
+    Tavro::Test::saveViewShot(img, together == 1 ? "viewport-125-one-moved.png" : "viewport-125-nine-moved.png");
+    vp.OnScreenChanged();  // everything drawn again
+    const QImage whole = paint();
+    int stale = 0;
+    for (int y = 0; y < whole.height(); ++y)
+      for (int x = 0; x < whole.width(); ++x) stale += img.pixel(x, y) != whole.pixel(x, y);
+    EXPECT_EQ(stale, 0) << "pixels left over from before the moves";
+  }
+}
+
+TEST(FastViewportScaled, PartialRepaintsLeaveNoStalePixels) {
+  Tavro::Test::ChildSpec spec;
+  spec.test = "FastViewportPixels.DISABLED_PartialRepaintsOnAScaledScreen";
+  spec.unset = {"QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING"};
+  spec.env = {{"QT_SCALE_FACTOR", "1.25"}};
+  spec.outPath = Tavro::Test::buildPath("viewport-scaled.out");
+  spec.errPath = Tavro::Test::buildPath("viewport-scaled.err");
+  const int status = Tavro::Test::runTestChild(spec);
+  QFile out(QString::fromStdString(spec.outPath));
+  out.open(QIODevice::ReadOnly);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out.readAll().toStdString();
 }
 
 }  // namespace

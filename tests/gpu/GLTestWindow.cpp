@@ -69,7 +69,9 @@ void pixelProjection(int w, int h) {
 }
 
 QImage readFrontBuffer(GPU::GPUWidget* w) {
-  const int width = w->width(), height = w->height();
+  // In device pixels, as the buffer holds them on a scaled screen.
+  const QSize device = w->DeviceSize();
+  const int width = device.width(), height = device.height();
   QImage img(width, height, QImage::Format_ARGB32);
   glFinish();
   glReadBuffer(GL_FRONT);

@@ -36,7 +36,8 @@ private:
   int m_paintCount = 0;
 };
 
-// Reads the widget's front buffer (context current) as a top-down image.
+// Reads the widget's front buffer (context current) as a top-down image of
+// device pixels.
 QImage readFrontBuffer(GPU::GPUWidget* w);
 // Writes the image to screenshots/<name> under the build tree.
 std::string saveScreenshot(const QImage& image, const std::string& name);

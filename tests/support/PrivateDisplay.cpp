@@ -25,7 +25,7 @@ constexpr int kEndRepeatMs = 200;
 constexpr int kEndLimitMs = 10000;
 }  // namespace
 
-PrivateDisplay::PrivateDisplay() {
+PrivateDisplay::PrivateDisplay(const std::string& screen, const std::vector<std::string>& extra) {
   int fds[2];
   if (::pipe2(fds, O_CLOEXEC) != 0) {
     m_error = std::string("pipe: ") + std::strerror(errno);
@@ -38,8 +38,8 @@ PrivateDisplay::PrivateDisplay() {
   posix_spawn_file_actions_adddup2(&actions, fds[1], 3);
   posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
   posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-  std::vector<std::string> args = {"Xvfb",         "-displayfd", "3",   "-screen", "0",
-                                   "1280x1024x24", "-nolisten",  "tcp", "-noreset"};
+  std::vector<std::string> args = {"Xvfb", "-displayfd", "3", "-screen", "0", screen, "-nolisten", "tcp", "-noreset"};
+  args.insert(args.end(), extra.begin(), extra.end());
   std::vector<char*> argv;
   for (std::string& a : args) argv.push_back(a.data());
   argv.push_back(nullptr);

@@ -6,6 +6,7 @@
 // path reaches the server's command line).
 
 #include <string>
+#include <vector>
 
 #include <sys/types.h>
 
@@ -13,7 +14,9 @@ namespace Tavro::Test {
 
 class PrivateDisplay {
 public:
-  PrivateDisplay();
+  // screen: the server's one screen, "WIDTHxHEIGHTxDEPTH"; extra: further
+  // arguments of the server ("-dpi", "144").
+  explicit PrivateDisplay(const std::string& screen = "1280x1024x24", const std::vector<std::string>& extra = {});
   ~PrivateDisplay();
   PrivateDisplay(const PrivateDisplay&) = delete;
   PrivateDisplay& operator=(const PrivateDisplay&) = delete;

@@ -7,8 +7,14 @@
 #include "view/MeasureUnit.h"
 #include "view/Ruler.h"
 
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TestSupport.h"
+
 #include <QAction>
+#include <QFile>
 #include <QSignalSpy>
+
+#include <sys/wait.h>
 
 #include <cmath>
 #include <set>
@@ -133,6 +139,41 @@ TEST(Ruler, ChoosingAUnitRepaintsAndAnnouncesOnce) {
   shown.ruler->unitActions[kUnitMillimetres]->trigger();  // already the unit
   EXPECT_EQ(spy.count(), 1);
   EXPECT_FALSE(shown.ruler->dirty);
+}
+
+// Run as a child on a screen of scale 2 (QT_SCALE_FACTOR set before the
+// application exists): the ruler is painted in device pixels, its labelled
+// ticks where they are at scale 1 (a logical column is two device columns)
+// and its figures drawn finer than whole logical pixels.
+TEST(RulerChild, DISABLED_PaintsInDevicePixels) {
+  ASSERT_DOUBLE_EQ(qApp->devicePixelRatio(), 2.0);
+  RulerWindow shown(3000, 2000, 1.0, kUnitPixels);
+  ASSERT_EQ(shown.ImageStart(), 0);
+  const QImage img = shown.ruler->grab().toImage();
+  ASSERT_EQ(img.size(), shown.ruler->size() * 2);
+  std::set<int> labels;
+  for (int x = 2; x < 440; x += 2)
+    if (qGray(img.pixel(x, 2 * kLabelRow)) < 64 && qGray(img.pixel(x + 1, 2 * kLabelRow)) < 64) labels.insert(x / 2);
+  EXPECT_EQ(labels, (std::set<int>{1, 51, 101, 151, 201}));
+  // Pairs of device columns that differ in the figures' rows: none where a
+  // logical picture is only enlarged.
+  int finer = 0;
+  for (int y = 0; y < 2 * kLabelRow; ++y)
+    for (int x = 0; x + 1 < img.width(); x += 2) finer += img.pixel(x, y) != img.pixel(x + 1, y);
+  EXPECT_GT(finer, 20);
+}
+
+TEST(Ruler, SharpOnAScreenOfScaleTwo) {
+  Tavro::Test::ChildSpec spec;
+  spec.test = "RulerChild.DISABLED_PaintsInDevicePixels";
+  spec.unset = {"QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR", "QT_ENABLE_HIGHDPI_SCALING"};
+  spec.env = {{"QT_SCALE_FACTOR", "2"}};
+  spec.outPath = Tavro::Test::buildPath("ruler-scale-2.out");
+  spec.errPath = Tavro::Test::buildPath("ruler-scale-2.err");
+  const int status = Tavro::Test::runTestChild(spec);
+  QFile out(QString::fromStdString(spec.outPath));
+  out.open(QIODevice::ReadOnly);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << out.readAll().toStdString();
 }
 
 TEST(Ruler, ResolutionThatIsNotPositiveAndFiniteIsKept) {

@@ -1,0 +1,358 @@
+// The product window on a scaled screen (QT_SCALE_FACTOR or
+// QT_SCREEN_SCALE_FACTORS, which must be set before the application exists:
+// each case runs this program again as a child with the factor set). Read back in device pixels, the view shows
+// the portrait centred at the size its zoom says, the navigator shows it
+// whole and centred, the brush outline and a brush click land under the
+// pointer, and the window's minimum fits the screen.
+
+#include "gpu/FastViewport.h"
+#include "gpu/GPUWidget.h"
+#include "retouch/ui_BriselUI.h"
+#include "tests/retouch/ToolWindowFixture.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/PrivateDisplay.h"
+#include "view/Navigator.h"
+
+#include <QComboBox>
+#include <QLineEdit>
+#include <QFile>
+#include <QScrollArea>
+#include <QScrollBar>
+#include <QWindow>
+
+#include <cmath>
+#include <cstdlib>
+#include <memory>
+#include <string>
+
+using Tavro::Test::settle;
+
+// Named: the suites of this folder are compiled in batches, one unit each.
+namespace HighDpiWindowTest {
+
+// Where the screen's reads may stray from the exact device positions: one
+// device pixel for the rounding of the edges, one for the frame's line.
+constexpr double kDevicePixels = 2.0;
+// A level difference from the background that no smooth shading makes.
+constexpr int kDiffers = 12;
+constexpr int kPortraitSide = 512;
+// Of the picture's pixels at one image pixel per device pixel, the share at
+// least that matches the image.
+constexpr double kPixelForPixel = 0.98;
+// Its dab is a plain disc, whatever the pixels under it.
+constexpr int kBlurTool = 11;
+constexpr int kBrushSize = 30;
+
+// The factor the parent asked for (BRISEL_HIDPI_FACTOR), however it set it;
+// "auto" takes what the application found for the screen.
+double screenFactor() {
+  const char* f = std::getenv("BRISEL_HIDPI_FACTOR");
+  if (f && std::string(f) == "auto") return qApp->devicePixelRatio();
+  return f ? std::atof(f) : 1.0;
+}
+
+int channelDiff(QRgb a, QRgb b) {
+  return std::max({std::abs(qRed(a) - qRed(b)), std::abs(qGreen(a) - qGreen(b)), std::abs(qBlue(a) - qBlue(b))});
+}
+
+// The box (device pixels of the read) of the rows and columns inside `area`
+// where at least a tenth of the pixels differ from the background.
+QRect pictureBox(const QImage& shot, const QRect& within, QRgb background) {
+  const QRect area = within & shot.rect();
+  std::vector<int> cols(size_t(shot.width()), 0), rows(size_t(shot.height()), 0);
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (channelDiff(shot.pixel(x, y), background) > kDiffers) {
+        ++cols[size_t(x)];
+        ++rows[size_t(y)];
+      }
+  int l = -1, r = -1, t = -1, b = -1;
+  for (int x = area.left(); x <= area.right(); ++x)
+    if (cols[size_t(x)] * 10 >= area.height()) {
+      if (l < 0) l = x;
+      r = x;
+    }
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    if (rows[size_t(y)] * 10 >= area.width()) {
+      if (t < 0) t = y;
+      b = y;
+    }
+  return l < 0 || t < 0 ? QRect() : QRect(QPoint(l, t), QPoint(r, b));
+}
+
+// A logical rectangle of a widget as the device pixels it spans at f.
+QRectF deviceOf(const QRect& r, double f) {
+  return QRectF(r.left() * f, r.top() * f, r.width() * f, r.height() * f);
+}
+
+// The zoom the navigator's box shows, "78.5%" as 0.785.
+double zoomShown(const Tavro::DataView::Navigator& n) {
+  QString text = n.zoomEdit->currentText();
+  text.remove(QLatin1Char('%'));
+  bool ok = false;
+  const double z = text.trimmed().toDouble(&ok) / 100.0;
+  return ok ? z : 0.0;
+}
+
+void expectEdges(const QRect& box, const QRectF& want, const char* what) {
+  SCOPED_TRACE(what);
+  EXPECT_NEAR(box.left(), want.left(), kDevicePixels);
+  EXPECT_NEAR(box.top(), want.top(), kDevicePixels);
+  EXPECT_NEAR(box.right() + 1, want.right(), kDevicePixels);
+  EXPECT_NEAR(box.bottom() + 1, want.bottom(), kDevicePixels);
+}
+
+class HighDpiChild : public Tavro::Test::ToolWindow {
+protected:
+  QImage read(QWidget* w) {
+    return Tavro::Test::stableRead(*window->mainView, [&] { return w->screen()->grabWindow(w->winId()).toImage(); });
+  }
+  void save(const QImage& shot, const QString& what) {
+    const QString dir = Tavro::Test::screenshotDir(QStringLiteral("hidpi"));
+    QDir().mkpath(dir);
+    Tavro::Test::savePicture(shot, dir + QStringLiteral("/%1-%2.png").arg(what).arg(screenFactor()));
+  }
+};
+
+// Run as a child on a scaled screen.
+TEST_F(HighDpiChild, DISABLED_ViewNavigatorAndStrokeInDevicePixels) {
+  const double f = screenFactor();
+  ASSERT_DOUBLE_EQ(qApp->devicePixelRatio(), f);
+  ASSERT_GT(f, 1.2) << "the screen is not scaled";
+  PluginUI& w = open();
+  // The whole window on the screen, which the reads come from.
+  const QRect room = w.screen()->availableGeometry();
+  w.move(room.topLeft());
+  w.resize(room.size().boundedTo(QSize(1100, 760)));
+  w.runFilter();
+  idle();
+  ASSERT_TRUE(filter().m_resultReady);
+  w.mainView->SetSplitMode(0, w.mainView->SplitDirection());  // the result alone
+  settle(200);
+  idle();
+
+  Tavro::GPU::GPUWidget* gpu = w.mainView->GPUWidget();
+  Tavro::GPU::FastViewport* vp = w.mainView->MasterViewport();
+  ASSERT_DOUBLE_EQ(gpu->PixelRatio(), f);
+  const QImage view = read(gpu);
+  save(view, QStringLiteral("view"));
+  ASSERT_EQ(view.size(), gpu->size() * f) << "the read is not in device pixels";
+  const Tavro::GPU::IRect vr = vp->ViewportRect();
+  const QRectF area = deviceOf(QRect(vr.left, vr.top, vr.width(), vr.height()), f);
+  const double z = zoomShown(*w.mainNavigator);
+  ASSERT_GT(z, 0.1);
+  // The portrait at the zoom shown, in logical pixels, centred in the view.
+  const double side = kPortraitSide * z * f;
+  const QRectF want(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
+  const QRect box = pictureBox(view, area.toAlignedRect(), vp->BackgroundColor().rgb());
+  ASSERT_FALSE(box.isEmpty());
+  // The frame line one device pixel round the picture, where the view has
+  // room for it.
+  expectEdges(box, want.adjusted(-1, -1, 1, 1).intersected(area), "view");
+
+  Tavro::DataView::Navigator* nav = w.mainNavigator;
+  const QImage small = read(nav->gpu);
+  save(small, QStringLiteral("navigator"));
+  ASSERT_EQ(small.size(), nav->gpu->size() * f);
+  const QRectF navArea(QPointF(0, 0), QSizeF(small.size()));
+  const double fit = std::min(navArea.width(), navArea.height());
+  const QRect navBox = pictureBox(small, navArea.toAlignedRect(), nav->Viewport()->BackgroundColor().rgb());
+  ASSERT_FALSE(navBox.isEmpty());
+  expectEdges(navBox, QRectF(navArea.center().x() - fit / 2, navArea.center().y() - fit / 2, fit, fit), "navigator");
+
+  // At the zoom of one image pixel per device pixel (80% at 1.25, 50% at 2)
+  // the view shows the result pixel for pixel: drawn from the full image,
+  // not from a level the logical zoom alone would pick.
+  {
+    QLineEdit* edit = w.mainNavigator->zoomEdit->lineEdit();
+    edit->selectAll();
+    QTest::keyClicks(edit, QStringLiteral("%1%").arg(std::round(1000.0 / f) / 10));
+    QTest::keyClick(edit, Qt::Key_Return);
+    settle(100);
+    idle();
+    const QImage shot = read(gpu);
+    save(shot, QStringLiteral("one-to-one"));
+    const QRect b = pictureBox(shot, area.toAlignedRect(), vp->BackgroundColor().rgb());
+    ASSERT_FALSE(b.isEmpty());
+    const QImage result = toImage(filter().m_resultPlane);
+    // The best of the places the frame allows, as the share of pixels
+    // within two levels of the result's.
+    double best = 0;
+    for (int dy = -1; dy <= 2; ++dy)
+      for (int dx = -1; dx <= 2; ++dx) {
+        int same = 0, n = 0;
+        for (int y = 0; y < kPortraitSide; ++y)
+          for (int x = 0; x < kPortraitSide; ++x) {
+            const QPoint at(b.left() + dx + x, b.top() + dy + y);
+            if (!shot.rect().contains(at)) continue;
+            ++n;
+            same += channelDiff(shot.pixel(at), result.pixel(x, y)) <= 2;
+          }
+        if (n > 0) best = std::max(best, double(same) / n);
+      }
+    EXPECT_GT(best, kPixelForPixel) << "the picture is not drawn pixel for pixel";
+    edit->selectAll();
+    QTest::keyClicks(edit, QString::number(z * 100, 'f', 1) + QLatin1Char('%'));
+    QTest::keyClick(edit, Qt::Key_Return);
+    settle(100);
+    idle();
+  }
+
+  // A brush click at a screen point off the picture's centre: its dab is
+  // centred on the image point the screen shows there.
+  choose(kBlurTool);
+  filter().m_ui->toolsPenSize->setValue(kBrushSize);
+  filter().syncToolState();
+  const QPointF aim(want.left() + 0.37 * side, want.top() + 0.61 * side);  // device pixels of the view
+  const QPointF imageAim((aim.x() - want.left()) / side * kPortraitSide, (aim.y() - want.top()) / side * kPortraitSide);
+  // As the window system hands over a pointer at that device pixel.
+  const QPoint logical((aim / f).toPoint());
+  // The brush outline follows the pointer: centred on it, read with the
+  // pointer there and far off on the picture's other side.
+  const QPointF away(want.left() + 0.8 * side, want.top() + 0.2 * side);
+  QTest::mouseMove(gpu->windowHandle(), (away / f).toPoint());
+  settle(50);
+  const QImage off = read(gpu);
+  QTest::mouseMove(gpu->windowHandle(), logical);
+  settle(50);
+  const QImage on = read(gpu);
+  save(on, QStringLiteral("outline"));
+  QRect outline;
+  const QRect near = QRectF(aim - QPointF(side / 4, side / 4), QSizeF(side / 2, side / 2)).toAlignedRect();
+  for (int y = near.top(); y <= near.bottom(); ++y)
+    for (int x = near.left(); x <= near.right(); ++x)
+      if (on.rect().contains(x, y) && channelDiff(on.pixel(x, y), off.pixel(x, y)) > kDiffers)
+        outline |= QRect(x, y, 1, 1);
+  ASSERT_FALSE(outline.isEmpty()) << "no brush outline under the pointer";
+  EXPECT_NEAR((outline.left() + outline.right() + 1) / 2.0, aim.x(), kDevicePixels) << "outline";
+  EXPECT_NEAR((outline.top() + outline.bottom() + 1) / 2.0, aim.y(), kDevicePixels) << "outline";
+  QTest::mouseClick(gpu->windowHandle(), Qt::LeftButton, Qt::NoModifier, logical);
+  idle();
+  save(read(gpu), QStringLiteral("stroke"));
+  const auto coverage = Tavro::Test::readAll<uint16_t>(filter().m_strokeMask);
+  double sum = 0, sx = 0, sy = 0;
+  for (int y = 0; y < kPortraitSide; ++y)
+    for (int x = 0; x < kPortraitSide; ++x) {
+      const double c = coverage[size_t(y) * kPortraitSide + size_t(x)];
+      sum += c;
+      sx += c * (x + 0.5);
+      sy += c * (y + 0.5);
+    }
+  ASSERT_GT(sum, 0) << "the click painted nothing";
+  // The dab's centre, back on the screen.
+  const QPointF landed(want.left() + sx / sum / kPortraitSide * side, want.top() + sy / sum / kPortraitSide * side);
+  EXPECT_NEAR(landed.x(), aim.x(), kDevicePixels) << "aimed at image " << imageAim.x() << "," << imageAim.y();
+  EXPECT_NEAR(landed.y(), aim.y(), kDevicePixels) << "aimed at image " << imageAim.x() << "," << imageAim.y();
+}
+
+// Run as a child with QT_SCALE_FACTOR set, on a screen of the size
+// BRISEL_HIDPI_SCREEN names in device pixels ("1280x800"): the window as the
+// product opens it.
+TEST_F(HighDpiChild, DISABLED_WindowFitsTheScreen) {
+  const double f = screenFactor();
+  const QStringList given = QString::fromLatin1(std::getenv("BRISEL_HIDPI_SCREEN")).split(QLatin1Char('x'));
+  ASSERT_EQ(given.size(), 2);
+  const QSize screen(given[0].toInt(), given[1].toInt());
+  window = std::make_unique<PluginUI>(nullptr, &status, std::make_unique<Tavro::Test::PortraitPort>(state));
+  window->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 60000));
+  settle(100);
+  idle();
+  settle(100);
+  // The whole screen, in device pixels.
+  const QImage shown = window->screen()->grabWindow(0).toImage();
+  save(shown, QStringLiteral("window-%1x%2").arg(screen.width()).arg(screen.height()));
+  ASSERT_EQ(shown.size(), screen);
+  const auto fits = [&](const QSize& logical, const char* what) {
+    EXPECT_LE(logical.width() * f, screen.width()) << what << " " << logical.width() << "x" << logical.height();
+    EXPECT_LE(logical.height() * f, screen.height()) << what << " " << logical.width() << "x" << logical.height();
+  };
+  fits(window->minimumSize(), "minimum");
+  fits(window->minimumSizeHint(), "minimum hint");
+  fits(window->frameGeometry().size(), "window");
+  const QRect frame = window->frameGeometry();
+  EXPECT_GE(frame.left(), 0);
+  EXPECT_GE(frame.top(), 0);
+  // The panel ends inside the window and scrolls what is below.
+  const QWidget* area = window->scrollArea;
+  EXPECT_LE(area->mapTo(window.get(), QPoint(0, area->height())).y(), window->height());
+  EXPECT_GT(window->scrollArea->verticalScrollBar()->maximum(), 0);
+}
+
+struct Scale {
+  const char* variable;  // the one the factor is set by
+  const char* value;
+  const char* factor;
+  const char* name;
+  // Where set, on a screen of its own of this many dots per inch.
+  const char* dpi = nullptr;
+};
+
+class HighDpiWindow : public ::testing::TestWithParam<Scale> {};
+
+std::string readText(const std::string& path) {
+  QFile f(QString::fromStdString(path));
+  return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+}
+
+TEST_P(HighDpiWindow, ShowsThePortraitAtItsZoomAndStrokesLandUnderThePointer) {
+  std::unique_ptr<Tavro::Test::PrivateDisplay> server;
+  Tavro::Test::ChildSpec spec;
+  spec.test = "HighDpiChild.DISABLED_ViewNavigatorAndStrokeInDevicePixels";
+  spec.unset = {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY"};
+  spec.env = {{GetParam().variable, GetParam().value}, {"BRISEL_HIDPI_FACTOR", GetParam().factor}};
+  if (GetParam().dpi) {
+    server =
+        std::make_unique<Tavro::Test::PrivateDisplay>("1280x1024x24", std::vector<std::string>{"-dpi", GetParam().dpi});
+    ASSERT_FALSE(server->name().empty()) << server->error();
+    // The screen's own factor as it comes, 1.5 or near it, not rounded to
+    // a whole one.
+    spec.env.push_back({"QT_SCALE_FACTOR_ROUNDING_POLICY", "PassThrough"});
+    spec.env.push_back({"DISPLAY", server->name().c_str()});
+  }
+  spec.outPath = Tavro::Test::buildPath(std::string("hidpi-") + GetParam().name + ".out");
+  spec.errPath = Tavro::Test::buildPath(std::string("hidpi-") + GetParam().name + ".err");
+  spec.timeoutMs = 180000;
+  const int status = Tavro::Test::runTestChild(spec);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readText(spec.outPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, HighDpiWindow,
+                         ::testing::Values(Scale{"QT_SCALE_FACTOR", "1.25", "1.25", "125"},
+                                           Scale{"QT_SCALE_FACTOR", "1.5", "1.5", "150"},
+                                           Scale{"QT_SCALE_FACTOR", "2", "2", "200"},
+                                           Scale{"QT_SCREEN_SCALE_FACTORS", "1.75", "1.75", "screen175"},
+                                           Scale{"QT_AUTO_SCREEN_SCALE_FACTOR", "1", "auto", "auto144", "144"}),
+                         [](const ::testing::TestParamInfo<Scale>& i) { return std::string(i.param.name); });
+
+struct Screen {
+  const char* size;
+  const char* name;
+};
+
+class HighDpiScreen : public ::testing::TestWithParam<Screen> {};
+
+TEST_P(HighDpiScreen, WindowAtAFactorOf175FitsTheScreen) {
+  const Tavro::Test::PrivateDisplay server(std::string(GetParam().size) + "x24");
+  ASSERT_FALSE(server.name().empty()) << server.error();
+  Tavro::Test::ChildSpec spec;
+  spec.test = "HighDpiChild.DISABLED_WindowFitsTheScreen";
+  spec.unset = {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                "QT_ENABLE_HIGHDPI_SCALING"};
+  spec.env = {{"QT_SCALE_FACTOR", "1.75"},
+              {"BRISEL_HIDPI_FACTOR", "1.75"},
+              {"DISPLAY", server.name().c_str()},
+              {"BRISEL_HIDPI_SCREEN", GetParam().size}};
+  spec.outPath = Tavro::Test::buildPath(std::string("hidpi-window-") + GetParam().name + ".out");
+  spec.errPath = Tavro::Test::buildPath(std::string("hidpi-window-") + GetParam().name + ".err");
+  spec.timeoutMs = 180000;
+  const int status = Tavro::Test::runTestChild(spec);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readText(spec.outPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(Screens, HighDpiScreen,
+                         ::testing::Values(Screen{"1280x800", "1280x800"}, Screen{"1920x1000", "1920x1000"}),
+                         [](const ::testing::TestParamInfo<Screen>& i) { return std::string(i.param.name); });
+
+}  // namespace HighDpiWindowTest
