@@ -17,6 +17,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace {
 
 using Services = Tavro::Test::MemoryServices;
@@ -193,7 +195,9 @@ protected:
 };
 
 TEST_P(OptionsPlacement, OpensCentredOverItsWindow) {
-  const double scale = GetParam();
+  // The screen caps a scale as it caps the one chosen in the dialog: the
+  // tests' 1280x1024 displays take up to 150 %.
+  const double scale = std::min(GetParam(), Tavro::Style::screenScaleLimit());
   Fixture f;
   QWidget owner;
   const QRect screen = QGuiApplication::primaryScreen()->availableGeometry();
@@ -227,6 +231,6 @@ TEST_P(OptionsPlacement, OpensCentredOverItsWindow) {
   EXPECT_LE(std::abs(off.y()), 1) << placed;
 }
 
-INSTANTIATE_TEST_SUITE_P(Scales, OptionsPlacement, ::testing::Values(1.0, 1.25, 1.75));
+INSTANTIATE_TEST_SUITE_P(Scales, OptionsPlacement, ::testing::Values(1.0, 1.25, 1.5, 1.75));
 
 }  // namespace
