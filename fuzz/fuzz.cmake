@@ -36,12 +36,12 @@ if(BRISEL_FUZZ)
   target_link_libraries(brisel_fuzz_presets PUBLIC brisel_common core resources)
   target_compile_options(brisel_fuzz_presets PRIVATE -fsanitize=fuzzer-no-link)
   set(host_readers HostBandRequest HostImage ImageFile JpegCoding LzwDecoder LzwEncoder OutputFile PlaneBuffer
-      PngChunks PngFile StopSignals TiffFile TiffPages TiffSubDirectories Exif CarriedMetadata)
+      ParallelDeflate PngChunks PngFile StopSignals TiffFile TiffPages TiffSubDirectories Exif CarriedMetadata)
   list(TRANSFORM host_readers PREPEND "${PROJECT_SOURCE_DIR}/master/")
   list(TRANSFORM host_readers APPEND ".cpp")
   add_library(brisel_fuzz_host OBJECT ${host_readers})
   target_link_libraries(brisel_fuzz_host PUBLIC brisel_common brisel_fuzz_presets TVB core TIFF::TIFF PNG::PNG
-                                               JPEG::JPEG)
+                                               JPEG::JPEG ZLIB::ZLIB PkgConfig::LIBDEFLATE)
   target_compile_options(brisel_fuzz_host PRIVATE -fsanitize=fuzzer-no-link)
 
   brisel_add_fuzzer(icc_profile IccProfileFuzz.cpp cmm)
@@ -60,5 +60,6 @@ if(BRISEL_FUZZ)
   # the launcher's service of a run, each over the real broker.
   brisel_add_fuzzer(block_stream BlockStreamFuzz.cpp brisel_fuzz_host storage TVB core)
   target_sources(fuzz_block_stream PRIVATE "${PROJECT_SOURCE_DIR}/engine/HostExchange.cpp"
-                 "${PROJECT_SOURCE_DIR}/engine/DocumentProfile.cpp" "${PROJECT_SOURCE_DIR}/master/HostSession.cpp")
+                 "${PROJECT_SOURCE_DIR}/engine/DocumentProfile.cpp" "${PROJECT_SOURCE_DIR}/engine/RunNotes.cpp"
+                 "${PROJECT_SOURCE_DIR}/master/HostSession.cpp")
 endif()
