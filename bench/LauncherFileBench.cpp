@@ -25,9 +25,6 @@
 
 using namespace Tavro::Master;
 
-using Tavro::Bench::mirrored;
-using Tavro::Bench::samplePortrait;
-
 namespace {
 
 constexpr int kWidth = 6000, kHeight = 4000;
@@ -38,29 +35,7 @@ const std::string& imagePath(int bits) {
   std::string& path = paths[bits == 16];
   if (!path.empty()) return path;
   if (const char* given = std::getenv(bits == 8 ? "BRISEL_BENCH_TIFF8" : "BRISEL_BENCH_TIFF16")) return path = given;
-  const HostImage source = samplePortrait();
-  HostImage target;
-  target.width = kWidth;
-  target.height = kHeight;
-  target.colorMode = source.colorMode;
-  target.hasAlpha = source.hasAlpha;
-  target.iccProfile = source.iccProfile;
-  target.bytesPerChannel = bits / 8;
-  target.allocate();
-  for (uint8_t code : target.channels())
-    for (int y = 0; y < kHeight; ++y) {
-      const uint8_t* in = source.row(code, mirrored(y, source.height));
-      uint8_t* out = target.row(code, y);
-      for (int x = 0; x < kWidth; ++x) {
-        const uint32_t v = in[mirrored(x, source.width)] * (bits == 16 ? 257u : 1u);
-        if (bits == 8) {
-          out[x] = uint8_t(v);
-        } else {
-          out[2 * x] = uint8_t(v);
-          out[2 * x + 1] = uint8_t(v >> 8);
-        }
-      }
-    }
+  const HostImage target = Tavro::Bench::grownPortrait(kWidth, kHeight, bits, false);
   path = "/tmp/brisel-launcher-bench-" + std::to_string(getpid()) + "-" + std::to_string(bits) + ".tif";
   writeImageFile(target, path);
   return path;

@@ -30,9 +30,6 @@
 
 using namespace Tavro::Master;
 
-using Tavro::Bench::mirrored;
-using Tavro::Bench::samplePortrait;
-
 namespace {
 
 struct Size {
@@ -48,31 +45,8 @@ const HostImage& benchImage(int megapixels, int bits) {
   static std::map<int, HostImage> made;
   HostImage& target = made[megapixels * 100 + bits];
   if (target.width) return target;
-  const HostImage source = samplePortrait();
   const Size size = sizeFor(megapixels);
-  target.width = size.width;
-  target.height = size.height;
-  target.colorMode = source.colorMode;
-  target.iccProfile = source.iccProfile;
-  target.bytesPerChannel = bits / 8;
-  target.allocate();
-  for (uint8_t code : target.channels())
-    for (int y = 0; y < target.height; ++y) {
-      const uint8_t* in = source.row(code, mirrored(y, source.height));
-      uint8_t* out = target.row(code, y);
-      for (int x = 0; x < target.width; ++x) {
-        const uint32_t v = in[mirrored(x, source.width)] * (bits == 16 ? 257u : 1u);
-        // A little noise in the low byte: real 16-bit samples are not a
-        // multiple of 257.
-        if (bits == 8) {
-          out[x] = uint8_t(v);
-        } else {
-          const uint32_t n = std::min(65535u, v + ((uint32_t(x) * 2654435761u ^ uint32_t(y) * 40503u) >> 28));
-          out[2 * x] = uint8_t(n);
-          out[2 * x + 1] = uint8_t(n >> 8);
-        }
-      }
-    }
+  target = Tavro::Bench::grownPortrait(size.width, size.height, bits, true);
   return target;
 }
 

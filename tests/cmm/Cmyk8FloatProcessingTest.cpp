@@ -27,7 +27,6 @@ namespace {
 constexpr uint32_t kCmyk8 = Word::canonical(Word::kCsCmyk, 0, 1);
 constexpr uint32_t kRgbFloat = Word::canonical(Word::kCsRgb, 0, 0);
 constexpr int kRandomColours = 1 << 20;
-constexpr int kLatticeStep = 15;  // 18 values an ink, ends included: some in every cell of a 17-point grid
 
 const ConverterPair kPairs[] = {
     {"*CMYK", "*sRGB", 0, 0},
@@ -38,29 +37,9 @@ const ConverterPair kPairs[] = {
 
 std::vector<uint8_t> sample() {
   std::vector<uint8_t> src;
-  auto add = [&](int c, int m, int y, int k) {
-    src.insert(src.end(), {uint8_t(c), uint8_t(m), uint8_t(y), uint8_t(k)});
-  };
-  for (int c = 0; c <= 255; c += kLatticeStep)
-    for (int m = 0; m <= 255; m += kLatticeStep)
-      for (int y = 0; y <= 255; y += kLatticeStep)
-        for (int k = 0; k <= 255; k += kLatticeStep) add(c, m, y, k);
-  for (int v = 0; v <= 255; ++v)
-    for (int o : {0, 128, 255}) add(v, o, o, o), add(o, v, o, o), add(o, o, v, o), add(o, o, o, v), add(v, v, v, o);
   std::mt19937 rng(5);
-  for (int i = 0; i < kRandomColours; ++i) {
-    const uint32_t r = rng();
-    add(int(r & 0xFF), int(r >> 8 & 0xFF), int(r >> 16 & 0xFF), int(r >> 24));
-  }
-  // Runs of one pixel, broken by a neighbour one step away in one ink.
-  uint8_t px[4] = {0, 0, 0, 0};
-  for (int run = 0; run < 4000; ++run) {
-    if (run % 3 != 2)
-      for (uint8_t& v : px) v = uint8_t(rng());
-    else
-      px[rng() % 4] ^= 1;
-    for (int n = int(rng() % 5); n >= 0; --n) add(px[0], px[1], px[2], px[3]);
-  }
+  Tavro::Test::addCmykSweep(src, rng, kRandomColours);
+  Tavro::Test::addCmykRuns(src, rng);
   return src;
 }
 

@@ -32,7 +32,6 @@ namespace {
 
 constexpr uint32_t kCmyk8 = 524321, kRgb8 = 393241;
 constexpr int kRandomColours = 1 << 20;
-constexpr int kLatticeStep = 15;  // 18 values an ink, ends included: some in every cell of a 17-point grid
 
 // The built-in press profile and the PostScript interpreter's into sRGB and
 // a wide gamut, relative with black point compensation, and a denser grid.
@@ -66,20 +65,8 @@ const Out kOuts[] = {
 
 std::vector<uint8_t> denseSample() {
   std::vector<uint8_t> src;
-  auto add = [&](int c, int m, int y, int k) {
-    src.insert(src.end(), {uint8_t(c), uint8_t(m), uint8_t(y), uint8_t(k)});
-  };
-  for (int c = 0; c <= 255; c += kLatticeStep)
-    for (int m = 0; m <= 255; m += kLatticeStep)
-      for (int y = 0; y <= 255; y += kLatticeStep)
-        for (int k = 0; k <= 255; k += kLatticeStep) add(c, m, y, k);
-  for (int v = 0; v <= 255; ++v)
-    for (int o : {0, 128, 255}) add(v, o, o, o), add(o, v, o, o), add(o, o, v, o), add(o, o, o, v), add(v, v, v, o);
   std::mt19937 rng(3);
-  for (int i = 0; i < kRandomColours; ++i) {
-    const uint32_t r = rng();
-    add(int(r & 0xFF), int(r >> 8 & 0xFF), int(r >> 16 & 0xFF), int(r >> 24));
-  }
+  Tavro::Test::addCmykSweep(src, rng, kRandomColours);
   return src;
 }
 
@@ -131,14 +118,7 @@ TEST_P(Cmyk8Fast, RepeatedPixelsAsTheGeneralPath) {
   cProcessing::ptr_t general(o.general(xf));
   std::mt19937 rng(11);
   std::vector<uint8_t> src;
-  uint8_t px[4] = {0, 0, 0, 0};
-  for (int run = 0; run < 4000; ++run) {
-    if (run % 3 != 2)
-      for (uint8_t& v : px) v = uint8_t(rng());
-    else
-      px[rng() % 4] ^= 1;
-    for (int n = int(rng() % 5); n >= 0; --n) src.insert(src.end(), px, px + 4);
-  }
+  Tavro::Test::addCmykRuns(src, rng);
   const int count = int(src.size() / 4);
   std::vector<uint8_t> a(3 * size_t(count)), b(a.size());
   const int half = count / 2;

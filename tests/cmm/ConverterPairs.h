@@ -1,7 +1,8 @@
 #pragma once
 // What the fast converters' tests share: profiles by name (the built-ins and
-// Debian's profile files) and the RGB transform pairs over which the 8- and
-// 16-bit converters are checked against the general per-pixel path.
+// Debian's profile files), the RGB transform pairs over which the 8- and
+// 16-bit converters are checked against the general per-pixel path, and the
+// 8-bit CMYK inputs the CMYK converters are checked on.
 
 #include "cmm/BuiltinProfiles.h"
 #include "cmm/XForm.h"
@@ -10,7 +11,9 @@
 
 #include <cstdint>
 #include <ostream>
+#include <random>
 #include <string>
+#include <vector>
 
 namespace Tavro::Test {
 
@@ -54,5 +57,40 @@ inline const ConverterPair kRgbConverterPairs[] = {
     {"sRGB.icc", "AdobeRGB1998.icc", 0, CMM::XFormFlags::kHighResolution},
     {"SwappedRedAndGreen.icc", "sRGB.icc", 0, 0},
 };
+
+// Appends to src (C, M, Y, K bytes a pixel) a lattice through every cell of
+// a 17-point grid (18 values an ink, ends included), every byte value of
+// each ink against the ends and the middle of the others, and `randoms`
+// colours drawn from rng.
+inline void addCmykSweep(std::vector<uint8_t>& src, std::mt19937& rng, int randoms) {
+  constexpr int kLatticeStep = 15;
+  auto add = [&](int c, int m, int y, int k) {
+    src.insert(src.end(), {uint8_t(c), uint8_t(m), uint8_t(y), uint8_t(k)});
+  };
+  for (int c = 0; c <= 255; c += kLatticeStep)
+    for (int m = 0; m <= 255; m += kLatticeStep)
+      for (int y = 0; y <= 255; y += kLatticeStep)
+        for (int k = 0; k <= 255; k += kLatticeStep) add(c, m, y, k);
+  for (int v = 0; v <= 255; ++v)
+    for (int o : {0, 128, 255}) add(v, o, o, o), add(o, v, o, o), add(o, o, v, o), add(o, o, o, v), add(v, v, v, o);
+  for (int i = 0; i < randoms; ++i) {
+    const uint32_t r = rng();
+    add(int(r & 0xFF), int(r >> 8 & 0xFF), int(r >> 16 & 0xFF), int(r >> 24));
+  }
+}
+
+// Appends 4000 runs of one to five equal CMYK pixels drawn from rng, every
+// third broken from the one before by a step of one in one ink: a result a
+// converter keeps for a repeated pixel must not leak into a different one.
+inline void addCmykRuns(std::vector<uint8_t>& src, std::mt19937& rng) {
+  uint8_t px[4] = {0, 0, 0, 0};
+  for (int run = 0; run < 4000; ++run) {
+    if (run % 3 != 2)
+      for (uint8_t& v : px) v = uint8_t(rng());
+    else
+      px[rng() % 4] ^= 1;
+    for (int n = int(rng() % 5); n >= 0; --n) src.insert(src.end(), px, px + 4);
+  }
+}
 
 }  // namespace Tavro::Test

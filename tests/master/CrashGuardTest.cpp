@@ -2,6 +2,7 @@
 // killed while the guard is armed (held there by the scripted engine) leaves
 // "InitOK" false in the settings file, and the next start finds it so and
 // skips the guarded steps.
+#include "tests/master/LaunchRuns.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -9,9 +10,7 @@
 #include <QImage>
 #include <QSettings>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -23,53 +22,9 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 // A namespace of its own: the unity build puts this file beside others.
 namespace Tavro::Test::CrashGuard {
 namespace {
-
-std::string textOf(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::stringstream ss;
-  ss << in.rdbuf();
-  return ss.str();
-}
-
-// The launcher as a child of this process, its environment this one's plus
-// `extra`; its standard output and error go to files in dir.
-pid_t spawnLauncher(const TempDir& dir, const std::vector<std::string>& args, const std::vector<std::string>& extra) {
-  std::vector<std::string> env(extra);
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  std::vector<char*> envp, argv;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> all = {buildPath("brisel")};
-  all.insert(all.end(), args.begin(), args.end());
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 1, dir.file("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, dir.file("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, all[0].c_str(), &files, nullptr, argv.data(), envp.data()) != 0) pid = -1;
-  posix_spawn_file_actions_destroy(&files);
-  return pid;
-}
-
-// Polls until ready() holds; false once `seconds` have passed (a guard
-// against a hang, never the verdict's measure).
-template <class Ready>
-bool eventually(Ready ready, double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!ready()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
 
 // The exit status of the launcher, or -1 when it did not end by itself.
 int reap(pid_t pid) {
@@ -105,12 +60,12 @@ TEST(CrashGuard, AnEngineKilledWhileTheGuardIsArmedLeavesItFalseForTheNextStart)
   if (!armed || !std::filesystem::exists(mark)) {
     ::kill(launcher, SIGKILL);
     waitpid(launcher, nullptr, 0);
-    FAIL() << "the engine never armed the guard: " << textOf(dir.file("stderr"));
+    FAIL() << "the engine never armed the guard: " << launchFileText(dir.file("stderr"));
   }
-  const pid_t engine = pid_t(std::stol(textOf(mark)));
+  const pid_t engine = pid_t(std::stol(launchFileText(mark)));
   ASSERT_GT(engine, 0);
   ASSERT_EQ(::kill(engine, SIGKILL), 0);
-  EXPECT_EQ(reap(launcher), 3) << textOf(dir.file("stderr"));
+  EXPECT_EQ(reap(launcher), 3) << launchFileText(dir.file("stderr"));
   {
     QSettings file(settings, QSettings::IniFormat);
     ASSERT_TRUE(file.contains(guard)) << "the armed guard never reached the file";
@@ -122,7 +77,7 @@ TEST(CrashGuard, AnEngineKilledWhileTheGuardIsArmedLeavesItFalseForTheNextStart)
   const pid_t next =
       spawnLauncher(dir, {"--batch", "--preset", "TAVRO Default", image, "-o", dir.file("out.png")}, env);
   ASSERT_GT(next, 0);
-  EXPECT_EQ(reap(next), 0) << textOf(dir.file("stderr"));
+  EXPECT_EQ(reap(next), 0) << launchFileText(dir.file("stderr"));
   EXPECT_TRUE(std::filesystem::exists(dir.file("out.png")));
   QSettings file(settings, QSettings::IniFormat);
   EXPECT_EQ(file.value(guard, "none"), QVariant(false)) << "the next start ran the guarded steps";

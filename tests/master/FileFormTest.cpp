@@ -10,6 +10,7 @@
 #include "tests/master/EngineDriver.h"
 #include "tests/master/ExifFixtures.h"
 #include "tests/master/JpegFixtures.h"
+#include "tests/master/PngBytes.h"
 #include "tests/master/TiffExifFixtures.h"
 #include "tests/master/TiffFixtures.h"
 #include "tests/support/TestSupport.h"
@@ -89,9 +90,7 @@ protected:
     std::ofstream(path, std::ios::binary) << bytes;
   }
 
-  static std::string big32(uint32_t v) {
-    return {char(v >> 24), char(v >> 16 & 0xFF), char(v >> 8 & 0xFF), char(v & 0xFF)};
-  }
+  static std::string big32(uint32_t v) { return PngBytes::big32(v); }
 
   // The Orientation of an EXIF block's first directory, 0 when it has none.
   static int exifBlockOrientation(const std::string& b) {
@@ -153,21 +152,11 @@ protected:
     return o;
   }
 
-  // ---- PNG, as its byte layout gives it: chunks of length, type, data and
-  // the CRC of type and data.
+  // ---- PNG, as its byte layout gives it.
+  using Chunk = PngBytes::Chunk;
   static std::string pngChunk(const std::string& type, const std::string& data) {
-    std::string typed = type + data;
-    const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()));
-    return big32(uint32_t(data.size())) + typed + big32(uint32_t(crc));
+    return PngBytes::pngChunk(type, data);
   }
-
-  struct Chunk {
-    std::string type, data;
-    bool operator==(const Chunk& o) const { return type == o.type && data == o.data; }
-    friend std::ostream& operator<<(std::ostream& os, const Chunk& c) {
-      return os << c.type << "[" << c.data.size() << "]";
-    }
-  };
 
   // An 8-bit RGB PNG of w x h, the chunks before and after its image data.
   static std::string pngFile(int w, int h, const std::vector<Chunk>& before, const std::vector<Chunk>& after) {
@@ -182,18 +171,7 @@ protected:
   // A PNG of colour type and depth from its filtered rows.
   static std::string pngFile(int w, int h, int colourType, int depth, const std::string& raw,
                              const std::vector<Chunk>& before, const std::vector<Chunk>& after) {
-    const std::string ihdr = big32(uint32_t(w)) + big32(uint32_t(h)) + char(depth) + char(colourType) +
-                             std::string("\x00\x00\x00", 3);
-    uLongf size = compressBound(uLong(raw.size()));
-    std::string packed(size, '\0');
-    compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-             uLong(raw.size()));
-    packed.resize(size);
-    std::string file = "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", ihdr);
-    for (const Chunk& c : before) file += pngChunk(c.type, c.data);
-    file += pngChunk("IDAT", packed);
-    for (const Chunk& c : after) file += pngChunk(c.type, c.data);
-    return file + pngChunk("IEND", "");
+    return PngBytes::pngFromFilteredRows(w, h, colourType, depth, raw, before, after);
   }
 
   // Every chunk of a PNG but the header, the image data and the end, in

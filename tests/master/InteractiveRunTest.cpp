@@ -6,6 +6,7 @@
 #include "master/ImageFile.h"
 #include "tests/master/EngineDriver.h"
 #include "tests/master/ExifFixtures.h"
+#include "tests/master/LaunchRuns.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -14,9 +15,7 @@
 #include <QImage>
 #include <QImageReader>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -30,24 +29,12 @@
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 using namespace Tavro::Test;
 using ::testing::HasSubstr;
 
 namespace {
 
-struct Launch {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
-
-std::string quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using Launch = LaunchResult;
 
 // Each case shoots into its own folder, screenshots/interactive-<subject>.
 Launch launchScripted(const TempDir& dir, const char* script, const std::string& extra,
@@ -56,16 +43,9 @@ Launch launchScripted(const TempDir& dir, const char* script, const std::string&
   // Pictures and titles of an earlier run must not stand in for this one's.
   std::error_code ignored;
   std::filesystem::remove_all(shots, ignored);
-  const std::string cmd = "env BRISEL_SCRIPT=" + std::string(script) + " BRISEL_SCREENSHOTS=" + quoted(shots) + " " +
-                          quoted(buildPath("brisel")) + " --engine " + quoted(buildPath("brisel-scripted-engine")) +
-                          " " + quoted(sourcePath("samples/portrait-512.png")) + " " + extra + " >" +
-                          quoted(dir.file("stdout")) + " 2>" + quoted(dir.file("stderr")) + " </dev/null";
-  Launch r;
-  const int raw = std::system(cmd.c_str());
-  r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = readTextFile(dir.file("stdout"));
-  r.err = readTextFile(dir.file("stderr"));
-  return r;
+  return launchBrisel(dir, "env BRISEL_SCRIPT=" + std::string(script) + " BRISEL_SCREENSHOTS=" + shellQuote(shots),
+                      "--engine " + shellQuote(buildPath("brisel-scripted-engine")) + " " +
+                          shellQuote(sourcePath("samples/portrait-512.png")) + " " + extra);
 }
 
 bool exists(const std::string& path) {
@@ -90,64 +70,6 @@ double changedShare(const Tavro::Master::HostImage& a, const Tavro::Master::Host
   return double(std::count(moved.begin(), moved.end(), 1)) / double(moved.size());
 }
 
-// The launcher as a child of this process, its environment this one's plus
-// `extra`, the three stop signals at their defaults whatever this process
-// was started with; its standard output and error go to files in dir.
-pid_t spawnLauncher(const TempDir& dir, const std::vector<std::string>& args, const std::vector<std::string>& extra) {
-  std::vector<std::string> env(extra);
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  std::vector<char*> envp, argv;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::string program = buildPath("brisel");
-  std::vector<std::string> all = {program};
-  all.insert(all.end(), args.begin(), args.end());
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 1, dir.file("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, dir.file("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t defaults;
-  sigemptyset(&defaults);
-  for (const int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&defaults, s);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  sigset_t none;
-  sigemptyset(&none);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, program.c_str(), &files, &attr, argv.data(), envp.data()) != 0) pid = -1;
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&files);
-  return pid;
-}
-
-// Whether the process has ended: it is gone from the process table or
-// left only as a zombie for its parent to reap.
-bool processEnded(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text;
-  if (!stat || !std::getline(stat, text)) return true;
-  const size_t name = text.rfind(')');
-  return name == std::string::npos || name + 2 >= text.size() || text[name + 2] == 'Z' || text[name + 2] == 'X';
-}
-
-// Polls until ready() holds; false once `seconds` have passed (a guard
-// against a hang, never the verdict's measure).
-template <class Ready>
-bool eventually(Ready ready, double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!ready()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
-}
-
 class Interactive : public ::testing::Test {
 protected:
   void SetUp() override {
@@ -162,7 +84,7 @@ protected:
 TEST_F(Interactive, ApplyWithCtrlSGivesResultZeroAndTheBatchRunsPixels) {
   const std::string out = dir.file("out.png");
   const std::string params = dir.file("params.info");
-  const Launch r = launchScripted(dir, "apply", "-o " + quoted(out) + " -p " + quoted(params));
+  const Launch r = launchScripted(dir, "apply", "-o " + shellQuote(out) + " -p " + shellQuote(params));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.out, HasSubstr("result 0 (done) for portrait-512.png"));
   EXPECT_EQ(readTextFile(buildPath("screenshots/interactive-apply/PluginUI-run1-title.txt")),
@@ -172,9 +94,9 @@ TEST_F(Interactive, ApplyWithCtrlSGivesResultZeroAndTheBatchRunsPixels) {
   // A batch run of the parameter text the window returned gives the pixels
   // the window sent back, within one step.
   const std::string batch = dir.file("batch.png");
-  const std::string cmd = "env QT_QPA_PLATFORM=offscreen " + quoted(buildPath("brisel")) + " --batch -p " +
-                          quoted(params) + " " + quoted(sourcePath("samples/portrait-512.png")) + " -o " +
-                          quoted(batch) + " >/dev/null 2>&1";
+  const std::string cmd = "env QT_QPA_PLATFORM=offscreen " + shellQuote(buildPath("brisel")) + " --batch -p " +
+                          shellQuote(params) + " " + shellQuote(sourcePath("samples/portrait-512.png")) + " -o " +
+                          shellQuote(batch) + " >/dev/null 2>&1";
   ASSERT_EQ(std::system(cmd.c_str()), 0);
   const Tavro::Master::HostImage in = Tavro::Master::readImageFile(sourcePath("samples/portrait-512.png"));
   const Tavro::Master::HostImage back = Tavro::Master::readImageFile(out);
@@ -217,7 +139,7 @@ TEST_F(Interactive, ApplyWithCtrlSGivesResultZeroAndTheBatchRunsPixels) {
 
 TEST_F(Interactive, ClosingTheWindowGivesResultOneAndWritesNothing) {
   const std::string out = dir.file("out.png");
-  const Launch r = launchScripted(dir, "close", "-o " + quoted(out));
+  const Launch r = launchScripted(dir, "close", "-o " + shellQuote(out));
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_THAT(r.out, HasSubstr("result 1 (cancelled or not saved)"));
   EXPECT_FALSE(exists(out));
@@ -225,7 +147,7 @@ TEST_F(Interactive, ClosingTheWindowGivesResultOneAndWritesNothing) {
 
 TEST_F(Interactive, RunsCutShortByClosingCountInTheSingular) {
   const std::string out = dir.file("out.png");
-  const Launch r = launchScripted(dir, "close", "--runs 3 -o " + quoted(out), "close-runs3");
+  const Launch r = launchScripted(dir, "close", "--runs 3 -o " + shellQuote(out), "close-runs3");
   EXPECT_EQ(r.status, 1) << r.err;
   EXPECT_THAT(r.out,
               HasSubstr("result 1 (cancelled or not saved) for portrait-512.png (512x512 RGB 8-bit) after 1 run"));
@@ -235,7 +157,7 @@ TEST_F(Interactive, RunsCutShortByClosingCountInTheSingular) {
 
 TEST_F(Interactive, SecondRunOpensASecondWindowThatAppliesToo) {
   const std::string out = dir.file("out.png");
-  const Launch r = launchScripted(dir, "apply", "--runs 2 -o " + quoted(out), "apply-runs2");
+  const Launch r = launchScripted(dir, "apply", "--runs 2 -o " + shellQuote(out), "apply-runs2");
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.out, HasSubstr("after 2 runs"));
   EXPECT_EQ(readTextFile(buildPath("screenshots/interactive-apply-runs2/PluginUI-run2-title.txt")),
@@ -245,7 +167,7 @@ TEST_F(Interactive, SecondRunOpensASecondWindowThatAppliesToo) {
 
 TEST_F(Interactive, FailedFetchShowsTheBoxAndEndsWithoutAResult) {
   const std::string out = dir.file("out.png");
-  const Launch r = launchScripted(dir, "fail", "-o " + quoted(out));
+  const Launch r = launchScripted(dir, "fail", "-o " + shellQuote(out));
   EXPECT_EQ(r.status, 3) << r.err;
   EXPECT_THAT(r.err, HasSubstr("the engine gave no result"));
   EXPECT_THAT(r.err, HasSubstr("exit status 3"));

@@ -3,77 +3,31 @@
 // link folder goes, instead of an engine left to its parent's successor and
 // a folder left for good.
 
+#include "tests/master/LaunchRuns.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
-#include <iterator>
 #include <fstream>
 #include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 using namespace Tavro::Test;
 
 namespace launcher_kill {
 
-std::string fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-// The launcher as a child of this process with the stop signals at their
-// defaults, its environment this one's plus extra.
-pid_t spawnLauncher(const TempDir& dir, const std::vector<std::string>& args, const std::vector<std::string>& extra) {
-  std::vector<std::string> env(extra);
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  std::vector<char*> envp, argv;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> all = {buildPath("brisel")};
-  all.insert(all.end(), args.begin(), args.end());
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 1, dir.file("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, dir.file("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t defaults, none;
-  sigemptyset(&defaults);
-  for (const int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&defaults, s);
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &files, &attr, argv.data(), envp.data()) != 0) pid = -1;
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&files);
-  return pid;
-}
-
-// Gone from the process table, or left only as a zombie.
-bool processGone(pid_t pid) {
-  std::ifstream stat("/proc/" + std::to_string(pid) + "/stat");
-  std::string text;
-  if (!stat || !std::getline(stat, text)) return true;
-  const size_t name = text.rfind(')');
-  return name == std::string::npos || name + 2 >= text.size() || text[name + 2] == 'Z' || text[name + 2] == 'X';
-}
+// The waits look every 2 ms, to catch the engine between its handshake and
+// the run; their limits stay below the link's own 10-second looks for a peer
+// gone.
+constexpr std::chrono::milliseconds kLook(2);
 
 // The first child of pid, or 0.
 pid_t firstChild(pid_t pid) {
@@ -84,19 +38,6 @@ pid_t firstChild(pid_t pid) {
     if (children >> child) return child;
   }
   return 0;
-}
-
-// Polls until ready() holds; false after `seconds` (a guard against a hang,
-// below the link's own 10-second looks for a peer gone, never the
-// verdict's measure).
-template <class Ready>
-bool eventually(Ready ready, double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!ready()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(2));
-  }
-  return true;
 }
 
 bool emptyFolder(const std::string& path) {
@@ -146,30 +87,30 @@ TEST_P(LauncherKilled, EngineEndsWithItAndNoLinkFolderIsLeft) {
   ASSERT_GT(launcher, 0);
   pid_t engine = 0;
   if (moment == Moment::DuringTheRun) {
-    ASSERT_TRUE(eventually([&] { return (engine = firstChild(launcher)) > 0 || processGone(launcher); }, 60));
+    ASSERT_TRUE(eventually([&] { return (engine = firstChild(launcher)) > 0 || processEnded(launcher); }, 60, kLook));
     // The launcher removes the folder once both sides have the pad mapped;
     // held from then on, it leaves the engine waiting on it.
-    ASSERT_TRUE(eventually([&] { return emptyFolder(runtime.path()) || processGone(launcher); }, 60));
+    ASSERT_TRUE(eventually([&] { return emptyFolder(runtime.path()) || processEnded(launcher); }, 60, kLook));
     ASSERT_EQ(::kill(launcher, SIGSTOP), 0);
   } else {
-    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(mark) || processGone(launcher); }, 60));
-    engine = pid_t(std::atol(fileBytes(mark).c_str()));
+    ASSERT_TRUE(eventually([&] { return std::filesystem::exists(mark) || processEnded(launcher); }, 60, kLook));
+    engine = pid_t(std::atol(launchFileText(mark).c_str()));
     if (moment == Moment::AtTheHandshake) {
-      ASSERT_TRUE(eventually([&] { return mapsTheLink(engine) || processGone(engine); }, 60));
+      ASSERT_TRUE(eventually([&] { return mapsTheLink(engine) || processEnded(engine); }, 60, kLook));
     }
     ASSERT_FALSE(emptyFolder(runtime.path()));
   }
-  ASSERT_GT(engine, 0) << fileBytes(dir.file("stderr"));
-  ASSERT_FALSE(processGone(launcher)) << fileBytes(dir.file("stderr"));
-  ASSERT_FALSE(processGone(engine)) << fileBytes(dir.file("stderr"));
+  ASSERT_GT(engine, 0) << launchFileText(dir.file("stderr"));
+  ASSERT_FALSE(processEnded(launcher)) << launchFileText(dir.file("stderr"));
+  ASSERT_FALSE(processEnded(engine)) << launchFileText(dir.file("stderr"));
   ASSERT_EQ(::kill(launcher, SIGKILL), 0);
   int status = 0;
   ASSERT_EQ(::waitpid(launcher, &status, 0), launcher);
   EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL);
-  const bool gone = eventually([&] { return processGone(engine); }, 5);
+  const bool gone = eventually([&] { return processEnded(engine); }, 5, kLook);
   EXPECT_TRUE(gone) << "the engine outlived its launcher";
   if (!gone) ::kill(engine, SIGKILL);
-  EXPECT_TRUE(eventually([&] { return emptyFolder(runtime.path()); }, 5))
+  EXPECT_TRUE(eventually([&] { return emptyFolder(runtime.path()); }, 5, kLook))
       << "left in the runtime folder: " << listing(runtime.path());
   EXPECT_FALSE(std::filesystem::exists(out));
 }

@@ -5,6 +5,7 @@
 // FIFO, and the names it echoes, shown as they are rather than as what the
 // terminal makes of them.
 
+#include "tests/master/LaunchRuns.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -29,49 +30,27 @@ using ::testing::Not;
 
 namespace launcher_refusals {
 
-std::string fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-struct Result {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
+using Result = LaunchResult;
 
 // The launcher from a shell line: `before` is what goes ahead of it (a
 // pipe's writer), its standard input /dev/null unless before says
 // otherwise. The kill after two minutes only guards against a hang.
 Result run(const TempDir& dir, const std::vector<std::string>& args, const std::string& before = "") {
-  std::string cmd = before + "timeout -s KILL 120 " + quote(buildPath("brisel"));
-  for (const auto& a : args) cmd += " " + quote(a);
-  cmd += " >" + quote(dir.file("stdout")) + " 2>" + quote(dir.file("stderr"));
+  std::string cmd = before + "timeout -s KILL 120 " + shellQuote(buildPath("brisel"));
+  for (const auto& a : args) cmd += " " + shellQuote(a);
+  cmd += " >" + shellQuote(dir.file("stdout")) + " 2>" + shellQuote(dir.file("stderr"));
   if (before.empty()) cmd += " </dev/null";
   ScopedEnv platform("QT_QPA_PLATFORM", "offscreen");
   const int raw = std::system(cmd.c_str());
   Result r;
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-  r.out = fileBytes(dir.file("stdout"));
-  r.err = fileBytes(dir.file("stderr"));
+  r.out = launchFileText(dir.file("stdout"));
+  r.err = launchFileText(dir.file("stderr"));
   return r;
 }
 
 void writeBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// An engine that only leaves a mark, to tell whether any work began.
-std::string markingEngine(const TempDir& dir, const std::string& mark) {
-  const std::string engine = dir.file("engine.sh");
-  writeBytes(engine, "#!/bin/sh\ntouch '" + mark + "'\nexit 1\n");
-  ::chmod(engine.c_str(), 0755);
-  return engine;
 }
 
 const char* const kImageItself =
@@ -93,7 +72,7 @@ TEST(LauncherRefusals, ParameterFileIsWrittenOnlyWhereParameterTextIs) {
   std::filesystem::create_hard_link(earlier, dir.file("scan-out-too.png"));
   const std::string fifo = dir.file("params.fifo");
   ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
-  const std::string held = fileBytes(holiday);
+  const std::string held = launchFileText(holiday);
 
   struct Case {
     std::string params;
@@ -126,9 +105,9 @@ TEST(LauncherRefusals, ParameterFileIsWrittenOnlyWhereParameterTextIs) {
       EXPECT_FALSE(std::filesystem::exists(mark)) << "work began";
     }
   }
-  EXPECT_EQ(fileBytes(scan), fileBytes(sourcePath("samples/portrait-512.png")));
-  EXPECT_EQ(fileBytes(earlier), fileBytes(sourcePath("samples/portrait-512.png")));
-  EXPECT_EQ(fileBytes(holiday), held);
+  EXPECT_EQ(launchFileText(scan), launchFileText(sourcePath("samples/portrait-512.png")));
+  EXPECT_EQ(launchFileText(earlier), launchFileText(sourcePath("samples/portrait-512.png")));
+  EXPECT_EQ(launchFileText(holiday), held);
   EXPECT_FALSE(std::filesystem::exists(dir.file("new.png")));
 }
 
@@ -140,7 +119,7 @@ TEST(LauncherRefusals, PresetRunsLeaveTheImageTheOutputAndAPhotoAlone) {
   const std::string scan = dir.file("scan.png"), out = dir.file("scan-out.png"), holiday = dir.file("holiday.jpg");
   std::filesystem::copy_file(sourcePath("samples/portrait-512.png"), scan);
   ASSERT_TRUE(QImage(QString::fromStdString(scan)).save(QString::fromStdString(holiday), "JPEG"));
-  const std::string image = fileBytes(scan), photo = fileBytes(holiday);
+  const std::string image = launchFileText(scan), photo = launchFileText(holiday);
   struct Case {
     std::vector<std::string> args;
   };
@@ -156,8 +135,8 @@ TEST(LauncherRefusals, PresetRunsLeaveTheImageTheOutputAndAPhotoAlone) {
     EXPECT_EQ(r.status, 4) << r.err;
     EXPECT_THAT(r.out, Not(HasSubstr("parameters stored")));
   }
-  EXPECT_EQ(fileBytes(scan), image);
-  EXPECT_EQ(fileBytes(holiday), photo);
+  EXPECT_EQ(launchFileText(scan), image);
+  EXPECT_EQ(launchFileText(holiday), photo);
   EXPECT_FALSE(std::filesystem::exists(out));
 
   // A new parameter file is made, and the next run may write it again.
@@ -167,7 +146,7 @@ TEST(LauncherRefusals, PresetRunsLeaveTheImageTheOutputAndAPhotoAlone) {
     EXPECT_EQ(r.status, 0) << r.err;
   }
   EXPECT_TRUE(std::filesystem::exists(params));
-  EXPECT_EQ(fileBytes(scan), image);
+  EXPECT_EQ(launchFileText(scan), image);
 }
 
 // An input that is no regular file is refused at once (a FIFO nobody
@@ -182,7 +161,7 @@ TEST(LauncherRefusals, MessagesForInputsAndNames) {
   std::filesystem::copy_file(sample, dashed);
   // Named from the case's folder, so that the name itself starts with "-".
   const std::string dashName = "-dash.png";
-  const std::string cd = "cd " + quote(dir.path()) + " && ";
+  const std::string cd = "cd " + shellQuote(dir.path()) + " && ";
   struct Case {
     std::string before;
     std::vector<std::string> args;
@@ -192,7 +171,7 @@ TEST(LauncherRefusals, MessagesForInputsAndNames) {
   const std::string notRegular = ": not a regular file (a pipe, a device or a socket); name an image file\n";
   const Case cases[] = {
       {"", {"--batch", fifo}, 4, "brisel: " + fifo + notRegular},
-      {"cat " + quote(sample) + " | ", {"--batch", "/dev/stdin"}, 4, "brisel: /dev/stdin" + notRegular},
+      {"cat " + shellQuote(sample) + " | ", {"--batch", "/dev/stdin"}, 4, "brisel: /dev/stdin" + notRegular},
       {cd, {"--batch", dashName}, 4, "brisel: unknown option -dash.png\nTry 'brisel --help'.\n"},
       {cd, {"--batch", "--", dashName}, 0, ""},
       {"",

@@ -9,6 +9,7 @@
 #include "presets/BuiltInPresets.h"
 #include "tests/master/EngineDriver.h"
 #include "tests/master/JpegFixtures.h"
+#include "tests/master/LaunchRuns.h"
 #include "tests/master/TiffFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -35,21 +36,10 @@ using ::testing::Not;
 
 namespace {
 
-struct LaunchResult {
-  int status = -1;
-  std::string out, err;
-};
-
-std::string quote(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
-
 LaunchResult launch(const TempDir& dir, const std::vector<std::string>& args) {
-  std::string cmd = quote(buildPath("brisel"));
-  for (const auto& a : args) cmd += " " + quote(a);
-  cmd += " >" + quote(dir.file("stdout")) + " 2>" + quote(dir.file("stderr")) + " </dev/null";
+  std::string cmd = shellQuote(buildPath("brisel"));
+  for (const auto& a : args) cmd += " " + shellQuote(a);
+  cmd += " >" + shellQuote(dir.file("stdout")) + " 2>" + shellQuote(dir.file("stderr")) + " </dev/null";
   LaunchResult r;
   const int raw = std::system(cmd.c_str());
   r.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
@@ -75,15 +65,6 @@ std::string sample() {
 
 void writeText(const std::string& path, const std::string& text) {
   std::ofstream(path, std::ios::binary) << text;
-}
-
-// An engine that only leaves the file mark behind, to tell whether the
-// launcher started one.
-std::string markingEngine(const TempDir& dir, const std::string& mark) {
-  const std::string engine = dir.file("engine.sh");
-  writeText(engine, "#!/bin/sh\ntouch '" + mark + "'\nexit 1\n");
-  ::chmod(engine.c_str(), 0755);
-  return engine;
 }
 
 }  // namespace
@@ -182,8 +163,9 @@ TEST(Launcher, EngineRunsWithoutADisplay) {
   TempDir dir;
   // The engine's widget application needs a platform; the launcher picks
   // the offscreen one when there is no display.
-  const std::string cmd = "env -u DISPLAY -u QT_QPA_PLATFORM " + quote(buildPath("brisel")) + " --batch " +
-                          quote(sample()) + " >" + quote(dir.file("stdout")) + " 2>" + quote(dir.file("stderr"));
+  const std::string cmd = "env -u DISPLAY -u QT_QPA_PLATFORM " + shellQuote(buildPath("brisel")) + " --batch " +
+                          shellQuote(sample()) + " >" + shellQuote(dir.file("stdout")) + " 2>" +
+                          shellQuote(dir.file("stderr"));
   const int raw = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(raw));
   EXPECT_EQ(WEXITSTATUS(raw), 0) << readTextFile(dir.file("stderr"));
@@ -193,9 +175,9 @@ TEST(Launcher, EngineRunsWithoutADisplay) {
 TEST(Launcher, InteractiveRunNeedsADisplayOrAChosenPlatform) {
   TempDir dir;
   const auto run = [&](const std::string& env) {
-    const std::string cmd = "env -u DISPLAY -u QT_QPA_PLATFORM " + env + " " + quote(buildPath("brisel")) +
-                            " --engine " + quote(dir.file("no-engine")) + " " + quote(sample()) + " >" +
-                            quote(dir.file("stdout")) + " 2>" + quote(dir.file("stderr")) + " </dev/null";
+    const std::string cmd = "env -u DISPLAY -u QT_QPA_PLATFORM " + env + " " + shellQuote(buildPath("brisel")) +
+                            " --engine " + shellQuote(dir.file("no-engine")) + " " + shellQuote(sample()) + " >" +
+                            shellQuote(dir.file("stdout")) + " 2>" + shellQuote(dir.file("stderr")) + " </dev/null";
     const int raw = std::system(cmd.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   };

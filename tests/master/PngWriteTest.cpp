@@ -10,6 +10,7 @@
 #include "master/ParallelDeflate.h"
 #include "master/PngFile.h"
 #include "tests/master/HostImages.h"
+#include "tests/master/PngBytes.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -41,13 +42,14 @@ using ::testing::Not;
 namespace PngWriteCases {
 namespace {
 
+using Tavro::Test::PngBytes::big32;
+using Tavro::Test::PngBytes::Chunk;
+using Tavro::Test::PngBytes::pngChunk;
+using Tavro::Test::PngBytes::pngFromFilteredRows;
+
 std::string fileBytes(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
   return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-std::string big32(uint32_t v) {
-  return {char(v >> 24), char(v >> 16 & 0xFF), char(v >> 8 & 0xFF), char(v & 0xFF)};
 }
 
 uint32_t readBig32(const std::string& b, size_t at) {
@@ -55,39 +57,12 @@ uint32_t readBig32(const std::string& b, size_t at) {
          uint8_t(b[at + 3]);
 }
 
-// ---- PNG as its byte layout gives it: length, type, data, CRC of type and
-// data.
-std::string pngChunk(const std::string& type, const std::string& data) {
-  const std::string typed = type + data;
-  const uLong crc = crc32(0, reinterpret_cast<const Bytef*>(typed.data()), uInt(typed.size()));
-  return big32(uint32_t(data.size())) + typed + big32(uint32_t(crc));
-}
-
-struct Chunk {
-  std::string type, data;
-  bool operator==(const Chunk& o) const { return type == o.type && data == o.data; }
-  friend std::ostream& operator<<(std::ostream& os, const Chunk& c) {
-    return os << c.type << "[" << c.data.size() << "]";
-  }
-};
-
 // A PNG of colour type and depth from its unfiltered rows (filter 0 added).
 std::string pngFile(int w, int h, int colourType, int depth, const std::vector<std::string>& rows,
                     const std::vector<Chunk>& before, const std::vector<Chunk>& after) {
   std::string raw;
   for (const std::string& row : rows) raw += '\0' + row;
-  uLongf size = compressBound(uLong(raw.size()));
-  std::string packed(size, '\0');
-  compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-           uLong(raw.size()));
-  packed.resize(size);
-  const std::string ihdr = big32(uint32_t(w)) + big32(uint32_t(h)) + char(depth) + char(colourType) +
-                           std::string("\0\0\0", 3);
-  std::string file = "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", ihdr);
-  for (const Chunk& c : before) file += pngChunk(c.type, c.data);
-  file += pngChunk("IDAT", packed);
-  for (const Chunk& c : after) file += pngChunk(c.type, c.data);
-  return file + pngChunk("IEND", "");
+  return pngFromFilteredRows(w, h, colourType, depth, raw, before, after);
 }
 
 struct PngLayout {

@@ -7,6 +7,7 @@
 // right after; a run without parameters computes what a batch run without
 // them computes.
 
+#include "tests/support/Processes.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -28,16 +29,12 @@
 #include <vector>
 
 using Tavro::Test::buildPath;
+using Tavro::Test::eventually;
+using Tavro::Test::shellQuote;
 using Tavro::Test::sourcePath;
 using Tavro::Test::TempDir;
 
 namespace preset_runs {
-
-std::string quoted(const std::string& s) {
-  std::string q = "'";
-  for (char c : s) q += c == '\'' ? std::string("'\\''") : std::string(1, c);
-  return q + "'";
-}
 
 std::string readText(const std::string& path) {
   std::ifstream in(path, std::ios::binary);
@@ -48,18 +45,6 @@ std::string readText(const std::string& path) {
 
 bool exists(const std::string& path) {
   return std::ifstream(path).good();
-}
-
-// Polls until ready() holds; false once `seconds` have passed (a guard
-// against a hang, never the verdict's measure).
-template <class Ready>
-bool eventually(Ready ready, double seconds) {
-  const auto end = std::chrono::steady_clock::now() + std::chrono::duration<double>(seconds);
-  while (!ready()) {
-    if (std::chrono::steady_clock::now() > end) return false;
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
-  }
-  return true;
 }
 
 // What the "box" script wrote: the box's text, whether it is changed,
@@ -92,10 +77,11 @@ protected:
 
   // The launcher with the scripted engine; its exit status.
   int launch(const char* script, const std::string& extra, const std::string& mark = std::string()) {
-    const std::string cmd = "env BRISEL_SCRIPT=" + std::string(script) + " BRISEL_MARK=" + quoted(mark) + " " +
-                            quoted(buildPath("brisel")) + " --engine " + quoted(buildPath("brisel-scripted-engine")) +
-                            " " + quoted(sourcePath("samples/portrait-512.png")) + " " + extra + " >" +
-                            quoted(dir.file("stdout")) + " 2>" + quoted(dir.file("stderr")) + " </dev/null";
+    const std::string cmd = "env BRISEL_SCRIPT=" + std::string(script) + " BRISEL_MARK=" + shellQuote(mark) + " " +
+                            shellQuote(buildPath("brisel")) + " --engine " +
+                            shellQuote(buildPath("brisel-scripted-engine")) + " " +
+                            shellQuote(sourcePath("samples/portrait-512.png")) + " " + extra + " >" +
+                            shellQuote(dir.file("stdout")) + " 2>" + shellQuote(dir.file("stderr")) + " </dev/null";
     const int raw = std::system(cmd.c_str());
     return WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
   }
@@ -117,7 +103,7 @@ protected:
 TEST_F(PresetRuns, ABuiltInPresetAskedForByNameIsNamedInTheBox) {
   for (const char* name : {"TAVRO Glamour", "TAVRO Old Photo", "TAVRO B&W Photo", "TAVRO Aphrodite", ""}) {
     SCOPED_TRACE(name);
-    const Box b = box(*name ? "--preset " + quoted(name) : std::string());
+    const Box b = box(*name ? "--preset " + shellQuote(name) : std::string());
     if (!*name) name = "TAVRO Default";
     EXPECT_EQ(b.text, name);
     EXPECT_FALSE(b.changed);
@@ -130,11 +116,12 @@ TEST_F(PresetRuns, ABuiltInPresetAskedForByNameIsNamedInTheBox) {
 // killed as hard as a process can die. The next window lists the preset.
 TEST_F(PresetRuns, APresetSavedOutlivesAnEngineKilledRightAfter) {
   const std::string mark = dir.file("engine");
-  const std::string cmd = "exec env BRISEL_SCRIPT=save-preset BRISEL_MARK=" + quoted(mark) + " " +
-                          quoted(buildPath("brisel")) + " --engine " + quoted(buildPath("brisel-scripted-engine")) +
-                          " " + quoted(sourcePath("samples/portrait-512.png")) + " --preset 'TAVRO Default' -o " +
-                          quoted(dir.file("out.png")) + " >" + quoted(dir.file("stdout")) + " 2>" +
-                          quoted(dir.file("stderr")) + " </dev/null";
+  const std::string cmd = "exec env BRISEL_SCRIPT=save-preset BRISEL_MARK=" + shellQuote(mark) + " " +
+                          shellQuote(buildPath("brisel")) + " --engine " +
+                          shellQuote(buildPath("brisel-scripted-engine")) + " " +
+                          shellQuote(sourcePath("samples/portrait-512.png")) + " --preset 'TAVRO Default' -o " +
+                          shellQuote(dir.file("out.png")) + " >" + shellQuote(dir.file("stdout")) + " 2>" +
+                          shellQuote(dir.file("stderr")) + " </dev/null";
   const pid_t launcher = fork();
   ASSERT_GE(launcher, 0);
   if (launcher == 0) {
@@ -168,9 +155,9 @@ TEST_F(PresetRuns, APresetSavedOutlivesAnEngineKilledRightAfter) {
 // an earlier window closed without Apply was showing.
 TEST_F(PresetRuns, AnUntouchedWindowWithoutParametersAppliesWhatTheBatchRunComputes) {
   const std::string batch = dir.file("batch.png");
-  const std::string cmd = quoted(buildPath("brisel")) + " --batch " + quoted(sourcePath("samples/portrait-512.png")) +
-                          " -o " + quoted(batch) + " >" + quoted(dir.file("stdout")) + " 2>" +
-                          quoted(dir.file("stderr")) + " </dev/null";
+  const std::string cmd = shellQuote(buildPath("brisel")) + " --batch " +
+                          shellQuote(sourcePath("samples/portrait-512.png")) + " -o " + shellQuote(batch) + " >" +
+                          shellQuote(dir.file("stdout")) + " 2>" + shellQuote(dir.file("stderr")) + " </dev/null";
   const int raw = std::system(cmd.c_str());
   ASSERT_TRUE(WIFEXITED(raw) && WEXITSTATUS(raw) == 0) << readText(dir.file("stderr"));
 
@@ -181,10 +168,10 @@ TEST_F(PresetRuns, AnUntouchedWindowWithoutParametersAppliesWhatTheBatchRunCompu
   const Case cases[] = {{"a first window", nullptr}, {"after a window on TAVRO Glamour", "TAVRO Glamour"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
-    if (c.before) box("--preset " + quoted(c.before));
+    if (c.before) box("--preset " + shellQuote(c.before));
     const std::string applied = dir.file("window.png");
     std::remove(applied.c_str());
-    const int status = launch("untouched", "-o " + quoted(applied));
+    const int status = launch("untouched", "-o " + shellQuote(applied));
     ASSERT_EQ(status, 0) << readText(dir.file("stderr"));
     const QImage a(QString::fromStdString(batch)), b(QString::fromStdString(applied));
     ASSERT_FALSE(a.isNull());

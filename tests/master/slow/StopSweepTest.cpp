@@ -5,14 +5,13 @@
 // with nothing written (no partial file left, an earlier file of the name
 // as it was, no link folder left).
 
+#include "tests/master/LaunchRuns.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
 
-#include <fcntl.h>
 #include <poll.h>
 #include <signal.h>
-#include <spawn.h>
 #include <sys/inotify.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -21,21 +20,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
 #include <thread>
 #include <vector>
 
-extern char** environ;
-
 using namespace Tavro::Test;
 
 namespace stop_sweep {
-
-std::string fileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
 
 // What a file holds, in short: its size and an FNV-1a hash of its bytes;
 // size -1 when it is not there.
@@ -59,39 +50,6 @@ Digest digest(const std::string& path) {
   return d;
 }
 
-// The launcher as a child of this process, the stop signals at their
-// defaults, its own link folder under runtime.
-pid_t spawnLauncher(const TempDir& dir, const std::string& runtime, const std::vector<std::string>& args) {
-  std::vector<std::string> env = {"XDG_RUNTIME_DIR=" + runtime};
-  for (char** e = environ; *e; ++e) env.emplace_back(*e);
-  std::vector<char*> envp, argv;
-  for (std::string& e : env) envp.push_back(e.data());
-  envp.push_back(nullptr);
-  std::vector<std::string> all = {buildPath("brisel")};
-  all.insert(all.end(), args.begin(), args.end());
-  for (std::string& a : all) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t files;
-  posix_spawn_file_actions_init(&files);
-  posix_spawn_file_actions_addopen(&files, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&files, 1, dir.file("stdout").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawn_file_actions_addopen(&files, 2, dir.file("stderr").c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0644);
-  posix_spawnattr_t attr;
-  posix_spawnattr_init(&attr);
-  sigset_t defaults, none;
-  sigemptyset(&defaults);
-  for (const int s : {SIGTERM, SIGINT, SIGHUP}) sigaddset(&defaults, s);
-  sigemptyset(&none);
-  posix_spawnattr_setsigdefault(&attr, &defaults);
-  posix_spawnattr_setsigmask(&attr, &none);
-  posix_spawnattr_setflags(&attr, POSIX_SPAWN_SETSIGDEF | POSIX_SPAWN_SETSIGMASK);
-  pid_t pid = -1;
-  if (posix_spawn(&pid, argv[0], &files, &attr, argv.data(), envp.data()) != 0) pid = -1;
-  posix_spawnattr_destroy(&attr);
-  posix_spawn_file_actions_destroy(&files);
-  return pid;
-}
-
 std::vector<std::string> namesIn(const std::string& folder) {
   std::vector<std::string> names;
   std::error_code ec;
@@ -113,12 +71,12 @@ TEST(StopSweep, EveryRunEndsDoneWithTheFilesOrStoppedWithNothing) {
   // The run undisturbed: the files it writes, and how long it takes (the
   // moments below are spread over that; no verdict rests on the time).
   const auto start = std::chrono::steady_clock::now();
-  pid_t launcher = spawnLauncher(dir, runtime.path(), args);
+  pid_t launcher = spawnLauncher(dir, args, {"XDG_RUNTIME_DIR=" + runtime.path()});
   ASSERT_GT(launcher, 0);
   int status = 0;
   ASSERT_EQ(::waitpid(launcher, &status, 0), launcher);
   const double whole = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << fileBytes(dir.file("stderr"));
+  ASSERT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << launchFileText(dir.file("stderr"));
   const Digest written = digest(out), stored = digest(params);
   ASSERT_GT(written.size, 0);
   ASSERT_GT(stored.size, 0);
@@ -135,7 +93,7 @@ TEST(StopSweep, EveryRunEndsDoneWithTheFilesOrStoppedWithNothing) {
     std::filesystem::remove(params);
     const bool hadEarlier = k % 2 == 1;
     if (hadEarlier) std::ofstream(out, std::ios::binary) << earlier;
-    launcher = spawnLauncher(dir, runtime.path(), args);
+    launcher = spawnLauncher(dir, args, {"XDG_RUNTIME_DIR=" + runtime.path()});
     ASSERT_GT(launcher, 0);
     std::this_thread::sleep_for(std::chrono::duration<double>(at));
     ::kill(launcher, SIGTERM);
@@ -147,9 +105,9 @@ TEST(StopSweep, EveryRunEndsDoneWithTheFilesOrStoppedWithNothing) {
     } else {
       ++stopped;
       ASSERT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGTERM)
-          << "wait status " << status << ": " << fileBytes(dir.file("stderr"));
+          << "wait status " << status << ": " << launchFileText(dir.file("stderr"));
       if (hadEarlier)
-        EXPECT_EQ(fileBytes(out), earlier) << "the earlier file was touched";
+        EXPECT_EQ(launchFileText(out), earlier) << "the earlier file was touched";
       else
         EXPECT_FALSE(std::filesystem::exists(out)) << "stopped, yet an image is written";
       EXPECT_FALSE(std::filesystem::exists(params)) << "stopped, yet the parameter text is stored";
@@ -168,7 +126,7 @@ TEST(StopSweep, EveryRunEndsDoneWithTheFilesOrStoppedWithNothing) {
     const int watch = ::inotify_init1(IN_CLOEXEC);
     ASSERT_GE(watch, 0);
     ASSERT_GE(::inotify_add_watch(watch, outFolder.c_str(), IN_CREATE | IN_MOVED_TO), 0);
-    launcher = spawnLauncher(dir, runtime.path(), args);
+    launcher = spawnLauncher(dir, args, {"XDG_RUNTIME_DIR=" + runtime.path()});
     ASSERT_GT(launcher, 0);
     bool seen = false;
     alignas(inotify_event) char events[4096];
