@@ -205,9 +205,14 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
   const Rect image = imageRect(F);
   const bool valid = isCacheValid(C);
   Rect E = rect;
+  // The glow's blur sums along rows and columns from where its area starts:
+  // it blurs from the image's top left corner, as the batch does, over the
+  // cells made that far, and mixes only into rect.
+  Rect glowArea = rect;
   double g = 0.0;
   if (p.glowIntensity > 0) {
-    E = grown(rect, kGlowMarginFactor * p.glowRadius, image);
+    glowArea = Rect(0, 0, rect.right, rect.bottom).intersected(image);
+    E = grown(glowArea, kGlowMarginFactor * p.glowRadius, image);
     g = kGlowShare;
   }
   auto canceled = [&]() {
@@ -436,7 +441,8 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
     const StageCalls calls = StageCalls::core(F);
     StageFrame f(Driver::Core, p, calls);
     f.on = stageSwitchesOf(p, isGreyPlane(C.rgb));
-    f.rect = f.kept = rect;
+    f.rect = glowArea;
+    f.kept = rect;
     f.progress = progress;
     f.error = &F.errorText;
     f.working = C.result;

@@ -310,12 +310,20 @@ BriselParams storedWindowParams() {
 // cell (over a cell and its margin) they were a level off the whole image's
 // here and there, and so was the result. Views of parts, in any order, then
 // the whole image, give the batch's bytes, sharpened or not.
-class RunCoreRoads : public ::testing::TestWithParam<int> {};
+struct RoadParams {
+  const char* name;
+  int sharpness;
+  int glow;
+};
+
+class RunCoreRoads : public ::testing::TestWithParam<RoadParams> {};
 
 TEST_P(RunCoreRoads, ViewAreaAndWholeImageRunsGiveTheBatchBytes) {
   const PixelPlane image = mirroredPortrait(1100, 700);
   BriselParams p = storedWindowParams();
-  p.correctSharpness = GetParam();
+  p.correctSharpness = GetParam().sharpness;
+  p.glowIntensity = GetParam().glow;
+  p.glowRadius = 6;
   ASSERT_GT(p.maskingFeathering, 0.5f);
   const PixelPlane batch = batchRun(image, p);
   ASSERT_EQ(batch.width(), image.width());
@@ -335,9 +343,11 @@ TEST_P(RunCoreRoads, ViewAreaAndWholeImageRunsGiveTheBatchBytes) {
   }
 }
 
-INSTANTIATE_TEST_SUITE_P(RunCore, RunCoreRoads, ::testing::Values(0, 40, -60), [](const auto& info) {
-  return info.param == 0 ? std::string("Unsharpened") : std::string(info.param > 0 ? "Sharpened" : "Softened");
-});
+INSTANTIATE_TEST_SUITE_P(RunCore, RunCoreRoads,
+                         ::testing::Values(RoadParams{"Unsharpened", 0, 0}, RoadParams{"Sharpened", 40, 0},
+                                           RoadParams{"Softened", -60, 0}, RoadParams{"Glowing", 0, 40},
+                                           RoadParams{"SharpenedAndGlowing", 30, 40}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 // Sharpened, a cell's smoothing reads the tone mask a few pixels into the
 // cells right of and below it: a view of one cell after a tone change gives
