@@ -314,12 +314,21 @@ struct RoadParams {
   const char* name;
   int sharpness;
   int glow;
+  bool grey = false;
 };
+
+// The green of an RGB plane as a grey plane.
+PixelPlane greenAsGrey(const PixelPlane& rgb) {
+  PixelPlane grey(kGreyOnly, -1, rgb.width(), rgb.height());
+  writeAll(*grey.writableChannel(kChannelGrey), readAll<uint8_t>(*rgb.channel(3)));
+  return grey;
+}
 
 class RunCoreRoads : public ::testing::TestWithParam<RoadParams> {};
 
 TEST_P(RunCoreRoads, ViewAreaAndWholeImageRunsGiveTheBatchBytes) {
-  const PixelPlane image = mirroredPortrait(1100, 700);
+  const PixelPlane colour = mirroredPortrait(1100, 700);
+  const PixelPlane image = GetParam().grey ? greenAsGrey(colour) : colour;
   BriselParams p = storedWindowParams();
   p.correctSharpness = GetParam().sharpness;
   p.glowIntensity = GetParam().glow;
@@ -346,7 +355,9 @@ TEST_P(RunCoreRoads, ViewAreaAndWholeImageRunsGiveTheBatchBytes) {
 INSTANTIATE_TEST_SUITE_P(RunCore, RunCoreRoads,
                          ::testing::Values(RoadParams{"Unsharpened", 0, 0}, RoadParams{"Sharpened", 40, 0},
                                            RoadParams{"Softened", -60, 0}, RoadParams{"Glowing", 0, 40},
-                                           RoadParams{"SharpenedAndGlowing", 30, 40}),
+                                           RoadParams{"SharpenedAndGlowing", 30, 40},
+                                           RoadParams{"GreySharpened", 40, 0, true},
+                                           RoadParams{"GreySharpenedAndGlowing", -50, 30, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 // Sharpened, a cell's smoothing reads the tone mask a few pixels into the
