@@ -205,9 +205,14 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
   const Rect image = imageRect(F);
   const bool valid = isCacheValid(C);
   Rect E = rect;
+  // The glow's blur sums along rows and columns from where its area starts:
+  // it blurs from the image's top left corner, as the batch does, over the
+  // cells made that far, and mixes only into rect.
+  Rect glowArea = rect;
   double g = 0.0;
   if (p.glowIntensity > 0) {
-    E = grown(rect, kGlowMarginFactor * p.glowRadius, image);
+    glowArea = Rect(0, 0, rect.right, rect.bottom).intersected(image);
+    E = grown(glowArea, kGlowMarginFactor * p.glowRadius, image);
     g = kGlowShare;
   }
   auto canceled = [&]() {
@@ -251,9 +256,20 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
   // farthest of their cells, as the batch makes the whole image's; the
   // merge with the include mask is pixel by pixel and stays per cell.
   const bool masked = smoothingOn(p) && p.smoothingOn;
+  // Sharpened, the luminance is blurred too, with sums that start where
+  // the blur's area does: the cells run as one rectangle from the image's
+  // top left corner to the farthest stale cell, whose sums start where the
+  // batch's do.
+  const bool sharpened = p.correctSharpness != 0;
+  Rect sharpCells(0, 0, 0, 0);
+  for (int y = range.top; y < range.bottom && sharpened; ++y)
+    for (int x = range.left; x < range.right; ++x)
+      if (C.cellStates[size_t(y) * size_t(nx) + size_t(x)] != S)
+        sharpCells = Rect(0, 0, std::max(sharpCells.right, x + 1), std::max(sharpCells.bottom, y + 1));
+  const Rect maskCells = sharpened ? sharpCells : range;
   Rect toneArea(0, 0, 0, 0);
-  for (int y = range.top; y < range.bottom && masked; ++y)
-    for (int x = range.left; x < range.right; ++x) {
+  for (int y = maskCells.top; y < maskCells.bottom && masked; ++y)
+    for (int x = maskCells.left; x < maskCells.right; ++x) {
       const size_t i = size_t(y) * size_t(nx) + size_t(x);
       if (C.cellStates[i] == S || toneParamsEqual(C.cellMaskStates[i].params, toneMaskParamsOf(p))) continue;
       const Rect& cell = C.cellRects[i];
@@ -261,7 +277,7 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
     }
   // Sharpened, a cell's smoothing reads the masks a few pixels into the
   // cells right of and below it.
-  if (!toneArea.isEmpty() && p.correctSharpness != 0)
+  if (!toneArea.isEmpty() && sharpened)
     toneArea = Rect(0, 0, std::min(image.right, toneArea.right + kSharpenMargin),
                     std::min(image.bottom, toneArea.bottom + kSharpenMargin));
   double m = 0.0;
@@ -280,6 +296,10 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
   if (progress) progress->pushRange();
   double T = 0.0;
   for (const Rect& r : stale) T += double(r.width()) * double(r.height());
+  if (!sharpCells.isEmpty()) {
+    const Rect last = C.cellRects[size_t(sharpCells.bottom - 1) * size_t(nx) + size_t(sharpCells.right - 1)];
+    T = double(last.right) * double(last.bottom);
+  }
   bool failed = false;
   const int64_t computedBefore = F.cellsComputed;
   // Without sharpening a cell's stages read and write only its own pixels
@@ -330,7 +350,7 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
     }
   }
   // Runs a rectangle of cells; every cell of it takes the states the run left.
-  const auto runGroup = [&](const Rect& cells) {
+  const auto runGroup = [&](const Rect& cells, bool withCurrent = false) {
     const size_t first = wholeRange && banded ? lead : index(cells.left, cells.top);
     Rect pixels;
     for (int y = cells.top; y < cells.bottom; ++y)
@@ -338,7 +358,8 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
         pixels = pixels.isEmpty() ? C.cellRects[index(x, y)] : pixels.united(C.cellRects[index(x, y)]);
     if (progress && T > 0.0) progress->setProgress(double(pixels.width()) * double(pixels.height()) / T);
     ToneMaskState ms = C.cellMaskStates[first];
-    CellState cs = C.cellStates[first];
+    // Current cells run with the stale ones take a state no run left.
+    CellState cs = withCurrent ? CellState{} : C.cellStates[first];
     const bool ok = runCell(F, pixels, ms, cs, progress);
     for (int y = cells.top; y < cells.bottom; ++y)
       for (int x = cells.left; x < cells.right; ++x) {
@@ -352,7 +373,9 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
       for (int x = cells.left; x < cells.right; ++x) C.cellGlowStates[index(x, y)] = GlowState{0, 0};
     return true;
   };
-  if (wholeRange) {
+  if (!sharpCells.isEmpty()) {
+    failed = !runGroup(sharpCells, true);
+  } else if (wholeRange) {
     failed = !runGroup(range);
   } else {
     for (int y = range.top; y < range.bottom && !failed; ++y)
@@ -418,7 +441,8 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
     const StageCalls calls = StageCalls::core(F);
     StageFrame f(Driver::Core, p, calls);
     f.on = stageSwitchesOf(p, isGreyPlane(C.rgb));
-    f.rect = f.kept = rect;
+    f.rect = glowArea;
+    f.kept = rect;
     f.progress = progress;
     f.error = &F.errorText;
     f.working = C.result;

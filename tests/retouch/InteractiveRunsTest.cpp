@@ -44,6 +44,12 @@ BriselParams correctedParams() {
   return p;
 }
 
+BriselParams sharpenedParams() {
+  BriselParams p = correctedParams();
+  p.correctSharpness = 35;
+  return p;
+}
+
 BriselParams glowParams() {
   BriselParams p;
   p.glowIntensity = 40;
@@ -81,6 +87,7 @@ INSTANTIATE_TEST_SUITE_P(RunCore, RunCoreAgainstBatch,
                                            CoreCase{"TwoCellsDefaults", false, 1100, 700, BriselParams()},
                                            CoreCase{"TwoCellsPreset", false, 1100, 700, presetParams("TAVRO Default")},
                                            CoreCase{"TwoCellsSmoothAndCorrect", false, 1100, 700, correctedParams()},
+                                           CoreCase{"SixCellsSharpened", false, 1600, 1100, sharpenedParams()},
                                            CoreCase{"TwoCellsGlow", false, 1100, 700, glowParams()}),
                          [](const auto& info) { return std::string(info.param.name); });
 
@@ -298,13 +305,34 @@ BriselParams storedWindowParams() {
   return p;
 }
 
-// The feathered tone mask is a blur whose running sums start where its area
-// does: made cell by cell (over a cell and its margin) it was a level off the
-// whole image's here and there, and so was the result. Views of parts, in
-// any order, then the whole image, give the batch's bytes.
-TEST(RunCore, ViewAreaAndWholeImageRunsGiveTheBatchBytes) {
-  const PixelPlane image = mirroredPortrait(1100, 700);
-  const BriselParams p = storedWindowParams();
+// The feathered tone mask and the sharpening's blur of the luminance sum
+// along their rows and columns from where their areas start: made cell by
+// cell (over a cell and its margin) they were a level off the whole image's
+// here and there, and so was the result. Views of parts, in any order, then
+// the whole image, give the batch's bytes, sharpened or not.
+struct RoadParams {
+  const char* name;
+  int sharpness;
+  int glow;
+  bool grey = false;
+};
+
+// The green of an RGB plane as a grey plane.
+PixelPlane greenAsGrey(const PixelPlane& rgb) {
+  PixelPlane grey(kGreyOnly, -1, rgb.width(), rgb.height());
+  writeAll(*grey.writableChannel(kChannelGrey), readAll<uint8_t>(*rgb.channel(3)));
+  return grey;
+}
+
+class RunCoreRoads : public ::testing::TestWithParam<RoadParams> {};
+
+TEST_P(RunCoreRoads, ViewAreaAndWholeImageRunsGiveTheBatchBytes) {
+  const PixelPlane colour = mirroredPortrait(1100, 700);
+  const PixelPlane image = GetParam().grey ? greenAsGrey(colour) : colour;
+  BriselParams p = storedWindowParams();
+  p.correctSharpness = GetParam().sharpness;
+  p.glowIntensity = GetParam().glow;
+  p.glowRadius = 6;
   ASSERT_GT(p.maskingFeathering, 0.5f);
   const PixelPlane batch = batchRun(image, p);
   ASSERT_EQ(batch.width(), image.width());
@@ -324,11 +352,18 @@ TEST(RunCore, ViewAreaAndWholeImageRunsGiveTheBatchBytes) {
   }
 }
 
+INSTANTIATE_TEST_SUITE_P(RunCore, RunCoreRoads,
+                         ::testing::Values(RoadParams{"Unsharpened", 0, 0}, RoadParams{"Sharpened", 40, 0},
+                                           RoadParams{"Softened", -60, 0}, RoadParams{"Glowing", 0, 40},
+                                           RoadParams{"SharpenedAndGlowing", 30, 40},
+                                           RoadParams{"GreySharpened", 40, 0, true},
+                                           RoadParams{"GreySharpenedAndGlowing", -50, 30, true}),
+                         [](const auto& info) { return std::string(info.param.name); });
+
 // Sharpened, a cell's smoothing reads the tone mask a few pixels into the
 // cells right of and below it: a view of one cell after a tone change gives
 // the masks there the current tone, as a run of the cell did when it made
-// its own mask (the sharpening itself is a level off the batch's at
-// places, its blur summing over the cell).
+// its own mask.
 TEST(RunCore, ASharpenedViewAreaReadsCurrentMasksPastItsCells) {
   const PixelPlane image = mirroredPortrait(1100, 700);
   BriselParams p = storedWindowParams();

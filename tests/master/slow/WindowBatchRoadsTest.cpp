@@ -18,6 +18,7 @@
 #include <cstdint>
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
 #include <string>
 
 #include <sys/wait.h>
@@ -38,6 +39,9 @@ struct RoadCase {
   const char* name;
   int width, height, bits;
   bool stroke;
+  // The sharpening the window starts from (its blur of the luminance sums
+  // from where its area starts, as the tone mask's does).
+  int sharpness = 0;
 };
 
 std::string quoted(const std::string& s) {
@@ -74,6 +78,10 @@ TEST_P(WindowBatchRoads, AppliedResultEqualsTheBatchOfTheStoredParameters) {
                 quoted(image) + " >/dev/null 2>&1"),
             0);
 
+  if (c.sharpness != 0) {
+    std::ofstream text(params);
+    text << "z\n{\n    v " << c.sharpness << "\n    n kESh\n    t long\n    f 0\n}\n";
+  }
   const QRect path = strokePath(c);
   // The window's pictures, for review.
   std::string env = "env BRISEL_SCRIPT=apply BRISEL_SCREENSHOTS=" +
@@ -92,6 +100,12 @@ TEST_P(WindowBatchRoads, AppliedResultEqualsTheBatchOfTheStoredParameters) {
                 quoted(image) + " -o " + quoted(batch) + " >/dev/null 2>&1 </dev/null"),
             0);
 
+  if (c.sharpness != 0) {
+    // The stored text still sharpens: the batch is sharpened as the window was.
+    std::ifstream stored(params);
+    const std::string text((std::istreambuf_iterator<char>(stored)), std::istreambuf_iterator<char>());
+    EXPECT_NE(text.find("v " + std::to_string(c.sharpness) + "\n    n kESh"), std::string::npos) << text;
+  }
   const HostImage source = readImageFile(image), back = readImageFile(window), oracle = readImageFile(batch);
   ASSERT_EQ(back.width, c.width);
   ASSERT_EQ(back.height, c.height);
@@ -133,7 +147,9 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowBatchRoads,
                          ::testing::Values(RoadCase{"Rgb8At6000x4000", 6000, 4000, 8, false},
                                            RoadCase{"Rgb8At6000x4000WithAStroke", 6000, 4000, 8, true},
                                            RoadCase{"Rgb16At4000x3000", 4000, 3000, 16, false},
-                                           RoadCase{"Rgb16At4000x3000WithAStroke", 4000, 3000, 16, true}),
+                                           RoadCase{"Rgb16At4000x3000WithAStroke", 4000, 3000, 16, true},
+                                           RoadCase{"Rgb8At6000x4000Sharpened", 6000, 4000, 8, false, 40},
+                                           RoadCase{"Rgb16At4000x3000Sharpened", 4000, 3000, 16, false, -30}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
