@@ -452,6 +452,9 @@ public:
   std::unique_ptr<Ui::BriselUIClass, FormDeleter> m_ui;
   bool m_resultReady = false;
   bool m_resultStale = false;
+  // Whole-image results taken into the window so far: what a script waits
+  // on to act after a Run, where an idle filter alone can come before it.
+  int m_wholeResultsTaken = 0;
   int m_showMask = 0;
   DataStorage::DataPyramid& m_sourcePyramid = m_run.sourcePyramid;
   DataStorage::PixelPlane& m_resultPlane = m_run.resultImage;

@@ -455,6 +455,7 @@ void Brisel::fullJobReport(int tag) {
         m_resultStale = false;
         if (window) window->SetClickSwitchesTab(true);
       }
+      if (task != eTaskRunVArea) ++m_wholeResultsTaken;
       m_imageHistory.clear();
       m_imageHistory.push(m_resultPlane);
       if (m_strokeHistory.count() == 0) {

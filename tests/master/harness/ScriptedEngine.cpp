@@ -129,6 +129,17 @@ void whenIdle(QPointer<PluginUI> w, const std::function<void(PluginUI*)>& act, i
   act(w);
 }
 
+// Acts once the filter has taken a whole-image result after the `taken`
+// ones it had, and is idle again: the painting tools paint over it.
+void whenResultTaken(QPointer<PluginUI> w, int taken, const std::function<void(PluginUI*)>& act) {
+  if (!w) return;
+  if (w->filter()->m_wholeResultsTaken <= taken) {
+    QTimer::singleShot(kPollMs, [w, taken, act] { whenResultTaken(w, taken, act); });
+    return;
+  }
+  whenIdle(w, act);
+}
+
 void writeTitle(QWidget* w, int n) {
   const QString dir = QString::fromLocal8Bit(std::getenv("BRISEL_SCREENSHOTS"));
   if (dir.isEmpty()) return;
@@ -266,8 +277,9 @@ void moveSliderAndApply(PluginUI* w, int n) {
     }
     // The image brushes paint over the whole image's result: Run first,
     // as the window asks a user to.
+    const int taken = w->filter()->m_wholeResultsTaken;
     w->runFilter();
-    whenIdle(w, [n, stroke](PluginUI* w) {
+    whenResultTaken(w, taken, [n, stroke](PluginUI* w) {
       paint(w, stroke);
       whenIdle(w, [n](PluginUI* w) {
         shootStep(w, QStringLiteral("run%1-stroke").arg(n));

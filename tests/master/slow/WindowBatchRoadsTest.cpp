@@ -139,7 +139,7 @@ TEST_P(WindowBatchRoads, AppliedResultEqualsTheBatchOfTheStoredParameters) {
                        << firstY << ")";
   EXPECT_GT(retouched, 0) << "the batch changed nothing";
   if (c.stroke) {
-    EXPECT_GT(strokeDiffers, 0) << "the stroke changed nothing";
+    EXPECT_GT(strokeDiffers, 0) << "the stroke changed nothing; the window's log:\n" << std::ifstream(log).rdbuf();
   }
 }
 
