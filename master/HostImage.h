@@ -108,13 +108,13 @@ struct StoredForm {
   // gave none. The image's planes hold the picture upright; it goes back
   // to the file's orientation when written.
   int orientation = 0;
-  std::string jpegExif;             // a JPEG's Exif segment, from "Exif\0\0" on
-  std::optional<JpegCoding> jpeg;   // a JPEG's coding
+  std::string jpegExif;                   // a JPEG's Exif segment, from "Exif\0\0" on
+  std::optional<JpegCoding> jpeg;         // a JPEG's coding
   std::vector<JpegSegment> jpegSegments;  // a JPEG's XMP, image resources and comments
-  std::vector<PngChunk> pngChunks;  // a PNG's chunks that describe the image, in file order
+  std::vector<PngChunk> pngChunks;        // a PNG's chunks that describe the image, in file order
   // The PNG's chunks a PNG written from it goes without, and why.
   std::vector<std::string> pngLeftOut;
-  std::string pngProfile;           // the profile its iCCP chunk holds
+  std::string pngProfile;  // the profile its iCCP chunk holds
   // The profile made of its gAMA and cHRM chunks, which say it themselves:
   // a PNG gets no iCCP chunk for it.
   std::string pngChunkProfile;

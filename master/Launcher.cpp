@@ -524,7 +524,7 @@ bool readParameters(const LauncherOptions& o, Inputs& in, std::ostream& err) {
   // preset, as the product's window opens on it: the batch and an untouched
   // window then give the same picture, and the window's box names it.
   const QString preset = o.preset.empty() && in.params.empty() ? QString::fromLatin1(kStartPreset)
-                                                                 : QString::fromStdString(o.preset);
+                                                               : QString::fromStdString(o.preset);
   if (!preset.isEmpty()) {
     const std::optional<std::string> text = XmlTools::builtInPresetParamText(preset);
     if (!text) {
@@ -596,7 +596,8 @@ std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std
   for (const std::string& why : source.stored.tiff ? source.stored.tiff->leftOut : std::vector<std::string>())
     err << "brisel: warning: " << o.input << ": " << why << "\n";
   if (imageKindForName(o.output) == ImageFileKind::Png)
-    for (const std::string& why : source.stored.pngLeftOut) err << "brisel: warning: " << o.input << ": " << why << "\n";
+    for (const std::string& why : source.stored.pngLeftOut)
+      err << "brisel: warning: " << o.input << ": " << why << "\n";
   if (const uint64_t clipped = source.lightnessAbove100; clipped > 0) {
     err << "brisel: warning: " << o.input << ": " << clipped << (clipped == 1 ? " L* sample lies" : " L* samples lie")
         << " above 100, the most ICC Lab holds; " << (clipped == 1 ? "it comes" : "they come") << " back as 100\n";

@@ -530,7 +530,7 @@ TEST_F(FileForm, TiffCodingComesBackAsTheInputHadIt) {
     bool planar;
     const char* mode;
     int width, height;
-    uint16_t written;  // compression of the written file
+    uint16_t written;           // compression of the written file
     uint32_t rowsPerStrip = 0;  // of the read file; 0: libtiff's default
     bool stripKept = true;      // whether the written file has it
   };
@@ -659,7 +659,10 @@ TEST_F(FileForm, TiffDescriptionComesBackAsItCame) {
     std::string xmp, resources;
   };
   const Row rows[] = {
-      {"300 dpi, texts, XMP and image resources", 300, 300, RESUNIT_INCH,
+      {"300 dpi, texts, XMP and image resources",
+       300,
+       300,
+       RESUNIT_INCH,
        {{TIFFTAG_IMAGEDESCRIPTION, "Portrait, studio B"},
         {TIFFTAG_ARTIST, "A. Photographer"},
         {TIFFTAG_COPYRIGHT, "(c) 2026 the studio"},
@@ -667,7 +670,9 @@ TEST_F(FileForm, TiffDescriptionComesBackAsItCame) {
         {TIFFTAG_MAKE, "Camera maker"},
         {TIFFTAG_MODEL, "Model 7"}},
        "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF/></x:xmpmeta>",
-       std::string("8BIM\x04\x04\0\0\0\0\0\x04" "abcd", 16)},
+       std::string("8BIM\x04\x04\0\0\0\0\0\x04"
+                   "abcd",
+                   16)},
       {"118.5 by 120 dots a centimetre", 118.5f, 120, RESUNIT_CENTIMETER, {{TIFFTAG_DOCUMENTNAME, "sheet 4"}}, "", ""},
       {"resolution without a unit", 72, 72, 0, {}, "", ""},
       {"nothing", 0, 0, 0, {}, "", ""},
@@ -768,7 +773,9 @@ TEST_F(FileForm, JpegCodingComesBackAsTheInputHadIt) {
   ASSERT_FALSE(portrait.isNull());
   const std::vector<std::pair<int, std::string>> written = {
       {JPEG_APP0 + 1, std::string("http://ns.adobe.com/xap/1.0/\0<x:xmpmeta/>", 41)},
-      {JPEG_APP0 + 13, std::string("Photoshop 3.0\0" "8BIM\x04\x04\0\0\0\0\0\0", 26)},
+      {JPEG_APP0 + 13, std::string("Photoshop 3.0\0"
+                                   "8BIM\x04\x04\0\0\0\0\0\0",
+                                   26)},
       {JPEG_COM, "retouched for the catalogue"},
   };
   for (const Row& row : rows) {
