@@ -3,6 +3,7 @@
 #include "master/Exif.h"
 #include "master/OutputFile.h"
 #include "master/ParallelDeflate.h"
+#include "master/PngChunks.h"
 
 #include <libdeflate.h>
 #include <png.h>
@@ -412,24 +413,7 @@ std::string readPngIccProfile(const std::string& path) {
     if (!in.read(body.data(), std::streamsize(length))) return {};
     const size_t nameEnd = body.find('\0');
     if (nameEnd == std::string::npos || nameEnd + 2 > body.size() || body[nameEnd + 1] != 0) return {};
-    z_stream z;
-    std::memset(&z, 0, sizeof z);
-    if (inflateInit(&z) != Z_OK) return {};
-    z.next_in = reinterpret_cast<Bytef*>(body.data() + nameEnd + 2);
-    z.avail_in = uInt(body.size() - nameEnd - 2);
-    std::string profile;
-    char buffer[16384];
-    int status = Z_OK;
-    // A few compressed bytes can inflate to any size: past the cap the
-    // profile is dropped like one that does not decompress.
-    while (status == Z_OK && profile.size() <= kMaxPngProfileBytes) {
-      z.next_out = reinterpret_cast<Bytef*>(buffer);
-      z.avail_out = sizeof buffer;
-      status = inflate(&z, Z_NO_FLUSH);
-      profile.append(buffer, sizeof buffer - z.avail_out);
-    }
-    inflateEnd(&z);
-    return status == Z_STREAM_END && profile.size() <= kMaxPngProfileBytes ? profile : std::string();
+    return inflateChunkData(body.data() + nameEnd + 2, body.size() - nameEnd - 2, kMaxPngProfileBytes);
   }
 }
 
