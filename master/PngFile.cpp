@@ -240,11 +240,13 @@ bool alphaIsTheKeys(const HostImage& image, const std::string& key) {
   auto at = [bytes](const uint8_t* row, int x) {
     return bytes == 1 ? unsigned(row[x]) : unsigned(row[2 * x]) | unsigned(row[2 * x + 1]) << 8;
   };
+  std::vector<const uint8_t*> rows(colours.size());
   for (int y = 0; y < image.height; ++y) {
     const uint8_t* alpha = image.row(HostAlpha, y);
+    for (size_t s = 0; s < colours.size(); ++s) rows[s] = image.row(colours[s], y);
     for (int x = 0; x < image.width; ++x) {
       bool isKey = true;
-      for (size_t s = 0; s < colours.size() && isKey; ++s) isKey = at(image.row(colours[s], y), x) == keyed[s];
+      for (size_t s = 0; s < colours.size() && isKey; ++s) isKey = at(rows[s], x) == keyed[s];
       if (at(alpha, x) != (isKey ? 0u : full)) return false;
     }
   }
