@@ -5,12 +5,9 @@
 #include "master/TiffPages.h"
 #include "master/TiffSubDirectories.h"
 
-#include <zlib.h>
-
 #include <algorithm>
 #include <cmath>
 #include <cstdint>
-#include <cstring>
 #include <iterator>
 #include <memory>
 #include <utility>
@@ -148,22 +145,7 @@ std::string itxtText(const std::string& data, const std::string& keyword) {
   if (translated == std::string::npos) return {};
   const std::string text = data.substr(translated + 1);
   if (data[flag] == 0) return text;
-  z_stream z;
-  std::memset(&z, 0, sizeof z);
-  if (inflateInit(&z) != Z_OK) return {};
-  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(text.data()));
-  z.avail_in = uInt(text.size());
-  std::string out;
-  char piece[16384];
-  int status = Z_OK;
-  while (status == Z_OK && out.size() <= kMaxPngTextBytes) {
-    z.next_out = reinterpret_cast<Bytef*>(piece);
-    z.avail_out = sizeof piece;
-    status = inflate(&z, Z_NO_FLUSH);
-    out.append(piece, sizeof piece - z.avail_out);
-  }
-  inflateEnd(&z);
-  return status == Z_STREAM_END && out.size() <= kMaxPngTextBytes ? out : std::string();
+  return inflateChunkData(text.data(), text.size(), kMaxPngTextBytes);
 }
 
 std::string itxtChunkData(const std::string& keyword, const std::string& text) {

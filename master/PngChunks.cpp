@@ -164,6 +164,27 @@ std::vector<PngChunk> readDescribingPngChunks(const std::string& path, std::vect
   return chunks;
 }
 
+std::string inflateChunkData(const char* data, size_t size, size_t cap) {
+  z_stream z;
+  std::memset(&z, 0, sizeof z);
+  if (inflateInit(&z) != Z_OK) return {};
+  z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
+  z.avail_in = uInt(size);
+  std::string out;
+  char piece[kPiece];
+  int status = Z_OK;
+  // A few compressed bytes can inflate to any size: past the cap the data
+  // is dropped like data that does not inflate.
+  while (status == Z_OK && out.size() <= cap) {
+    z.next_out = reinterpret_cast<Bytef*>(piece);
+    z.avail_out = sizeof piece;
+    status = inflate(&z, Z_NO_FLUSH);
+    out.append(piece, sizeof piece - z.avail_out);
+  }
+  inflateEnd(&z);
+  return status == Z_STREAM_END && out.size() <= cap ? out : std::string();
+}
+
 std::string pngChunkProblem(const std::string& path) {
   std::ifstream in(path, std::ios::binary | std::ios::ate);
   if (!in) return "cannot open";

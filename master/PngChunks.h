@@ -18,6 +18,10 @@ constexpr size_t kMaxPngTextBytes = size_t(1) << 24;
 // text inflates beyond kMaxPngTextBytes; otherwise what is wrong.
 std::string pngChunkProblem(const std::string& path);
 
+// The zlib stream of size bytes at data inflated whole; empty where it does
+// not inflate to its end or inflates to more than cap bytes.
+std::string inflateChunkData(const char* data, size_t size, size_t cap);
+
 // The chunks of a PNG file that describe the image and stay true of it
 // when its pixels change (gamma, chromaticities, sRGB, the profile, the
 // pixels' physical size, the background colour, EXIF, text, time, and any

@@ -3,6 +3,7 @@
 #include "master/Exif.h"
 #include "master/OutputFile.h"
 #include "master/ParallelDeflate.h"
+#include "master/PngChunks.h"
 
 #include <libdeflate.h>
 #include <png.h>
@@ -239,11 +240,13 @@ bool alphaIsTheKeys(const HostImage& image, const std::string& key) {
   auto at = [bytes](const uint8_t* row, int x) {
     return bytes == 1 ? unsigned(row[x]) : unsigned(row[2 * x]) | unsigned(row[2 * x + 1]) << 8;
   };
+  std::vector<const uint8_t*> rows(colours.size());
   for (int y = 0; y < image.height; ++y) {
     const uint8_t* alpha = image.row(HostAlpha, y);
+    for (size_t s = 0; s < colours.size(); ++s) rows[s] = image.row(colours[s], y);
     for (int x = 0; x < image.width; ++x) {
       bool isKey = true;
-      for (size_t s = 0; s < colours.size() && isKey; ++s) isKey = at(image.row(colours[s], y), x) == keyed[s];
+      for (size_t s = 0; s < colours.size() && isKey; ++s) isKey = at(rows[s], x) == keyed[s];
       if (at(alpha, x) != (isKey ? 0u : full)) return false;
     }
   }
@@ -412,24 +415,7 @@ std::string readPngIccProfile(const std::string& path) {
     if (!in.read(body.data(), std::streamsize(length))) return {};
     const size_t nameEnd = body.find('\0');
     if (nameEnd == std::string::npos || nameEnd + 2 > body.size() || body[nameEnd + 1] != 0) return {};
-    z_stream z;
-    std::memset(&z, 0, sizeof z);
-    if (inflateInit(&z) != Z_OK) return {};
-    z.next_in = reinterpret_cast<Bytef*>(body.data() + nameEnd + 2);
-    z.avail_in = uInt(body.size() - nameEnd - 2);
-    std::string profile;
-    char buffer[16384];
-    int status = Z_OK;
-    // A few compressed bytes can inflate to any size: past the cap the
-    // profile is dropped like one that does not decompress.
-    while (status == Z_OK && profile.size() <= kMaxPngProfileBytes) {
-      z.next_out = reinterpret_cast<Bytef*>(buffer);
-      z.avail_out = sizeof buffer;
-      status = inflate(&z, Z_NO_FLUSH);
-      profile.append(buffer, sizeof buffer - z.avail_out);
-    }
-    inflateEnd(&z);
-    return status == Z_STREAM_END && profile.size() <= kMaxPngProfileBytes ? profile : std::string();
+    return inflateChunkData(body.data() + nameEnd + 2, body.size() - nameEnd - 2, kMaxPngProfileBytes);
   }
 }
 

@@ -1344,7 +1344,9 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
     auto cut = [&](unsigned worker, uint32_t k, uint32_t rows) {
       std::vector<uint8_t>& tile = tiles[k];
       const size_t tx = size_t(k) * tw, taken = std::min<size_t>(tw, width - tx) * perRow * size_t(bpc);
-      std::fill(tile.begin(), tile.end(), uint8_t(0));
+      // The rows below overwrite a whole tile; one the image's edge cuts
+      // keeps bytes they miss, zeroed first.
+      if (taken < tileRowBytes || rows < th) std::fill(tile.begin(), tile.end(), uint8_t(0));
       for (uint32_t r = 0; r < rows; ++r) {
         uint8_t* line = tile.data() + size_t(r) * tileRowBytes;
         std::memcpy(line, band.data() + size_t(r) * lineBytes + tx * perRow * size_t(bpc), taken);

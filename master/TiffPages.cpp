@@ -204,9 +204,13 @@ std::string readFields(int fd, uint64_t fileSize, const Form& form, const std::s
   for (uint64_t i = 0; i < dir.count; ++i) {
     if (std::string why = screen ? screen(dir.tagOf(form, i), dir.typeOf(form, i)) : std::string(); !why.empty())
       return why;
+    // The sum is counted before the field is read: a count is the file's
+    // word only, and each field alone may be as large as the whole cap.
+    const uint64_t unit = typeBytes(dir.typeOf(form, i)), count = dir.countOf(form, i);
+    if (unit != 0 && count <= kMostFieldBytes / unit && (fieldBytes += count * unit) > kMostFieldBytes)
+      return holder + " has fields too large to carry over";
     Entry entry;
     if (std::string why = readField(fd, fileSize, form, holder, dir, i, entry); !why.empty()) return why;
-    if ((fieldBytes += entry.value.size()) > kMostFieldBytes) return holder + " has fields too large to carry over";
     dir.entries.push_back(std::move(entry));
   }
   return {};
