@@ -849,9 +849,16 @@ void ImageWindow::Hover(FastViewport* v, const QPoint& globalPos) {
     LeaveHover();
     return;
   }
-  if (v == m_hoverViewport) return;
-  if (m_hoverViewport) LeaveHover();
   FastViewport* line = m_multiViewport->SplitLine();
+  if (v == m_hoverViewport) {
+    // The layout can make the other view active under a pointer at rest
+    // (a split change, a tab switch): the view under the pointer is still
+    // the one a press there works in.
+    if (v != line && v != m_multiViewport->ActiveViewport())
+      m_multiViewport->SetActiveIndex(m_multiViewport->IndexOf(v));
+    return;
+  }
+  if (m_hoverViewport) LeaveHover();
   if (v != m_multiViewport->ActiveViewport() && v != line) m_multiViewport->SetActiveIndex(m_multiViewport->IndexOf(v));
   if (v != line) {
     AbstractTool* t = WorkingTool();

@@ -240,6 +240,30 @@ TEST(ImageWindow, PointerInTheInnerAreaTakesTheFocus) {
   }
 }
 
+// The layout can make the other pane active while the pointer rests over
+// one (a split change, a tab switch, a filter's run): the pane under the
+// pointer is the one the next press there works in, with no move first.
+TEST(ImageWindow, APressOverTheHoveredPaneReachesTheToolAfterTheOtherWasMadeActive) {
+  ImageShown shown;
+  shown.window.SetSplitMode(2, 0);
+  QApplication::processEvents();
+  RecordingTool tool(1, true);
+  shown.window.SetTool(&tool);
+  FastViewport* master = shown.window.MasterViewport();
+  const QPoint at = shown.WidgetPos(master, {60, 60});
+  SendMove(shown.gpu(), at);
+  ASSERT_EQ(shown.views()->ActiveViewport(), master);
+  shown.views()->SetActiveIndex(1 - shown.views()->IndexOf(master));
+  ASSERT_NE(shown.views()->ActiveViewport(), master);
+
+  QTest::mousePress(shown.gpu(), Qt::LeftButton, Qt::NoModifier, at);
+  QTest::mouseRelease(shown.gpu(), Qt::LeftButton, Qt::NoModifier, at);
+  EXPECT_EQ(tool.Named("press").size(), 1u) << "the press over the tool's pane did not reach it";
+  EXPECT_EQ(tool.Named("release").size(), 1u);
+  EXPECT_EQ(shown.views()->ActiveViewport(), master);
+  shown.window.SetTool(nullptr);
+}
+
 TEST(ImageWindow, SplitLineMenuAndDoubleClick) {
   ImageShown shown;
   shown.window.SetSplitMode(2, 0);

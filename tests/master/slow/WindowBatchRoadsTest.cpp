@@ -147,15 +147,8 @@ INSTANTIATE_TEST_SUITE_P(Sizes, WindowBatchRoads,
                          ::testing::Values(RoadCase{"Rgb8At6000x4000", 6000, 4000, 8, false},
                                            RoadCase{"Rgb16At4000x3000", 4000, 3000, 16, false},
                                            RoadCase{"Rgb8At6000x4000Sharpened", 6000, 4000, 8, false, 40},
-                                           RoadCase{"Rgb16At4000x3000Sharpened", 4000, 3000, 16, false, -30}),
-                         [](const auto& info) { return std::string(info.param.name); });
-
-// Held back: on a fully loaded machine the scripted stroke now and then
-// changes nothing at all (the Applied image then equals the batch's in the
-// stroke's box too), a fault of its own still to be found; the rows pass
-// on their own and under lighter load.
-INSTANTIATE_TEST_SUITE_P(DISABLED_Strokes, WindowBatchRoads,
-                         ::testing::Values(RoadCase{"Rgb8At6000x4000WithAStroke", 6000, 4000, 8, true},
+                                           RoadCase{"Rgb16At4000x3000Sharpened", 4000, 3000, 16, false, -30},
+                                           RoadCase{"Rgb8At6000x4000WithAStroke", 6000, 4000, 8, true},
                                            RoadCase{"Rgb16At4000x3000WithAStroke", 4000, 3000, 16, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
