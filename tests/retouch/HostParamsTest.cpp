@@ -159,7 +159,7 @@ TEST_F(HostParams, APresetTheBoxDoesNotListReachesPanelAndResult) {
   ASSERT_FALSE(batch.isNull());
   const QImage applied = imageFromPlane(state->saved);
   ASSERT_EQ(applied.size(), batch.size());
-  EXPECT_LE(largestDifference(applied, batch), 1);
+  EXPECT_EQ(largestDifference(applied, batch), 0);
   // And it is an old photo, not the portrait.
   EXPECT_GT(largestDifference(applied, portrait), 40);
 }
