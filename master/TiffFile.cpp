@@ -615,6 +615,261 @@ void readStripsInParallel(const std::string& path, TIFFOpenOptions* options, uin
   if (failure.any()) fail(path, "cannot read TIFF row " + std::to_string(failure.row()) + " (" + failure.why() + ")");
 }
 
+// The first directory's shape: its size and how its samples are stored.
+struct TiffLayout {
+  uint32_t width = 0, height = 0;
+  uint16_t bits = 1, samples = 1, photometric = 0, format = SAMPLEFORMAT_UINT, planar = PLANARCONFIG_CONTIG;
+};
+
+TiffLayout readLayout(TIFF* t, const std::string& path, uint64_t maxPixels) {
+  TiffLayout l;
+  TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &l.width);
+  TIFFGetField(t, TIFFTAG_IMAGELENGTH, &l.height);
+  TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &l.bits);
+  TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &l.samples);
+  TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &l.format);
+  TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &l.planar);
+  if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &l.photometric)) fail(path, "TIFF without a photometric interpretation");
+
+  if (l.width == 0 || l.height == 0 || l.width > 0x7FFFFFFF || l.height > 0x7FFFFFFF) fail(path, "bad TIFF image size");
+  if (uint64_t(l.width) * l.height > maxPixels)
+    fail(path, "image too large (" + std::to_string(l.width) + "x" + std::to_string(l.height) + " pixels; at most " +
+                   std::to_string(maxPixels) + " are read)");
+  if (l.samples > kMaxTiffSamples) fail(path, "TIFF with " + std::to_string(l.samples) + " samples per pixel");
+  return l;
+}
+
+int bytesPerSample(const TiffLayout& l, const std::string& path) {
+  if (l.bits == 8 && l.format == SAMPLEFORMAT_UINT) return 1;
+  if (l.bits == 16 && l.format == SAMPLEFORMAT_UINT) return 2;
+  if (l.bits == 32 && l.format == SAMPLEFORMAT_IEEEFP) return 4;
+  fail(path, "unsupported TIFF samples (" + sampleKind(l.bits, l.format) +
+                 "); 8-bit and 16-bit unsigned integer and 32-bit floating-point samples are read");
+}
+
+// The colour model of the photometric interpretation, and what the samples
+// need before the engine takes them.
+struct TiffColours {
+  int count = 0;
+  bool invert = false, signedLab = false;
+};
+
+TiffColours readColours(TIFF* t, const TiffLayout& l, HostImage& image, const std::string& path) {
+  TiffColours c;
+  switch (l.photometric) {
+  case PHOTOMETRIC_MINISWHITE: c.invert = true; [[fallthrough]];
+  case PHOTOMETRIC_MINISBLACK:
+    image.colorMode = HostGrey;
+    c.count = 1;
+    break;
+  case PHOTOMETRIC_RGB:
+    image.colorMode = HostRGB;
+    c.count = 3;
+    break;
+  case PHOTOMETRIC_SEPARATED: {
+    uint16_t inkset = INKSET_CMYK;
+    TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkset);
+    if (inkset != INKSET_CMYK || l.samples < 4) fail(path, "separated TIFF that is not CMYK");
+    image.colorMode = HostCMYK;
+    c.count = 4;
+    break;
+  }
+  case PHOTOMETRIC_CIELAB: c.signedLab = true; [[fallthrough]];
+  case PHOTOMETRIC_ICCLAB:
+    image.colorMode = HostLab;
+    c.count = 3;
+    break;
+  default:
+    fail(path, "unsupported TIFF photometric interpretation " + std::to_string(l.photometric) +
+                   "; grey, RGB, CMYK and CIE Lab are read");
+  }
+  if (l.samples < c.count) fail(path, "TIFF has fewer samples than its colour model needs");
+  image.iccLab = l.photometric == PHOTOMETRIC_ICCLAB;
+  return c;
+}
+
+// The kinds of the extra samples. The first extra sample that is alpha goes
+// to the engine as the alpha; the others (spot colours, masks, data the
+// file leaves unspecified) are kept aside as they are.
+std::vector<uint16_t> readExtraKinds(TIFF* t, size_t extras, HostImage& image) {
+  uint16_t kindCount = 0;
+  uint16_t* kinds = nullptr;
+  TIFFGetFieldDefaulted(t, TIFFTAG_EXTRASAMPLES, &kindCount, &kinds);
+  std::vector<uint16_t> extraKinds(extras, EXTRASAMPLE_UNSPECIFIED);
+  for (size_t i = 0; i < extras && i < kindCount && kinds; ++i) extraKinds[i] = kinds[i];
+  const auto alphaAt = std::find_if(extraKinds.begin(), extraKinds.end(), [](uint16_t k) {
+    return k == EXTRASAMPLE_ASSOCALPHA || k == EXTRASAMPLE_UNASSALPHA;
+  });
+  image.hasAlpha = alphaAt != extraKinds.end();
+  image.associatedAlpha = image.hasAlpha && *alphaAt == EXTRASAMPLE_ASSOCALPHA;
+  image.keptBeforeAlpha = image.hasAlpha ? size_t(alphaAt - extraKinds.begin()) : 0;
+  return extraKinds;
+}
+
+// The profile, how the file stores its samples (for the written file to
+// store them so), the orientation and the pages after the first.
+void readStoredForm(TIFF* t, const TiffLayout& l, HostImage& image, const std::string& path) {
+  uint32_t iccLength = 0;
+  void* iccData = nullptr;
+  if (TIFFGetField(t, TIFFTAG_ICCPROFILE, &iccLength, &iccData) && iccData && iccLength)
+    image.iccProfile.assign(static_cast<const char*>(iccData), iccLength);
+
+  TiffStorage storage;
+  TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &storage.compression);
+  TIFFGetFieldDefaulted(t, TIFFTAG_PREDICTOR, &storage.predictor);
+  storage.separatePlanes = l.planar == PLANARCONFIG_SEPARATE;
+  storage.bigEndian = TIFFIsBigEndian(t);
+  storage.bigTiff = TIFFIsBigTIFF(t);
+  if (!TIFFIsTiled(t)) {
+    storage.rowsPerStrip = l.height;
+    TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &storage.rowsPerStrip);
+  } else {
+    TIFFGetField(t, TIFFTAG_TILEWIDTH, &storage.tileWidth);
+    TIFFGetField(t, TIFFTAG_TILELENGTH, &storage.tileLength);
+  }
+  readDescription(t, storage);
+  storage.subDirectories = TiffSubDirectories::read(path, storage.leftOut);
+  image.stored.tiff = storage;
+  uint16_t orientation = 0;
+  if (TIFFGetField(t, TIFFTAG_ORIENTATION, &orientation) && orientation >= 1 && orientation <= 8)
+    image.stored.orientation = orientation;
+  // Pages after the first come back as they are, or the file is refused
+  // now, before any work on it.
+  if (TIFFNumberOfDirectories(t) > 1) image.stored.tiffPages = TiffPages::read(path, image.stored.tiff->leftOut);
+}
+
+// Where the file's decoded samples go in the image's planes.
+struct SampleCopy {
+  SamplePlanes planesOf;
+  uint32_t width = 0;
+  uint16_t samples = 1;
+  int bpc = 1;
+  bool contig = true;
+  size_t stride = 1;  // samples from one pixel to the next
+  size_t planes = 1;  // the file's planes
+
+  // Sample c of count pixels of a buffer of interleaved (contig) or
+  // single-sample (separate) pixels.
+  void take(const uint8_t* in, size_t c, size_t count, uint8_t* out) const {
+    const size_t first = contig ? c : 0;
+    switch (bpc) {
+    case 1: gather<1>(in, first, stride, count, out); break;
+    case 2: gather<2>(in, first, stride, count, out); break;
+    default: gather<4>(in, first, stride, count, out); break;
+    }
+  }
+
+  // The samples of one decoded row (all of them, or those of plane p of a
+  // separate-planes file) into the planes' row y.
+  void takeRow(const uint8_t* in, size_t p, uint32_t y) const {
+    if (contig && samples == 3 && bpc <= 2) {
+      uint8_t* const rows[3] = {planesOf.row(0, y), planesOf.row(1, y), planesOf.row(2, y)};
+      splitThree(in, size_t(width), bpc, rows);
+      return;
+    }
+    for (size_t s = contig ? 0 : p; s < (contig ? size_t(samples) : p + 1); ++s)
+      take(in, s, size_t(width), planesOf.row(s, y));
+  }
+};
+
+// The planes for the colours, then the extra samples in file order: the
+// alpha's, and new planes for those kept aside.
+SampleCopy sampleCopyOf(HostImage& image, const TiffLayout& l, int colorCount,
+                        const std::vector<uint16_t>& extraKinds) {
+  const auto codes = image.channels();
+  SampleCopy copy;
+  copy.planesOf.rowBytes = image.rowBytes();
+  for (int c = 0; c < colorCount; ++c) copy.planesOf.base.push_back(image.row(codes[size_t(c)], 0));
+  for (size_t i = 0; i < extraKinds.size(); ++i) {
+    if (image.hasAlpha && i == image.keptBeforeAlpha) {
+      copy.planesOf.base.push_back(image.row(HostAlpha, 0));
+      continue;
+    }
+    auto plane = std::make_shared<PlaneBuffer>(image.planeBytes());
+    copy.planesOf.base.push_back(plane->data());
+    image.keptChannels.push_back({extraKinds[i], std::move(plane)});
+  }
+  copy.width = l.width;
+  copy.samples = l.samples;
+  copy.bpc = image.bytesPerChannel;
+  copy.contig = l.planar == PLANARCONFIG_CONTIG;
+  copy.stride = copy.contig ? size_t(l.samples) : 1;
+  copy.planes = copy.contig ? 1 : size_t(l.samples);
+  return copy;
+}
+
+void readTiles(TIFF* t, const std::string& path, const TiffLayout& l, const SampleCopy& copy, uint64_t maxPixels,
+               uint64_t bufferBudget) {
+  const uint32_t width = l.width, height = l.height;
+  const size_t stride = copy.stride;
+  const int bpc = copy.bpc;
+  uint32_t tw = 0, th = 0;
+  TIFFGetField(t, TIFFTAG_TILEWIDTH, &tw);
+  TIFFGetField(t, TIFFTAG_TILELENGTH, &th);
+  const tmsize_t tileSize = TIFFTileSize(t);
+  if (tw == 0 || th == 0 || uint64_t(tw) * th > maxPixels || uint64_t(tileSize) > bufferBudget ||
+      tileSize < tmsize_t(uint64_t(tw) * th * stride * bpc))
+    fail(path, "bad TIFF tiles");
+  checkStrilesWithinFile(t, path);
+  std::vector<uint8_t> tile(static_cast<size_t>(tileSize));
+  for (size_t p = 0; p < copy.planes; ++p)
+    for (uint32_t ty = 0; ty < height; ty += th)
+      for (uint32_t tx = 0; tx < width; tx += tw) {
+        if (TIFFReadTile(t, tile.data(), tx, ty, 0, uint16_t(p)) < 0)
+          fail(path, "cannot read a TIFF tile (" + t_lastTiffError + ")");
+        const uint32_t w = std::min(tw, width - tx), h = std::min(th, height - ty);
+        for (uint32_t y = 0; y < h; ++y) {
+          const uint8_t* in = tile.data() + size_t(y) * tw * stride * bpc;
+          for (size_t c = copy.contig ? 0 : p; c < (copy.contig ? size_t(l.samples) : p + 1); ++c)
+            copy.take(in, c, w, copy.planesOf.row(c, ty + y) + size_t(tx) * bpc);
+        }
+      }
+}
+
+// Strips row by row, or decoded on several threads when the image is large
+// and its strips are many and small enough.
+void readStrips(TIFF* t, const std::string& path, TIFFOpenOptions* options, const TiffLayout& l, const SampleCopy& copy,
+                uint64_t bufferBudget) {
+  const uint32_t width = l.width, height = l.height;
+  const int bpc = copy.bpc;
+  const tmsize_t scanline = TIFFScanlineSize(t);
+  if (scanline < tmsize_t(size_t(width) * copy.stride * bpc)) fail(path, "TIFF scanline shorter than its width");
+  if (uint64_t(scanline) > bufferBudget) fail(path, "TIFF rows too long to read");
+  checkStrilesWithinFile(t, path);
+  uint32_t rowsPerStrip = height;
+  TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
+  rowsPerStrip = std::max(1u, std::min(rowsPerStrip, height));
+  const uint64_t stripBytes = uint64_t(rowsPerStrip) * uint64_t(scanline);
+  const uint64_t imageBytes = uint64_t(width) * height * l.samples * uint64_t(bpc);
+  const unsigned threads = coderThreads();
+  const auto takeRow = [&copy](const uint8_t* in, size_t p, uint32_t y) { copy.takeRow(in, p, y); };
+  if (threads > 1 && rowsPerStrip < height && imageBytes >= kParallelFromBytes && stripBytes <= kLargestParallelStrip) {
+    readStripsInParallel(path, options, height, rowsPerStrip, copy.planes, threads, ownLzwStrips(t), takeRow);
+  } else {
+    readRowByRow(t, path, height, copy.planes, size_t(scanline), takeRow);
+  }
+}
+
+// The samples as the engine takes them: alpha unassociated, white-is-zero
+// grey inverted, signed Lab made offset, ICC Lab lightness rescaled.
+void toHostSamples(HostImage& image, const TiffColours& colours) {
+  const auto codes = image.channels();
+  const int bpc = image.bytesPerChannel;
+  const size_t width = size_t(image.width);
+  for (int y = 0; y < image.height; ++y) {
+    if (image.associatedAlpha)
+      for (int c = 0; c < colours.count; ++c)
+        associateAlpha(false, image.row(codes[size_t(c)], y), image.row(HostAlpha, y), width, size_t(bpc), bpc,
+                       colours.signedLab && c > 0);
+    if (colours.invert) invertSamples(image.row(HostGreyChannel, y), width, bpc);
+    if (colours.signedLab && bpc != 4) {
+      flipSignBit(image.row(HostLabA, y), width, bpc);
+      flipSignBit(image.row(HostLabB, y), width, bpc);
+    }
+    if (image.iccLab && bpc == 2) image.lightnessAbove100 += iccLightnessToHost(image.row(HostLabL, y), width);
+  }
+}
+
 }  // namespace
 
 HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
@@ -630,207 +885,23 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
   if (!tif) fail(path, "cannot open as TIFF" + (t_lastTiffError.empty() ? "" : " (" + t_lastTiffError + ")"));
   TIFF* t = tif.get();
 
-  uint32_t width = 0, height = 0;
-  uint16_t bits = 1, samples = 1, photometric = 0, format = SAMPLEFORMAT_UINT, planar = PLANARCONFIG_CONTIG;
-  TIFFGetField(t, TIFFTAG_IMAGEWIDTH, &width);
-  TIFFGetField(t, TIFFTAG_IMAGELENGTH, &height);
-  TIFFGetFieldDefaulted(t, TIFFTAG_BITSPERSAMPLE, &bits);
-  TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLESPERPIXEL, &samples);
-  TIFFGetFieldDefaulted(t, TIFFTAG_SAMPLEFORMAT, &format);
-  TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
-  if (!TIFFGetField(t, TIFFTAG_PHOTOMETRIC, &photometric)) fail(path, "TIFF without a photometric interpretation");
-
-  if (width == 0 || height == 0 || width > 0x7FFFFFFF || height > 0x7FFFFFFF) fail(path, "bad TIFF image size");
-  if (uint64_t(width) * height > maxPixels)
-    fail(path, "image too large (" + std::to_string(width) + "x" + std::to_string(height) + " pixels; at most " +
-                   std::to_string(maxPixels) + " are read)");
-  if (samples > kMaxTiffSamples) fail(path, "TIFF with " + std::to_string(samples) + " samples per pixel");
-
+  const TiffLayout layout = readLayout(t, path, maxPixels);
   HostImage image;
-  image.width = int(width);
-  image.height = int(height);
-  if (bits == 8 && format == SAMPLEFORMAT_UINT)
-    image.bytesPerChannel = 1;
-  else if (bits == 16 && format == SAMPLEFORMAT_UINT)
-    image.bytesPerChannel = 2;
-  else if (bits == 32 && format == SAMPLEFORMAT_IEEEFP)
-    image.bytesPerChannel = 4;
-  else
-    fail(path, "unsupported TIFF samples (" + sampleKind(bits, format) +
-                   "); 8-bit and 16-bit unsigned integer and 32-bit floating-point samples are read");
-
-  int colorCount = 0;
-  bool invert = false, signedLab = false;
-  switch (photometric) {
-  case PHOTOMETRIC_MINISWHITE: invert = true; [[fallthrough]];
-  case PHOTOMETRIC_MINISBLACK:
-    image.colorMode = HostGrey;
-    colorCount = 1;
-    break;
-  case PHOTOMETRIC_RGB:
-    image.colorMode = HostRGB;
-    colorCount = 3;
-    break;
-  case PHOTOMETRIC_SEPARATED: {
-    uint16_t inkset = INKSET_CMYK;
-    TIFFGetFieldDefaulted(t, TIFFTAG_INKSET, &inkset);
-    if (inkset != INKSET_CMYK || samples < 4) fail(path, "separated TIFF that is not CMYK");
-    image.colorMode = HostCMYK;
-    colorCount = 4;
-    break;
-  }
-  case PHOTOMETRIC_CIELAB: signedLab = true; [[fallthrough]];
-  case PHOTOMETRIC_ICCLAB:
-    image.colorMode = HostLab;
-    colorCount = 3;
-    break;
-  default:
-    fail(path, "unsupported TIFF photometric interpretation " + std::to_string(photometric) +
-                   "; grey, RGB, CMYK and CIE Lab are read");
-  }
-  if (samples < colorCount) fail(path, "TIFF has fewer samples than its colour model needs");
-  image.iccLab = photometric == PHOTOMETRIC_ICCLAB;
-  // The first extra sample that is alpha goes to the engine as the alpha;
-  // the others (spot colours, masks, data the file leaves unspecified) are
-  // kept aside as they are.
-  const size_t extras = size_t(samples - colorCount);
-  uint16_t kindCount = 0;
-  uint16_t* kinds = nullptr;
-  TIFFGetFieldDefaulted(t, TIFFTAG_EXTRASAMPLES, &kindCount, &kinds);
-  std::vector<uint16_t> extraKinds(extras, EXTRASAMPLE_UNSPECIFIED);
-  for (size_t i = 0; i < extras && i < kindCount && kinds; ++i) extraKinds[i] = kinds[i];
-  const auto alphaAt = std::find_if(extraKinds.begin(), extraKinds.end(), [](uint16_t k) {
-    return k == EXTRASAMPLE_ASSOCALPHA || k == EXTRASAMPLE_UNASSALPHA;
-  });
-  image.hasAlpha = alphaAt != extraKinds.end();
-  image.associatedAlpha = image.hasAlpha && *alphaAt == EXTRASAMPLE_ASSOCALPHA;
-  image.keptBeforeAlpha = image.hasAlpha ? size_t(alphaAt - extraKinds.begin()) : 0;
-
-  uint32_t iccLength = 0;
-  void* iccData = nullptr;
-  if (TIFFGetField(t, TIFFTAG_ICCPROFILE, &iccLength, &iccData) && iccData && iccLength)
-    image.iccProfile.assign(static_cast<const char*>(iccData), iccLength);
-
-  // How the file stores its samples, for the written file to store them so.
-  TiffStorage storage;
-  TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &storage.compression);
-  TIFFGetFieldDefaulted(t, TIFFTAG_PREDICTOR, &storage.predictor);
-  storage.separatePlanes = planar == PLANARCONFIG_SEPARATE;
-  storage.bigEndian = TIFFIsBigEndian(t);
-  storage.bigTiff = TIFFIsBigTIFF(t);
-  if (!TIFFIsTiled(t)) {
-    storage.rowsPerStrip = height;
-    TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &storage.rowsPerStrip);
-  } else {
-    TIFFGetField(t, TIFFTAG_TILEWIDTH, &storage.tileWidth);
-    TIFFGetField(t, TIFFTAG_TILELENGTH, &storage.tileLength);
-  }
-  readDescription(t, storage);
-  storage.subDirectories = TiffSubDirectories::read(path, storage.leftOut);
-  image.stored.tiff = storage;
-  uint16_t orientation = 0;
-  if (TIFFGetField(t, TIFFTAG_ORIENTATION, &orientation) && orientation >= 1 && orientation <= 8)
-    image.stored.orientation = orientation;
-  // Pages after the first come back as they are, or the file is refused
-  // now, before any work on it.
-  if (TIFFNumberOfDirectories(t) > 1) image.stored.tiffPages = TiffPages::read(path, image.stored.tiff->leftOut);
+  image.width = int(layout.width);
+  image.height = int(layout.height);
+  image.bytesPerChannel = bytesPerSample(layout, path);
+  const TiffColours colours = readColours(t, layout, image, path);
+  const std::vector<uint16_t> extraKinds = readExtraKinds(t, size_t(layout.samples - colours.count), image);
+  readStoredForm(t, layout, image, path);
 
   image.allocate();
   if (shaped) shaped(image);
-  const auto codes = image.channels();
-  const int bpc = image.bytesPerChannel;
-  // Where each of the file's samples goes: colours, then the extra samples
-  // in file order.
-  SamplePlanes planesOf;
-  planesOf.rowBytes = image.rowBytes();
-  for (int c = 0; c < colorCount; ++c) planesOf.base.push_back(image.row(codes[size_t(c)], 0));
-  for (size_t i = 0; i < extras; ++i) {
-    if (image.hasAlpha && i == image.keptBeforeAlpha) {
-      planesOf.base.push_back(image.row(HostAlpha, 0));
-      continue;
-    }
-    auto plane = std::make_shared<PlaneBuffer>(image.planeBytes());
-    planesOf.base.push_back(plane->data());
-    image.keptChannels.push_back({extraKinds[i], std::move(plane)});
-  }
-  // Sample c of pixel x in a buffer of interleaved (contig) or single-sample
-  // (separate) pixels.
-  const bool contig = planar == PLANARCONFIG_CONTIG;
-  const size_t stride = contig ? size_t(samples) : 1;
-  auto take = [&](const uint8_t* in, size_t c, size_t count, uint8_t* out) {
-    const size_t first = contig ? c : 0;
-    switch (bpc) {
-    case 1: gather<1>(in, first, stride, count, out); break;
-    case 2: gather<2>(in, first, stride, count, out); break;
-    default: gather<4>(in, first, stride, count, out); break;
-    }
-  };
-  const size_t planes = contig ? 1 : size_t(samples);
-  // The samples of one decoded row (all of them, or those of plane p of a
-  // separate-planes file) into the planes' row y.
-  auto takeRow = [&](const uint8_t* in, size_t p, uint32_t y) {
-    if (contig && samples == 3 && bpc <= 2) {
-      uint8_t* const rows[3] = {planesOf.row(0, y), planesOf.row(1, y), planesOf.row(2, y)};
-      splitThree(in, size_t(width), bpc, rows);
-      return;
-    }
-    for (size_t s = contig ? 0 : p; s < (contig ? size_t(samples) : p + 1); ++s)
-      take(in, s, size_t(width), planesOf.row(s, y));
-  };
-
-  if (TIFFIsTiled(t)) {
-    uint32_t tw = 0, th = 0;
-    TIFFGetField(t, TIFFTAG_TILEWIDTH, &tw);
-    TIFFGetField(t, TIFFTAG_TILELENGTH, &th);
-    const tmsize_t tileSize = TIFFTileSize(t);
-    if (tw == 0 || th == 0 || uint64_t(tw) * th > maxPixels || uint64_t(tileSize) > bufferBudget ||
-        tileSize < tmsize_t(uint64_t(tw) * th * stride * bpc))
-      fail(path, "bad TIFF tiles");
-    checkStrilesWithinFile(t, path);
-    std::vector<uint8_t> tile(static_cast<size_t>(tileSize));
-    for (size_t p = 0; p < planes; ++p)
-      for (uint32_t ty = 0; ty < height; ty += th)
-        for (uint32_t tx = 0; tx < width; tx += tw) {
-          if (TIFFReadTile(t, tile.data(), tx, ty, 0, uint16_t(p)) < 0)
-            fail(path, "cannot read a TIFF tile (" + t_lastTiffError + ")");
-          const uint32_t w = std::min(tw, width - tx), h = std::min(th, height - ty);
-          for (uint32_t y = 0; y < h; ++y) {
-            const uint8_t* in = tile.data() + size_t(y) * tw * stride * bpc;
-            for (size_t c = contig ? 0 : p; c < (contig ? size_t(samples) : p + 1); ++c)
-              take(in, c, w, planesOf.row(c, ty + y) + size_t(tx) * bpc);
-          }
-        }
-  } else {
-    const tmsize_t scanline = TIFFScanlineSize(t);
-    if (scanline < tmsize_t(size_t(width) * stride * bpc)) fail(path, "TIFF scanline shorter than its width");
-    if (uint64_t(scanline) > bufferBudget) fail(path, "TIFF rows too long to read");
-    checkStrilesWithinFile(t, path);
-    uint32_t rowsPerStrip = height;
-    TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
-    rowsPerStrip = std::max(1u, std::min(rowsPerStrip, height));
-    const uint64_t stripBytes = uint64_t(rowsPerStrip) * uint64_t(scanline);
-    const uint64_t imageBytes = uint64_t(width) * height * samples * uint64_t(bpc);
-    const unsigned threads = coderThreads();
-    if (threads > 1 && rowsPerStrip < height && imageBytes >= kParallelFromBytes &&
-        stripBytes <= kLargestParallelStrip) {
-      readStripsInParallel(path, options.get(), height, rowsPerStrip, planes, threads, ownLzwStrips(t), takeRow);
-    } else {
-      readRowByRow(t, path, height, planes, size_t(scanline), takeRow);
-    }
-  }
-
-  for (int y = 0; y < image.height; ++y) {
-    if (image.associatedAlpha)
-      for (int c = 0; c < colorCount; ++c)
-        associateAlpha(false, image.row(codes[size_t(c)], y), image.row(HostAlpha, y), size_t(width), size_t(bpc), bpc,
-                       signedLab && c > 0);
-    if (invert) invertSamples(image.row(HostGreyChannel, y), size_t(width), bpc);
-    if (signedLab && bpc != 4) {
-      flipSignBit(image.row(HostLabA, y), size_t(width), bpc);
-      flipSignBit(image.row(HostLabB, y), size_t(width), bpc);
-    }
-    if (image.iccLab && bpc == 2) image.lightnessAbove100 += iccLightnessToHost(image.row(HostLabL, y), size_t(width));
-  }
+  const SampleCopy copy = sampleCopyOf(image, layout, colours.count, extraKinds);
+  if (TIFFIsTiled(t))
+    readTiles(t, path, layout, copy, maxPixels, bufferBudget);
+  else
+    readStrips(t, path, options.get(), layout, copy, bufferBudget);
+  toHostSamples(image, colours);
   return image;
 }
 
@@ -1158,61 +1229,224 @@ struct FdCloser {
 
 }  // namespace
 
-std::string writeTiffFile(const HostImage& image, OutputFile& out) {
-  const std::string& path = out.name();
-  installHandlers();
-  t_lastTiffError.clear();
-  const TiffStorage stored = image.stored.tiff.value_or(TiffStorage());
-  const TiffPages* pages = image.stored.tiffPages.get();
-  if (pages && (pages->bigEndian() != stored.bigEndian || pages->bigTiff() != stored.bigTiff))
-    fail(path, "the later pages are of another byte order or offset size");
-  const TiffSubDirectories* subs = stored.subDirectories.get();
-  if (subs && (subs->bigEndian() != stored.bigEndian || subs->bigTiff() != stored.bigTiff))
-    fail(path, "the EXIF and GPS directories are of another byte order or offset size");
-  FdCloser file{out.open(true)};
-  if (file.fd < 0) fail(path, std::string("cannot create TIFF (") + std::strerror(errno) + ")");
-  BufferedOutput output(file.fd);
-  // The read file's byte order and offset size: its later pages are
-  // carried over as their bytes lie.
-  const std::string mode = std::string("w") + (stored.bigEndian ? "b" : "l") + (stored.bigTiff ? "8" : "");
-  TiffPtr tif(TIFFClientOpen(path.c_str(), mode.c_str(), &output, BufferedOutput::read, BufferedOutput::write,
-                             BufferedOutput::seek, BufferedOutput::close, BufferedOutput::fileSize, BufferedOutput::map,
-                             BufferedOutput::unmap));
-  if (!tif) fail(path, "cannot create TIFF" + (t_lastTiffError.empty() ? "" : " (" + t_lastTiffError + ")"));
-  TIFF* t = tif.get();
+namespace {
 
-  const auto colours = HostImage::colorChannels(image.colorMode);
-  const int bpc = image.bytesPerChannel;
-  // The file's samples in order: colours, then the extra samples as the
-  // read file had them, the alpha among them in its place.
-  std::vector<const uint8_t*> sampleBase;
-  for (uint8_t code : colours) sampleBase.push_back(image.row(code, 0));
+// The file's samples in order: colours, then the extra samples as the read
+// file had them, the alpha among them in its place.
+struct FileSamples {
+  std::vector<const uint8_t*> base;  // each sample's plane, its first row
   std::vector<uint16_t> extraKinds;
-  const size_t alphaAt = std::min(image.keptBeforeAlpha, image.keptChannels.size());
+  size_t alphaAt = 0;  // the alpha's place among the extra samples
+};
+
+FileSamples fileSamplesOf(const HostImage& image, const std::vector<uint8_t>& colours, const std::string& path) {
+  FileSamples f;
+  for (uint8_t code : colours) f.base.push_back(image.row(code, 0));
+  f.alphaAt = std::min(image.keptBeforeAlpha, image.keptChannels.size());
   for (size_t i = 0; i <= image.keptChannels.size(); ++i) {
-    if (image.hasAlpha && i == alphaAt) {
-      sampleBase.push_back(image.row(HostAlpha, 0));
-      extraKinds.push_back(image.associatedAlpha ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA);
+    if (image.hasAlpha && i == f.alphaAt) {
+      f.base.push_back(image.row(HostAlpha, 0));
+      f.extraKinds.push_back(image.associatedAlpha ? EXTRASAMPLE_ASSOCALPHA : EXTRASAMPLE_UNASSALPHA);
     }
     if (i == image.keptChannels.size()) break;
     const KeptChannel& kept = image.keptChannels[i];
     if (!kept.plane || kept.plane->size() != image.planeBytes()) fail(path, "extra channel of another size");
-    sampleBase.push_back(kept.plane->data());
-    extraKinds.push_back(kept.kind);
+    f.base.push_back(kept.plane->data());
+    f.extraKinds.push_back(kept.kind);
   }
-  if (sampleBase.size() > kMaxTiffSamples) fail(path, "too many channels for a TIFF file");
-  const uint16_t samples = uint16_t(sampleBase.size());
-  const size_t alphaSample = colours.size() + alphaAt;
-  uint16_t photometric = PHOTOMETRIC_RGB;
+  if (f.base.size() > kMaxTiffSamples) fail(path, "too many channels for a TIFF file");
+  return f;
+}
+
+uint16_t photometricOf(const HostImage& image, const std::string& path) {
   switch (image.colorMode) {
-  case HostGrey: photometric = PHOTOMETRIC_MINISBLACK; break;
-  case HostRGB: photometric = PHOTOMETRIC_RGB; break;
-  case HostCMYK: photometric = PHOTOMETRIC_SEPARATED; break;
-  case HostLab: photometric = image.iccLab ? PHOTOMETRIC_ICCLAB : PHOTOMETRIC_CIELAB; break;
+  case HostGrey: return PHOTOMETRIC_MINISBLACK;
+  case HostRGB: return PHOTOMETRIC_RGB;
+  case HostCMYK: return PHOTOMETRIC_SEPARATED;
+  case HostLab: return image.iccLab ? PHOTOMETRIC_ICCLAB : PHOTOMETRIC_CIELAB;
   default: fail(path, "image without a colour model");
   }
-  const TiffCoding coding = codingFor(stored, bpc, photometric, samples);
-  const bool separate = stored.separatePlanes && samples > 1;
+}
+
+// The file's rows made from the image's planes: interleaved or one plane
+// at a time, and for the launcher's own coders differenced and in the
+// file's byte order, which libtiff's coders do themselves.
+struct TiffRowMaker {
+  const std::vector<const uint8_t*>& sampleBase;
+  size_t colourCount = 0;
+  size_t alphaSample = 0;
+  uint16_t samples = 1;
+  int bpc = 1;
+  bool separate = false;
+  bool signedLab = false, iccLab16 = false, associated = false;
+  size_t width = 0, rowBytes = 0;
+  size_t perRow = 1;  // samples of a pixel in one of the file's rows
+  size_t lineBytes = 0, pixelBytes = 0;
+  uint16_t predictor = PREDICTOR_NONE;
+  bool own = false, swapped = false;
+
+  // One row of the file: the planes' samples interleaved, CIE Lab's a and b
+  // signed, associated colours multiplied by their alpha.
+  void interleave(int y, uint8_t* line) const {
+    const bool three = samples == 3 && bpc <= 2;
+    if (three) {
+      const uint8_t* const rows[3] = {sampleBase[0] + size_t(y) * rowBytes, sampleBase[1] + size_t(y) * rowBytes,
+                                      sampleBase[2] + size_t(y) * rowBytes};
+      joinThree(rows, width, bpc, line);
+    }
+    for (size_t s = 0; s < samples; ++s) {
+      const uint8_t* in = sampleBase[s] + size_t(y) * rowBytes;
+      if (!three) switch (bpc) {
+        case 1: scatter<1>(in, s, samples, width, line); break;
+        case 2: scatter<2>(in, s, samples, width, line); break;
+        default: scatter<4>(in, s, samples, width, line); break;
+        }
+      if (signedLab && (s == 1 || s == 2)) {
+        for (size_t x = 0; x < width; ++x) flipSignBit(line + (x * samples + s) * bpc, 1, bpc);
+      }
+    }
+    if (iccLab16) hostLightnessToIcc(line, width, pixelBytes);
+    if (associated)
+      for (size_t c = 0; c < colourCount; ++c)
+        associateAlpha(true, line + c * size_t(bpc), line + alphaSample * size_t(bpc), width, pixelBytes, bpc,
+                       signedLab && c > 0);
+  }
+
+  // The same for one sample s alone, for a file of separate planes.
+  void planeRow(size_t s, int y, uint8_t* line) const {
+    std::memcpy(line, sampleBase[s] + size_t(y) * rowBytes, rowBytes);
+    if (signedLab && (s == 1 || s == 2)) flipSignBit(line, width, bpc);
+    if (iccLab16 && s == 0) hostLightnessToIcc(line, width, 2);
+    if (associated && s < colourCount)
+      associateAlpha(true, line, sampleBase[alphaSample] + size_t(y) * rowBytes, width, size_t(bpc), bpc,
+                     signedLab && s > 0);
+  }
+
+  // Row y of plane p (of the only plane when the samples are interleaved).
+  void row(size_t p, int y, uint8_t* line) const {
+    if (separate)
+      planeRow(p, y, line);
+    else
+      interleave(y, line);
+  }
+
+  // count samples of a row as the own coders take them.
+  void encode(uint8_t* line, size_t count) const {
+    if (predictor == PREDICTOR_HORIZONTAL) switch (bpc) {
+      case 1: differenceRow<uint8_t>(line, count, perRow); break;
+      case 2: differenceRow<uint16_t>(line, count, perRow); break;
+      default: differenceRow<uint32_t>(line, count, perRow); break;
+      }
+    if (swapped) swapSamples(line, count, bpc);
+  }
+};
+
+// The strips' geometry of the file being written.
+struct StripLayout {
+  uint32_t height = 0, rowsPerStrip = 0, stripsPerPlane = 0, strips = 0;
+  size_t stripBytes = 0;
+};
+
+// A band of a tile's height at a time, its rows made on several threads,
+// then cut into its tiles: the own coders' tiles differenced, ordered and
+// coded on several threads and handed to libtiff raw, the others coded by
+// libtiff.
+void writeTiles(TIFF* t, const std::string& path, const TiffRowMaker& rows, const TiffStorage& stored,
+                uint16_t compression, uint32_t height, unsigned threads) {
+  const bool own = rows.own;
+  const size_t width = rows.width, perRow = rows.perRow, lineBytes = rows.lineBytes;
+  const int bpc = rows.bpc;
+  const uint32_t tw = stored.tileWidth, th = stored.tileLength;
+  const uint32_t across = (uint32_t(width) + tw - 1) / tw;
+  const size_t tileRowBytes = size_t(tw) * perRow * size_t(bpc);
+  const size_t tileBytes = size_t(th) * tileRowBytes;
+  std::vector<uint8_t> band(size_t(th) * lineBytes);
+  std::vector<std::vector<uint8_t>> tiles(across, std::vector<uint8_t>(tileBytes));
+  std::vector<std::vector<uint8_t>> coded(own ? across : 0,
+                                          std::vector<uint8_t>(StripCoder::boundFor(compression, tileBytes)));
+  std::vector<size_t> codedBytes(across, 0);
+  std::vector<std::unique_ptr<StripCoder>> coders(threads);
+  std::atomic<bool> codingFailed{false};
+  auto cut = [&](unsigned worker, uint32_t k, uint32_t bandRows) {
+    std::vector<uint8_t>& tile = tiles[k];
+    const size_t tx = size_t(k) * tw, taken = std::min<size_t>(tw, width - tx) * perRow * size_t(bpc);
+    // The rows below overwrite a whole tile; one the image's edge cuts
+    // keeps bytes they miss, zeroed first.
+    if (taken < tileRowBytes || bandRows < th) std::fill(tile.begin(), tile.end(), uint8_t(0));
+    for (uint32_t r = 0; r < bandRows; ++r) {
+      uint8_t* line = tile.data() + size_t(r) * tileRowBytes;
+      std::memcpy(line, band.data() + size_t(r) * lineBytes + tx * perRow * size_t(bpc), taken);
+    }
+    if (!own) return;
+    for (uint32_t r = 0; r < th; ++r) rows.encode(tile.data() + size_t(r) * tileRowBytes, size_t(tw) * perRow);
+    try {
+      if (!coders[worker]) coders[worker] = std::make_unique<StripCoder>(compression);
+      codedBytes[k] = coders[worker]->code(tile.data(), tileBytes, coded[k].data());
+    } catch (const std::bad_alloc&) {
+      codingFailed = true;
+    }
+  };
+  for (size_t p = 0; p < (rows.separate ? size_t(rows.samples) : 1); ++p)
+    for (uint32_t ty = 0; ty < height; ty += th) {
+      const uint32_t bandRows = std::min(th, height - ty);
+      runTasks(bandRows, threads,
+               [&](unsigned, uint32_t r) { rows.row(p, int(ty + r), band.data() + size_t(r) * lineBytes); });
+      runTasks(across, threads, [&](unsigned worker, uint32_t k) { cut(worker, k, bandRows); });
+      if (codingFailed) fail(path, "cannot write TIFF row " + std::to_string(ty) + " (" + std::strerror(ENOMEM) + ")");
+      for (uint32_t k = 0; k < across; ++k) {
+        const uint32_t index = TIFFComputeTile(t, k * tw, ty, 0, uint16_t(p));
+        const bool written = own ? TIFFWriteRawTile(t, index, coded[k].data(), tmsize_t(codedBytes[k])) >= 0
+                                 : TIFFWriteEncodedTile(t, index, tiles[k].data(), tmsize_t(tileBytes)) >= 0;
+        if (!written) fail(path, "cannot write TIFF row " + std::to_string(ty) + " (" + t_lastTiffError + ")");
+      }
+    }
+}
+
+// The strips on several threads where they are many and the image large,
+// else strip by strip on this thread: the own coders' strips go raw, the
+// others through libtiff's coder.
+void writeStrips(TIFF* t, const std::string& path, const TiffRowMaker& rows, const StripLayout& l, uint16_t compression,
+                 unsigned threads) {
+  const bool own = rows.own;
+  const size_t lineBytes = rows.lineBytes;
+  // A strip's rows as the file holds them.
+  auto fill = [&](uint32_t strip, uint8_t* out) {
+    const uint32_t first = strip % l.stripsPerPlane * l.rowsPerStrip, n = std::min(l.rowsPerStrip, l.height - first);
+    for (uint32_t r = 0; r < n; ++r) {
+      uint8_t* line = out + size_t(r) * lineBytes;
+      rows.row(strip / l.stripsPerPlane, int(first + r), line);
+      if (!own) continue;
+      rows.encode(line, rows.width * rows.perRow);
+    }
+    return size_t(n) * lineBytes;
+  };
+  if (own && threads > 1 && l.strips > 1 &&
+      uint64_t(lineBytes) * l.height * (rows.separate ? rows.samples : 1) >= kParallelFromBytes &&
+      l.stripBytes <= kLargestParallelStrip) {
+    writeStripsInParallel(t, path, l.strips, l.stripsPerPlane, l.rowsPerStrip, l.stripBytes, compression, threads,
+                          fill);
+    return;
+  }
+  std::vector<uint8_t> buffer(l.stripBytes);
+  std::vector<uint8_t> coded(own ? StripCoder::boundFor(compression, l.stripBytes) : 0);
+  StripCoder coder(compression);
+  for (uint32_t s = 0; s < l.strips; ++s) {
+    const size_t n = fill(s, buffer.data());
+    const bool written =
+        own ? TIFFWriteRawStrip(t, s, coded.data(), tmsize_t(coder.code(buffer.data(), n, coded.data()))) >= 0
+            : TIFFWriteEncodedStrip(t, s, buffer.data(), tmsize_t(n)) >= 0;
+    if (!written)
+      fail(path, "cannot write TIFF row " + std::to_string(s % l.stripsPerPlane * l.rowsPerStrip) + " (" +
+                     t_lastTiffError + ")");
+  }
+}
+
+// The directory's fields for the image; true when it is written in tiles.
+bool setImageFields(TIFF* t, const HostImage& image, const TiffStorage& stored, const TiffCoding& coding,
+                    uint16_t photometric, const FileSamples& f, bool separate) {
+  const TiffSubDirectories* subs = stored.subDirectories.get();
+  const int bpc = image.bytesPerChannel;
+  const uint16_t samples = uint16_t(f.base.size());
   TIFFSetField(t, TIFFTAG_IMAGEWIDTH, uint32_t(image.width));
   TIFFSetField(t, TIFFTAG_IMAGELENGTH, uint32_t(image.height));
   TIFFSetField(t, TIFFTAG_BITSPERSAMPLE, uint16_t(bpc * 8));
@@ -1243,171 +1477,78 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
     TIFFSetField(t, TIFFTAG_ROWSPERSTRIP,
                  rowsPerStripFor(t, stored, image.width, image.height, samples, bpc, separate));
   }
-  if (!extraKinds.empty()) TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(extraKinds.size()), extraKinds.data());
+  if (!f.extraKinds.empty()) TIFFSetField(t, TIFFTAG_EXTRASAMPLES, uint16_t(f.extraKinds.size()), f.extraKinds.data());
   if (!image.iccProfile.empty())
     TIFFSetField(t, TIFFTAG_ICCPROFILE, uint32_t(image.iccProfile.size()), image.iccProfile.data());
+  return tiled;
+}
 
-  const bool signedLab = photometric == PHOTOMETRIC_CIELAB && bpc != 4;
-  const bool iccLab16 = photometric == PHOTOMETRIC_ICCLAB && bpc == 2;
-  const bool associated = image.hasAlpha && image.associatedAlpha;
-  const size_t width = size_t(image.width);
-  const size_t rowBytes = image.rowBytes();
-  const size_t perRow = separate ? 1 : samples;  // samples of a pixel in one of the file's rows
-  const size_t lineBytes = width * perRow * size_t(bpc);
-  const size_t pixelBytes = size_t(samples) * size_t(bpc);
-  // One row of the file: the planes' samples interleaved, CIE Lab's a and b
-  // signed, associated colours multiplied by their alpha.
-  auto interleave = [&](int y, uint8_t* line) {
-    const bool three = samples == 3 && bpc <= 2;
-    if (three) {
-      const uint8_t* const rows[3] = {sampleBase[0] + size_t(y) * rowBytes, sampleBase[1] + size_t(y) * rowBytes,
-                                      sampleBase[2] + size_t(y) * rowBytes};
-      joinThree(rows, width, bpc, line);
-    }
-    for (size_t s = 0; s < samples; ++s) {
-      const uint8_t* in = sampleBase[s] + size_t(y) * rowBytes;
-      if (!three) switch (bpc) {
-        case 1: scatter<1>(in, s, samples, width, line); break;
-        case 2: scatter<2>(in, s, samples, width, line); break;
-        default: scatter<4>(in, s, samples, width, line); break;
-        }
-      if (signedLab && (s == 1 || s == 2)) {
-        for (size_t x = 0; x < width; ++x) flipSignBit(line + (x * samples + s) * bpc, 1, bpc);
-      }
-    }
-    if (iccLab16) hostLightnessToIcc(line, width, pixelBytes);
-    if (associated)
-      for (size_t c = 0; c < colours.size(); ++c)
-        associateAlpha(true, line + c * size_t(bpc), line + alphaSample * size_t(bpc), width, pixelBytes, bpc,
-                       signedLab && c > 0);
-  };
-  // The same for one sample s alone, for a file of separate planes.
-  auto planeRow = [&](size_t s, int y, uint8_t* line) {
-    std::memcpy(line, sampleBase[s] + size_t(y) * rowBytes, rowBytes);
-    if (signedLab && (s == 1 || s == 2)) flipSignBit(line, width, bpc);
-    if (iccLab16 && s == 0) hostLightnessToIcc(line, width, 2);
-    if (associated && s < colours.size())
-      associateAlpha(true, line, sampleBase[alphaSample] + size_t(y) * rowBytes, width, size_t(bpc), bpc,
-                     signedLab && s > 0);
-  };
+}  // namespace
 
-  uint32_t rowsPerStrip = 0;
-  TIFFGetField(t, TIFFTAG_ROWSPERSTRIP, &rowsPerStrip);
-  const uint32_t height = uint32_t(image.height);
-  rowsPerStrip = std::max(1u, std::min(rowsPerStrip, height));
-  const uint32_t stripsPerPlane = (height + rowsPerStrip - 1) / rowsPerStrip;
-  const uint32_t strips = stripsPerPlane * uint32_t(separate ? samples : 1);
-  const size_t stripBytes = size_t(rowsPerStrip) * lineBytes;
+std::string writeTiffFile(const HostImage& image, OutputFile& out) {
+  const std::string& path = out.name();
+  installHandlers();
+  t_lastTiffError.clear();
+  const TiffStorage stored = image.stored.tiff.value_or(TiffStorage());
+  const TiffPages* pages = image.stored.tiffPages.get();
+  if (pages && (pages->bigEndian() != stored.bigEndian || pages->bigTiff() != stored.bigTiff))
+    fail(path, "the later pages are of another byte order or offset size");
+  const TiffSubDirectories* subs = stored.subDirectories.get();
+  if (subs && (subs->bigEndian() != stored.bigEndian || subs->bigTiff() != stored.bigTiff))
+    fail(path, "the EXIF and GPS directories are of another byte order or offset size");
+  FdCloser file{out.open(true)};
+  if (file.fd < 0) fail(path, std::string("cannot create TIFF (") + std::strerror(errno) + ")");
+  BufferedOutput output(file.fd);
+  // The read file's byte order and offset size: its later pages are
+  // carried over as their bytes lie.
+  const std::string mode = std::string("w") + (stored.bigEndian ? "b" : "l") + (stored.bigTiff ? "8" : "");
+  TiffPtr tif(TIFFClientOpen(path.c_str(), mode.c_str(), &output, BufferedOutput::read, BufferedOutput::write,
+                             BufferedOutput::seek, BufferedOutput::close, BufferedOutput::fileSize, BufferedOutput::map,
+                             BufferedOutput::unmap));
+  if (!tif) fail(path, "cannot create TIFF" + (t_lastTiffError.empty() ? "" : " (" + t_lastTiffError + ")"));
+  TIFF* t = tif.get();
+
+  const auto colours = HostImage::colorChannels(image.colorMode);
+  const int bpc = image.bytesPerChannel;
+  const FileSamples f = fileSamplesOf(image, colours, path);
+  const uint16_t samples = uint16_t(f.base.size());
+  const uint16_t photometric = photometricOf(image, path);
+  const TiffCoding coding = codingFor(stored, bpc, photometric, samples);
+  const bool separate = stored.separatePlanes && samples > 1;
+  const bool tiled = setImageFields(t, image, stored, coding, photometric, f, separate);
+
+  TiffRowMaker rows{f.base};
+  rows.colourCount = colours.size();
+  rows.alphaSample = colours.size() + f.alphaAt;
+  rows.samples = samples;
+  rows.bpc = bpc;
+  rows.separate = separate;
+  rows.signedLab = photometric == PHOTOMETRIC_CIELAB && bpc != 4;
+  rows.iccLab16 = photometric == PHOTOMETRIC_ICCLAB && bpc == 2;
+  rows.associated = image.hasAlpha && image.associatedAlpha;
+  rows.width = size_t(image.width);
+  rows.rowBytes = image.rowBytes();
+  rows.perRow = separate ? 1 : samples;
+  rows.lineBytes = rows.width * rows.perRow * size_t(bpc);
+  rows.pixelBytes = size_t(samples) * size_t(bpc);
+  rows.predictor = coding.predictor;
   // The floating-point predictor is left to libtiff's coders.
-  const bool own = ownCoder(coding.compression) && coding.predictor != PREDICTOR_FLOATINGPOINT;
-  const bool swapped = TIFFIsByteSwapped(t) && bpc > 1;
-  // A strip's rows as the file holds them; for the launcher's own coders
-  // also differenced and in the file's byte order, which libtiff's coders
-  // do themselves.
-  auto fill = [&](uint32_t strip, uint8_t* rows) {
-    const uint32_t first = strip % stripsPerPlane * rowsPerStrip, n = std::min(rowsPerStrip, height - first);
-    for (uint32_t r = 0; r < n; ++r) {
-      uint8_t* line = rows + size_t(r) * lineBytes;
-      if (separate)
-        planeRow(strip / stripsPerPlane, int(first + r), line);
-      else
-        interleave(int(first + r), line);
-      if (!own) continue;
-      const size_t count = width * perRow;
-      if (coding.predictor == PREDICTOR_HORIZONTAL) switch (bpc) {
-        case 1: differenceRow<uint8_t>(line, count, perRow); break;
-        case 2: differenceRow<uint16_t>(line, count, perRow); break;
-        default: differenceRow<uint32_t>(line, count, perRow); break;
-        }
-      if (swapped) swapSamples(line, count, bpc);
-    }
-    return size_t(n) * lineBytes;
-  };
+  rows.own = ownCoder(coding.compression) && coding.predictor != PREDICTOR_FLOATINGPOINT;
+  rows.swapped = TIFFIsByteSwapped(t) && bpc > 1;
+
+  StripLayout strips;
+  TIFFGetField(t, TIFFTAG_ROWSPERSTRIP, &strips.rowsPerStrip);
+  strips.height = uint32_t(image.height);
+  strips.rowsPerStrip = std::max(1u, std::min(strips.rowsPerStrip, strips.height));
+  strips.stripsPerPlane = (strips.height + strips.rowsPerStrip - 1) / strips.rowsPerStrip;
+  strips.strips = strips.stripsPerPlane * uint32_t(separate ? samples : 1);
+  strips.stripBytes = size_t(strips.rowsPerStrip) * rows.lineBytes;
 
   const unsigned threads = coderThreads();
-  if (tiled) {
-    // A band of a tile's height at a time, its rows made on several
-    // threads, then cut into its tiles: the own coders' tiles differenced,
-    // ordered and coded on several threads and handed to libtiff raw, the
-    // others coded by libtiff.
-    const uint32_t tw = stored.tileWidth, th = stored.tileLength;
-    const uint32_t across = (uint32_t(width) + tw - 1) / tw;
-    const size_t tileRowBytes = size_t(tw) * perRow * size_t(bpc);
-    const size_t tileBytes = size_t(th) * tileRowBytes;
-    std::vector<uint8_t> band(size_t(th) * lineBytes);
-    std::vector<std::vector<uint8_t>> tiles(across, std::vector<uint8_t>(tileBytes));
-    std::vector<std::vector<uint8_t>> coded(own ? across : 0,
-                                            std::vector<uint8_t>(StripCoder::boundFor(coding.compression, tileBytes)));
-    std::vector<size_t> codedBytes(across, 0);
-    std::vector<std::unique_ptr<StripCoder>> coders(threads);
-    std::atomic<bool> codingFailed{false};
-    auto cut = [&](unsigned worker, uint32_t k, uint32_t rows) {
-      std::vector<uint8_t>& tile = tiles[k];
-      const size_t tx = size_t(k) * tw, taken = std::min<size_t>(tw, width - tx) * perRow * size_t(bpc);
-      // The rows below overwrite a whole tile; one the image's edge cuts
-      // keeps bytes they miss, zeroed first.
-      if (taken < tileRowBytes || rows < th) std::fill(tile.begin(), tile.end(), uint8_t(0));
-      for (uint32_t r = 0; r < rows; ++r) {
-        uint8_t* line = tile.data() + size_t(r) * tileRowBytes;
-        std::memcpy(line, band.data() + size_t(r) * lineBytes + tx * perRow * size_t(bpc), taken);
-      }
-      if (!own) return;
-      for (uint32_t r = 0; r < th; ++r) {
-        uint8_t* line = tile.data() + size_t(r) * tileRowBytes;
-        const size_t count = size_t(tw) * perRow;
-        if (coding.predictor == PREDICTOR_HORIZONTAL) switch (bpc) {
-          case 1: differenceRow<uint8_t>(line, count, perRow); break;
-          case 2: differenceRow<uint16_t>(line, count, perRow); break;
-          default: differenceRow<uint32_t>(line, count, perRow); break;
-          }
-        if (swapped) swapSamples(line, count, bpc);
-      }
-      try {
-        if (!coders[worker]) coders[worker] = std::make_unique<StripCoder>(coding.compression);
-        codedBytes[k] = coders[worker]->code(tile.data(), tileBytes, coded[k].data());
-      } catch (const std::bad_alloc&) {
-        codingFailed = true;
-      }
-    };
-    for (size_t p = 0; p < (separate ? size_t(samples) : 1); ++p)
-      for (uint32_t ty = 0; ty < height; ty += th) {
-        const uint32_t rows = std::min(th, height - ty);
-        runTasks(rows, threads, [&](unsigned, uint32_t r) {
-          if (separate)
-            planeRow(p, int(ty + r), band.data() + size_t(r) * lineBytes);
-          else
-            interleave(int(ty + r), band.data() + size_t(r) * lineBytes);
-        });
-        runTasks(across, threads, [&](unsigned worker, uint32_t k) { cut(worker, k, rows); });
-        if (codingFailed)
-          fail(path, "cannot write TIFF row " + std::to_string(ty) + " (" + std::strerror(ENOMEM) + ")");
-        for (uint32_t k = 0; k < across; ++k) {
-          const uint32_t index = TIFFComputeTile(t, k * tw, ty, 0, uint16_t(p));
-          const bool written = own ? TIFFWriteRawTile(t, index, coded[k].data(), tmsize_t(codedBytes[k])) >= 0
-                                   : TIFFWriteEncodedTile(t, index, tiles[k].data(), tmsize_t(tileBytes)) >= 0;
-          if (!written) fail(path, "cannot write TIFF row " + std::to_string(ty) + " (" + t_lastTiffError + ")");
-        }
-      }
-  } else if (own && threads > 1 && strips > 1 &&
-             uint64_t(lineBytes) * height * (separate ? samples : 1) >= kParallelFromBytes &&
-             stripBytes <= kLargestParallelStrip) {
-    writeStripsInParallel(t, path, strips, stripsPerPlane, rowsPerStrip, stripBytes, coding.compression, threads, fill);
-  } else {
-    // Strip by strip on this thread: the own coders' strips go raw as
-    // above, the others through libtiff's coder.
-    std::vector<uint8_t> rows(stripBytes);
-    std::vector<uint8_t> coded(own ? StripCoder::boundFor(coding.compression, stripBytes) : 0);
-    StripCoder coder(coding.compression);
-    for (uint32_t s = 0; s < strips; ++s) {
-      const size_t n = fill(s, rows.data());
-      const bool written =
-          own ? TIFFWriteRawStrip(t, s, coded.data(), tmsize_t(coder.code(rows.data(), n, coded.data()))) >= 0
-              : TIFFWriteEncodedStrip(t, s, rows.data(), tmsize_t(n)) >= 0;
-      if (!written)
-        fail(path, "cannot write TIFF row " + std::to_string(s % stripsPerPlane * rowsPerStrip) + " (" +
-                       t_lastTiffError + ")");
-    }
-  }
+  if (tiled)
+    writeTiles(t, path, rows, stored, coding.compression, strips.height, threads);
+  else
+    writeStrips(t, path, rows, strips, coding.compression, threads);
   if (!TIFFFlush(t)) fail(path, "cannot finish the TIFF file (" + t_lastTiffError + ")");
   tif.reset();
   if (!output.flush()) fail(path, std::string("cannot finish the TIFF file (") + std::strerror(errno) + ")");

@@ -198,6 +198,296 @@ bool runCell(BriselRunState& F, const Rect& cell, ToneMaskState& MS, CellState& 
   return cellStages(F, cell, MS, &CS, progress);
 }
 
+namespace {
+
+// The stale cells of range up to the farthest of them, as one rectangle of
+// cells from the grid's top left corner.
+Rect staleCorner(const s_briselCache& C, const Rect& range, const CellState& S, int nx) {
+  Rect cells(0, 0, 0, 0);
+  for (int y = range.top; y < range.bottom; ++y)
+    for (int x = range.left; x < range.right; ++x)
+      if (C.cellStates[size_t(y) * size_t(nx) + size_t(x)] != S)
+        cells = Rect(0, 0, std::max(cells.right, x + 1), std::max(cells.bottom, y + 1));
+  return cells;
+}
+
+// The pixels from the image's top left corner to the farthest cell of
+// maskCells whose tone mask is stale; empty when none is.
+Rect staleToneArea(const BriselRunState& F, const Rect& maskCells, const CellState& S, int nx, bool sharpened,
+                   const Rect& image) {
+  const s_briselCache& C = F.cache;
+  const BriselParams& p = F.params;
+  Rect toneArea(0, 0, 0, 0);
+  for (int y = maskCells.top; y < maskCells.bottom; ++y)
+    for (int x = maskCells.left; x < maskCells.right; ++x) {
+      const size_t i = size_t(y) * size_t(nx) + size_t(x);
+      if (C.cellStates[i] == S || toneParamsEqual(C.cellMaskStates[i].params, toneMaskParamsOf(p))) continue;
+      const Rect& cell = C.cellRects[i];
+      toneArea = Rect(0, 0, std::max(toneArea.right, cell.right), std::max(toneArea.bottom, cell.bottom));
+    }
+  // Sharpened, a cell's smoothing reads the masks a few pixels into the
+  // cells right of and below it.
+  if (!toneArea.isEmpty() && sharpened)
+    toneArea = Rect(0, 0, std::min(image.right, toneArea.right + kSharpenMargin),
+                    std::min(image.bottom, toneArea.bottom + kSharpenMargin));
+  return toneArea;
+}
+
+// The runs of the stale cells of one core run, and the states they leave.
+class CellRuns {
+public:
+  CellRuns(BriselRunState& F, const Rect& range, const CellState& S, bool banded, ProgressData* progress)
+      : F(F),
+        C(F.cache),
+        p(F.params),
+        S(S),
+        range(range),
+        banded(banded),
+        progress(progress),
+        nx(C.cellBounds[2]),
+        currentTone(toneMaskParamsOf(p)),
+        maskNeeded(smoothingOn(p) && p.smoothingOn) {}
+
+  // Runs every stale cell, sharpCells as one rectangle when not empty; false
+  // when a run failed or was cancelled.
+  bool run(const Rect& sharpCells, std::optional<LayersForARun>& layers) {
+    const Tavro::Detail::Region stale = staleCells();
+    ProgressData::RangeScope scope(progress);
+    m_total = runArea(stale, sharpCells);
+    const int64_t computedBefore = F.cellsComputed;
+    if (!holdsLayers(C) && !banded && !stale.isEmpty()) {
+      layers.emplace(C, progress);
+      if (!layers->made) return false;
+    }
+    if (!findWholeRange()) return false;
+    bool failed;
+    if (!sharpCells.isEmpty())
+      failed = !runGroup(sharpCells, true);
+    else if (m_wholeRange)
+      failed = !runGroup(range);
+    else
+      failed = !runRows();
+    // The glow's blurred copy stands only for the result it was made from.
+    const uint32_t startups = C.thread.completedRuns();
+    if (F.cellsComputed != computedBefore || F.glowBlurStartups != startups) {
+      F.glowBlur.clear();
+      F.glowBlurStartups = startups;
+    }
+    noteStates();
+    return !(failed || isCancelled(progress));
+  }
+
+  // Whether every cell holds the run's states now.
+  bool allCurrent() const { return m_allCurrent; }
+
+private:
+  size_t index(int x, int y) const { return size_t(y) * size_t(nx) + size_t(x); }
+  bool isStale(size_t i) const { return C.cellStates[i] != S; }
+  // Without sharpening a cell's stages read and write only its own pixels
+  // (the tone mask aside, which is made per cell as before), so stale cells
+  // that hold the same states give the same values run as one rectangle,
+  // whose rows spread over more workers than one cell's do.
+  bool joinable(size_t i, size_t j) const {
+    const ToneMaskState &a = C.cellMaskStates[i], &b = C.cellMaskStates[j];
+    return p.correctSharpness == 0 && !(maskNeeded && !toneParamsEqual(a.params, currentTone)) &&
+           C.cellStates[i] == C.cellStates[j] && toneParamsEqual(a.params, b.params) &&
+           a.includeVersion == b.includeVersion;
+  }
+
+  Tavro::Detail::Region staleCells() const {
+    Tavro::Detail::Region stale;
+    for (int y = range.top; y < range.bottom; ++y)
+      for (int x = range.left; x < range.right; ++x) {
+        const size_t i = index(x, y);
+        if (C.cellStates[i] != S) stale.add(C.cellRects[i]);
+      }
+    return stale;
+  }
+
+  // The pixels the runs cover, the whole of this run's progress.
+  double runArea(const Tavro::Detail::Region& stale, const Rect& sharpCells) const {
+    double T = 0.0;
+    for (const Rect& r : stale) T += double(r.width()) * double(r.height());
+    if (!sharpCells.isEmpty()) {
+      const Rect last = C.cellRects[index(sharpCells.right - 1, sharpCells.bottom - 1)];
+      T = double(last.right) * double(last.bottom);
+    }
+    return T;
+  }
+
+  // Whether the whole range runs as one rectangle. Banded, it does when any
+  // cell is stale, from the first stale cell's states (m_lead), once every
+  // stale cell's merged mask is made; false when that was cancelled.
+  bool findWholeRange() {
+    m_wholeRange = !range.isEmpty();
+    if (!banded) {
+      for (int y = range.top; y < range.bottom && m_wholeRange; ++y)
+        for (int x = range.left; x < range.right && m_wholeRange; ++x) {
+          const size_t i = index(x, y);
+          m_wholeRange = isStale(i) && joinable(index(range.left, range.top), i);
+        }
+      return true;
+    }
+    m_wholeRange = false;
+    bool failed = false;
+    for (int y = range.top; y < range.bottom && !failed; ++y)
+      for (int x = range.left; x < range.right && !failed; ++x) {
+        const size_t i = index(x, y);
+        if (!isStale(i)) continue;
+        if (!m_wholeRange) m_lead = i;
+        m_wholeRange = true;
+        if (maskNeeded && !cellStages(F, C.cellRects[i], C.cellMaskStates[i], nullptr, progress)) failed = true;
+      }
+    return !(failed || isCancelled(progress));
+  }
+
+  // Each row's stale cells, in runs of joinable neighbours.
+  bool runRows() {
+    for (int y = range.top; y < range.bottom; ++y)
+      for (int x = range.left; x < range.right;) {
+        const size_t i = index(x, y);
+        if (!isStale(i)) {
+          ++x;
+          continue;
+        }
+        int x1 = x + 1;
+        while (x1 < range.right && isStale(index(x1, y)) && joinable(i, index(x1, y))) ++x1;
+        if (!runGroup(Rect(x, y, x1, y + 1))) return false;
+        x = x1;
+      }
+    return true;
+  }
+
+  // Runs a rectangle of cells; every cell of it takes the states the run left.
+  bool runGroup(const Rect& cells, bool withCurrent = false) {
+    const size_t first = m_wholeRange && banded ? m_lead : index(cells.left, cells.top);
+    Rect pixels;
+    for (int y = cells.top; y < cells.bottom; ++y)
+      for (int x = cells.left; x < cells.right; ++x)
+        pixels = pixels.isEmpty() ? C.cellRects[index(x, y)] : pixels.united(C.cellRects[index(x, y)]);
+    if (progress && m_total > 0.0) progress->setProgress(double(pixels.width()) * double(pixels.height()) / m_total);
+    ToneMaskState ms = C.cellMaskStates[first];
+    // Current cells run with the stale ones take a state no run left.
+    CellState cs = withCurrent ? CellState{} : C.cellStates[first];
+    const bool ok = runCell(F, pixels, ms, cs, progress);
+    for (int y = cells.top; y < cells.bottom; ++y)
+      for (int x = cells.left; x < cells.right; ++x) {
+        const size_t i = index(x, y);
+        C.cellMaskStates[i] = ms;
+        C.cellStates[i] = cs;
+      }
+    F.cellsComputed += int64_t(cells.width()) * cells.height() - 1;
+    if (!ok || isCancelled(progress)) return false;
+    for (int y = cells.top; y < cells.bottom; ++y)
+      for (int x = cells.left; x < cells.right; ++x) C.cellGlowStates[index(x, y)] = GlowState{0, 0};
+    return true;
+  }
+
+  // The cache's own states: those the cells all hold, cleared group by
+  // group where they differ.
+  void noteStates() {
+    const ToneMaskParams tone = toneMaskParamsOf(p);
+    bool masksCurrent = true;
+    m_allCurrent = true;
+    for (size_t i = 0; i < C.cellStates.size(); ++i) {
+      if (C.cellStates[i] != S) m_allCurrent = false;
+      const ToneMaskState& m = C.cellMaskStates[i];
+      if (!toneParamsEqual(m.params, tone) || m.includeVersion != F.includeVersion) masksCurrent = false;
+    }
+    if (m_allCurrent) {
+      C.coreState = S;
+    } else {
+      CellState& k = C.coreState;
+      if (!smoothingGroupEqual(k, S)) {
+        k.kSSm = k.kSDe = k.kSBi = k.kSNs = 0;
+        k.toneMaskOn = 0;
+        k.kSMO = 0.0f;
+      }
+      if (!correctionGroupEqual(k, S)) k.kESh = k.kEBr = k.kECo = k.kEHu = k.kESa = 0;
+      if (!toneParamsEqual(k.mask, S.mask)) clearToneGroup(k.mask);
+      if (k.includeVersion != F.includeVersion) k.includeVersion = -1;
+    }
+    if (masksCurrent) {
+      C.maskState.params = tone;
+      C.maskState.includeVersion = F.includeVersion;
+    } else {
+      if (!toneParamsEqual(C.maskState.params, tone)) clearToneGroup(C.maskState.params);
+      if (C.maskState.includeVersion != F.includeVersion) C.maskState.includeVersion = -1;
+    }
+  }
+
+  BriselRunState& F;
+  s_briselCache& C;
+  const BriselParams& p;
+  const CellState S;
+  const Rect range;
+  const bool banded;
+  ProgressData* const progress;
+  const int nx;
+  const ToneMaskParams currentTone;
+  const bool maskNeeded;
+  double m_total = 0.0;
+  // The cell whose states a banded run of all cells starts from: the first
+  // stale one, its masks now made.
+  size_t m_lead = 0;
+  bool m_wholeRange = false;
+  bool m_allCurrent = true;
+};
+
+// The glow over glowArea of the cells' result, then the changed pixels of
+// rect into the result image; false when cancelled.
+bool glowAndCopy(BriselRunState& F, const Rect& glowArea, const Rect& rect, ProgressData* progress) {
+  const s_briselCache& C = F.cache;
+  const BriselParams& p = F.params;
+  const StageCalls calls = StageCalls::core(F);
+  StageFrame f(Driver::Core, p, calls);
+  f.on = stageSwitchesOf(p, isGreyPlane(C.rgb));
+  f.rect = glowArea;
+  f.kept = rect;
+  f.progress = progress;
+  f.error = &F.errorText;
+  f.working = C.result;
+  f.output = &F.resultImage;
+  if (stageRuns(f, StageId::Glow) && progress) progress->setProgress(kGlowShare);
+  if (!runStage(f, StageId::Glow)) return false;
+  runStage(f, StageId::Copy);
+  return true;
+}
+
+// The cells inside rect hold the current glow; once all do, and every cell
+// is current too, the result shows the reference image over rect's grid.
+void noteGlow(BriselRunState& F, const Rect& rect, int nx, bool allCurrent) {
+  s_briselCache& C = F.cache;
+  const BriselParams& p = F.params;
+  const GlowState current{p.glowIntensity, p.glowRadius};
+  const Rect inside = cellsInRect(C, rect);
+  for (int y = inside.top; y < inside.bottom; ++y)
+    for (int x = inside.left; x < inside.right; ++x) {
+      const size_t i = size_t(y) * size_t(nx) + size_t(x);
+      if (rect.contains(C.cellRects[i])) C.cellGlowStates[i] = current;
+    }
+  const bool glowCurrent = std::all_of(C.cellGlowStates.begin(), C.cellGlowStates.end(), [&](const GlowState& s) {
+    return s.kGOp == current.kGOp && s.size == current.size;
+  });
+  if (glowCurrent) {
+    C.glowState = current;
+    if (allCurrent) {
+      const Rect ref(0, 0, F.referenceImage.width(), F.referenceImage.height());
+      const auto down = [](int v) {
+        return v >= 0 ? v / kGridStep * kGridStep : -((-v + kGridStep - 1) / kGridStep) * kGridStep;
+      };
+      const auto up = [&](int v) { return -down(-v); };
+      const Rect aligned = Rect(down(rect.left), down(rect.top), up(rect.right), up(rect.bottom)).intersected(ref);
+      if (!aligned.isEmpty())
+        DataStorage::copy(F.referenceImage, F.resultImage, F.referenceImage.channelMask(), aligned, aligned.topLeft());
+    }
+  } else {
+    C.glowState = GlowState{0, 0};
+  }
+}
+
+}  // namespace
+
 bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
   qWarning("RunCore() started");
   s_briselCache& C = F.cache;
@@ -215,12 +505,11 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
     E = grown(glowArea, kGlowMarginFactor * p.glowRadius, image);
     g = kGlowShare;
   }
-  auto canceled = [&]() {
+  const auto canceled = [] {
     qWarning("RunCore() canceled");
-    if (progress) progress->popRange();
     return false;
   };
-  if (progress) progress->pushRange();
+  ProgressData::RangeScope scope(progress);
   double c = 0.0;
   if (!valid) {
     if (progress) progress->setProgress(kStartupWaitShare);
@@ -230,7 +519,6 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
     // say) leaves nothing to compute from.
     if (!ready) {
       qWarning("RunCore() failed: the start-up cache is not valid");
-      if (progress) progress->popRange();
       return false;
     }
     c = kStartupWaitShare;
@@ -261,25 +549,9 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
   // top left corner to the farthest stale cell, whose sums start where the
   // batch's do.
   const bool sharpened = p.correctSharpness != 0;
-  Rect sharpCells(0, 0, 0, 0);
-  for (int y = range.top; y < range.bottom && sharpened; ++y)
-    for (int x = range.left; x < range.right; ++x)
-      if (C.cellStates[size_t(y) * size_t(nx) + size_t(x)] != S)
-        sharpCells = Rect(0, 0, std::max(sharpCells.right, x + 1), std::max(sharpCells.bottom, y + 1));
+  const Rect sharpCells = sharpened ? staleCorner(C, range, S, nx) : Rect(0, 0, 0, 0);
   const Rect maskCells = sharpened ? sharpCells : range;
-  Rect toneArea(0, 0, 0, 0);
-  for (int y = maskCells.top; y < maskCells.bottom && masked; ++y)
-    for (int x = maskCells.left; x < maskCells.right; ++x) {
-      const size_t i = size_t(y) * size_t(nx) + size_t(x);
-      if (C.cellStates[i] == S || toneParamsEqual(C.cellMaskStates[i].params, toneMaskParamsOf(p))) continue;
-      const Rect& cell = C.cellRects[i];
-      toneArea = Rect(0, 0, std::max(toneArea.right, cell.right), std::max(toneArea.bottom, cell.bottom));
-    }
-  // Sharpened, a cell's smoothing reads the masks a few pixels into the
-  // cells right of and below it.
-  if (!toneArea.isEmpty() && sharpened)
-    toneArea = Rect(0, 0, std::min(image.right, toneArea.right + kSharpenMargin),
-                    std::min(image.bottom, toneArea.bottom + kSharpenMargin));
+  const Rect toneArea = masked ? staleToneArea(F, maskCells, S, nx, sharpened, image) : Rect(0, 0, 0, 0);
   double m = 0.0;
   if (!toneArea.isEmpty()) {
     m = kToneMaskShare;
@@ -287,199 +559,14 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
     if (!masksOver(F, toneArea, progress)) return canceled();
   }
   if (progress) progress->setProgress(1.0 - c - g - m);
-  Tavro::Detail::Region stale;
-  for (int y = range.top; y < range.bottom; ++y)
-    for (int x = range.left; x < range.right; ++x) {
-      const size_t i = size_t(y) * size_t(nx) + size_t(x);
-      if (C.cellStates[i] != S) stale.add(C.cellRects[i]);
-    }
-  if (progress) progress->pushRange();
-  double T = 0.0;
-  for (const Rect& r : stale) T += double(r.width()) * double(r.height());
-  if (!sharpCells.isEmpty()) {
-    const Rect last = C.cellRects[size_t(sharpCells.bottom - 1) * size_t(nx) + size_t(sharpCells.right - 1)];
-    T = double(last.right) * double(last.bottom);
-  }
-  bool failed = false;
-  const int64_t computedBefore = F.cellsComputed;
-  // Without sharpening a cell's stages read and write only its own pixels
-  // (the tone mask aside, which is made per cell as before), so stale cells
-  // that hold the same states give the same values run as one rectangle,
-  // whose rows spread over more workers than one cell's do.
-  const ToneMaskParams currentTone = toneMaskParamsOf(p);
-  const bool maskNeeded = smoothingOn(p) && p.smoothingOn;
-  const auto isStale = [&](size_t i) { return C.cellStates[i] != S; };
-  const auto joinable = [&](size_t i, size_t j) {
-    const ToneMaskState &a = C.cellMaskStates[i], &b = C.cellMaskStates[j];
-    return p.correctSharpness == 0 && !(maskNeeded && !toneParamsEqual(a.params, currentTone)) &&
-           C.cellStates[i] == C.cellStates[j] && toneParamsEqual(a.params, b.params) &&
-           a.includeVersion == b.includeVersion;
-  };
-  const auto index = [nx](int x, int y) { return size_t(y) * size_t(nx) + size_t(x); };
-  // The cell whose states a banded run of all cells starts from: the first
-  // stale one, its masks now made.
-  size_t lead = 0;
+  // Layers made for the run are let go when it ends.
   std::optional<LayersForARun> layers;
-  if (!holdsLayers(C) && !banded && !stale.isEmpty()) {
-    layers.emplace(C, progress);
-    if (!layers->made) {
-      if (progress) progress->popRange();
-      return canceled();
-    }
-  }
-  bool wholeRange = !range.isEmpty();
-  if (!banded) {
-    for (int y = range.top; y < range.bottom && wholeRange; ++y)
-      for (int x = range.left; x < range.right && wholeRange; ++x) {
-        const size_t i = index(x, y);
-        wholeRange = isStale(i) && joinable(index(range.left, range.top), i);
-      }
-  } else {
-    wholeRange = false;
-    for (int y = range.top; y < range.bottom && !failed; ++y)
-      for (int x = range.left; x < range.right && !failed; ++x) {
-        const size_t i = index(x, y);
-        if (!isStale(i)) continue;
-        if (!wholeRange) lead = i;
-        wholeRange = true;
-        if (maskNeeded && !cellStages(F, C.cellRects[i], C.cellMaskStates[i], nullptr, progress)) failed = true;
-      }
-    if (failed || isCancelled(progress)) {
-      if (progress) progress->popRange();
-      return canceled();
-    }
-  }
-  // Runs a rectangle of cells; every cell of it takes the states the run left.
-  const auto runGroup = [&](const Rect& cells, bool withCurrent = false) {
-    const size_t first = wholeRange && banded ? lead : index(cells.left, cells.top);
-    Rect pixels;
-    for (int y = cells.top; y < cells.bottom; ++y)
-      for (int x = cells.left; x < cells.right; ++x)
-        pixels = pixels.isEmpty() ? C.cellRects[index(x, y)] : pixels.united(C.cellRects[index(x, y)]);
-    if (progress && T > 0.0) progress->setProgress(double(pixels.width()) * double(pixels.height()) / T);
-    ToneMaskState ms = C.cellMaskStates[first];
-    // Current cells run with the stale ones take a state no run left.
-    CellState cs = withCurrent ? CellState{} : C.cellStates[first];
-    const bool ok = runCell(F, pixels, ms, cs, progress);
-    for (int y = cells.top; y < cells.bottom; ++y)
-      for (int x = cells.left; x < cells.right; ++x) {
-        const size_t i = index(x, y);
-        C.cellMaskStates[i] = ms;
-        C.cellStates[i] = cs;
-      }
-    F.cellsComputed += int64_t(cells.width()) * cells.height() - 1;
-    if (!ok || isCancelled(progress)) return false;
-    for (int y = cells.top; y < cells.bottom; ++y)
-      for (int x = cells.left; x < cells.right; ++x) C.cellGlowStates[index(x, y)] = GlowState{0, 0};
-    return true;
-  };
-  if (!sharpCells.isEmpty()) {
-    failed = !runGroup(sharpCells, true);
-  } else if (wholeRange) {
-    failed = !runGroup(range);
-  } else {
-    for (int y = range.top; y < range.bottom && !failed; ++y)
-      for (int x = range.left; x < range.right;) {
-        const size_t i = index(x, y);
-        if (!isStale(i)) {
-          ++x;
-          continue;
-        }
-        int x1 = x + 1;
-        while (x1 < range.right && isStale(index(x1, y)) && joinable(i, index(x1, y))) ++x1;
-        if (!runGroup(Rect(x, y, x1, y + 1))) {
-          failed = true;
-          break;
-        }
-        x = x1;
-      }
-  }
-  // The glow's blurred copy stands only for the result it was made from.
-  const uint32_t startups = C.thread.completedRuns();
-  if (F.cellsComputed != computedBefore || F.glowBlurStartups != startups) {
-    F.glowBlur.clear();
-    F.glowBlurStartups = startups;
-  }
-
-  const ToneMaskParams tone = toneMaskParamsOf(p);
-  bool allCurrent = true;
-  bool masksCurrent = true;
-  for (size_t i = 0; i < C.cellStates.size(); ++i) {
-    if (C.cellStates[i] != S) allCurrent = false;
-    const ToneMaskState& m = C.cellMaskStates[i];
-    if (!toneParamsEqual(m.params, tone) || m.includeVersion != F.includeVersion) masksCurrent = false;
-  }
-  if (allCurrent) {
-    C.coreState = S;
-  } else {
-    CellState& k = C.coreState;
-    if (!smoothingGroupEqual(k, S)) {
-      k.kSSm = k.kSDe = k.kSBi = k.kSNs = 0;
-      k.toneMaskOn = 0;
-      k.kSMO = 0.0f;
-    }
-    if (!correctionGroupEqual(k, S)) k.kESh = k.kEBr = k.kECo = k.kEHu = k.kESa = 0;
-    if (!toneParamsEqual(k.mask, S.mask)) clearToneGroup(k.mask);
-    if (k.includeVersion != F.includeVersion) k.includeVersion = -1;
-  }
-  if (masksCurrent) {
-    C.maskState.params = tone;
-    C.maskState.includeVersion = F.includeVersion;
-  } else {
-    if (!toneParamsEqual(C.maskState.params, tone)) clearToneGroup(C.maskState.params);
-    if (C.maskState.includeVersion != F.includeVersion) C.maskState.includeVersion = -1;
-  }
-  if (failed || isCancelled(progress)) {
-    if (progress) progress->popRange();
-    return canceled();
-  }
-  if (progress) progress->popRange();
-
-  {
-    // The glow over the asked rectangle of the cells' result, then the
-    // changed pixels into the result image.
-    const StageCalls calls = StageCalls::core(F);
-    StageFrame f(Driver::Core, p, calls);
-    f.on = stageSwitchesOf(p, isGreyPlane(C.rgb));
-    f.rect = glowArea;
-    f.kept = rect;
-    f.progress = progress;
-    f.error = &F.errorText;
-    f.working = C.result;
-    f.output = &F.resultImage;
-    if (stageRuns(f, StageId::Glow) && progress) progress->setProgress(kGlowShare);
-    if (!runStage(f, StageId::Glow)) return canceled();
-    runStage(f, StageId::Copy);
-  }
-
-  const GlowState current{p.glowIntensity, p.glowRadius};
-  const Rect inside = cellsInRect(C, rect);
-  for (int y = inside.top; y < inside.bottom; ++y)
-    for (int x = inside.left; x < inside.right; ++x) {
-      const size_t i = size_t(y) * size_t(nx) + size_t(x);
-      if (rect.contains(C.cellRects[i])) C.cellGlowStates[i] = current;
-    }
-  const bool glowCurrent = std::all_of(C.cellGlowStates.begin(), C.cellGlowStates.end(), [&](const GlowState& s) {
-    return s.kGOp == current.kGOp && s.size == current.size;
-  });
-  if (glowCurrent) {
-    C.glowState = current;
-    if (allCurrent) {
-      const Rect ref(0, 0, F.referenceImage.width(), F.referenceImage.height());
-      const auto down = [](int v) {
-        return v >= 0 ? v / kGridStep * kGridStep : -((-v + kGridStep - 1) / kGridStep) * kGridStep;
-      };
-      const auto up = [&](int v) { return -down(-v); };
-      const Rect aligned = Rect(down(rect.left), down(rect.top), up(rect.right), up(rect.bottom)).intersected(ref);
-      if (!aligned.isEmpty())
-        DataStorage::copy(F.referenceImage, F.resultImage, F.referenceImage.channelMask(), aligned, aligned.topLeft());
-    }
-  } else {
-    C.glowState = GlowState{0, 0};
-  }
+  CellRuns runs(F, range, S, banded, progress);
+  if (!runs.run(sharpCells, layers)) return canceled();
+  if (!glowAndCopy(F, glowArea, rect, progress)) return canceled();
+  noteGlow(F, rect, nx, runs.allCurrent());
   F.changedRect = F.changedRect.isEmpty() ? rect : F.changedRect.united(rect);
   qWarning("RunCore() finished");
-  if (progress) progress->popRange();
   return true;
 }
 

@@ -414,6 +414,241 @@ TAVRO_LANES inline int warpRow(const float* row, int x, int right, int u0, float
 
 }  // namespace
 
+namespace {
+
+// Writes the field into the pieces of the tiles the rectangle cuts. The
+// blur makes the field itself in the tiles it reads that lie wholly within
+// the rectangle: they are never written.
+void makeCutTiles(DataChannel& blurred, const Rect& rect, const Rect& bounds, const PerlinNoiseGen& fieldGen,
+                  float scale, ProgressData* progress) {
+  auto madeByBlur = [&](int tx, int ty) { return rect.contains(TileGrid::tileRect(tx, ty).intersected(bounds)); };
+  forEachTileParallel(rect, progress, [&]() {
+    return [&, w = DataChannel::TileReadWrite(blurred)](int tx, int ty, const Rect& part) mutable {
+      if (part.isEmpty() || madeByBlur(tx, ty)) return;
+      enterToWrite(w, tileNumber(blurred, tx, ty), part);
+      float* d = w.as<float>();
+      for (int y = part.top; y < part.bottom; ++y)
+        noiseFieldRow(fieldGen, part.left, y, part.width(), scale, d + tileIndex(part.left, y));
+    };
+  });
+}
+
+// The blur of a rectangle too thin to warp, straight into grain; false when
+// it was cancelled or the caller stopped it.
+bool blurThin(DataChannel& grain, const RowMaker& field, const Rect& rect, const Rect& bounds, bool along,
+              std::optional<MadeBlurBands>& blur, ProgressData* progress,
+              const std::function<bool(const Rect& rows)>& bandDone) {
+  if (along)
+    return blurChannelMadeAlong(grain, field, kBlurSigma, kBlurSigma, rect, bounds, progress, false, [&](int x) {
+      return !bandDone || bandDone(Rect(rect.left, rect.top, x, rect.bottom));
+    });
+  // A caller that takes each band as it comes gets them as the blur
+  // makes them, so that it can let the rows it is done with go.
+  if (!bandDone) return blur->advanceTo(rect.bottom, progress);
+  bool stopped = false;
+  const TileSpan span(rect);
+  for (int b0 = span.row0; b0 < span.row1 && !stopped; b0 += kWarpHandedBandTileRows) {
+    const int b1 = std::min(span.row1, b0 + kWarpHandedBandTileRows);
+    const int bottom = std::min(rect.bottom, TileGrid::tileStart(b1));
+    stopped = !blur->advanceTo(bottom, progress) ||
+              !bandDone(Rect(rect.left, std::max(rect.top, TileGrid::tileStart(b0)), rect.right, bottom));
+  }
+  return !stopped;
+}
+
+// The warp of the blurred grain (the snapshot) into grain over the
+// rectangle, band by band of tile rows behind the blur.
+class GrainWarp {
+public:
+  GrainWarp(DataChannel& grain, DataChannel& snapshot, const Rect& rect)
+      : gen(kSeed),
+        grain(grain),
+        snapshot(snapshot),
+        rect(rect),
+        W(rect.width()),
+        H(rect.height()),
+        limX(float(W - 2)),
+        limY(float(H - 2)),
+        tableW(std::min(W, kWarpPeriod)),
+        tableH(std::min(H, kWarpPeriod)),
+        periodic((W > kWarpPeriod || H > kWarpPeriod) && W < kWarpExactSide && H < kWarpExactSide),
+        tableMemory(periodic ? std::size_t(tableW) * std::size_t(tableH) * 2 * sizeof(float) : 0),
+        table(tableMemory.as<float>()),
+        lanes(periodic && kWarpRow.bits() > 0) {
+    gen.setParams(2.0f, 2.0f, 1);
+  }
+
+  // Runs the warp behind the blur; false when it was cancelled or the
+  // caller stopped it.
+  bool run(MadeBlurBands& blur, ProgressData* progress, const std::function<bool(const Rect& rows)>& bandDone) {
+    if (periodic) makeTable();
+    // The warp reads the blurred grain at most kWarpReach rows from the
+    // pixel it writes. Bands of tile rows go one after the other and the
+    // blurred rows no later band reaches are let go, so the blurred and the
+    // warped grain are never both held whole.
+    const TileSpan span(rect);
+    ProgressData::RangeScope scope(progress);
+    if (progress) progress->beginSteps(span.count());
+    std::atomic<bool> stop{false};
+    int dropped = span.row0;
+    // A caller that takes each band as it comes gets smaller ones, so that
+    // few rows are held ahead of it.
+    const int bandRows = bandDone ? kWarpHandedBandTileRows : kWarpBandTileRows;
+    for (int b0 = span.row0; b0 < span.row1 && !stop.load(); b0 += bandRows) {
+      const int b1 = std::min(span.row1, b0 + bandRows);
+      if (!blur.advanceTo(std::min(rect.bottom, TileGrid::tileStart(b1) + kWarpReach), progress)) {
+        stop.store(true);
+        break;
+      }
+      warpBand(span, b0, b1, stop, progress);
+      for (const int spent = TileGrid::tileOf(TileGrid::tileStart(b1) - kWarpReach); dropped < spent; ++dropped)
+        for (int tx = 0; tx < int(snapshot.tilesAcross()); ++tx)
+          snapshot.fillTile(tileNumber(snapshot, tx, dropped), &zero);
+      if (!stop.load() && bandDone &&
+          !bandDone(Rect(rect.left, std::max(rect.top, TileGrid::tileStart(b0)), rect.right,
+                         std::min(rect.bottom, TileGrid::tileStart(b1)))))
+        stop.store(true);
+    }
+    return !stop.load();
+  }
+
+private:
+  // One period of displacements, (dx, dy) per pixel: warpAt for a row at a
+  // time, its two draws as rows of noise.
+  void makeTable() {
+    runTileRows(0, TileGrid::tilesFor(tableH), [&](uint32_t first, uint32_t last) {
+      std::vector<float> wx(static_cast<size_t>(tableW)), wy(static_cast<size_t>(tableW));
+      for (int v = TileGrid::tileStart(int(first)); v < std::min(tableH, TileGrid::tileStart(int(last))); ++v) {
+        const float fv = float(v) * kWarpFrequency;
+        noiseRow(gen, 0, tableW, kWarpFrequency, fv, kWarpDepthX, wx.data());
+        noiseRow(gen, 0, tableW, kWarpFrequency, fv, kWarpDepthY, wy.data());
+        for (int u = 0; u < tableW; ++u) {
+          float* d = &table[(std::size_t(v) * std::size_t(tableW) + std::size_t(u)) * 2];
+          warpOf(wx[size_t(u)], wy[size_t(u)], limX, limY, d, d + 1);
+        }
+      }
+    });
+  }
+
+  // One tile body per worker: its own sampler, writer and neighbourhood.
+  auto makeBody() {
+    return [this, sampler = TileSampler(snapshot), w = DataChannel::TileReadWrite(grain), nb = Neighbourhood()](
+               int tx, int ty, const Rect& part) mutable {
+      if (part.isEmpty()) return;
+      enterToWrite(w, tileNumber(grain, tx, ty), part);
+      float* d = w.as<float>();
+      // The four samples around the point whose cell starts at (ix, iy).
+      auto corners = [&](int ix, int iy, float* s00, float* s10, float* s01, float* s11) {
+        const int sx = rect.left + std::min(std::max(ix, 0), W - 2);
+        const int sy = rect.top + std::min(std::max(iy, 0), H - 2);
+        const float* p = sampler.at(sx, sy);
+        *s00 = *p;
+        if (TileGrid::inTile(sx) != kTileMask && TileGrid::inTile(sy) != kTileMask) {
+          // All four in one tile.
+          *s10 = p[1];
+          *s01 = p[kTileSize];
+          *s11 = p[65];
+        } else {
+          *s10 = *sampler.at(sx + 1, sy);
+          *s01 = *sampler.at(sx, sy + 1);
+          *s11 = *sampler.at(sx + 1, sy + 1);
+        }
+      };
+      // The same four as one vector (s00, s10, s01, s11).
+      auto cornersOf = [&](int ix, int iy) {
+        const int sx = rect.left + std::min(std::max(ix, 0), W - 2);
+        const int sy = rect.top + std::min(std::max(iy, 0), H - 2);
+        const float* p = sampler.at(sx, sy);
+        if (TileGrid::inTile(sx) != kTileMask && TileGrid::inTile(sy) != kTileMask)
+          return Simd::Floats<4>::pairs(p, p + kTileSize);
+        const float s00 = *p, s10 = *sampler.at(sx + 1, sy), s01 = *sampler.at(sx, sy + 1);
+        return Simd::Floats<4>::set(s00, s10, s01, *sampler.at(sx + 1, sy + 1));
+      };
+      if (lanes) {
+        // The samples the tile's pixels can reach, copied once: the warp
+        // moves a pixel less than kWarpReach across or down. A cell
+        // outside the copy still reads through the sampler.
+        nb.left = rect.left, nb.top = rect.top, nb.maxX = W - 2, nb.maxY = H - 2;
+        nb.fill(sampler,
+                Rect(part.left - kWarpReach, part.top - kWarpReach, part.right + kWarpReach, part.bottom + kWarpReach)
+                    .intersected(rect));
+      }
+      for (int y = part.top; y < part.bottom; ++y) {
+        const float v = float(y - rect.top);
+        int x = part.left;
+        if (periodic) {
+          const float* row = &table[std::size_t((y - rect.top) % kWarpPeriod) * std::size_t(tableW) * 2];
+          x = Simd::runLanes(
+              kWarpRow,
+              [&](auto w) TAVRO_LANES {
+                return warpRow<w.kCount>(row, x, part.right, x - rect.left, v, limX, limY, nb, cornersOf,
+                                         d + kTileSize * TileGrid::inTile(y));
+              },
+              [&] { return x; });
+        }
+        for (; x < part.right; ++x) {
+          const float u = float(x - rect.left);
+          float dx, dy;
+          if (periodic) {
+            const float* d = &table[(std::size_t((y - rect.top) % kWarpPeriod) * std::size_t(tableW) +
+                                     std::size_t((x - rect.left) % kWarpPeriod)) *
+                                    2];
+            dx = d[0];
+            dy = d[1];
+          } else {
+            warpAt(gen, u, v, limX, limY, &dx, &dy);
+          }
+          float px = u + dx, py = v + dy;
+          if (px >= limX) px = 2.0f * limX - px;
+          px = std::fabs(px);
+          if (py >= limY) py = 2.0f * limY - py;
+          py = std::fabs(py);
+          const int ix0 = int(px), iy0 = int(py);
+          const float fx = px - float(ix0), fy = py - float(iy0);
+          float s00, s10, s01, s11;
+          corners(ix0, iy0, &s00, &s10, &s01, &s11);
+          d[tileIndex(x, y)] = (1.0f - fx) * (1.0f - fy) * s00 + fx * (1.0f - fy) * s10 + (1.0f - fx) * fy * s01 +
+                               fx * fy * s11;
+        }
+      }
+    };
+  }
+
+  // The tile rows b0 to b1, one progress step a tile.
+  void warpBand(const TileSpan& span, int b0, int b1, std::atomic<bool>& stop, ProgressData* progress) {
+    runTileRows(b0, b1, [&](uint32_t first, uint32_t last) {
+      for (uint32_t ty = first; ty < last; ++ty) {
+        auto f = makeBody();
+        for (int tx = span.col0; tx < span.col1; ++tx) {
+          if (stop.load(std::memory_order_relaxed)) return;
+          if (progress) progress->step();
+          f(tx, int(ty), TileGrid::tileRect(tx, int(ty)).intersected(rect));
+          if (isCancelled(progress)) stop.store(true, std::memory_order_relaxed);
+        }
+      }
+    });
+  }
+
+  PerlinNoiseGen gen;
+  DataChannel& grain;
+  DataChannel& snapshot;
+  const Rect rect;
+  const int W, H;
+  const float zero = 0.0f;
+  const float limX, limY;
+  const int tableW, tableH;
+  // A table of one period when the rectangle is larger than a period.
+  const bool periodic;
+  // Every entry is written before any is read.
+  const MT::ScratchBuffer tableMemory;
+  float* const table;
+  // The warp's lanes read the samples from a copy of each tile's
+  // surroundings.
+  const bool lanes;
+};
+
+}  // namespace
+
 bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, ProgressData* progress,
                    const std::function<bool(const Rect& rows)>& bandDone) {
   qWarning("MakeNoiseData() started");
@@ -421,13 +656,12 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
   weights.add(QStringLiteral("makeNoise"), 1.0);
   weights.add(QStringLiteral("blurNoise"), 1.0);
   weights.add(QStringLiteral("distortion"), 1.0);
-  if (progress) progress->pushRange();
+  ProgressData::RangeScope scope(progress);
   auto share = [&](const char* name) {
     if (progress) progress->setProgress(weights.fraction(QString::fromLatin1(name)));
   };
-  auto cancelled = [&]() {
+  auto cancelled = []() {
     qWarning("MakeNoiseData() canceled");
-    if (progress) progress->popRange();
     return false;
   };
 
@@ -435,9 +669,6 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
   PerlinNoiseGen fieldGen(kSeed);
   fieldGen.setParams(2.0f, 2.0f, 1);
   const float scale = noiseScale(width, height);
-  // The blur makes the field itself in the tiles it reads that lie wholly
-  // within the rectangle: they are never written, only the field's pieces
-  // of the tiles the rectangle cuts are.
   const Rect bounds = grain.bounds();
   // A rectangle thinner than 2 pixels has no room to warp in; its grain
   // stays as blurred, and the blur goes straight into grain (across an
@@ -449,16 +680,7 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
   DataChannel own;
   if (!thin) own = grain;
   DataChannel& blurred = thin ? grain : own;
-  auto madeByBlur = [&](int tx, int ty) { return rect.contains(TileGrid::tileRect(tx, ty).intersected(bounds)); };
-  forEachTileParallel(rect, progress, [&]() {
-    return [&, w = DataChannel::TileReadWrite(blurred)](int tx, int ty, const Rect& part) mutable {
-      if (part.isEmpty() || madeByBlur(tx, ty)) return;
-      enterToWrite(w, tileNumber(blurred, tx, ty), part);
-      float* d = w.as<float>();
-      for (int y = part.top; y < part.bottom; ++y)
-        noiseFieldRow(fieldGen, part.left, y, part.width(), scale, d + tileIndex(part.left, y));
-    };
-  });
+  makeCutTiles(blurred, rect, bounds, fieldGen, scale, progress);
   if (isCancelled(progress)) return cancelled();
 
   StageClock::mark("noise field made");
@@ -474,184 +696,11 @@ bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, 
   if (!along) blur.emplace(blurred, field, kBlurSigma, kBlurSigma, rect, bounds, false);
 
   share("distortion");
-  bool stopped = false;
-  if (along) {
-    stopped = !blurChannelMadeAlong(grain, field, kBlurSigma, kBlurSigma, rect, bounds, progress, false, [&](int x) {
-      return !bandDone || bandDone(Rect(rect.left, rect.top, x, rect.bottom));
-    });
-  } else if (thin) {
-    // A caller that takes each band as it comes gets them as the blur
-    // makes them, so that it can let the rows it is done with go.
-    if (!bandDone) {
-      stopped = !blur->advanceTo(rect.bottom, progress);
-    } else {
-      const TileSpan span(rect);
-      for (int b0 = span.row0; b0 < span.row1 && !stopped; b0 += kWarpHandedBandTileRows) {
-        const int b1 = std::min(span.row1, b0 + kWarpHandedBandTileRows);
-        const int bottom = std::min(rect.bottom, TileGrid::tileStart(b1));
-        stopped = !blur->advanceTo(bottom, progress) ||
-                  !bandDone(Rect(rect.left, std::max(rect.top, TileGrid::tileStart(b0)), rect.right, bottom));
-      }
-    }
-  } else {
-    PerlinNoiseGen gen(kSeed);
-    gen.setParams(2.0f, 2.0f, 1);
-    const int W = rect.width(), H = rect.height();
-    DataChannel& snapshot = blurred;
-    const float zero = 0.0f;
-    const float limX = float(W - 2), limY = float(H - 2);
-    // One period of displacements, (dx, dy) per pixel, when the rectangle
-    // is larger than a period.
-    const int tableW = std::min(W, kWarpPeriod), tableH = std::min(H, kWarpPeriod);
-    const bool periodic = (W > kWarpPeriod || H > kWarpPeriod) && W < kWarpExactSide && H < kWarpExactSide;
-    // Every entry is written before any is read.
-    const MT::ScratchBuffer tableMemory(periodic ? std::size_t(tableW) * std::size_t(tableH) * 2 * sizeof(float) : 0);
-    float* const table = tableMemory.as<float>();
-    // The warp's lanes read the samples from a copy of each tile's
-    // surroundings.
-    const bool lanes = periodic && kWarpRow.bits() > 0;
-    if (periodic)
-      runTileRows(0, TileGrid::tilesFor(tableH), [&](uint32_t first, uint32_t last) {
-        // warpAt for a row at a time: its two draws as rows of noise.
-        std::vector<float> wx(static_cast<size_t>(tableW)), wy(static_cast<size_t>(tableW));
-        for (int v = TileGrid::tileStart(int(first)); v < std::min(tableH, TileGrid::tileStart(int(last))); ++v) {
-          const float fv = float(v) * kWarpFrequency;
-          noiseRow(gen, 0, tableW, kWarpFrequency, fv, kWarpDepthX, wx.data());
-          noiseRow(gen, 0, tableW, kWarpFrequency, fv, kWarpDepthY, wy.data());
-          for (int u = 0; u < tableW; ++u) {
-            float* d = &table[(std::size_t(v) * std::size_t(tableW) + std::size_t(u)) * 2];
-            warpOf(wx[size_t(u)], wy[size_t(u)], limX, limY, d, d + 1);
-          }
-        }
-      });
-    auto makeBody = [&]() {
-      return [&, sampler = TileSampler(snapshot), w = DataChannel::TileReadWrite(grain), nb = Neighbourhood()](
-                 int tx, int ty, const Rect& part) mutable {
-        if (part.isEmpty()) return;
-        enterToWrite(w, tileNumber(grain, tx, ty), part);
-        float* d = w.as<float>();
-        // The four samples around the point whose cell starts at (ix, iy).
-        auto corners = [&](int ix, int iy, float* s00, float* s10, float* s01, float* s11) {
-          const int sx = rect.left + std::min(std::max(ix, 0), W - 2);
-          const int sy = rect.top + std::min(std::max(iy, 0), H - 2);
-          const float* p = sampler.at(sx, sy);
-          *s00 = *p;
-          if (TileGrid::inTile(sx) != kTileMask && TileGrid::inTile(sy) != kTileMask) {
-            // All four in one tile.
-            *s10 = p[1];
-            *s01 = p[kTileSize];
-            *s11 = p[65];
-          } else {
-            *s10 = *sampler.at(sx + 1, sy);
-            *s01 = *sampler.at(sx, sy + 1);
-            *s11 = *sampler.at(sx + 1, sy + 1);
-          }
-        };
-        // The same four as one vector (s00, s10, s01, s11).
-        auto cornersOf = [&](int ix, int iy) {
-          const int sx = rect.left + std::min(std::max(ix, 0), W - 2);
-          const int sy = rect.top + std::min(std::max(iy, 0), H - 2);
-          const float* p = sampler.at(sx, sy);
-          if (TileGrid::inTile(sx) != kTileMask && TileGrid::inTile(sy) != kTileMask)
-            return Simd::Floats<4>::pairs(p, p + kTileSize);
-          const float s00 = *p, s10 = *sampler.at(sx + 1, sy), s01 = *sampler.at(sx, sy + 1);
-          return Simd::Floats<4>::set(s00, s10, s01, *sampler.at(sx + 1, sy + 1));
-        };
-        if (lanes) {
-          // The samples the tile's pixels can reach, copied once: the warp
-          // moves a pixel less than kWarpReach across or down. A cell
-          // outside the copy still reads through the sampler.
-          nb.left = rect.left, nb.top = rect.top, nb.maxX = W - 2, nb.maxY = H - 2;
-          nb.fill(sampler,
-                  Rect(part.left - kWarpReach, part.top - kWarpReach, part.right + kWarpReach, part.bottom + kWarpReach)
-                      .intersected(rect));
-        }
-        for (int y = part.top; y < part.bottom; ++y) {
-          const float v = float(y - rect.top);
-          int x = part.left;
-          if (periodic) {
-            const float* row = &table[std::size_t((y - rect.top) % kWarpPeriod) * std::size_t(tableW) * 2];
-            x = Simd::runLanes(
-                kWarpRow,
-                [&](auto w) TAVRO_LANES {
-                  return warpRow<w.kCount>(row, x, part.right, x - rect.left, v, limX, limY, nb, cornersOf,
-                                           d + kTileSize * TileGrid::inTile(y));
-                },
-                [&] { return x; });
-          }
-          for (; x < part.right; ++x) {
-            const float u = float(x - rect.left);
-            float dx, dy;
-            if (periodic) {
-              const float* d = &table[(std::size_t((y - rect.top) % kWarpPeriod) * std::size_t(tableW) +
-                                       std::size_t((x - rect.left) % kWarpPeriod)) *
-                                      2];
-              dx = d[0];
-              dy = d[1];
-            } else {
-              warpAt(gen, u, v, limX, limY, &dx, &dy);
-            }
-            float px = u + dx, py = v + dy;
-            if (px >= limX) px = 2.0f * limX - px;
-            px = std::fabs(px);
-            if (py >= limY) py = 2.0f * limY - py;
-            py = std::fabs(py);
-            const int ix0 = int(px), iy0 = int(py);
-            const float fx = px - float(ix0), fy = py - float(iy0);
-            float s00, s10, s01, s11;
-            corners(ix0, iy0, &s00, &s10, &s01, &s11);
-            d[tileIndex(x, y)] = (1.0f - fx) * (1.0f - fy) * s00 + fx * (1.0f - fy) * s10 + (1.0f - fx) * fy * s01 +
-                                 fx * fy * s11;
-          }
-        }
-      };
-    };
-    // The warp reads the blurred grain at most kWarpReach rows from the
-    // pixel it writes. Bands of tile rows go one after the other and the
-    // blurred rows no later band reaches are let go, so the blurred and the
-    // warped grain are never both held whole.
-    const TileSpan span(rect);
-    if (progress) {
-      progress->pushRange();
-      progress->beginSteps(span.count());
-    }
-    std::atomic<bool> stop{false};
-    int dropped = span.row0;
-    // A caller that takes each band as it comes gets smaller ones, so that
-    // few rows are held ahead of it.
-    const int bandRows = bandDone ? kWarpHandedBandTileRows : kWarpBandTileRows;
-    for (int b0 = span.row0; b0 < span.row1 && !stop.load(); b0 += bandRows) {
-      const int b1 = std::min(span.row1, b0 + bandRows);
-      if (!blur->advanceTo(std::min(rect.bottom, TileGrid::tileStart(b1) + kWarpReach), progress)) {
-        stop.store(true);
-        break;
-      }
-      runTileRows(b0, b1, [&](uint32_t first, uint32_t last) {
-        for (uint32_t ty = first; ty < last; ++ty) {
-          auto f = makeBody();
-          for (int tx = span.col0; tx < span.col1; ++tx) {
-            if (stop.load(std::memory_order_relaxed)) return;
-            if (progress) progress->step();
-            f(tx, int(ty), TileGrid::tileRect(tx, int(ty)).intersected(rect));
-            if (isCancelled(progress)) stop.store(true, std::memory_order_relaxed);
-          }
-        }
-      });
-      for (const int spent = TileGrid::tileOf(TileGrid::tileStart(b1) - kWarpReach); dropped < spent; ++dropped)
-        for (int tx = 0; tx < int(snapshot.tilesAcross()); ++tx)
-          snapshot.fillTile(tileNumber(snapshot, tx, dropped), &zero);
-      if (!stop.load() && bandDone &&
-          !bandDone(Rect(rect.left, std::max(rect.top, TileGrid::tileStart(b0)), rect.right,
-                         std::min(rect.bottom, TileGrid::tileStart(b1)))))
-        stop.store(true);
-    }
-    if (progress) progress->popRange();
-    stopped = stop.load();
-  }
-  if (stopped || isCancelled(progress)) return cancelled();
+  const bool done = thin ? blurThin(grain, field, rect, bounds, along, blur, progress, bandDone)
+                         : GrainWarp(grain, blurred, rect).run(*blur, progress, bandDone);
+  if (!done || isCancelled(progress)) return cancelled();
 
   qWarning("MakeNoiseData() finished");
-  if (progress) progress->popRange();
   return true;
 }
 

@@ -200,25 +200,313 @@ bool Highpass_PP(int type, const Rect& rect, ProgressData* progress, const Highp
   }
 }
 
+namespace {
+
+// The rows of the result handed on as they become final.
+struct HighpassHandOff {
+  const Rect& rect;
+  const std::function<bool(const Rect& rows)>& rowsDone;
+  // Rows above this are final and handed on.
+  int handedTo;
+
+  // Hands on the rows not handed on yet.
+  bool rest() {
+    if (!rowsDone || handedTo >= rect.bottom) return true;
+    const Rect rows(rect.left, handedTo, rect.right, rect.bottom);
+    handedTo = rect.bottom;
+    return rowsDone(rows);
+  }
+};
+
+// The recombination of rows of one channel from the source and its blurs.
+struct HighpassRecombine {
+  int type;
+  const HighpassArgs& args;
+  const DataChannel& mask;
+  const PixelPlane& src;
+  PixelPlane& dst;
+  const PixelPlane *A, *B, *C;
+  const DataChannel* D;
+  ProgressData* progress;
+
+  // dst may be src itself: the source channel is read from what src held
+  // before, shared tiles keep the unchanged values for the reads.
+  bool operator()(int id, const Rect& rows, ProgressData* steps) const {
+    const DataChannel source(*src.channel(id));
+    return Highpass_PP(type, rows, steps, args, mask, source, *A->channel(id), *B->channel(id), *C->channel(id), *D,
+                       *dst.writableChannel(id)) &&
+           !isCancelled(progress);
+  }
+};
+
+// A band, or in the chain a strip's part of one, is recombined on the pool
+// while the blurs go on (they keep its rows of A and B until then); its
+// rows of C, the grain and the sources go once it is done: when the next
+// part over its columns comes, or before a channel's end.
+struct HighpassChannel {
+  int id;
+  const DataChannel* source;
+  const DataChannel *a, *b, *c;
+  DataChannel* out;
+};
+struct HighpassPart {
+  std::vector<HighpassChannel> channels;
+  uint32_t ids = 0;
+  Rect rows;
+  int32_t group = -1;  // its jobs on the pool, while they may run
+};
+
+// The smoothing without a cache: the blurs made band by band over the
+// whole image, each band recombined as soon as the blurs of its channels
+// are done, and its rows of the blurs and the grain let go then. Besides
+// the recombination only the fine blur reads src, from its own copy of the
+// channels: the rows written meanwhile do not reach it.
+class BandedHighpass {
+public:
+  BandedHighpass(const Rect& rect, const PixelPlane& src, const DataChannel& guide, DataChannel* spentGuide,
+                 uint32_t ids, PixelPlane& ownA, PixelPlane& ownB, PixelPlane& ownC, DataChannel& ownD,
+                 const HighpassRecombine& recombine, HighpassHandOff& handOff, ProgressData* progress)
+      : rect(rect),
+        src(src),
+        ids(ids),
+        ownA(ownA),
+        ownB(ownB),
+        ownC(ownC),
+        ownD(ownD),
+        recombine(recombine),
+        handOff(handOff),
+        progress(progress),
+        madeGuide(guide.width() == 0),
+        tilesAcross(DataStorage::TileGrid::tilesFor(src.width())),
+        guideMade(std::size_t(tilesAcross), 0) {
+    // A copy shares the guide's tiles; the caller's own guide is emptied
+    // only when it gives it up. Without a guide the luminance of src is
+    // made as the blurs come to read it.
+    if (madeGuide) ownGuide = DataChannel(src.width(), src.height(), -3);
+    spent = spentGuide && !madeGuide ? spentGuide : (madeGuide ? &ownGuide : &(ownGuide = guide));
+    std::fill(std::begin(recombinedTo), std::end(recombinedTo), rect.top);
+    // The sources as they were before any band was recombined (dst may be
+    // src), taken once: a copy per band would touch every tile of the
+    // channel each time. The rows of each band go from them once it is
+    // recombined.
+    for (int id = 1; id < 31; ++id)
+      if (ids & (1u << id)) sources[id] = *src.channel(id);
+  }
+
+  // Whatever stops the run, no job outlives the planes it reads.
+  ~BandedHighpass() {
+    for (const auto& part : open) {
+      if (part->group < 0) continue;
+      try {
+        pool.wait(part->group);
+      } catch (...) {
+        // The run is over; what a job of it threw no longer matters.
+      }
+    }
+  }
+
+  BandedHighpass(const BandedHighpass&) = delete;
+  BandedHighpass& operator=(const BandedHighpass&) = delete;
+
+  bool run(int width, int height, PixelPlane& dst, int type, const HighpassArgs& args, const DataChannel& mask) {
+    std::function<bool(int, int, int)> guideTo;
+    if (madeGuide) guideTo = [this](int y, int x0, int x1) { return makeGuideTo(y, x0, x1); };
+    return MakeBlurViaGuided(
+               rect, width, height, true, src, *spent, ownA, ownB, ownC, ownD, progress,
+               [this](int id) { return channelDone(id); },
+               [&](uint32_t bandIds, const Rect& rows) { return coarseBand(bandIds, rows, dst, type, args, mask); },
+               guideTo) &&
+           !isCancelled(progress);
+  }
+
+private:
+  // The luminance of the sources, whole tiles at a time as the blurs ask
+  // for its columns: the rows they read lie below every part recombined
+  // so far. Each piece is converted in a plane of its own tile rows and
+  // columns, sharing the sources' tiles, so that no whole plane (nor a
+  // whole row of tiles of a wide image) is set up per piece.
+  bool makeGuideTo(int y, int x0, int x1) {
+    const int to = std::min(src.height(), DataStorage::TileGrid::roundUp(y));
+    const int tc1 = std::min(tilesAcross, DataStorage::TileGrid::tilesFor(x1));
+    for (int tc = std::max(0, DataStorage::TileGrid::tileOf(x0)); tc < tc1;) {
+      const int made = guideMade[std::size_t(tc)];
+      int end = tc + 1;
+      while (end < tc1 && guideMade[std::size_t(end)] == made) ++end;
+      if (made < to) {
+        const int row0 = DataStorage::TileGrid::tileOf(made), rows = DataStorage::TileGrid::tilesFor(to) - row0;
+        const int top = DataStorage::TileGrid::tileStart(row0),
+                  height = std::min(src.height(), DataStorage::TileGrid::tileStart(row0 + rows)) - top;
+        const int left = DataStorage::TileGrid::tileStart(tc),
+                  width = std::min(src.width(), DataStorage::TileGrid::tileStart(end)) - left;
+        PixelPlane band(src.pixelFormat(ids), width, height);
+        PixelPlane luminance(1u << kChannelY, -3, width, height);
+        const uint32_t across = uint32_t(tilesAcross), pieceAcross = uint32_t(end - tc);
+        for (int id = 1; id < 31; ++id) {
+          if (!(ids & (1u << id))) continue;
+          DataChannel& piece = *band.writableChannel(id);
+          for (int r = 0; r < rows; ++r)
+            for (int k = tc; k < end; ++k)
+              piece.shareTile(uint32_t(r) * pieceAcross + uint32_t(k - tc), sources[id],
+                              uint32_t(row0 + r) * across + uint32_t(k));
+        }
+        const Rect cols(0, made - top, width, to - top);
+        if (!convertRGBtoYUV(band, luminance, cols, nullptr)) return false;
+        const DataChannel& y = *luminance.channel(kChannelY);
+        for (int r = 0; r < rows; ++r)
+          for (int k = tc; k < end; ++k)
+            ownGuide.shareTile(uint32_t(row0 + r) * across + uint32_t(k), y,
+                               uint32_t(r) * pieceAcross + uint32_t(k - tc));
+        for (int k = tc; k < end; ++k) guideMade[std::size_t(k)] = to;
+      }
+      tc = end;
+    }
+    return !isCancelled(progress);
+  }
+
+  // Waits for a part and lets its rows go. Whole tiles only: a tile a
+  // later part shares must stay. The blurs drop the rows of A and B; the
+  // grain's go once every channel is done with them.
+  bool settlePart(HighpassPart& part) {
+    if (part.group >= 0) pool.wait(std::exchange(part.group, -1));
+    const Rect spentRows = wholeTiles(part.rows, src.width(), src.height());
+    for (const HighpassChannel& ch : part.channels) {
+      if (part.rows.left == rect.left && part.rows.right == rect.right) recombinedTo[ch.id] = part.rows.bottom;
+      if (!spentRows.isEmpty()) {
+        ownC.writableChannel(ch.id)->fill(spentRows, &zero);
+        sources[ch.id].fill(spentRows, &none);
+      }
+    }
+    if (!spentRows.isEmpty() && part.ids == ids) ownD.fill(spentRows, &zero);
+    // A part of every channel is final; the caller may take it.
+    if (handOff.rowsDone && part.ids == ids && (inParts || part.rows.top == handOff.handedTo)) {
+      handOff.handedTo = std::max(handOff.handedTo, part.rows.bottom);
+      if (!handOff.rowsDone(part.rows)) return false;
+    }
+    return true;
+  }
+
+  // The parts over any of the columns of cols (every part when cols is
+  // empty), in the order they came.
+  bool settle(const Rect& cols) {
+    bool ok = true;
+    for (auto it = open.begin(); it != open.end();) {
+      HighpassPart& part = **it;
+      if (!cols.isEmpty() && (part.rows.right <= cols.left || part.rows.left >= cols.right)) {
+        ++it;
+        continue;
+      }
+      ok = settlePart(part) && ok;
+      it = open.erase(it);
+    }
+    return ok && !isCancelled(progress);
+  }
+
+  // Parts of the last band that lie left of cols: no later part comes
+  // over their columns, so across a wide band of few rows they would
+  // otherwise stay, with their rows of C, the grain and the sources, until
+  // the band's end. The latest part stays open, recombining while the
+  // blurs go on.
+  bool settleLeftOf(const Rect& cols) {
+    bool ok = true;
+    for (auto it = open.begin(); it != open.end();) {
+      HighpassPart& part = **it;
+      if (it + 1 == open.end() || part.rows.bottom < rect.bottom || part.rows.right > cols.left) {
+        ++it;
+        continue;
+      }
+      ok = settlePart(part) && ok;
+      it = open.erase(it);
+    }
+    return ok && !isCancelled(progress);
+  }
+
+  bool coarseBand(uint32_t bandIds, const Rect& rows, PixelPlane& dst, int type, const HighpassArgs& args,
+                  const DataChannel& mask) {
+    if (!settle(rows) || !settleLeftOf(rows)) return false;
+    if (rows.left != rect.left || rows.right != rect.right) inParts = true;
+    // A part is a tile row of each channel: its pieces of columns of all
+    // the channels go to the pool at once. The channels' outputs are taken
+    // here, before any job writes.
+    open.push_back(std::make_unique<HighpassPart>());
+    HighpassPart& part = *open.back();
+    for (int id = 1; id < 31; ++id)
+      if (bandIds & (1u << id))
+        part.channels.push_back(HighpassChannel{id, &sources[id], recombine.A->channel(id), recombine.B->channel(id),
+                                                recombine.C->channel(id), dst.writableChannel(id)});
+    part.ids = bandIds;
+    part.rows = rows;
+    const int first = rows.left / kBandColumns, pieces = (rows.right + kBandColumns - 1) / kBandColumns - first;
+    const std::vector<HighpassChannel>* channels = &part.channels;
+    const DataChannel* D = recombine.D;
+    const auto jobs = [channels, first, pieces, rows, type, &args, &mask, D](uint32_t p0, uint32_t p1) {
+      for (uint32_t k = p0; k < p1; ++k) {
+        const HighpassChannel& ch = (*channels)[k / uint32_t(pieces)];
+        const int piece = first + int(k % uint32_t(pieces));
+        const int x0 = std::max(rows.left, piece * kBandColumns);
+        const int x1 = std::min(rows.right, (piece + 1) * kBandColumns);
+        Highpass_PP(type, Rect(x0, rows.top, x1, rows.bottom), nullptr, args, mask, *ch.source, *ch.a, *ch.b, *ch.c, *D,
+                    *ch.out);
+      }
+    };
+    const uint32_t count = uint32_t(pieces) * uint32_t(part.channels.size());
+    part.group = pool.enqueueRange(jobs, 0, count, 1);
+    // Every group in use: this part is recombined before the blurs go on.
+    if (part.group < 0) runTileRows(0, int(count), jobs);
+    return true;
+  }
+
+  // A channel's blurs and grain are complete: the rows no part recombined
+  // are, and its blurs go.
+  bool channelDone(int id) {
+    if (!settle(Rect())) return false;
+    // The chain's parts covered every row.
+    if (inParts) recombinedTo[id] = rect.bottom;
+    const Rect rest(rect.left, recombinedTo[id], rect.right, rect.bottom);
+    if (!rest.isEmpty() && !recombine(id, rest, nullptr)) return false;
+    ownA.removeChannel(id);
+    ownB.removeChannel(id);
+    ownC.removeChannel(id);
+    return true;
+  }
+
+  const Rect& rect;
+  const PixelPlane& src;
+  const uint32_t ids;
+  PixelPlane &ownA, &ownB, &ownC;
+  DataChannel& ownD;
+  const HighpassRecombine& recombine;
+  HighpassHandOff& handOff;
+  ProgressData* const progress;
+  const bool madeGuide;
+  DataChannel ownGuide;
+  DataChannel* spent = nullptr;
+  int recombinedTo[31];
+  const float zero = 0.0f;
+  DataChannel sources[31];
+  const uint64_t none = 0;
+  const int tilesAcross;
+  std::vector<int> guideMade;
+  std::vector<std::unique_ptr<HighpassPart>> open;
+  MT::JobsPool& pool = MT::JobsPool::instance();
+  // Parts narrower than rect come only from the chain, and cover rect by
+  // its end.
+  bool inParts = false;
+};
+
+}  // namespace
+
 bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPrecalc* cache, const PixelPlane& src,
                     const DataChannel& guide, const DataChannel& mask, const BriselParams& params, PixelPlane& dst,
                     ProgressData* progress, QString& /*error*/, DataChannel* spentGuide,
                     const std::function<bool(const Rect& rows)>& rowsDone) {
   if (&src != &dst) DataStorage::copy(dst, src, dst.channelMask(), rect, rect.topLeft());
-  // Rows above this are final and handed on.
-  int handedTo = rect.top;
-  auto handRest = [&]() {
-    if (!rowsDone || handedTo >= rect.bottom) return true;
-    const Rect rest(rect.left, handedTo, rect.right, rect.bottom);
-    handedTo = rect.bottom;
-    return rowsDone(rest);
-  };
-  if (!smoothingOn(params)) return handRest();
+  HighpassHandOff handOff{rect, rowsDone, rect.top};
+  if (!smoothingOn(params)) return handOff.rest();
   uint8_t maskValue = 0;
-  if (mask.isUniform(rect, &maskValue) && maskValue == 0) return handRest();
+  if (mask.isUniform(rect, &maskValue) && maskValue == 0) return handOff.rest();
 
   qWarning("BriselHighpass() started");
-  if (progress) progress->pushRange();
+  ProgressData::RangeScope scope(progress);
   const HighpassArgs args = highpassArgsOf(params);
   const uint32_t ids = src.channelMask() & ~(1u << kChannelAlpha);
   int n = 0;
@@ -227,257 +515,41 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
 
   PixelPlane ownA, ownB, ownC;
   DataChannel ownD;
-  const PixelPlane *A = &ownA, *B = &ownB, *C = &ownC;
-  const DataChannel* D = &ownD;
+  HighpassRecombine recombine{dst.channelType(0), args, mask, src, dst, &ownA, &ownB, &ownC, &ownD, progress};
   bool ok = true;
   if (cache) {
-    A = &cache->blurFine;
-    B = &cache->blurMedium;
-    C = &cache->blurCoarse;
-    D = &cache->grain;
+    recombine.A = &cache->blurFine;
+    recombine.B = &cache->blurMedium;
+    recombine.C = &cache->blurCoarse;
+    recombine.D = &cache->grain;
   }
   const double w = cache ? 1.0 : 0.2;
-  const int type = dst.channelType(0);
-  // dst may be src itself: the source channel is read from what src held
-  // before, shared tiles keep the unchanged values for the reads.
-  auto recombineIn = [&](int id, const Rect& rows, ProgressData* steps) {
-    const DataChannel source(*src.channel(id));
-    return Highpass_PP(type, rows, steps, args, mask, source, *A->channel(id), *B->channel(id), *C->channel(id), *D,
-                       *dst.writableChannel(id)) &&
-           !isCancelled(progress);
-  };
-  auto recombine = [&](int id, ProgressData* steps) { return recombineIn(id, rect, steps); };
   if (!cache) {
-    // Each band is recombined as soon as the blurs of its channels are
-    // done, and its rows of the blurs and the grain go then. Besides the
-    // recombination only the fine blur reads src, from its own copy of the
-    // channels: the rows written meanwhile do not reach it.
     ownA = PixelPlane(ids, -3, src.width(), src.height());
     ownB = PixelPlane(ids, -3, src.width(), src.height());
     ownC = PixelPlane(ids, -3, src.width(), src.height());
     ownD = DataChannel(src.width(), src.height(), -3);
     if (progress) progress->setProgress(0.8);
-    // A copy shares the guide's tiles; the caller's own guide is emptied
-    // only when it gives it up. Without a guide the luminance of src is
-    // made as the blurs come to read it.
-    DataChannel ownGuide;
-    const bool madeGuide = guide.width() == 0;
-    if (madeGuide) ownGuide = DataChannel(src.width(), src.height(), -3);
-    DataChannel& spent = spentGuide && !madeGuide ? *spentGuide : (madeGuide ? ownGuide : (ownGuide = guide));
-    int recombinedTo[31];
-    std::fill(std::begin(recombinedTo), std::end(recombinedTo), rect.top);
-    const float zero = 0.0f;
-    // The sources as they were before any band was recombined (dst may be
-    // src), taken once: a copy per band would touch every tile of the
-    // channel each time. The rows of each band go from them once it is
-    // recombined.
-    DataChannel sources[31];
-    const uint64_t none = 0;
-    for (int id = 1; id < 31; ++id)
-      if (ids & (1u << id)) sources[id] = *src.channel(id);
-    // The luminance of the sources, whole tiles at a time as the blurs ask
-    // for its columns: the rows they read lie below every part recombined
-    // so far. Each piece is converted in a plane of its own tile rows and
-    // columns, sharing the sources' tiles, so that no whole plane (nor a
-    // whole row of tiles of a wide image) is set up per piece.
-    const int tilesAcross = DataStorage::TileGrid::tilesFor(src.width());
-    std::vector<int> guideMade(std::size_t(tilesAcross), 0);
-    std::function<bool(int, int, int)> guideTo;
-    if (madeGuide)
-      guideTo = [&](int y, int x0, int x1) {
-        const int to = std::min(src.height(), DataStorage::TileGrid::roundUp(y));
-        const int tc1 = std::min(tilesAcross, DataStorage::TileGrid::tilesFor(x1));
-        for (int tc = std::max(0, DataStorage::TileGrid::tileOf(x0)); tc < tc1;) {
-          const int made = guideMade[std::size_t(tc)];
-          int end = tc + 1;
-          while (end < tc1 && guideMade[std::size_t(end)] == made) ++end;
-          if (made < to) {
-            const int row0 = DataStorage::TileGrid::tileOf(made), rows = DataStorage::TileGrid::tilesFor(to) - row0;
-            const int top = DataStorage::TileGrid::tileStart(row0),
-                      height = std::min(src.height(), DataStorage::TileGrid::tileStart(row0 + rows)) - top;
-            const int left = DataStorage::TileGrid::tileStart(tc),
-                      width = std::min(src.width(), DataStorage::TileGrid::tileStart(end)) - left;
-            PixelPlane band(src.pixelFormat(ids), width, height);
-            PixelPlane luminance(1u << kChannelY, -3, width, height);
-            const uint32_t across = uint32_t(tilesAcross), pieceAcross = uint32_t(end - tc);
-            for (int id = 1; id < 31; ++id) {
-              if (!(ids & (1u << id))) continue;
-              DataChannel& piece = *band.writableChannel(id);
-              for (int r = 0; r < rows; ++r)
-                for (int k = tc; k < end; ++k)
-                  piece.shareTile(uint32_t(r) * pieceAcross + uint32_t(k - tc), sources[id],
-                                  uint32_t(row0 + r) * across + uint32_t(k));
-            }
-            const Rect cols(0, made - top, width, to - top);
-            if (!convertRGBtoYUV(band, luminance, cols, nullptr)) return false;
-            const DataChannel& y = *luminance.channel(kChannelY);
-            for (int r = 0; r < rows; ++r)
-              for (int k = tc; k < end; ++k)
-                ownGuide.shareTile(uint32_t(row0 + r) * across + uint32_t(k), y,
-                                   uint32_t(r) * pieceAcross + uint32_t(k - tc));
-            for (int k = tc; k < end; ++k) guideMade[std::size_t(k)] = to;
-          }
-          tc = end;
-        }
-        return !isCancelled(progress);
-      };
-    // A band, or in the chain a strip's part of one, is recombined on the
-    // pool while the blurs go on (they keep its rows of A and B until then);
-    // its rows of C, the grain and the sources go once it is done: when the
-    // next part over its columns comes, or before a channel's end.
-    struct Channel {
-      int id;
-      const DataChannel* source;
-      const DataChannel *a, *b, *c;
-      DataChannel* out;
-    };
-    struct Part {
-      std::vector<Channel> channels;
-      uint32_t ids = 0;
-      Rect rows;
-      int32_t group = -1;  // its jobs on the pool, while they may run
-    };
-    std::vector<std::unique_ptr<Part>> open;
-    MT::JobsPool& pool = MT::JobsPool::instance();
-    // Whatever stops the run, no job outlives the planes it reads.
-    struct Joined {
-      MT::JobsPool& pool;
-      std::vector<std::unique_ptr<Part>>& open;
-      ~Joined() {
-        for (const auto& part : open) {
-          if (part->group < 0) continue;
-          try {
-            pool.wait(part->group);
-          } catch (...) {
-            // The run is over; what a job of it threw no longer matters.
-          }
-        }
-      }
-    } joined{pool, open};
-    // Parts narrower than rect come only from the chain, and cover rect by
-    // its end.
-    bool inParts = false;
-    // Waits for a part and lets its rows go. Whole tiles only: a tile a
-    // later part shares must stay. The blurs drop the rows of A and B; the
-    // grain's go once every channel is done with them.
-    auto settlePart = [&](Part& part) {
-      if (part.group >= 0) pool.wait(std::exchange(part.group, -1));
-      const Rect spent = wholeTiles(part.rows, src.width(), src.height());
-      for (const Channel& ch : part.channels) {
-        if (part.rows.left == rect.left && part.rows.right == rect.right) recombinedTo[ch.id] = part.rows.bottom;
-        if (!spent.isEmpty()) {
-          ownC.writableChannel(ch.id)->fill(spent, &zero);
-          sources[ch.id].fill(spent, &none);
-        }
-      }
-      if (!spent.isEmpty() && part.ids == ids) ownD.fill(spent, &zero);
-      // A part of every channel is final; the caller may take it.
-      if (rowsDone && part.ids == ids && (inParts || part.rows.top == handedTo)) {
-        handedTo = std::max(handedTo, part.rows.bottom);
-        if (!rowsDone(part.rows)) return false;
-      }
-      return true;
-    };
-    // The parts over any of the columns of cols (every part when cols is
-    // empty), in the order they came.
-    auto settle = [&](const Rect& cols) {
-      bool ok = true;
-      for (auto it = open.begin(); it != open.end();) {
-        Part& part = **it;
-        if (!cols.isEmpty() && (part.rows.right <= cols.left || part.rows.left >= cols.right)) {
-          ++it;
-          continue;
-        }
-        ok = settlePart(part) && ok;
-        it = open.erase(it);
-      }
-      return ok && !isCancelled(progress);
-    };
-    // Parts of the last band that lie left of cols: no later part comes
-    // over their columns, so across a wide band of few rows they would
-    // otherwise stay, with their rows of C, the grain and the sources, until
-    // the band's end. The latest part stays open, recombining while the
-    // blurs go on.
-    auto settleLeftOf = [&](const Rect& cols) {
-      bool ok = true;
-      for (auto it = open.begin(); it != open.end();) {
-        Part& part = **it;
-        if (it + 1 == open.end() || part.rows.bottom < rect.bottom || part.rows.right > cols.left) {
-          ++it;
-          continue;
-        }
-        ok = settlePart(part) && ok;
-        it = open.erase(it);
-      }
-      return ok && !isCancelled(progress);
-    };
-    auto coarseBand = [&](uint32_t bandIds, const Rect& rows) {
-      if (!settle(rows) || !settleLeftOf(rows)) return false;
-      if (rows.left != rect.left || rows.right != rect.right) inParts = true;
-      // A part is a tile row of each channel: its pieces of columns of all
-      // the channels go to the pool at once. The channels' outputs are taken
-      // here, before any job writes.
-      open.push_back(std::make_unique<Part>());
-      Part& part = *open.back();
-      for (int id = 1; id < 31; ++id)
-        if (bandIds & (1u << id))
-          part.channels.push_back(
-              Channel{id, &sources[id], A->channel(id), B->channel(id), C->channel(id), dst.writableChannel(id)});
-      part.ids = bandIds;
-      part.rows = rows;
-      const int first = rows.left / kBandColumns, pieces = (rows.right + kBandColumns - 1) / kBandColumns - first;
-      const std::vector<Channel>* channels = &part.channels;
-      const auto jobs = [channels, first, pieces, rows, type, &args, &mask, D](uint32_t p0, uint32_t p1) {
-        for (uint32_t k = p0; k < p1; ++k) {
-          const Channel& ch = (*channels)[k / uint32_t(pieces)];
-          const int piece = first + int(k % uint32_t(pieces));
-          const int x0 = std::max(rows.left, piece * kBandColumns);
-          const int x1 = std::min(rows.right, (piece + 1) * kBandColumns);
-          Highpass_PP(type, Rect(x0, rows.top, x1, rows.bottom), nullptr, args, mask, *ch.source, *ch.a, *ch.b, *ch.c,
-                      *D, *ch.out);
-        }
-      };
-      const uint32_t count = uint32_t(pieces) * uint32_t(part.channels.size());
-      part.group = pool.enqueueRange(jobs, 0, count, 1);
-      // Every group in use: this part is recombined before the blurs go on.
-      if (part.group < 0) runTileRows(0, int(count), jobs);
-      return true;
-    };
-    ok = MakeBlurViaGuided(
-             rect, width, height, true, src, spent, ownA, ownB, ownC, ownD, progress,
-             [&](int id) {
-               if (!settle(Rect())) return false;
-               // The chain's parts covered every row.
-               if (inParts) recombinedTo[id] = rect.bottom;
-               const Rect rest(rect.left, recombinedTo[id], rect.right, rect.bottom);
-               if (!rest.isEmpty() && !recombineIn(id, rest, nullptr)) return false;
-               ownA.removeChannel(id);
-               ownB.removeChannel(id);
-               ownC.removeChannel(id);
-               return true;
-             },
-             coarseBand, guideTo) &&
-         !isCancelled(progress);
+    BandedHighpass banded(rect, src, guide, spentGuide, ids, ownA, ownB, ownC, ownD, recombine, handOff, progress);
+    ok = banded.run(width, height, dst, recombine.type, args, mask);
   }
   for (int id = 1; id < 31 && ok; ++id) {
     if (!(ids & (1u << id))) continue;
     if (progress) progress->setProgress(w / double(n));
     if (cache) {
-      ok = recombine(id, progress);
+      ok = recombine(id, rect, progress);
     } else if (progress) {
       // Recombined already; its share of the bar passes at once.
-      progress->pushRange();
+      ProgressData::RangeScope share(progress);
       progress->beginSteps(1);
       progress->step();
-      progress->popRange();
     }
   }
-  ok = ok && (handedTo >= rect.bottom || handRest());
+  ok = ok && (handOff.handedTo >= rect.bottom || handOff.rest());
   if (ok)
     qWarning("BriselHighpass() finished");
   else
     qWarning("BriselHighpass() canceled");
-  if (progress) progress->popRange();
   return ok;
 }
 

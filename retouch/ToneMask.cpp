@@ -17,6 +17,7 @@
 #include <algorithm>
 
 #include <cmath>
+#include <functional>
 
 namespace Tavro::Document::Filters {
 
@@ -316,6 +317,195 @@ void ToneMembership::many(const float* hue, const float* saturation, const float
   });
 }
 
+namespace {
+
+// The tones (colour) or lightnesses (grey) the mask is made for: the
+// chosen colours, or the automatic tone of the cache or of a scan of the
+// whole source; false when the scan was cancelled.
+bool maskTargets(BriselGPUFilter* gpu, const s_briselPrecalc* cache, const ToneMaskParams& params,
+                 const PixelPlane& source, const PixelPlane& hsiOrSource, std::vector<ToneColour>& tones,
+                 std::vector<float>& lums, const std::function<void()>& beginScan, ProgressData* progress) {
+  const bool grey = (source.channelMask() & kColourChannels) == kGreyOnly;
+  const bool automatic = params.kMAu == 1;
+  const uint32_t colours[3] = {params.kMC1, params.kMC2, params.kMC3};
+  if (grey) {
+    if (automatic) {
+      lums.push_back(kGreyAutoTone);
+    } else {
+      for (uint32_t c : colours)
+        if (colourSet(c)) lums.push_back(greyOfColour(c, source.profile()));
+    }
+  } else if (!automatic) {
+    for (uint32_t c : colours)
+      if (colourSet(c)) tones.push_back(toneOfColour(c, source.profile()));
+  } else if (cache) {
+    tones.push_back(cache->autoTone);
+  } else {
+    beginScan();
+    if (gpu) {
+      float found[3];
+      if (!gpu->scanAuto(source, found, Point(0, 0), Point(source.width(), source.height()), progress)) return false;
+      tones.push_back(ToneColour{found[0], found[1], found[2]});
+    } else {
+      tones.push_back(ScanAuto_PP(hsiOrSource, Rect(0, 0, hsiOrSource.width(), hsiOrSource.height()), progress));
+    }
+    if (isCancelled(progress)) return false;
+  }
+  return true;
+}
+
+// The membership of each pixel of work in the tones, tile by tile.
+void makeColourMask(const PixelPlane& hsiOrSource, DataChannel& working, const Rect& work,
+                    const std::vector<ToneColour>& tones, const MaskShape& shape, ProgressData* progress) {
+  const ToneMembership membership(tones, shape.fuzziness, shape.latitude);
+  forEachTileParallel(work, progress, [&]() {
+    return [&, tiles = HsiTiles(hsiOrSource), w = DataChannel::TileReadWrite(working)](int tx, int ty,
+                                                                                       const Rect& part) mutable {
+      if (part.isEmpty()) return;
+      const uint32_t t = tileNumber(working, tx, ty);
+      tiles.loadDeferred(tx, ty, part);
+      enterToWrite(w, t, part);
+      const float* S = tiles.saturation();
+      const float* I = tiles.intensity();
+      uint8_t* out = w.as<uint8_t>();
+      if (!tiles.formed()) {
+        const float* H = tiles.hue();
+        for (int y = part.top; y < part.bottom; ++y)
+          for (int x = part.left; x < part.right; ++x) {
+            const int i = tileIndex(x, y);
+            out[i] = storeRounded<uint8_t>(255.0f * membership(H[i], S[i], I[i]));
+          }
+        return;
+      }
+      // Formed from RGB: pixels too far from every tone are 0 without
+      // their arc cosine, cosine and exponential.
+      const float* C = tiles.cosine();
+      const float* side = tiles.side();
+      // The pixels that may count, in order: their hues, then their
+      // memberships, go many at a time with every lane in use.
+      const int n = part.width();
+      int at[DataStorage::Detail::kTileElements];
+      int count = 0;
+      for (int y = part.top; y < part.bottom; ++y) {
+        const int row = tileIndex(part.left, y);
+        std::fill(out + row, out + row + n, uint8_t(0));
+        count += membership.mayCountRow(S, I, C, side, row, n, at + count);
+      }
+      float hues[DataStorage::Detail::kTileElements], values[DataStorage::Detail::kTileElements];
+      huesAt(C, side, at, count, hues);
+      membership.many(hues, S, I, at, count, values);
+      for (int j = 0; j < count; ++j) out[at[j]] = storeRounded<uint8_t>(255.0f * values[j]);
+    };
+  });
+}
+
+// The membership of each pixel of work in the lightnesses, tile by tile.
+void makeGreyMask(const PixelPlane& source, DataChannel& working, const Rect& work, const std::vector<float>& lums,
+                  const MaskShape& shape, ProgressData* progress) {
+  const DataChannel* g = source.channel(kChannelGrey);
+  const int type = g->type();
+  forEachTileParallel(work, progress, [&]() {
+    return [&, rg = DataChannel::TileReadOnly(g), w = DataChannel::TileReadWrite(working)](int tx, int ty,
+                                                                                           const Rect& part) mutable {
+      if (part.isEmpty() || type < -4 || type > -1) return;
+      const uint32_t t = tileNumber(working, tx, ty);
+      rg.switchTo(t);
+      enterToWrite(w, t, part);
+      uint8_t* out = w.as<uint8_t>();
+      switch (type) {
+      case -1: makeLumTile<uint8_t>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
+      case -2: makeLumTile<uint16_t>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
+      case -3: makeLumTile<float>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
+      case -4: makeLumTile<double>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
+      }
+    };
+  });
+}
+
+// The unblurred mask over work, on the device where there is one; false
+// when the device failed or was cancelled.
+bool makeMask(BriselGPUFilter* gpu, const PixelPlane& source, const PixelPlane& hsiOrSource, DataChannel& working,
+              const Rect& work, const std::vector<ToneColour>& tones, const std::vector<float>& lums,
+              const MaskShape& shape, bool automatic, ProgressData* progress) {
+  const bool grey = (source.channelMask() & kColourChannels) == kGreyOnly;
+  if (!grey && automatic && tones[0].hue == 0.0f && tones[0].saturation == 0.0f && tones[0].intensity == 0.0f) {
+    working.fill(work, nullptr);
+    if (progress) {
+      // One step for the whole area, so the share is used up.
+      ProgressData::RangeScope share(progress);
+      progress->beginSteps(1);
+      progress->step();
+    }
+  } else if (gpu && !grey) {
+    std::vector<float> triples;
+    for (const ToneColour& t : tones) triples.insert(triples.end(), {t.hue, t.saturation, t.intensity});
+    return gpu->makeMask(source, working, triples, work.topLeft(), Point(work.right, work.bottom), progress,
+                         shape.fuzziness, shape.latitude);
+  } else if (gpu) {
+    return gpu->makeMaskLum(*source.channel(kChannelGrey), working, lums, work.topLeft(),
+                            Point(work.right, work.bottom), progress, shape.fuzziness, shape.latitude);
+  } else if (!grey) {
+    makeColourMask(hsiOrSource, working, work, tones, shape, progress);
+  } else {
+    makeGreyMask(source, working, work, lums, shape, progress);
+  }
+  return true;
+}
+
+// The mask blurred into mask over rect; false when cancelled.
+bool featherMask(BriselGPUFilter* gpu, DataChannel& working, DataChannel& mask, const Rect& rect, float feather,
+                 ProgressData* progress) {
+  if (gpu) return gpu->blurChannel(working, mask, rect, progress, feather);
+  if (rect.contains(mask.bounds())) {
+    // The blur rewrites the whole mask: in place, each tile of the
+    // unblurred one goes as it is read, so the two are not held at once.
+    blurChannel(working, working, feather, feather, rect, mask.bounds(), progress, true);
+    if (isCancelled(progress)) return false;
+    mask = std::move(working);
+  } else {
+    blurChannel(working, mask, feather, feather, rect, mask.bounds(), progress, true);
+  }
+  return true;
+}
+
+// The blurred mask cleared where the source is transparent.
+void clipToAlpha(const DataChannel* alpha, DataChannel& mask, const Rect& rect, ProgressData* progress) {
+  const int type = alpha->type();
+  forEachTileParallel(rect, progress, [&]() {
+    return [&, ra = DataChannel::TileReadOnly(alpha), w = DataChannel::TileReadWrite(mask)](int tx, int ty,
+                                                                                            const Rect& part) mutable {
+      if (part.isEmpty()) return;
+      const uint32_t t = tileNumber(mask, tx, ty);
+      if (alpha->isTileUniform(t)) {
+        double zero = 0.0;
+        uint8_t value[8] = {};
+        alpha->tileValue(t, value);
+        if (std::memcmp(value, &zero, alpha->elementSize()) == 0) {
+          mask.fillTile(t, nullptr);
+          return;
+        }
+      }
+      ra.switchTo(t), w.switchTo(t);
+      uint8_t* out = w.as<uint8_t>();
+      for (int y = part.top; y < part.bottom; ++y)
+        for (int x = part.left; x < part.right; ++x) {
+          const int i = tileIndex(x, y);
+          bool zero = false;
+          if (type == -1)
+            zero = ra.as<uint8_t>()[i] == 0;
+          else if (type == -2)
+            zero = ra.as<uint16_t>()[i] == 0;
+          else if (type == -3)
+            zero = ra.as<float>()[i] == 0.0f;
+          if (zero) out[i] = 0;
+        }
+      w.release();
+    };
+  });
+}
+
+}  // namespace
+
 bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bottomRight, const s_briselPrecalc* cache,
                    const PixelPlane& hsi, const PixelPlane& source, const ToneMaskParams& params, DataChannel& mask,
                    ProgressData* progress, QString& /*error*/) {
@@ -332,7 +522,7 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
   const DataChannel* alpha = source.channel(kChannelAlpha);
   const bool clip = alpha && !alpha->isUniform(nullptr) && shape.feather > 0.0f;
 
-  if (progress) progress->pushRange();
+  ProgressData::RangeScope scope(progress);
   DataStorage::StageWeights weights;
   weights.add(QStringLiteral("scan"), !grey && automatic && !cache ? 1.0 : 0.0);
   weights.add(QStringLiteral("make"), 1.0);
@@ -341,9 +531,8 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
   auto begin = [&](const char* name) {
     if (progress) progress->setProgress(weights.fraction(QString::fromLatin1(name)));
   };
-  auto cancelled = [&]() {
+  auto cancelled = []() {
     qWarning("BriselMasking() canceled");
-    if (progress) progress->popRange();
     return false;
   };
 
@@ -357,114 +546,13 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
 
   std::vector<ToneColour> tones;
   std::vector<float> lums;
-  const uint32_t colours[3] = {params.kMC1, params.kMC2, params.kMC3};
-  if (grey) {
-    if (automatic) {
-      lums.push_back(kGreyAutoTone);
-    } else {
-      for (uint32_t c : colours)
-        if (colourSet(c)) lums.push_back(greyOfColour(c, source.profile()));
-    }
-  } else if (!automatic) {
-    for (uint32_t c : colours)
-      if (colourSet(c)) tones.push_back(toneOfColour(c, source.profile()));
-  } else if (cache) {
-    tones.push_back(cache->autoTone);
-  } else {
-    begin("scan");
-    if (gpu) {
-      float found[3];
-      if (!gpu->scanAuto(source, found, Point(0, 0), Point(source.width(), source.height()), progress))
-        return cancelled();
-      tones.push_back(ToneColour{found[0], found[1], found[2]});
-    } else {
-      tones.push_back(ScanAuto_PP(hsiOrSource, Rect(0, 0, hsiOrSource.width(), hsiOrSource.height()), progress));
-    }
-    if (isCancelled(progress)) return cancelled();
-  }
+  if (!maskTargets(
+          gpu, cache, params, source, hsiOrSource, tones, lums, [&] { begin("scan"); }, progress))
+    return cancelled();
 
   StageClock::mark("mask scanned");
   begin("make");
-  if (!grey && automatic && tones[0].hue == 0.0f && tones[0].saturation == 0.0f && tones[0].intensity == 0.0f) {
-    working.fill(work, nullptr);
-    if (progress) {
-      // One step for the whole area, so the share is used up.
-      progress->pushRange();
-      progress->beginSteps(1);
-      progress->step();
-      progress->popRange();
-    }
-  } else if (gpu && !grey) {
-    std::vector<float> triples;
-    for (const ToneColour& t : tones) triples.insert(triples.end(), {t.hue, t.saturation, t.intensity});
-    if (!gpu->makeMask(source, working, triples, work.topLeft(), Point(work.right, work.bottom), progress,
-                       shape.fuzziness, shape.latitude))
-      return cancelled();
-  } else if (gpu) {
-    if (!gpu->makeMaskLum(*source.channel(kChannelGrey), working, lums, work.topLeft(), Point(work.right, work.bottom),
-                          progress, shape.fuzziness, shape.latitude))
-      return cancelled();
-  } else if (!grey) {
-    const ToneMembership membership(tones, shape.fuzziness, shape.latitude);
-    forEachTileParallel(work, progress, [&]() {
-      return [&, tiles = HsiTiles(hsiOrSource), w = DataChannel::TileReadWrite(working)](int tx, int ty,
-                                                                                         const Rect& part) mutable {
-        if (part.isEmpty()) return;
-        const uint32_t t = tileNumber(working, tx, ty);
-        tiles.loadDeferred(tx, ty, part);
-        enterToWrite(w, t, part);
-        const float* S = tiles.saturation();
-        const float* I = tiles.intensity();
-        uint8_t* out = w.as<uint8_t>();
-        if (!tiles.formed()) {
-          const float* H = tiles.hue();
-          for (int y = part.top; y < part.bottom; ++y)
-            for (int x = part.left; x < part.right; ++x) {
-              const int i = tileIndex(x, y);
-              out[i] = storeRounded<uint8_t>(255.0f * membership(H[i], S[i], I[i]));
-            }
-          return;
-        }
-        // Formed from RGB: pixels too far from every tone are 0 without
-        // their arc cosine, cosine and exponential.
-        const float* C = tiles.cosine();
-        const float* side = tiles.side();
-        // The pixels that may count, in order: their hues, then their
-        // memberships, go many at a time with every lane in use.
-        const int n = part.width();
-        int at[DataStorage::Detail::kTileElements];
-        int count = 0;
-        for (int y = part.top; y < part.bottom; ++y) {
-          const int row = tileIndex(part.left, y);
-          std::fill(out + row, out + row + n, uint8_t(0));
-          count += membership.mayCountRow(S, I, C, side, row, n, at + count);
-        }
-        float hues[DataStorage::Detail::kTileElements], values[DataStorage::Detail::kTileElements];
-        huesAt(C, side, at, count, hues);
-        membership.many(hues, S, I, at, count, values);
-        for (int j = 0; j < count; ++j) out[at[j]] = storeRounded<uint8_t>(255.0f * values[j]);
-      };
-    });
-  } else {
-    const DataChannel* g = source.channel(kChannelGrey);
-    const int type = g->type();
-    forEachTileParallel(work, progress, [&]() {
-      return [&, rg = DataChannel::TileReadOnly(g), w = DataChannel::TileReadWrite(working)](int tx, int ty,
-                                                                                             const Rect& part) mutable {
-        if (part.isEmpty() || type < -4 || type > -1) return;
-        const uint32_t t = tileNumber(working, tx, ty);
-        rg.switchTo(t);
-        enterToWrite(w, t, part);
-        uint8_t* out = w.as<uint8_t>();
-        switch (type) {
-        case -1: makeLumTile<uint8_t>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
-        case -2: makeLumTile<uint16_t>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
-        case -3: makeLumTile<float>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
-        case -4: makeLumTile<double>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
-        }
-      };
-    });
-  }
+  if (!makeMask(gpu, source, hsiOrSource, working, work, tones, lums, shape, automatic, progress)) return cancelled();
   if (isCancelled(progress)) return cancelled();
 
   StageClock::mark("mask made");
@@ -472,57 +560,15 @@ bool BriselMasking(BriselGPUFilter* gpu, const Point& topLeft, const Point& bott
     DataStorage::copy(mask, working, rect, rect.topLeft());
   } else {
     begin("blur");
-    if (gpu) {
-      if (!gpu->blurChannel(working, mask, rect, progress, shape.feather)) return cancelled();
-    } else if (rect.contains(mask.bounds())) {
-      // The blur rewrites the whole mask: in place, each tile of the
-      // unblurred one goes as it is read, so the two are not held at once.
-      blurChannel(working, working, shape.feather, shape.feather, rect, mask.bounds(), progress, true);
-      if (isCancelled(progress)) return cancelled();
-      mask = std::move(working);
-    } else {
-      blurChannel(working, mask, shape.feather, shape.feather, rect, mask.bounds(), progress, true);
-    }
+    if (!featherMask(gpu, working, mask, rect, shape.feather, progress)) return cancelled();
     if (isCancelled(progress)) return cancelled();
     if (clip) {
       begin("clip");
-      const int type = alpha->type();
-      forEachTileParallel(rect, progress, [&]() {
-        return [&, ra = DataChannel::TileReadOnly(alpha), w = DataChannel::TileReadWrite(mask)](
-                   int tx, int ty, const Rect& part) mutable {
-          if (part.isEmpty()) return;
-          const uint32_t t = tileNumber(mask, tx, ty);
-          if (alpha->isTileUniform(t)) {
-            double zero = 0.0;
-            uint8_t value[8] = {};
-            alpha->tileValue(t, value);
-            if (std::memcmp(value, &zero, alpha->elementSize()) == 0) {
-              mask.fillTile(t, nullptr);
-              return;
-            }
-          }
-          ra.switchTo(t), w.switchTo(t);
-          uint8_t* out = w.as<uint8_t>();
-          for (int y = part.top; y < part.bottom; ++y)
-            for (int x = part.left; x < part.right; ++x) {
-              const int i = tileIndex(x, y);
-              bool zero = false;
-              if (type == -1)
-                zero = ra.as<uint8_t>()[i] == 0;
-              else if (type == -2)
-                zero = ra.as<uint16_t>()[i] == 0;
-              else if (type == -3)
-                zero = ra.as<float>()[i] == 0.0f;
-              if (zero) out[i] = 0;
-            }
-          w.release();
-        };
-      });
+      clipToAlpha(alpha, mask, rect, progress);
       if (isCancelled(progress)) return cancelled();
     }
   }
   qWarning("BriselMasking() finished");
-  if (progress) progress->popRange();
   return true;
 }
 

@@ -1,7 +1,10 @@
 #pragma once
-// Runs a four- or five-input pixel operation over a region of one
-// destination channel, tile by tile, with the uniform-tile shortcuts that
-// the operation's classification allows. Each input lies at its own offset.
+// Runs a pixel operation of one to five inputs over a region of one
+// destination channel, tile by tile: operand types are checked, the region
+// is clipped to what every input can supply, each tile is cut into pieces
+// that lie inside one tile of every input, and each piece is shared, copied,
+// filled, left or processed as the operation's classify answers. Each input
+// lies at its own offset.
 
 #include "storage/BaseDataProcessing.h"
 #include "storage/DataChannel.h"
@@ -25,6 +28,10 @@ struct ProcessSource {
   Tavro::Detail::PointT<int> offset;
 };
 
+// The tile driver behind every entry: in holds count inputs, 1 to 5. A null
+// progress means no counting and no cancel.
+void applyToPlanes(BaseDataProcessing& f, ProcessTarget& dst, const ProcessSource* const* in, int count,
+                   BaseProgressData* progress = nullptr);
 void applyToPlanes4(BaseDataProcessing& f, ProcessTarget& dst, const ProcessSource& s1, const ProcessSource& s2,
                     const ProcessSource& s3, const ProcessSource& s4, BaseProgressData* progress = nullptr);
 void applyToPlanes5(BaseDataProcessing& f, ProcessTarget& dst, const ProcessSource& s1, const ProcessSource& s2,

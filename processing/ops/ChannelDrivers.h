@@ -1,9 +1,7 @@
 #pragma once
 // Runs a one-, two- or three-input pixel operation over a region of one
-// destination channel, tile by tile: operand types are checked, the region
-// is clipped to what every input can supply, each tile is cut into pieces
-// that lie inside one tile of every input, and each piece is shared, copied,
-// filled, left or processed as the operation's classify answers.
+// destination channel: the channels' pointer-and-offset form of the tile
+// driver in storage/PlaneDrivers.h, which does the work.
 
 #include <cstdint>
 

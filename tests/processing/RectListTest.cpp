@@ -1,7 +1,9 @@
-#include "processing/ops/RectList.h"
+#include "storage/PlaneDrivers.h"
+#include "storage/RectList.h"
 
 #include <gtest/gtest.h>
 
+#include <iterator>
 #include <vector>
 
 using Rect = Tavro::Detail::RectT<int>;
@@ -125,7 +127,7 @@ TEST(RectListOps, SplitByInputTilesOrders) {
     int n = 0;
     const Rect areas[1] = {big};
     const Point offsets[1] = {{10, 20}};
-    D::splitByInputTiles(Rect(64, 64, 128, 128), out, n, big, areas, offsets);
+    D::splitByInputTiles(Rect(64, 64, 128, 128), out, n, big, areas, offsets, int(std::size(areas)));
     EXPECT_EQ(Rects(out, out + n),
               (Rects{{64, 64, 118, 108}, {118, 64, 128, 108}, {64, 108, 118, 128}, {118, 108, 128, 128}}));
   }
@@ -134,7 +136,7 @@ TEST(RectListOps, SplitByInputTilesOrders) {
     int n = 0;
     const Rect areas[2] = {big, big};
     const Point offsets[2] = {{64, -128}, {0, 64}};
-    D::splitByInputTiles(Rect(64, 64, 128, 128), out, n, big, areas, offsets);
+    D::splitByInputTiles(Rect(64, 64, 128, 128), out, n, big, areas, offsets, int(std::size(areas)));
     EXPECT_EQ(Rects(out, out + n), Rects{Rect(64, 64, 128, 128)});
   }
   {
@@ -144,7 +146,7 @@ TEST(RectListOps, SplitByInputTilesOrders) {
     int n = 0;
     const Rect areas[3] = {big, big, big};
     const Point offsets[3] = {{1, 1}, {2, 2}, {3, 3}};
-    D::splitByInputTiles(Rect(0, 0, 64, 64), out, n, big, areas, offsets);
+    D::splitByInputTiles(Rect(0, 0, 64, 64), out, n, big, areas, offsets, int(std::size(areas)));
     ASSERT_EQ(n, 16);
     EXPECT_EQ(out[0], Rect(0, 0, 61, 61));
     EXPECT_EQ(out[1], Rect(61, 0, 62, 61));
@@ -161,7 +163,7 @@ TEST(RectListOps, SplitByInputTilesOrders) {
     int n = 0;
     const Rect areas[1] = {Rect(-10, 0, 100, 100)};
     const Point offsets[1] = {{-10, 0}};
-    D::splitByInputTiles(Rect(0, 0, 64, 64), out, n, big, areas, offsets);
+    D::splitByInputTiles(Rect(0, 0, 64, 64), out, n, big, areas, offsets, int(std::size(areas)));
     EXPECT_EQ(Rects(out, out + n), (Rects{{0, 0, 10, 64}, {10, 0, 64, 64}}));
   }
 }
