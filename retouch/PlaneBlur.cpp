@@ -3,6 +3,7 @@
 #include "processing/blur/ErodeBitRuns.h"
 #include "retouch/LaneSamples.h"
 #include "retouch/TileJob.h"
+#include "storage/BandFlow.h"
 #include "storage/ChannelCopy.h"
 #include "storage/TileGrid.h"
 #include "storage/VectorLanes.h"
@@ -228,15 +229,12 @@ public:
     m_passes = d.axis.passes;
     m_lag = d.axis.bandsPerPass;
     if (m_passes < 1 || m_passes > kMaxPasses) qFatal("blurDirection: %d passes", m_passes);
-    int ringTiles = 1;
-    while (ringTiles < 2 * m_lag + 1) ringTiles *= 2;
-    const int ringRows = ringTiles * kTileSize;
-    const bool ring = ringRows < m_length;
-    m_mask = ring ? ringRows - 1 : -1;
-    // A band shorter than the ring holds its own rows, not the image's
-    // longer side: across a one-row image that is 64 times the band, for
-    // every worker.
-    const int bufferRows = ring ? ringRows : TileGrid::tileStart(m_m);
+    // A pass reads the 2 lag + 1 tile rows around its own, found by the
+    // ring's mask in the box passes. A band shorter than the ring holds its
+    // own rows, not the image's longer side: across a one-row image that is
+    // 64 times the band, for every worker.
+    m_ring = DataStorage::RowRing::powerOfTwo((2 * m_lag + 1) * kTileSize, m_length, TileGrid::tileStart(m_m));
+    const int bufferRows = m_ring.rows();
     const size_t pairs = size_t(m_passes + 2) / 2;
     if (ws.bands.size() != pairs || ws.bands[0].length() != bufferRows) {
       ws.bands.clear();
@@ -273,7 +271,7 @@ public:
           if (!lastPass && !bit(m_ws.deep, ty)) {
             const float v = m_ws.values[size_t(ty)];
             for (int i = TileGrid::tileStart(ty), e = std::min(TileGrid::tileStart(ty + 1), m_length); i < e; ++i)
-              std::fill(out + (i & m_mask) * kTileSize, out + (i & m_mask) * kTileSize + m_countPad, v);
+              std::fill(out + m_ring.slot(i) * kTileSize, out + m_ring.slot(i) * kTileSize + m_countPad, v);
           }
           // Counted like a computed tile, so the bar reaches its end over
           // flat areas too.
@@ -285,11 +283,12 @@ public:
         if (!m_started[p]) {
           // Rows above the first computed tile count as its first row.
           DataStorage::Detail::extBoxStartSumInRing(in, sums, m_d.axis, TileGrid::tileStart(ty),
-                                                    m_length - TileGrid::tileStart(ty), m_countPad, kTileSize, m_mask);
+                                                    m_length - TileGrid::tileStart(ty), m_countPad, kTileSize,
+                                                    m_ring.mask());
           m_started[p] = true;
         }
         DataStorage::Detail::extBoxPassInRing(in, out, sums, m_d.axis, ty, m_length, m_countPad, kTileSize,
-                                              lastPass ? m_stride : kTileSize, lastPass, m_mask);
+                                              lastPass ? m_stride : kTileSize, lastPass, m_ring.mask());
         if (isCancelled(m_progress)) return false;
         if (m_progress) m_progress->step();
         if (lastPass) store(ty);
@@ -356,12 +355,12 @@ private:
       if (bit(m_ws.deep, ty)) return;
       const float v = m_ws.values[size_t(ty)];
       for (int i = i0; i < i1; ++i)
-        std::fill(A + (i & m_mask) * kTileSize, A + (i & m_mask) * kTileSize + m_countPad, v);
+        std::fill(A + m_ring.slot(i) * kTileSize, A + m_ring.slot(i) * kTileSize + m_countPad, v);
       return;
     }
     if (isMade(t)) {
       for (int i = i0; i < i1; ++i) {
-        float* a = A + (i & m_mask) * kTileSize;
+        float* a = A + m_ring.slot(i) * kTileSize;
         (*m_d.made)(m_x0, m_d.area.top + i, m_count, a);
         for (int c = m_count; c < m_countPad; ++c) a[c] = a[m_count - 1];
       }
@@ -373,7 +372,7 @@ private:
     const float* w = m_d.weightIn ? m_rw.as<float>() : nullptr;
     for (int i = i0; i < i1; ++i) {
       const int row = kTileSize * TileGrid::inTile(i);
-      float* a = A + (i & m_mask) * kTileSize;
+      float* a = A + m_ring.slot(i) * kTileSize;
       loadRow(p + row, w ? w + row : nullptr, a, m_count);
       for (int c = m_count; c < m_countPad; ++c) a[c] = a[m_count - 1];
     }
@@ -413,7 +412,7 @@ private:
     for (int yd = part.top; yd < part.bottom; ++yd) {
       const int c = yd - d.oy - m_x0;
       const int k = tileIndex(part.left, yd);
-      const float* v = settled ? flat : result + c * m_stride + ((part.left - d.ox - d.area.top) & m_mask);
+      const float* v = settled ? flat : result + c * m_stride + m_ring.slot(part.left - d.ox - d.area.top);
       storeRow(v, w ? w + k : nullptr, q + k, part.width(), d.clamp);
     }
     m_wd.release();
@@ -426,7 +425,8 @@ private:
   DataChannel::TileReadWrite m_wd;
   float* m_buffers[kMaxPasses + 1] = {};
   bool m_started[kMaxPasses] = {};
-  int m_length = 0, m_m = 0, m_tileRow0 = 0, m_passes = 0, m_lag = 0, m_mask = -1, m_stride = 0;
+  int m_length = 0, m_m = 0, m_tileRow0 = 0, m_passes = 0, m_lag = 0, m_stride = 0;
+  DataStorage::RowRing m_ring;
   int m_bx = 0, m_x0 = 0, m_count = 0, m_countPad = 0;
   int m_s = 0;
 };
@@ -465,8 +465,8 @@ bool blurDirection(const Direction& d, WorkspacePool& pool, ProgressData* progre
 // made by made taken from it, spent as a Direction says.
 Direction downColumns(const DataChannel& src, const Rect& columns, DataChannel& scratch, const BlurArea& area,
                       const DataChannel* weightIn, const BoxParams& axis, DataChannel* spent, const RowMaker* made) {
-  Direction down{src,     columns, scratch, scratch.bounds(), -area.aligned.top, -area.aligned.left,
-                 weightIn, nullptr, axis,    false,            spent,             area.written};
+  Direction down{src,  columns, scratch, scratch.bounds(), -area.aligned.top, -area.aligned.left, weightIn, nullptr,
+                 axis, false,   spent,   area.written};
   down.made = made;
   down.madeArea = area.written;
   return down;
@@ -484,7 +484,8 @@ void blurInBands(const DataChannel& src, DataChannel& dst, DataChannel& scratch,
                  int longerSide, const BlurArea& area, ProgressData* progress, bool clamp, const RowMaker* made) {
   const Rect& written = area.written;
   const Rect& aligned = area.aligned;
-  const Direction down = downColumns(src, aligned, scratch, area, nullptr, params[1], &src == &dst ? &dst : nullptr, made);
+  const Direction down =
+      downColumns(src, aligned, scratch, area, nullptr, params[1], &src == &dst ? &dst : nullptr, made);
   const int col0 = TileGrid::tileOf(aligned.left);
   const std::size_t columns = std::size_t(TileGrid::tilesFor(aligned.right) - col0);
   std::vector<std::unique_ptr<BlurWorkspace>> workspaces;
