@@ -612,10 +612,13 @@ struct StripStages : RunState {
     for (int t = 0; t <= nc; ++t) in.tables[t].prefetchRows(yb + plan.ry, yb + plan.ry + kChunkRows);
     for (int tc = cols.left / kTileSize; tc * kTileSize < cols.right; ++tc) {
       const int x0 = std::max(cols.left, tc * kTileSize), x1 = std::min(cols.right, tc * kTileSize + kTileSize);
+      // The running sums the rows the flow starts with go into.
       float* o[2 + 2 * kMaxChannels];
-      for (int q = 0; q < q1; ++q) o[q] = sums1Row(st, q);
       if (!st.rows1.started())
-        for (int q = 0; q < q1; ++q) std::fill(o[q] + x0, o[q] + x1, 0.0f);
+        for (int q = 0; q < q1; ++q) {
+          o[q] = sums1Row(st, q);
+          std::fill(o[q] + x0, o[q] + x1, 0.0f);
+        }
       // Each row of sums is written from the one above it, straight into
       // the chunk.
       st.rows1.columnPart(

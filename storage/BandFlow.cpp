@@ -17,6 +17,7 @@ RowRing RowRing::powerOfTwo(int atLeast, int length, int wholeRows) {
   return ring;
 }
 
-BandFlow::BandFlow(int top, int radius, int height) : m_top(top), m_radius(radius), m_height(height), m_next(top) {}
+BandFlow::BandFlow(int top, int radius, int height)
+    : m_top(top), m_radius(radius), m_height(height), m_first(std::max(top - radius, 0)), m_next(top) {}
 
 }  // namespace Tavro::DataStorage

@@ -54,11 +54,11 @@ public:
   int height() const { return m_height; }
   // The window of output row top holds rows first() .. top + r; the rows
   // first() .. primeEnd() - 1 are entered before the first step.
-  int first() const { return std::max(m_top - m_radius, 0); }
+  int first() const { return m_first; }
   int primeEnd() const { return std::min(m_top + m_radius, m_height); }
   // The row that leaves the window at output row y, or -1 at the top
   // border; the row that enters, or -1 at the bottom border.
-  int leaving(int y) const { return y - m_radius - 1 >= first() ? y - m_radius - 1 : -1; }
+  int leaving(int y) const { return y - m_radius - 1 >= m_first ? y - m_radius - 1 : -1; }
   int entering(int y) const { return y + m_radius < m_height ? y + m_radius : -1; }
 
   // The next output row the flow steps to, and whether it has started.
@@ -77,8 +77,10 @@ public:
   template <class Enter, class Step>
   void columnPart(int to, Enter&& enter, Step&& step) const {
     if (!m_started)
-      for (int y = first(); y < primeEnd(); ++y) enter(y);
-    for (int y = m_next; y < to; ++y) step(y, leaving(y), entering(y));
+      for (int y = m_first, end = primeEnd(); y < end; ++y) enter(y);
+    // The rows leaving and entering move on with y, until the borders.
+    int out = m_next - m_radius - 1, in = m_next + m_radius;
+    for (int y = m_next; y < to; ++y, ++out, ++in) step(y, out >= m_first ? out : -1, in < m_height ? in : -1);
   }
   // The flow is started and at output row to.
   void moveTo(int to) {
@@ -99,7 +101,7 @@ public:
   }
 
 private:
-  int m_top = 0, m_radius = 0, m_height = 0;
+  int m_top = 0, m_radius = 0, m_height = 0, m_first = 0;
   int m_next = 0;
   bool m_started = false;
 };
