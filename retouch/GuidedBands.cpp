@@ -272,6 +272,10 @@ GuidedBands::~GuidedBands() = default;
 // core mostly reads again: bands cut one way and read the other made every
 // band cross between the cores' caches, which cost as much as the
 // arithmetic.
+//
+// The run is three layers: its state (the channels, the strips and what
+// each has done, the rows readable, the scan for one-valued inputs), the
+// strips' stages on it, and the rounds that drive them and hand rows on.
 namespace {
 
 struct RunState {
@@ -282,10 +286,10 @@ struct RunState {
   const Rect R;
   ProgressData* const cancel;
   ProgressData* const steps;
-  const std::function<bool(int, int, int)> inputTo;
-  const std::function<bool(const Rect&)> bandDone;
+  const DataStorage::RowsWanted inputTo;
+  const DataStorage::RowsDone bandDone;
   // When given, hears of each strip's part of a band as soon as it is final.
-  std::function<bool(const Rect&)> partDone;
+  DataStorage::RowsDone partDone;
   // Whether the one-valued inputs are found while the rows come.
   const bool lazy;
 
@@ -364,8 +368,7 @@ struct RunState {
   std::size_t dropFrom = 0;
 
   RunState(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R, ProgressData* cancel,
-           ProgressData* steps, std::function<bool(int, int, int)> inputTo, std::function<bool(const Rect&)> bandDone,
-           bool lazy)
+           ProgressData* steps, DataStorage::RowsWanted inputTo, DataStorage::RowsDone bandDone, bool lazy)
       : P(P),
         O(O),
         guide(guide),
@@ -815,7 +818,6 @@ struct StripStages : RunState {
 
 // The steps of the run: the rounds of strip jobs, the rows handed on once
 // final and the rows of the inputs let go.
-
 struct GuidedBands::Run : StripStages {
   using StripStages::StripStages;
 
@@ -1053,7 +1055,7 @@ struct GuidedBands::Run : StripStages {
 
 GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r,
                                       const Rect& R, uint32_t ids, ProgressData* progress, uint32_t* planeIds,
-                                      const std::function<bool(const Rect& rows)>& bandDone) {
+                                      const DataStorage::RowsDone& bandDone) {
   *planeIds = 0;
   Run run(P, O, guide, r, R, progress, progress, {}, bandDone, false);
   if (R.isEmpty() || run.plan.R1.isEmpty() || ids == 0) return Outcome::Done;
@@ -1086,8 +1088,7 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
 
 GuidedBands::Pass::Pass(GuidedBands& buffers, const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r,
                         const Rect& R, uint32_t ids, ProgressData* cancel, ProgressData* steps,
-                        std::function<bool(int y, int x0, int x1)> inputTo,
-                        std::function<bool(const Rect& rows)> bandDone)
+                        DataStorage::RowsWanted inputTo, DataStorage::RowsDone bandDone)
     : m_run(std::make_unique<Run>(P, O, guide, r, R, cancel, steps, std::move(inputTo), std::move(bandDone), true)) {
   // Nothing to filter: nothing is handed on either.
   if (!m_run->setUp(buffers.m_buffers->strips, ids)) {
@@ -1111,7 +1112,7 @@ GuidedBands::Outcome GuidedBands::Pass::advanceTo(int y, int x0, int x1) {
   return Outcome::Done;
 }
 
-void GuidedBands::Pass::handParts(std::function<bool(const Rect& part)> partDone) {
+void GuidedBands::Pass::handParts(DataStorage::RowsDone partDone) {
   m_run->partDone = std::move(partDone);
 }
 

@@ -432,7 +432,7 @@ bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& gui
     if (progress) progress->popRange();
     return ok;
   };
-  auto part = [&](uint32_t some, double share, const std::function<bool(const Rect&)>& bandDone) {
+  auto part = [&](uint32_t some, double share, const DataStorage::RowsDone& bandDone) {
     if (progress) progress->setProgress(share);
     uint32_t planeIds = 0;
     if (work.bands.run(P, O, guide, r, R, some, progress, &planeIds, bandDone) == GuidedBands::Outcome::Cancelled)
@@ -448,7 +448,7 @@ bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& gui
   // known before the first band: the bands hear of the others only.
   if (progress) progress->setProgress(1.0);
   uint32_t planeIds = 0;
-  std::function<bool(const Rect&)> bandDone;
+  DataStorage::RowsDone bandDone;
   if (band) bandDone = [&](const Rect& rows) { return band(ids & ~planeIds, rows); };
   if (work.bands.run(P, O, guide, r, R, ids, progress, &planeIds, bandDone) == GuidedBands::Outcome::Cancelled)
     return leave(false);
@@ -583,7 +583,7 @@ namespace {
 bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                const DataChannel& guide, DataChannel* spentGuide, PixelPlane& A, PixelPlane& B, PixelPlane& C,
                DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone, const ChannelBand& coarseBand,
-               const std::function<bool(int y, int x0, int x1)>& guideTo);
+               const DataStorage::RowsWanted& guideTo);
 
 }  // namespace
 
@@ -597,7 +597,7 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
                        DataChannel& guide, PixelPlane& A, PixelPlane& B, PixelPlane& C, DataChannel& D,
                        ProgressData* progress, const std::function<bool(int id)>& coarseDone,
                        const std::function<bool(uint32_t ids, const Rect& rows)>& coarseBand,
-                       const std::function<bool(int y, int x0, int x1)>& guideTo) {
+                       const DataStorage::RowsWanted& guideTo) {
   return makeBlurs(rect, width, height, gpuForbidden, src, guide, &guide, A, B, C, D, progress, coarseDone, coarseBand,
                    guideTo);
 }
@@ -628,7 +628,7 @@ enum class Chain { Done, Stopped, Fell };
 Chain chainedBlurs(const Rect& rect, const Rect& ext, const GuidedRadii& radii, const PixelPlane& src,
                    const DataChannel& guide, DataChannel* spentGuide, PixelPlane& A, PixelPlane& B, PixelPlane& C,
                    ProgressData* progress, const ChannelDone& coarseDone, const ChannelBand& coarseBand,
-                   const std::function<bool(int y, int x0, int x1)>& guideTo) {
+                   const DataStorage::RowsWanted& guideTo) {
   const int w = src.width(), h = src.height();
   const uint32_t ids = src.channelMask() & ~(1u << kChannelAlpha);
   DataChannel L(w, h, -3);
@@ -733,7 +733,7 @@ Chain chainedBlurs(const Rect& rect, const Rect& ext, const GuidedRadii& radii, 
 bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                const DataChannel& guide, DataChannel* spentGuide, PixelPlane& A, PixelPlane& B, PixelPlane& C,
                DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone, const ChannelBand& givenBand,
-               const std::function<bool(int y, int x0, int x1)>& guideTo) {
+               const DataStorage::RowsWanted& guideTo) {
   const QString what = QStringLiteral("(%1,%2,%3,%4), %5 GPU")
                            .arg(rect.left)
                            .arg(rect.top)

@@ -12,8 +12,18 @@
 // The flow holds no pixels and does no arithmetic: the parts do, so every
 // value stays what the filter's own order of operations gives.
 #include <algorithm>
+#include <functional>
+
+#include "storage/Geometry.h"
 
 namespace Tavro::DataStorage {
+
+// What a banded filter asks of the filter before it and tells the one after
+// it, one shape each: the rows above y of its input made readable in
+// columns x0 .. x1 (whole tile columns), and rows of its output final. False
+// from either stops the filter.
+using RowsWanted = std::function<bool(int y, int x0, int x1)>;
+using RowsDone = std::function<bool(const Tavro::Detail::RectT<int>& rows)>;
 
 // Rows i of a buffer of rows() rows, row i in slot(i): the buffer holds
 // the rows of a column still read, each coming round again once the row
