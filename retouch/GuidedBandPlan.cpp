@@ -22,8 +22,7 @@ constexpr int kMaxStrip = 1536;
 GuidedBandPlan::Mean meanOver(const GuidedBandPlan::Rect& rect, int rx, int ry, int w, int h) {
   GuidedBandPlan::Mean m;
   m.sums = ColumnSpan{std::max(rect.left - rx, 0), std::min(rect.right + rx, w)};
-  m.first = std::max(rect.top - ry, 0);
-  m.primeEnd = std::min(rect.top + ry, h);
+  m.rows = DataStorage::BandFlow(rect.top, ry, h);
   return m;
 }
 
@@ -45,6 +44,7 @@ GuidedBandPlan::GuidedBandPlan(int width, int height, int r, const Rect& out, in
   // Rows past the image's last are never made: an image lower than the
   // ring holds all its rows without one coming round again.
   ringRows = std::min(kBandRows + 2 * ry + 2, h);
+  ring = DataStorage::RowRing(ringRows);
   chunkRows = std::min(kChunkRows, h);
   for (int y = R.top; y < R.bottom; y = (y / kBandRows + 1) * kBandRows) {
     Band b;
@@ -147,7 +147,7 @@ std::ptrdiff_t GuidedBandPlan::sums2Row(const Strip& s, int q) const {
 
 std::ptrdiff_t GuidedBandPlan::ringRow(const Strip& s, int q, int y) const {
   const std::size_t rg = std::size_t(s.ring.width());
-  return std::ptrdiff_t(s.ring0 + (std::size_t(q) * std::size_t(ringRows) + std::size_t(y % ringRows)) * rg) -
+  return std::ptrdiff_t(s.ring0 + (std::size_t(q) * std::size_t(ringRows) + std::size_t(ring.slot(y))) * rg) -
          s.ring.left;
 }
 

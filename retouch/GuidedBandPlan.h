@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "retouch/RowSums.h"
+#include "storage/BandFlow.h"
 #include "storage/Geometry.h"
 
 namespace Tavro::Document::Filters {
@@ -34,10 +35,11 @@ public:
   static constexpr int kChunkRows = 2 * Detail::kSumRows;
 
   // One box mean: the columns whose sums it takes (the reach of its rows)
-  // and the rows its column sums start with, above its first row.
+  // and the flow of its rows: its column sums start with the rows above its
+  // first row, first() .. primeEnd() - 1.
   struct Mean {
     ColumnSpan sums;
-    int first = 0, primeEnd = 0;
+    DataStorage::BandFlow rows;
   };
 
   // Output rows top .. bottom - 1, and the rows of a and b stage 1 makes for
@@ -83,6 +85,7 @@ public:
   // Rows of a and b in a strip's ring, and of a chunk of column sums: an
   // image lower than either fills no more.
   int ringRows = 0;
+  DataStorage::RowRing ring;
   int chunkRows = kChunkRows;
   std::vector<Band> bands;
   // The most rows of a and b one band makes.

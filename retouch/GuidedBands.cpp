@@ -14,6 +14,7 @@
 #include "retouch/RetouchTypes.h"
 #include "retouch/RowSums.h"
 #include "retouch/TileJob.h"
+#include "storage/BandFlow.h"
 #include "storage/ChannelTraits.h"
 #include "storage/ConvertMemory.h"
 #include "storage/TileGrid.h"
@@ -271,7 +272,13 @@ GuidedBands::~GuidedBands() = default;
 // core mostly reads again: bands cut one way and read the other made every
 // band cross between the cores' caches, which cost as much as the
 // arithmetic.
-struct GuidedBands::Run {
+//
+// The run is three layers: its state (the channels, the strips and what
+// each has done, the rows readable, the scan for one-valued inputs), the
+// strips' stages on it, and the rounds that drive them and hand rows on.
+namespace {
+
+struct RunState {
   const PixelPlane& P;
   PixelPlane& O;
   const DataChannel& guide;
@@ -279,10 +286,10 @@ struct GuidedBands::Run {
   const Rect R;
   ProgressData* const cancel;
   ProgressData* const steps;
-  const std::function<bool(int, int, int)> inputTo;
-  const std::function<bool(const Rect&)> bandDone;
+  const DataStorage::RowsWanted inputTo;
+  const DataStorage::RowsDone bandDone;
   // When given, hears of each strip's part of a band as soon as it is final.
-  std::function<bool(const Rect&)> partDone;
+  DataStorage::RowsDone partDone;
   // Whether the one-valued inputs are found while the rows come.
   const bool lazy;
 
@@ -302,7 +309,9 @@ struct GuidedBands::Run {
   // What a strip has done: its geometry is the plan's.
   struct Strip {
     const GuidedBandPlan::Strip* at = nullptr;
-    bool primed1 = false, primed2 = false;
+    // The rows of its box means, stage 1's over the rows of a and b and
+    // stage 2's over the output rows.
+    DataStorage::BandFlow rows1, rows2;
     // Where the plan's offsets of this strip point from: its slot in the
     // block, less the offset its part of the plan's layout starts at.
     float* base = nullptr;
@@ -358,9 +367,8 @@ struct GuidedBands::Run {
   // were last let go.
   std::size_t dropFrom = 0;
 
-  Run(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R, ProgressData* cancel,
-      ProgressData* steps, std::function<bool(int, int, int)> inputTo, std::function<bool(const Rect&)> bandDone,
-      bool lazy)
+  RunState(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R, ProgressData* cancel,
+           ProgressData* steps, DataStorage::RowsWanted inputTo, DataStorage::RowsDone bandDone, bool lazy)
       : P(P),
         O(O),
         guide(guide),
@@ -378,7 +386,9 @@ struct GuidedBands::Run {
     scannedTo = plan.reach1.top;
     guideIn = &guide;
   }
-  ~Run() { closeRange(); }
+  ~RunState() { closeRange(); }
+  RunState(const RunState&) = delete;
+  RunState& operator=(const RunState&) = delete;
 
   void closeRange() {
     if (rangeOpen && steps) steps->popRange();
@@ -413,7 +423,7 @@ struct GuidedBands::Run {
 
   // Takes the channels (those of ids, every one when lazy) and the buffers.
   // False when there is nothing to filter in bands.
-  bool setUp(GuidedBands::Buffers& buffers, uint32_t ids) {
+  bool setUp(Floats& stripBuffers, uint32_t ids) {
     if (R.isEmpty() || plan.R1.isEmpty() || ids == 0) return false;
     for (int id = 1; id < kMaxChannels; ++id) {
       if (!(ids & (1u << id))) continue;
@@ -446,11 +456,13 @@ struct GuidedBands::Run {
     for (std::size_t s = 0; s < n; ++s)
       slotFloats = std::max(slotFloats, plan.strips[s].end - (s > 0 ? plan.strips[s - 1].end : 0));
     const std::size_t slotCount = std::min(n, plan.bands.size() + 1);
-    block = buffers.strips.get(slotCount < n ? slotCount * slotFloats : plan.floats);
+    block = stripBuffers.get(slotCount < n ? slotCount * slotFloats : plan.floats);
     strips.assign(n, Strip());
     for (std::size_t s = 0; s < strips.size(); ++s) {
       Strip& st = strips[s];
       st.at = &plan.strips[s];
+      st.rows1 = plan.mean1.rows;
+      st.rows2 = plan.mean2.rows;
       const std::size_t start = s > 0 ? plan.strips[s - 1].end : 0;
       st.base = slotCount < n ? block + (s % slotCount) * slotFloats - start : block;
       if (!st.at->same.empty()) {
@@ -514,7 +526,7 @@ struct GuidedBands::Run {
   // Row y of the guide and the inputs over columns x0..x1 (inside one tile
   // column) into the scans.
   struct ScanRows {
-    explicit ScanRows(Run& run) : run(run), g(&run.guide) {
+    explicit ScanRows(RunState& run) : run(run), g(&run.guide) {
       for (const DataChannel& c : run.inputs) p.emplace_back(&c);
     }
     void see(int y, int x0, int x1) {
@@ -535,10 +547,19 @@ struct GuidedBands::Run {
         }
       }
     }
-    Run& run;
+    RunState& run;
     FloatRows g;
     std::vector<FloatRows> p;
   };
+};
+
+// The strips' jobs: a strip's part of a band goes down its rows a chunk at
+// a time, stage 1's column part (the column sums of I, I x I, p and I x p)
+// and row part (their means, the variance, a and b into the ring), then
+// stage 2's (the column sums and means of a and b, and the results), each
+// on the band flow of its box mean.
+struct StripStages : RunState {
+  using RunState::RunState;
 
   // A leaving and an entering row of the guide and of each channel, each
   // indexed by image column, from the tiles of one strip's job.
@@ -552,19 +573,19 @@ struct GuidedBands::Run {
       for (int c = 0; c < nc; ++c) p[k][c] = tables[1 + c].piece(y, x0, x1, scratch[k][1 + c]);
     }
   };
-  // Row y's step of stage 1's column sums of every quantity over columns
-  // x0..x1 (inside one tile column), from prev(q) into out(q).
+  // A step of stage 1's column sums of every quantity over columns x0..x1
+  // (inside one tile column), from prev(q) into out(q): the leaving row
+  // out, the entering one in (-1: none).
   template <class Prev, class Out>
-  void step1(Stage1Inputs& s, int y, int x0, int x1, Prev prev, Out out) {
-    const int ry = plan.ry, nc = plan.nc;
-    const bool leaving = y - ry - 1 >= plan.mean1.first, entering = y + ry < plan.h;
-    if (leaving) s.load(0, nc, y - ry - 1, x0, x1);
-    if (entering) s.load(1, nc, y + ry, x0, x1);
+  void step1(Stage1Inputs& s, int leaving, int entering, int x0, int x1, Prev prev, Out out) {
+    const int nc = plan.nc;
+    if (leaving >= 0) s.load(0, nc, leaving, x0, x1);
+    if (entering >= 0) s.load(1, nc, entering, x0, x1);
     float* o[2 + 2 * kMaxChannels];
     const float* before[2 + 2 * kMaxChannels];
     for (int q = 0; q < plan.q1; ++q) o[q] = out(q), before[q] = prev(q);
-    nextGuidedColumnSums(o, before, leaving ? s.g[0] : nullptr, s.p[0], entering ? s.g[1] : nullptr, s.p[1], nc, x0,
-                         x1);
+    nextGuidedColumnSums(o, before, leaving >= 0 ? s.g[0] : nullptr, s.p[0], entering >= 0 ? s.g[1] : nullptr, s.p[1],
+                         nc, x0, x1);
   }
   // A thread's means of a group of rows for a piece across, q quantities.
   static float* meansBuffer(int q) {
@@ -594,25 +615,31 @@ struct GuidedBands::Run {
     for (int t = 0; t <= nc; ++t) in.tables[t].prefetchRows(yb + plan.ry, yb + plan.ry + kChunkRows);
     for (int tc = cols.left / kTileSize; tc * kTileSize < cols.right; ++tc) {
       const int x0 = std::max(cols.left, tc * kTileSize), x1 = std::min(cols.right, tc * kTileSize + kTileSize);
-      if (!st.primed1) {
-        float* o[2 + 2 * kMaxChannels];
-        for (int q = 0; q < q1; ++q) o[q] = sums1Row(st, q);
-        primeColumnSums(o, q1, x0, x1, plan.mean1.first, plan.mean1.primeEnd, [&](int y) {
-          in.load(1, nc, y, x0, x1);
-          nextGuidedColumnSums(o, o, nullptr, in.p[0], in.g[1], in.p[1], nc, x0, x1);
-        });
-      }
+      // The running sums the rows the flow starts with go into.
+      float* o[2 + 2 * kMaxChannels];
+      if (!st.rows1.started())
+        for (int q = 0; q < q1; ++q) {
+          o[q] = sums1Row(st, q);
+          std::fill(o[q] + x0, o[q] + x1, 0.0f);
+        }
       // Each row of sums is written from the one above it, straight into
       // the chunk.
-      for (int y = ya; y < yb; ++y)
-        step1(
-            in, y, x0, x1, [&](int q) -> const float* { return y == ya ? sums1Row(st, q) : col1(st, q, y - ya - 1); },
-            [&](int q) { return col1(st, q, y - ya); });
+      st.rows1.columnPart(
+          yb,
+          [&](int y) {
+            in.load(1, nc, y, x0, x1);
+            nextGuidedColumnSums(o, o, nullptr, in.p[0], in.g[1], in.p[1], nc, x0, x1);
+          },
+          [&](int y, int leaving, int entering) {
+            step1(
+                in, leaving, entering, x0, x1,
+                [&](int q) -> const float* { return y == ya ? sums1Row(st, q) : col1(st, q, y - ya - 1); },
+                [&](int q) { return col1(st, q, y - ya); });
+          });
       if (yb > ya)
         for (int q = 0; q < q1; ++q)
           std::copy(col1(st, q, yb - ya - 1) + x0, col1(st, q, yb - ya - 1) + x1, sums1Row(st, q) + x0);
     }
-    st.primed1 = true;
   }
   // Means of stage 1 for the chunk's rows ya..yb across the strip, then the
   // variance, a and b into its ring; the running sums go on from those the
@@ -675,19 +702,18 @@ struct GuidedBands::Run {
   // Stage 2's column sums of a strip for output rows ya..yb, into its chunk.
   void columns2(Strip& st, int ya, int yb) {
     const int x0 = st.at->sums2.left, x1 = st.at->sums2.right;
-    const int ry = plan.ry, first = plan.mean2.first;
     for (int q = 0; q < plan.q2; ++q) {
       float* c = sums2Row(st, q);
-      if (!st.primed2)
-        primeColumnSums(&c, 1, x0, x1, first, plan.mean2.primeEnd,
-                        [&](int y) { nextColumnSums(c, c, nullptr, ringRow(st, q, y), x0, x1); });
-      for (int y = ya; y < yb; ++y)
-        nextColumnSums(col2(st, q, y - ya), y == ya ? c : col2(st, q, y - ya - 1),
-                       y - ry - 1 >= first ? ringRow(st, q, y - ry - 1) : nullptr,
-                       y + ry < plan.h ? ringRow(st, q, y + ry) : nullptr, x0, x1);
+      if (!st.rows2.started()) std::fill(c + x0, c + x1, 0.0f);
+      st.rows2.columnPart(
+          yb, [&](int y) { nextColumnSums(c, c, nullptr, ringRow(st, q, y), x0, x1); },
+          [&](int y, int leaving, int entering) {
+            nextColumnSums(col2(st, q, y - ya), y == ya ? c : col2(st, q, y - ya - 1),
+                           leaving >= 0 ? ringRow(st, q, leaving) : nullptr,
+                           entering >= 0 ? ringRow(st, q, entering) : nullptr, x0, x1);
+          });
       if (yb > ya) std::copy(col2(st, q, yb - ya - 1) + x0, col2(st, q, yb - ya - 1) + x1, c + x0);
     }
-    st.primed2 = true;
   }
   // The tile of channel c in tile column tc of the band from y0, entered
   // on first use.
@@ -753,19 +779,18 @@ struct GuidedBands::Run {
     const int ya1 = band.madeFrom, yb1 = band.madeTo;
     Stage1Inputs in;
     if (ya1 < yb1) {
+      // The rows stage 1's flow reads for the band: from its leaving row
+      // (or the rows it starts with) to the last entering one.
       const int tc0 = at.sums1.left / kTileSize, tc1 = (at.sums1.right + kTileSize - 1) / kTileSize;
-      const int y0 = std::max(0, std::min(st.primed1 ? ya1 : plan.mean1.first, ya1 - ry - 1));
+      const int y0 = st.rows1.readFrom();
       in.tables[0].take(*guideIn, y0, std::min(h, yb1 + ry), tc0, tc1);
       for (int c = 0; c < plan.nc; ++c)
         in.tables[1 + c].take(inputs[std::size_t(c)], y0, std::min(h, yb1 + ry), tc0, tc1);
     }
-    int made = ya1;
     auto stage1To = [&](int to) {
-      for (; made < to; made = std::min(to, made + kChunkRows)) {
-        const int yb = std::min(to, made + kChunkRows);
-        columns1(st, in, made, yb);
-        rows1(st, s, made, yb, ya1, parity);
-      }
+      st.rows1.proceed(
+          to, kChunkRows, [&](int ya, int yb) { columns1(st, in, ya, yb); },
+          [&](int ya, int yb) { rows1(st, s, ya, yb, ya1, parity); });
     };
     const int tc0 = at.out.left / kTileSize, tc1 = (at.out.right + kTileSize - 1) / kTileSize;
     std::vector<DataChannel::TileReadWrite> tiles;
@@ -776,16 +801,25 @@ struct GuidedBands::Run {
       for (int tc = tc0; tc < tc1; ++tc) tiles.emplace_back(outs[std::size_t(c)]);
     TileTable g;
     g.take(*guideIn, band.top, band.bottom, tc0, tc1);
-    for (int ya = band.top; ya < band.bottom; ya += kChunkRows) {
-      const int yb = std::min(band.bottom, ya + kChunkRows);
-      // Rows of stage 2 up to yb read a and b up to yb - 1 + ry.
-      stage1To(std::min(yb1, plan.needed(yb)));
-      columns2(st, ya, yb);
-      rows2(st, s, ya, yb, band.top, parity, g, tiles);
-    }
+    st.rows2.proceed(
+        band.bottom, kChunkRows,
+        [&](int ya, int yb) {
+          // Rows of stage 2 up to yb read a and b up to yb - 1 + ry.
+          stage1To(std::min(yb1, plan.needed(yb)));
+          columns2(st, ya, yb);
+        },
+        [&](int ya, int yb) { rows2(st, s, ya, yb, band.top, parity, g, tiles); });
     stage1To(yb1);
     st.band = b + 1;
   }
+};
+
+}  // namespace
+
+// The steps of the run: the rounds of strip jobs, the rows handed on once
+// final and the rows of the inputs let go.
+struct GuidedBands::Run : StripStages {
+  using StripStages::StripStages;
 
   // Whether quantity q of a and b varies over the rows of the second reach
   // the strips have made so far, each strip its own rows: a difference any
@@ -892,18 +926,16 @@ struct GuidedBands::Run {
       inputsDropped.assign(std::size_t(across), 0);
       inputsRead.assign(std::size_t(across), std::numeric_limits<int>::max());
     } else if (!ended) {
-      const std::size_t started = std::size_t(
-          std::partition_point(strips.begin(), strips.end(), [](const Strip& st) { return st.band > 0; }) -
-          strips.begin());
+      const std::size_t started =
+          std::size_t(std::partition_point(strips.begin(), strips.end(), [](const Strip& st) { return st.band > 0; }) -
+                      strips.begin());
       if (started <= dropFrom) return;
       c0 = std::max(0, std::min(strips[dropFrom].at->sums1.left, strips[dropFrom].at->sums1.right) / kTileSize);
       const ColumnSpan& lastReads = strips[started - 1].at->sums1;
       c1 = std::min(across, std::max(lastReads.left, lastReads.right) / kTileSize + 1);
       if (c1 <= c0) return;
     }
-    const auto finished = [&](const Strip& st) {
-      return st.band > 0 && plan.bands[std::size_t(st.band - 1)].madeTo >= plan.R1.bottom;
-    };
+    const auto finished = [&](const Strip& st) { return st.rows1.next() >= plan.R1.bottom; };
     // inputReadFromIn of every tile column from one walk over the strips,
     // each over the few columns its stage 1 reads: asked column by column,
     // every round would walk every strip for every column, which across a
@@ -913,10 +945,8 @@ struct GuidedBands::Run {
       const auto [s0, s1] = stripsOver<&GuidedBandPlan::Strip::sums1>(c0 * kTileSize, c1 * kTileSize);
       for (std::size_t s = s0; s < s1; ++s) {
         const Strip& st = strips[s];
-        const int done = st.band > 0 ? plan.bands[std::size_t(st.band - 1)].madeTo : plan.R1.top;
-        if (done >= plan.R1.bottom) continue;
-        const int ry = plan.ry;
-        const int from = std::max(0, allKnown ? done - ry - 1 : std::min(done - ry - 1, scannedTo));
+        if (st.rows1.next() >= plan.R1.bottom) continue;
+        const int from = stillScanned(st.rows1.readFrom());
         const ColumnSpan& reads = st.at->sums1;
         const int tc0 = std::max(c0, std::min(reads.left, reads.right) / kTileSize);
         const int tc1 = std::min(c1, std::max(reads.left, reads.right) / kTileSize + 1);
@@ -952,14 +982,17 @@ struct GuidedBands::Run {
       }
     return true;
   }
+  // The first row of the inputs still read, from the first row the flows
+  // still read: the rows the scan has yet to see are read too.
+  int stillScanned(int from) const { return allKnown ? from : std::min(from, scannedTo); }
   // The strips whose span of columns (the plan's sums1 or out; both grow
   // from strip to strip at either end) meets x0..x1: found by halving, so
   // that asking column by column across a wide image of many strips does
   // not walk them all each time.
   template <ColumnSpan GuidedBandPlan::Strip::*span>
   std::pair<std::size_t, std::size_t> stripsOver(int x0, int x1) const {
-    const auto first = std::partition_point(strips.begin(), strips.end(),
-                                            [&](const Strip& st) { return (st.at->*span).right <= x0; });
+    const auto first =
+        std::partition_point(strips.begin(), strips.end(), [&](const Strip& st) { return (st.at->*span).right <= x0; });
     const auto last =
         std::partition_point(first, strips.end(), [&](const Strip& st) { return (st.at->*span).left < x1; });
     return {std::size_t(first - strips.begin()), std::size_t(last - strips.begin())};
@@ -973,10 +1006,8 @@ struct GuidedBands::Run {
     for (std::size_t s = s0; s < s1; ++s) {
       const Strip& st = strips[s];
       if (st.at->sums1.right <= x0 || st.at->sums1.left >= x1) continue;
-      const int done = st.band > 0 ? plan.bands[std::size_t(st.band - 1)].madeTo : plan.R1.top;
-      if (done >= plan.R1.bottom) continue;
-      const int ry = plan.ry;
-      from = std::min(from, std::max(0, allKnown ? done - ry - 1 : std::min(done - ry - 1, scannedTo)));
+      if (st.rows1.next() >= plan.R1.bottom) continue;
+      from = std::min(from, stillScanned(st.rows1.readFrom()));
     }
     return from;
   }
@@ -993,15 +1024,11 @@ struct GuidedBands::Run {
     return from;
   }
   // Stage 1's column sums are made up to here by every strip.
-  int columnsDone() const {
-    const int b = strips.empty() ? 0 : strips.back().band;
-    return b > 0 ? plan.bands[std::size_t(b - 1)].madeTo : plan.R1.top;
-  }
+  int columnsDone() const { return strips.empty() ? plan.R1.top : strips.back().rows1.next(); }
   int inputReadFrom() const {
     const int done = columnsDone();
     if (ended || done >= plan.R1.bottom) return std::numeric_limits<int>::max();
-    const int ry = plan.ry;
-    return std::max(0, allKnown ? done - ry - 1 : std::min(done - ry - 1, scannedTo));
+    return stillScanned(std::max(0, done - plan.ry - 1));
   }
   // Rows of R above this are final in O over columns x0..x1: those handed
   // on, and once the pass knows its bands final, those the strips over the
@@ -1028,7 +1055,7 @@ struct GuidedBands::Run {
 
 GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r,
                                       const Rect& R, uint32_t ids, ProgressData* progress, uint32_t* planeIds,
-                                      const std::function<bool(const Rect& rows)>& bandDone) {
+                                      const DataStorage::RowsDone& bandDone) {
   *planeIds = 0;
   Run run(P, O, guide, r, R, progress, progress, {}, bandDone, false);
   if (R.isEmpty() || run.plan.R1.isEmpty() || ids == 0) return Outcome::Done;
@@ -1047,7 +1074,7 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
     else
       banded |= 1u << id;
   }
-  if (!run.setUp(*m_buffers, banded)) return Outcome::Done;
+  if (!run.setUp(m_buffers->strips, banded)) return Outcome::Done;
   while (!run.ended)
     if (!run.step()) return Outcome::Cancelled;
   // A one-valued a or b over the second reach: the filter over planes
@@ -1061,11 +1088,10 @@ GuidedBands::Outcome GuidedBands::run(const PixelPlane& P, PixelPlane& O, const 
 
 GuidedBands::Pass::Pass(GuidedBands& buffers, const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r,
                         const Rect& R, uint32_t ids, ProgressData* cancel, ProgressData* steps,
-                        std::function<bool(int y, int x0, int x1)> inputTo,
-                        std::function<bool(const Rect& rows)> bandDone)
+                        DataStorage::RowsWanted inputTo, DataStorage::RowsDone bandDone)
     : m_run(std::make_unique<Run>(P, O, guide, r, R, cancel, steps, std::move(inputTo), std::move(bandDone), true)) {
   // Nothing to filter: nothing is handed on either.
-  if (!m_run->setUp(*buffers.m_buffers, ids)) {
+  if (!m_run->setUp(buffers.m_buffers->strips, ids)) {
     m_run->ended = true;
     m_run->finalTo = R.bottom;
   }
@@ -1086,7 +1112,7 @@ GuidedBands::Outcome GuidedBands::Pass::advanceTo(int y, int x0, int x1) {
   return Outcome::Done;
 }
 
-void GuidedBands::Pass::handParts(std::function<bool(const Rect& part)> partDone) {
+void GuidedBands::Pass::handParts(DataStorage::RowsDone partDone) {
   m_run->partDone = std::move(partDone);
 }
 

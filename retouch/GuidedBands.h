@@ -12,6 +12,7 @@
 #include <memory>
 
 #include "core/ProgressData.h"
+#include "storage/BandFlow.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
 
@@ -45,7 +46,7 @@ public:
   // from it stops the run.
   Outcome run(const DataStorage::PixelPlane& P, DataStorage::PixelPlane& O, const DataStorage::DataChannel& guide,
               int r, const Rect& R, uint32_t ids, DataStorage::ProgressData* progress, uint32_t* planeIds,
-              const std::function<bool(const Rect& rows)>& bandDone = {});
+              const DataStorage::RowsDone& bandDone = {});
 
   // One filter that goes on a band at a time when asked, for a chain of
   // filters each reading the rows the one before has made. Whether an input
@@ -64,8 +65,7 @@ public:
     // each band.
     Pass(GuidedBands& buffers, const DataStorage::PixelPlane& P, DataStorage::PixelPlane& O,
          const DataStorage::DataChannel& guide, int r, const Rect& R, uint32_t ids, DataStorage::ProgressData* cancel,
-         DataStorage::ProgressData* steps, std::function<bool(int y, int x0, int x1)> inputTo,
-         std::function<bool(const Rect& rows)> bandDone = {});
+         DataStorage::ProgressData* steps, DataStorage::RowsWanted inputTo, DataStorage::RowsDone bandDone = {});
     ~Pass();
     Pass(const Pass&) = delete;
     Pass& operator=(const Pass&) = delete;
@@ -90,7 +90,7 @@ public:
     // rows, goes to partDone as soon as it is final, left to right and top
     // to bottom within each strip's columns (false stops the pass); the
     // bands themselves still go to bandDone.
-    void handParts(std::function<bool(const Rect& part)> partDone);
+    void handParts(DataStorage::RowsDone partDone);
 
   private:
     std::unique_ptr<Run> m_run;

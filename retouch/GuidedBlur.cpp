@@ -9,6 +9,7 @@
 #include "retouch/StageClock.h"
 #include "retouch/StageTable.h"
 #include "retouch/TileJob.h"
+#include "storage/BandFlow.h"
 #include "storage/ChannelCopy.h"
 #include "storage/TileGrid.h"
 
@@ -271,11 +272,10 @@ void boxMeanOf(DataChannel& dst, const DataChannel& src, const DataChannel* fact
   for (const Rect& r : rects) {
     if (stop) break;
     const int cl = std::max(r.left - rx, 0), cr = std::min(r.right + rx, w);
-    const int first = std::max(r.top - ry, 0);
-    const int primeEnd = std::min(r.top + ry, h);
+    // The rows of the rectangle's column sums, top to bottom.
+    DataStorage::BandFlow rows(r.top, ry, h);
     // Column pieces start on tile columns so a piece reads whole tile rows.
     const int pieceLeft = cl / kTileRows * kTileRows;
-    bool primed = false;
     for (int y0 = r.top; y0 < r.bottom && !stop;) {
       const int y1 = std::min(r.bottom, (y0 / kBandRows + 1) * kBandRows);
       const int k = y1 - y0;
@@ -303,25 +303,20 @@ void boxMeanOf(DataChannel& dst, const DataChannel& src, const DataChannel* fact
              ++tc) {
           const int x0 = std::max(cl, tc * kTileRows), x1 = std::min(cr, tc * kTileRows + kTileRows);
           float* c = colsData;
-          if (!primed)
-            primeColumnSums(&c, 1, x0, x1, first, primeEnd, [&](int y) {
-              nextColumnSums(c, c, nullptr, row(entering, enteringFactor, y, tc, x0, x1), x0, x1);
-            });
-          for (int j = 0; j < k; ++j) {
-            const int y = y0 + j;
-            if (y - ry - 1 >= first) {
-              const float* in = row(leaving, leavingFactor, y - ry - 1, tc, x0, x1);
-              for (int x = x0; x < x1; ++x) c[x] -= in[x];
-            }
-            if (y + ry < h) {
-              const float* in = row(entering, enteringFactor, y + ry, tc, x0, x1);
-              nextColumnSums(c, c, nullptr, in, x0, x1);
-            }
-            std::copy(c + x0, c + x1, colBandData + size_t(j) * size_t(w) + size_t(x0));
-          }
+          if (!rows.started()) std::fill(c + x0, c + x1, 0.0f);
+          rows.columnPart(
+              y1, [&](int y) { nextColumnSums(c, c, nullptr, row(entering, enteringFactor, y, tc, x0, x1), x0, x1); },
+              [&](int y, int out, int in) {
+                if (out >= 0) {
+                  const float* l = row(leaving, leavingFactor, out, tc, x0, x1);
+                  for (int x = x0; x < x1; ++x) c[x] -= l[x];
+                }
+                if (in >= 0) nextColumnSums(c, c, nullptr, row(entering, enteringFactor, in, tc, x0, x1), x0, x1);
+                std::copy(c + x0, c + x1, colBandData + size_t(y - y0) * size_t(w) + size_t(x0));
+              });
         }
       });
-      primed = true;
+      rows.moveTo(y1);
       runTileRows(0, groups(0, k, kBandSumRows), [&](uint32_t a, uint32_t b) {
         for (int j0 = int(a) * kBandSumRows; j0 < std::min(k, int(b) * kBandSumRows); j0 += kSumRows) {
           runningRowSums(colBandData + size_t(j0) * size_t(w), outBandData + size_t(j0) * size_t(w), w,
@@ -437,7 +432,7 @@ bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& gui
     if (progress) progress->popRange();
     return ok;
   };
-  auto part = [&](uint32_t some, double share, const std::function<bool(const Rect&)>& bandDone) {
+  auto part = [&](uint32_t some, double share, const DataStorage::RowsDone& bandDone) {
     if (progress) progress->setProgress(share);
     uint32_t planeIds = 0;
     if (work.bands.run(P, O, guide, r, R, some, progress, &planeIds, bandDone) == GuidedBands::Outcome::Cancelled)
@@ -453,7 +448,7 @@ bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& gui
   // known before the first band: the bands hear of the others only.
   if (progress) progress->setProgress(1.0);
   uint32_t planeIds = 0;
-  std::function<bool(const Rect&)> bandDone;
+  DataStorage::RowsDone bandDone;
   if (band) bandDone = [&](const Rect& rows) { return band(ids & ~planeIds, rows); };
   if (work.bands.run(P, O, guide, r, R, ids, progress, &planeIds, bandDone) == GuidedBands::Outcome::Cancelled)
     return leave(false);
@@ -588,7 +583,7 @@ namespace {
 bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                const DataChannel& guide, DataChannel* spentGuide, PixelPlane& A, PixelPlane& B, PixelPlane& C,
                DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone, const ChannelBand& coarseBand,
-               const std::function<bool(int y, int x0, int x1)>& guideTo);
+               const DataStorage::RowsWanted& guideTo);
 
 }  // namespace
 
@@ -602,7 +597,7 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
                        DataChannel& guide, PixelPlane& A, PixelPlane& B, PixelPlane& C, DataChannel& D,
                        ProgressData* progress, const std::function<bool(int id)>& coarseDone,
                        const std::function<bool(uint32_t ids, const Rect& rows)>& coarseBand,
-                       const std::function<bool(int y, int x0, int x1)>& guideTo) {
+                       const DataStorage::RowsWanted& guideTo) {
   return makeBlurs(rect, width, height, gpuForbidden, src, guide, &guide, A, B, C, D, progress, coarseDone, coarseBand,
                    guideTo);
 }
@@ -633,7 +628,7 @@ enum class Chain { Done, Stopped, Fell };
 Chain chainedBlurs(const Rect& rect, const Rect& ext, const GuidedRadii& radii, const PixelPlane& src,
                    const DataChannel& guide, DataChannel* spentGuide, PixelPlane& A, PixelPlane& B, PixelPlane& C,
                    ProgressData* progress, const ChannelDone& coarseDone, const ChannelBand& coarseBand,
-                   const std::function<bool(int y, int x0, int x1)>& guideTo) {
+                   const DataStorage::RowsWanted& guideTo) {
   const int w = src.width(), h = src.height();
   const uint32_t ids = src.channelMask() & ~(1u << kChannelAlpha);
   DataChannel L(w, h, -3);
@@ -738,7 +733,7 @@ Chain chainedBlurs(const Rect& rect, const Rect& ext, const GuidedRadii& radii, 
 bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                const DataChannel& guide, DataChannel* spentGuide, PixelPlane& A, PixelPlane& B, PixelPlane& C,
                DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone, const ChannelBand& givenBand,
-               const std::function<bool(int y, int x0, int x1)>& guideTo) {
+               const DataStorage::RowsWanted& guideTo) {
   const QString what = QStringLiteral("(%1,%2,%3,%4), %5 GPU")
                            .arg(rect.left)
                            .arg(rect.top)

@@ -3,6 +3,7 @@
 // filters over box means, ε = 0.01) and the grain beside them.
 #include "core/ProgressData.h"
 #include "retouch/RetouchTypes.h"
+#include "storage/BandFlow.h"
 #include "storage/Region.h"
 
 #include <functional>
@@ -38,7 +39,7 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
                        DataStorage::PixelPlane& C, DataStorage::DataChannel& D, DataStorage::ProgressData* progress,
                        const std::function<bool(int id)>& coarseDone,
                        const std::function<bool(uint32_t ids, const Rect& rows)>& coarseBand = {},
-                       const std::function<bool(int y, int x0, int x1)>& guideTo = {});
+                       const DataStorage::RowsWanted& guideTo = {});
 
 namespace Detail {
 // Whether the three blurs of a caller that takes the coarse blur band by

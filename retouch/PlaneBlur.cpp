@@ -3,6 +3,7 @@
 #include "processing/blur/ErodeBitRuns.h"
 #include "retouch/LaneSamples.h"
 #include "retouch/TileJob.h"
+#include "storage/BandFlow.h"
 #include "storage/ChannelCopy.h"
 #include "storage/TileGrid.h"
 #include "storage/VectorLanes.h"
@@ -14,6 +15,7 @@
 #include <cmath>
 #include <memory>
 #include <mutex>
+#include <optional>
 #include <type_traits>
 #include <vector>
 
@@ -228,15 +230,12 @@ public:
     m_passes = d.axis.passes;
     m_lag = d.axis.bandsPerPass;
     if (m_passes < 1 || m_passes > kMaxPasses) qFatal("blurDirection: %d passes", m_passes);
-    int ringTiles = 1;
-    while (ringTiles < 2 * m_lag + 1) ringTiles *= 2;
-    const int ringRows = ringTiles * kTileSize;
-    const bool ring = ringRows < m_length;
-    m_mask = ring ? ringRows - 1 : -1;
-    // A band shorter than the ring holds its own rows, not the image's
-    // longer side: across a one-row image that is 64 times the band, for
-    // every worker.
-    const int bufferRows = ring ? ringRows : TileGrid::tileStart(m_m);
+    // A pass reads the 2 lag + 1 tile rows around its own, found by the
+    // ring's mask in the box passes. A band shorter than the ring holds its
+    // own rows, not the image's longer side: across a one-row image that is
+    // 64 times the band, for every worker.
+    m_ring = DataStorage::RowRing::powerOfTwo((2 * m_lag + 1) * kTileSize, m_length, TileGrid::tileStart(m_m));
+    const int bufferRows = m_ring.rows();
     const size_t pairs = size_t(m_passes + 2) / 2;
     if (ws.bands.size() != pairs || ws.bands[0].length() != bufferRows) {
       ws.bands.clear();
@@ -273,7 +272,7 @@ public:
           if (!lastPass && !bit(m_ws.deep, ty)) {
             const float v = m_ws.values[size_t(ty)];
             for (int i = TileGrid::tileStart(ty), e = std::min(TileGrid::tileStart(ty + 1), m_length); i < e; ++i)
-              std::fill(out + (i & m_mask) * kTileSize, out + (i & m_mask) * kTileSize + m_countPad, v);
+              std::fill(out + m_ring.slot(i) * kTileSize, out + m_ring.slot(i) * kTileSize + m_countPad, v);
           }
           // Counted like a computed tile, so the bar reaches its end over
           // flat areas too.
@@ -285,11 +284,12 @@ public:
         if (!m_started[p]) {
           // Rows above the first computed tile count as its first row.
           DataStorage::Detail::extBoxStartSumInRing(in, sums, m_d.axis, TileGrid::tileStart(ty),
-                                                    m_length - TileGrid::tileStart(ty), m_countPad, kTileSize, m_mask);
+                                                    m_length - TileGrid::tileStart(ty), m_countPad, kTileSize,
+                                                    m_ring.mask());
           m_started[p] = true;
         }
         DataStorage::Detail::extBoxPassInRing(in, out, sums, m_d.axis, ty, m_length, m_countPad, kTileSize,
-                                              lastPass ? m_stride : kTileSize, lastPass, m_mask);
+                                              lastPass ? m_stride : kTileSize, lastPass, m_ring.mask());
         if (isCancelled(m_progress)) return false;
         if (m_progress) m_progress->step();
         if (lastPass) store(ty);
@@ -356,12 +356,12 @@ private:
       if (bit(m_ws.deep, ty)) return;
       const float v = m_ws.values[size_t(ty)];
       for (int i = i0; i < i1; ++i)
-        std::fill(A + (i & m_mask) * kTileSize, A + (i & m_mask) * kTileSize + m_countPad, v);
+        std::fill(A + m_ring.slot(i) * kTileSize, A + m_ring.slot(i) * kTileSize + m_countPad, v);
       return;
     }
     if (isMade(t)) {
       for (int i = i0; i < i1; ++i) {
-        float* a = A + (i & m_mask) * kTileSize;
+        float* a = A + m_ring.slot(i) * kTileSize;
         (*m_d.made)(m_x0, m_d.area.top + i, m_count, a);
         for (int c = m_count; c < m_countPad; ++c) a[c] = a[m_count - 1];
       }
@@ -373,7 +373,7 @@ private:
     const float* w = m_d.weightIn ? m_rw.as<float>() : nullptr;
     for (int i = i0; i < i1; ++i) {
       const int row = kTileSize * TileGrid::inTile(i);
-      float* a = A + (i & m_mask) * kTileSize;
+      float* a = A + m_ring.slot(i) * kTileSize;
       loadRow(p + row, w ? w + row : nullptr, a, m_count);
       for (int c = m_count; c < m_countPad; ++c) a[c] = a[m_count - 1];
     }
@@ -413,7 +413,7 @@ private:
     for (int yd = part.top; yd < part.bottom; ++yd) {
       const int c = yd - d.oy - m_x0;
       const int k = tileIndex(part.left, yd);
-      const float* v = settled ? flat : result + c * m_stride + ((part.left - d.ox - d.area.top) & m_mask);
+      const float* v = settled ? flat : result + c * m_stride + m_ring.slot(part.left - d.ox - d.area.top);
       storeRow(v, w ? w + k : nullptr, q + k, part.width(), d.clamp);
     }
     m_wd.release();
@@ -426,7 +426,8 @@ private:
   DataChannel::TileReadWrite m_wd;
   float* m_buffers[kMaxPasses + 1] = {};
   bool m_started[kMaxPasses] = {};
-  int m_length = 0, m_m = 0, m_tileRow0 = 0, m_passes = 0, m_lag = 0, m_mask = -1, m_stride = 0;
+  int m_length = 0, m_m = 0, m_tileRow0 = 0, m_passes = 0, m_lag = 0, m_stride = 0;
+  DataStorage::RowRing m_ring;
   int m_bx = 0, m_x0 = 0, m_count = 0, m_countPad = 0;
   int m_s = 0;
 };
@@ -465,55 +466,117 @@ bool blurDirection(const Direction& d, WorkspacePool& pool, ProgressData* progre
 // made by made taken from it, spent as a Direction says.
 Direction downColumns(const DataChannel& src, const Rect& columns, DataChannel& scratch, const BlurArea& area,
                       const DataChannel* weightIn, const BoxParams& axis, DataChannel* spent, const RowMaker* made) {
-  Direction down{src,     columns, scratch, scratch.bounds(), -area.aligned.top, -area.aligned.left,
-                 weightIn, nullptr, axis,    false,            spent,             area.written};
+  Direction down{src,  columns, scratch, scratch.bounds(), -area.aligned.top, -area.aligned.left, weightIn, nullptr,
+                 axis, false,   spent,   area.written};
   down.made = made;
   down.madeArea = area.written;
   return down;
 }
 
-// A blur of an area of few tile columns and many rows, a band of tile rows
-// at a time: the first pass down each column (one sweep per column, stepped
-// on as far as the band's rows need) and the second over the band's rows of
-// the scratch plane, which then go. Bands and stepped sweeps give the values
-// of the whole passes; the scratch plane, stored transposed in whole tiles,
+// A blur of an area a band of tile rows at a time, top to bottom: the first
+// pass down each tile column (one sweep per column, stepped on as far as the
+// band's rows need) and the second over the band's rows of the scratch
+// plane, which then go. Bands and stepped sweeps give the values of the
+// whole passes; the scratch plane, stored transposed in whole tiles,
 // otherwise holds the whole image at a tile's width per column (across a
-// one-column image, 64 floats a pixel).
+// one-column image, 64 floats a pixel). Between bands only each column's
+// sweep (its running sums and rows of the passes) is kept: a sweep is made
+// as its first step comes and let go after its last, since across a band
+// of few rows every sweep is done in one band, and holding each column's
+// buffers at once would take some 64 kB per tile column.
+template <class T>
+class BlurBands {
+public:
+  BlurBands(const DataChannel& src, DataChannel& dst, DataChannel& scratch, const BoxParams params[2], int longerSide,
+            const BlurArea& area, bool clamp, const RowMaker* made)
+      : m_dst(dst),
+        m_scratch(scratch),
+        m_params(params),
+        m_area(area),
+        m_clamp(clamp),
+        m_side(longerSide),
+        m_down(downColumns(src, area.aligned, scratch, area, nullptr, params[1], &src == &dst ? &dst : nullptr, made)),
+        m_pool(longerSide),
+        m_doneTo(area.written.top) {
+    if (area.written.isEmpty()) return;
+    const std::size_t columns =
+        std::size_t(TileGrid::tilesFor(area.aligned.right) - TileGrid::tileOf(area.aligned.left));
+    m_workspaces.resize(columns);
+    m_sweeps.resize(columns);
+    m_swept.assign(columns, 0);
+  }
+
+  // Rows of the written area above this are blurred.
+  int doneTo() const { return m_doneTo; }
+
+  // Blurs the rows of the written area from doneTo() to to (whole tile
+  // rows, except at its end); false when a sweep or cancel stopped it.
+  bool advanceTo(int to, ProgressData* cancel) {
+    const Rect& written = m_area.written;
+    const Rect& aligned = m_area.aligned;
+    // Tile row t of the area is in the scratch plane once its sweep is past
+    // step t + passes * lag.
+    const int steps = TileGrid::tileOf(to - 1 - aligned.top) + m_params[1].passes * m_params[1].bandsPerPass + 1;
+    std::atomic<bool> stop{false};
+    runTileRows(0, int(m_sweeps.size()), [&](uint32_t a, uint32_t b) {
+      for (uint32_t i = a; i < b; ++i)
+        if (!sweep(i, steps)) stop.store(true);
+    });
+    if (stop.load() || isCancelled(cancel)) return false;
+    const Rect band(TileGrid::roundDown(m_doneTo - aligned.top), 0, to - aligned.top, m_scratch.height());
+    const Direction across{m_scratch,    band,        m_dst,      Rect(written.left, m_doneTo, written.right, to),
+                           aligned.left, aligned.top, nullptr,    nullptr,
+                           m_params[0],  m_clamp,     &m_scratch, band};
+    if (!blurDirection<float, T>(across, m_pool, nullptr)) return false;
+    m_doneTo = to;
+    return true;
+  }
+
+private:
+  // Column i's sweep on to step `steps`; false when stopped.
+  bool sweep(std::size_t i, int steps) {
+    if (m_swept[i]) return true;
+    if (!m_sweeps[i]) {
+      m_workspaces[i] = std::make_unique<BlurWorkspace>(m_side);
+      m_sweeps[i] = std::make_unique<ColumnSweep<T, float>>(m_down, TileGrid::tileOf(m_area.aligned.left) + int(i),
+                                                            *m_workspaces[i], nullptr);
+    }
+    if (!m_sweeps[i]->stepTo(steps)) return false;
+    if (m_sweeps[i]->next() >= m_sweeps[i]->steps()) {
+      m_sweeps[i].reset();
+      m_workspaces[i].reset();
+      m_swept[i] = 1;
+    }
+    return true;
+  }
+
+  DataChannel& m_dst;
+  DataChannel& m_scratch;
+  const BoxParams* m_params;
+  const BlurArea m_area;
+  const bool m_clamp;
+  const int m_side;
+  const Direction m_down;
+  WorkspacePool m_pool;
+  std::vector<std::unique_ptr<BlurWorkspace>> m_workspaces;
+  std::vector<std::unique_ptr<ColumnSweep<T, float>>> m_sweeps;
+  std::vector<uint8_t> m_swept;
+  int m_doneTo;
+};
+
+// A blur of an area of few tile columns and many rows, in bands of
+// kBandedTileRows tile rows.
 template <class T>
 void blurInBands(const DataChannel& src, DataChannel& dst, DataChannel& scratch, const BoxParams params[2],
                  int longerSide, const BlurArea& area, ProgressData* progress, bool clamp, const RowMaker* made) {
   const Rect& written = area.written;
-  const Rect& aligned = area.aligned;
-  const Direction down = downColumns(src, aligned, scratch, area, nullptr, params[1], &src == &dst ? &dst : nullptr, made);
-  const int col0 = TileGrid::tileOf(aligned.left);
-  const std::size_t columns = std::size_t(TileGrid::tilesFor(aligned.right) - col0);
-  std::vector<std::unique_ptr<BlurWorkspace>> workspaces;
-  std::vector<std::unique_ptr<ColumnSweep<T, float>>> sweeps;
-  for (std::size_t i = 0; i < columns; ++i) {
-    workspaces.push_back(std::make_unique<BlurWorkspace>(longerSide));
-    sweeps.push_back(std::make_unique<ColumnSweep<T, float>>(down, col0 + int(i), *workspaces.back(), nullptr));
-  }
-  WorkspacePool pool(longerSide);
+  BlurBands<T> bands(src, dst, scratch, params, longerSide, area, clamp, made);
   const int bandRows = kBandedTileRows * kTileSize;
   if (progress) progress->beginSteps((written.bottom - TileGrid::roundDown(written.top) + bandRows - 1) / bandRows);
-  for (int doneTo = written.top; doneTo < written.bottom;) {
-    const int to = std::min(written.bottom, TileGrid::roundDown(doneTo) + bandRows);
-    // Tile row t of the area is in the scratch plane once its sweep is
-    // past step t + passes * lag.
-    const int steps = TileGrid::tileOf(to - 1 - aligned.top) + params[1].passes * params[1].bandsPerPass + 1;
-    std::atomic<bool> stop{false};
-    runTileRows(0, int(columns), [&](uint32_t a, uint32_t b) {
-      for (uint32_t i = a; i < b; ++i)
-        if (!sweeps[i]->stepTo(steps)) stop.store(true);
-    });
-    if (stop.load() || isCancelled(progress)) return;
-    const Rect band(TileGrid::roundDown(doneTo - aligned.top), 0, to - aligned.top, scratch.height());
-    const Direction across{scratch,      band,        dst,      Rect(written.left, doneTo, written.right, to),
-                           aligned.left, aligned.top, nullptr,  nullptr,
-                           params[0],    clamp,       &scratch, band};
-    if (!blurDirection<float, T>(across, pool, nullptr) || isCancelled(progress)) return;
+  while (bands.doneTo() < written.bottom) {
+    const int to = std::min(written.bottom, TileGrid::roundDown(bands.doneTo()) + bandRows);
+    if (!bands.advanceTo(to, progress) || isCancelled(progress)) return;
     if (progress) progress->step();
-    doneTo = to;
   }
 }
 
@@ -708,70 +771,19 @@ bool blurChannelMadeAlong(DataChannel& channel, const RowMaker& rows, float sigm
 namespace {
 
 struct BandsState : MadeBlurBands::State {
-  DataChannel& channel;
   const RowMaker rows;
-  const bool clamp;
   BoxParams params[2];
   BlurArea area;
   DataChannel scratch;
-  Direction down;
-  WorkspacePool pool;
-  // One sweep down each tile column of the area, with its own buffers,
-  // made as its first step comes (every column's in the first advance) and
-  // let go after its last: across a band of few rows every sweep is done in
-  // one advance, and holding each column's buffers at once would take some
-  // 64 kB per tile column.
-  std::vector<std::unique_ptr<BlurWorkspace>> workspaces;
-  std::vector<std::unique_ptr<ColumnSweep<float, float>>> sweeps;
-  std::vector<uint8_t> swept;
-  int side = 0;
-  int doneTo;
+  std::optional<BlurBands<float>> bands;
 
-  // Column i's sweep on to step `steps`; false when cancelled.
-  bool sweep(std::size_t i, int steps) {
-    if (swept[i]) return true;
-    if (!sweeps[i]) {
-      workspaces[i] = std::make_unique<BlurWorkspace>(side);
-      sweeps[i] = std::make_unique<ColumnSweep<float, float>>(down, TileGrid::tileOf(area.aligned.left) + int(i),
-                                                              *workspaces[i], nullptr);
-    }
-    if (!sweeps[i]->stepTo(steps)) return false;
-    if (sweeps[i]->next() >= sweeps[i]->steps()) {
-      sweeps[i].reset();
-      workspaces[i].reset();
-      swept[i] = 1;
-    }
-    return true;
-  }
-
-  BandsState(DataChannel& c, RowMaker r, float sigmaX, float sigmaY, const Rect& rect, const Rect& bounds, bool clampTo)
-      : channel(c),
-        rows(std::move(r)),
-        clamp(clampTo),
-        params{},
-        area(),
-        down{c, Rect(), scratch, Rect(), 0, 0, nullptr, nullptr, params[1], false},
-        pool(std::max(bounds.width(), bounds.height())) {
+  BandsState(DataChannel& c, RowMaker r, float sigmaX, float sigmaY, const Rect& rect, const Rect& bounds, bool clamp)
+      : rows(std::move(r)), params{} {
     DataStorage::extBoxParams(params, 3, sigmaX, sigmaY);
     area = blurArea(rect, bounds, params);
     scratch = DataChannel(area.aligned.height(), area.aligned.width(), -3);
-    doneTo = area.written.top;
     // As blurTyped's first pass of an in-place blur of a made source.
-    down.area = area.aligned;
-    down.out = scratch.bounds();
-    down.ox = -area.aligned.top;
-    down.oy = -area.aligned.left;
-    down.spent = &channel;
-    down.spendable = area.written;
-    down.made = &rows;
-    down.madeArea = area.written;
-    if (area.written.isEmpty()) return;
-    side = std::max(bounds.width(), bounds.height());
-    const std::size_t columns =
-        std::size_t(TileGrid::tilesFor(area.aligned.right) - TileGrid::tileOf(area.aligned.left));
-    workspaces.resize(columns);
-    sweeps.resize(columns);
-    swept.assign(columns, 0);
+    bands.emplace(c, c, scratch, params, std::max(bounds.width(), bounds.height()), area, clamp, &rows);
   }
 };
 
@@ -786,36 +798,16 @@ MadeBlurBands::MadeBlurBands(DataChannel& channel, RowMaker rows, float sigmaX, 
 MadeBlurBands::~MadeBlurBands() = default;
 
 int MadeBlurBands::doneTo() const {
-  return static_cast<const BandsState&>(*m_state).doneTo;
+  return static_cast<const BandsState&>(*m_state).bands->doneTo();
 }
 
 bool MadeBlurBands::advanceTo(int y, ProgressData* progress) {
   BandsState& st = static_cast<BandsState&>(*m_state);
   const Rect& written = st.area.written;
-  const Rect& aligned = st.area.aligned;
-  if (written.isEmpty() || y <= st.doneTo) return !isCancelled(progress);
+  if (written.isEmpty() || y <= st.bands->doneTo()) return !isCancelled(progress);
   // Whole tile rows, except at the end.
   const int to = y >= written.bottom ? written.bottom : std::min(written.bottom, TileGrid::roundUp(y));
-  // The first pass down every column as far as the second reads: tile row
-  // t of the area is in the scratch plane once its sweep is past step t +
-  // passes * lag.
-  const int lastRow = TileGrid::tileOf(to - 1 - aligned.top);
-  const int steps = lastRow + st.params[1].passes * st.params[1].bandsPerPass + 1;
-  std::atomic<bool> stop{false};
-  runTileRows(0, int(st.sweeps.size()), [&](uint32_t a, uint32_t b) {
-    for (uint32_t i = a; i < b; ++i)
-      if (!st.sweep(i, steps)) stop.store(true);
-  });
-  if (stop.load() || isCancelled(progress)) return false;
-  // The second pass over the scratch columns of these rows, which then go.
-  const int first = TileGrid::roundDown(st.doneTo - aligned.top);
-  const Rect band(first, 0, to - aligned.top, st.scratch.height());
-  const Direction across{st.scratch,   band,        st.channel,  Rect(written.left, st.doneTo, written.right, to),
-                         aligned.left, aligned.top, nullptr,     nullptr,
-                         st.params[0], st.clamp,    &st.scratch, band};
-  if (!blurDirection<float, float>(across, st.pool, nullptr)) return false;
-  st.doneTo = to;
-  return !isCancelled(progress);
+  return st.bands->advanceTo(to, progress) && !isCancelled(progress);
 }
 
 void blurChannelWeighted(const DataChannel& src, DataChannel& dst, const DataChannel* weightIn,

@@ -34,16 +34,6 @@ void runningRowSumsPiecePair(const float* colRowsA, const float* colRowsB, std::
                              float* outRowsB, std::size_t outStride, int w, int k, int yFirst, int left, int x0, int x1,
                              int cl, int cr, int rx, int ry, int h, float* sumsA, float* sumsB);
 
-// Running column sums of quantities quantities over columns x0..x1 as they
-// stand before a mean's first row: zero, then rows first .. end - 1 (the
-// window's rows above it) entered in order, enter(y) adding row y to every
-// quantity's sums.
-template <class Enter>
-void primeColumnSums(float* const* sums, int quantities, int x0, int x1, int first, int end, Enter&& enter) {
-  for (int q = 0; q < quantities; ++q) std::fill(sums[q] + x0, sums[q] + x1, 0.0f);
-  for (int y = first; y < end; ++y) enter(y);
-}
-
 // The next row of running column sums over columns x0..x1: prev less the
 // leaving row, then plus the entering one (either may be null), rounded at
 // each step as a sum kept in memory would be. out may be prev.

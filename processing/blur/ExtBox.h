@@ -51,8 +51,9 @@ void extBoxPassAlt(const float* source, float* destination, float* accumulator, 
 
 // The same pass over buffers that hold only some rows: row j of the source,
 // and position or row i of the destination, live at j & rowMask and
-// i & rowMask (rowMask + 1 a power of two, at least 4). The caller keeps
-// every row the band reads in its slot. A mask of -1 is the plain pass.
+// i & rowMask (rowMask + 1 a power of two, at least 4: the mask of a
+// RowRing::powerOfTwo, storage/BandFlow.h). The caller keeps every row the
+// band reads in its slot. A mask of -1 is the plain pass.
 void extBoxPassInRing(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,
                       int length, int count, int sourceStride, int destinationStride, bool transposed, int rowMask);
 void extBoxPassAltInRing(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,

@@ -97,8 +97,8 @@ TEST(GuidedBandPlan, SpansCoverWhatEachStripMakesAndReads) {
     // The means' sums are the reaches' columns.
     EXPECT_EQ(p.mean1.sums, (ColumnSpan{p.reach1.left, p.reach1.right}));
     EXPECT_EQ(p.mean2.sums, (ColumnSpan{p.reach2.left, p.reach2.right}));
-    EXPECT_EQ(p.mean1.first, p.reach1.top);
-    EXPECT_EQ(p.mean2.first, p.reach2.top);
+    EXPECT_EQ(p.mean1.rows.first(), p.reach1.top);
+    EXPECT_EQ(p.mean2.rows.first(), p.reach2.top);
   }
 }
 

@@ -1,0 +1,23 @@
+#include "storage/BandFlow.h"
+
+namespace Tavro::DataStorage {
+
+RowRing RowRing::powerOfTwo(int atLeast, int length, int wholeRows) {
+  int rows = 1;
+  while (rows < atLeast) rows *= 2;
+  RowRing ring;
+  ring.m_modulo = false;
+  if (rows < length) {
+    ring.m_rows = rows;
+    ring.m_mask = rows - 1;
+  } else {
+    ring.m_rows = std::max({wholeRows, length, 1});
+    ring.m_mask = -1;
+  }
+  return ring;
+}
+
+BandFlow::BandFlow(int top, int radius, int height)
+    : m_top(top), m_radius(radius), m_height(height), m_first(std::max(top - radius, 0)), m_next(top) {}
+
+}  // namespace Tavro::DataStorage
