@@ -366,10 +366,10 @@ void boxMean(DataChannel& dst, const DataChannel& src, int rx, int ry, const Tav
 
 bool MakeLum_PP(int type, const Rect& rect, ProgressData* progress, const PixelPlane& src, DataChannel& dst) {
   switch (type) {
-  case -1: return lumJob<uint8_t>(rect, progress, src, dst);
-  case -2: return lumJob<uint16_t>(rect, progress, src, dst);
-  case -3: return lumJob<float>(rect, progress, src, dst);
-  case -4: return lumJob<double>(rect, progress, src, dst);
+  case DataStorage::kTypeU8: return lumJob<uint8_t>(rect, progress, src, dst);
+  case DataStorage::kTypeU16: return lumJob<uint16_t>(rect, progress, src, dst);
+  case DataStorage::kTypeF32: return lumJob<float>(rect, progress, src, dst);
+  case DataStorage::kTypeF64: return lumJob<double>(rect, progress, src, dst);
   default: return true;
   }
 }
@@ -460,7 +460,7 @@ bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& gui
   if (planeIds && !planeGuided(P, O, guide, r, R, nullptr, work.channels, planeIds)) return leave(false);
   if (planeIds && band && !band(planeIds, R)) return leave(false);
   if (isCancelled(progress)) return leave(false);
-  for (int id = 1; id < 31; ++id)
+  for (int id = 1; id < DataStorage::kPlaneIdEnd; ++id)
     if ((ids & (1u << id)) && (!after(id) || isCancelled(progress))) return leave(false);
   return leave(true);
 }
@@ -471,7 +471,7 @@ bool planeGuided(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, i
   const Rect R1 = grow(R, r, w, h);
   const Rect R2 = grow(R1, r, w, h);
   int n = 0;
-  for (int id = 1; id < 31; ++id)
+  for (int id = 1; id < DataStorage::kPlaneIdEnd; ++id)
     if (ids & (1u << id)) ++n;
   if (progress) progress->pushRange();
   const double share = 1.0 / double(7 * n + 4);
@@ -525,7 +525,7 @@ bool planeGuided(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, i
     DataChannel& p;
     ~DropCopy() { p = DataChannel(); }
   } dropCopy{channels.p};
-  for (int id = 1; id < 31; ++id) {
+  for (int id = 1; id < DataStorage::kPlaneIdEnd; ++id) {
     if (!(ids & (1u << id))) continue;
     // A float input is read as it is; any other is converted a tile at a
     // time on the pool: the same conversion, in pieces.
@@ -570,10 +570,10 @@ bool planeGuided(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, i
     DataChannel* out = O.detachChannel(0, id);
     bool ok = true;
     switch (out->type()) {
-    case -1: ok = resultJob<uint8_t>(R, progress, meanA, corrIp, G, *out); break;
-    case -2: ok = resultJob<uint16_t>(R, progress, meanA, corrIp, G, *out); break;
-    case -3: ok = resultJob<float>(R, progress, meanA, corrIp, G, *out); break;
-    case -4: ok = resultJob<double>(R, progress, meanA, corrIp, G, *out); break;
+    case DataStorage::kTypeU8: ok = resultJob<uint8_t>(R, progress, meanA, corrIp, G, *out); break;
+    case DataStorage::kTypeU16: ok = resultJob<uint16_t>(R, progress, meanA, corrIp, G, *out); break;
+    case DataStorage::kTypeF32: ok = resultJob<float>(R, progress, meanA, corrIp, G, *out); break;
+    case DataStorage::kTypeF64: ok = resultJob<double>(R, progress, meanA, corrIp, G, *out); break;
     default: break;
     }
     if (!ok || cancelled()) return leave(false);
@@ -730,7 +730,7 @@ Chain chainedBlurs(const Rect& rect, const Rect& ext, const GuidedRadii& radii, 
   const bool ran = coarse.advanceTo(rect.bottom) == GuidedBands::Outcome::Done;
   if (fell || (ran && coarse.fellToPlanes())) return Chain::Fell;
   if (!ran || isCancelled(progress)) return Chain::Stopped;
-  for (int id = 1; id < 31; ++id)
+  for (int id = 1; id < DataStorage::kPlaneIdEnd; ++id)
     if ((ids & (1u << id)) && (!coarseDone(id) || isCancelled(progress))) return Chain::Stopped;
   return Chain::Done;
 }
@@ -846,7 +846,7 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
       // both let go now, so L takes their memory. (A device run may fail and
       // be repeated on the processor, which needs the guide again.)
       *spentGuide = DataChannel();
-      work.channels.G = DataChannel(src.width(), src.height(), -3);
+      work.channels.G = DataChannel(src.width(), src.height(), DataStorage::kTypeF32);
     }
     begin("makeLum");
     blurTime.reset();

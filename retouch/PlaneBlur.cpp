@@ -21,6 +21,9 @@ namespace Tavro::Document::Filters {
 
 using DataStorage::BoxParams;
 using DataStorage::DataChannel;
+using DataStorage::kTypeF32;
+using DataStorage::kTypeU16;
+using DataStorage::kTypeU8;
 using DataStorage::ProgressData;
 using DataStorage::TileGrid::kTileSize;
 namespace TileGrid = DataStorage::TileGrid;
@@ -669,16 +672,16 @@ void blurChannel(const DataChannel& src, DataChannel& dst, float sigmaX, float s
   }
   if (rect.intersected(bounds).isEmpty()) return;
   switch (src.type()) {
-  case -1: blurWithOwnScratch<uint8_t>(src, dst, sigmaX, sigmaY, rect, bounds, progress, clamp); break;
-  case -2: blurWithOwnScratch<uint16_t>(src, dst, sigmaX, sigmaY, rect, bounds, progress, clamp); break;
-  case -3: blurWithOwnScratch<float>(src, dst, sigmaX, sigmaY, rect, bounds, progress, clamp); break;
+  case kTypeU8: blurWithOwnScratch<uint8_t>(src, dst, sigmaX, sigmaY, rect, bounds, progress, clamp); break;
+  case kTypeU16: blurWithOwnScratch<uint16_t>(src, dst, sigmaX, sigmaY, rect, bounds, progress, clamp); break;
+  case kTypeF32: blurWithOwnScratch<float>(src, dst, sigmaX, sigmaY, rect, bounds, progress, clamp); break;
   default: break;
   }
 }
 
 void blurChannelMade(DataChannel& channel, const RowMaker& rows, float sigmaX, float sigmaY, const Rect& rect,
                      const Rect& bounds, ProgressData* progress, bool clamp) {
-  if (channel.type() != -3) qFatal("blurChannelMade: channel type %d", int(channel.type()));
+  if (channel.type() != kTypeF32) qFatal("blurChannelMade: channel type %d", int(channel.type()));
   if (sigmaX <= 0.0f && sigmaY <= 0.0f) return;
   if (rect.intersected(bounds).isEmpty()) return;
   blurWithOwnScratch<float>(channel, channel, sigmaX, sigmaY, rect, bounds, progress, clamp, &rows);
@@ -687,7 +690,7 @@ void blurChannelMade(DataChannel& channel, const RowMaker& rows, float sigmaX, f
 bool blurChannelMadeAlong(DataChannel& channel, const RowMaker& rows, float sigmaX, float sigmaY, const Rect& rect,
                           const Rect& bounds, ProgressData* progress, bool clamp,
                           const std::function<bool(int x)>& columnsDone) {
-  if (channel.type() != -3) qFatal("blurChannelMadeAlong: channel type %d", int(channel.type()));
+  if (channel.type() != kTypeF32) qFatal("blurChannelMadeAlong: channel type %d", int(channel.type()));
   const Rect written = rect.intersected(bounds);
   if (written.isEmpty()) return !isCancelled(progress);
   if (sigmaX <= 0.0f && sigmaY <= 0.0f) return (!columnsDone || columnsDone(written.right)) && !isCancelled(progress);
@@ -754,7 +757,7 @@ struct BandsState : MadeBlurBands::State {
         pool(std::max(bounds.width(), bounds.height())) {
     DataStorage::extBoxParams(params, 3, sigmaX, sigmaY);
     area = blurArea(rect, bounds, params);
-    scratch = DataChannel(area.aligned.height(), area.aligned.width(), -3);
+    scratch = DataChannel(area.aligned.height(), area.aligned.width(), kTypeF32);
     doneTo = area.written.top;
     // As blurTyped's first pass of an in-place blur of a made source.
     down.area = area.aligned;
@@ -780,7 +783,7 @@ struct BandsState : MadeBlurBands::State {
 MadeBlurBands::MadeBlurBands(DataChannel& channel, RowMaker rows, float sigmaX, float sigmaY, const Rect& rect,
                              const Rect& bounds, bool clamp)
     : m_state(std::make_unique<BandsState>(channel, std::move(rows), sigmaX, sigmaY, rect, bounds, clamp)) {
-  if (channel.type() != -3) qFatal("MadeBlurBands: channel type %d", int(channel.type()));
+  if (channel.type() != kTypeF32) qFatal("MadeBlurBands: channel type %d", int(channel.type()));
 }
 
 MadeBlurBands::~MadeBlurBands() = default;

@@ -23,6 +23,10 @@
 namespace Tavro::Document::Filters {
 
 using DataStorage::DataChannel;
+using DataStorage::kTypeF32;
+using DataStorage::kTypeF64;
+using DataStorage::kTypeU16;
+using DataStorage::kTypeU8;
 using DataStorage::PixelPlane;
 using DataStorage::ProgressData;
 using namespace Detail;
@@ -192,10 +196,10 @@ bool Highpass_PP(int type, const Rect& rect, ProgressData* progress, const Highp
                  const DataChannel& src, const DataChannel& A, const DataChannel& B, const DataChannel& C,
                  const DataChannel& D, DataChannel& dst) {
   switch (type) {
-  case -1: return highpassTiles<uint8_t>(rect, progress, args, mask, src, A, B, C, D, dst);
-  case -2: return highpassTiles<uint16_t>(rect, progress, args, mask, src, A, B, C, D, dst);
-  case -3: return highpassTiles<float>(rect, progress, args, mask, src, A, B, C, D, dst);
-  case -4: return highpassTiles<double>(rect, progress, args, mask, src, A, B, C, D, dst);
+  case kTypeU8: return highpassTiles<uint8_t>(rect, progress, args, mask, src, A, B, C, D, dst);
+  case kTypeU16: return highpassTiles<uint16_t>(rect, progress, args, mask, src, A, B, C, D, dst);
+  case kTypeF32: return highpassTiles<float>(rect, progress, args, mask, src, A, B, C, D, dst);
+  case kTypeF64: return highpassTiles<double>(rect, progress, args, mask, src, A, B, C, D, dst);
   default: return true;
   }
 }
@@ -222,7 +226,7 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
   const HighpassArgs args = highpassArgsOf(params);
   const uint32_t ids = src.channelMask() & ~(1u << kChannelAlpha);
   int n = 0;
-  for (int id = 1; id < 31; ++id)
+  for (int id = 1; id < DataStorage::kPlaneIdEnd; ++id)
     if (ids & (1u << id)) ++n;
 
   PixelPlane ownA, ownB, ownC;
@@ -252,28 +256,28 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
     // done, and its rows of the blurs and the grain go then. Besides the
     // recombination only the fine blur reads src, from its own copy of the
     // channels: the rows written meanwhile do not reach it.
-    ownA = PixelPlane(ids, -3, src.width(), src.height());
-    ownB = PixelPlane(ids, -3, src.width(), src.height());
-    ownC = PixelPlane(ids, -3, src.width(), src.height());
-    ownD = DataChannel(src.width(), src.height(), -3);
+    ownA = PixelPlane(ids, kTypeF32, src.width(), src.height());
+    ownB = PixelPlane(ids, kTypeF32, src.width(), src.height());
+    ownC = PixelPlane(ids, kTypeF32, src.width(), src.height());
+    ownD = DataChannel(src.width(), src.height(), kTypeF32);
     if (progress) progress->setProgress(0.8);
     // A copy shares the guide's tiles; the caller's own guide is emptied
     // only when it gives it up. Without a guide the luminance of src is
     // made as the blurs come to read it.
     DataChannel ownGuide;
     const bool madeGuide = guide.width() == 0;
-    if (madeGuide) ownGuide = DataChannel(src.width(), src.height(), -3);
+    if (madeGuide) ownGuide = DataChannel(src.width(), src.height(), kTypeF32);
     DataChannel& spent = spentGuide && !madeGuide ? *spentGuide : (madeGuide ? ownGuide : (ownGuide = guide));
-    int recombinedTo[31];
+    int recombinedTo[DataStorage::kPlaneIdEnd];
     std::fill(std::begin(recombinedTo), std::end(recombinedTo), rect.top);
     const float zero = 0.0f;
     // The sources as they were before any band was recombined (dst may be
     // src), taken once: a copy per band would touch every tile of the
     // channel each time. The rows of each band go from them once it is
     // recombined.
-    DataChannel sources[31];
+    DataChannel sources[DataStorage::kPlaneIdEnd];
     const uint64_t none = 0;
-    for (int id = 1; id < 31; ++id)
+    for (int id = 1; id < DataStorage::kPlaneIdEnd; ++id)
       if (ids & (1u << id)) sources[id] = *src.channel(id);
     // The luminance of the sources, whole tiles at a time as the blurs ask
     // for its columns: the rows they read lie below every part recombined
@@ -300,7 +304,7 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
             PixelPlane band(src.pixelFormat(ids), width, height);
             PixelPlane luminance(1u << kChannelY, -3, width, height);
             const uint32_t across = uint32_t(tilesAcross), pieceAcross = uint32_t(end - tc);
-            for (int id = 1; id < 31; ++id) {
+            for (int id = 1; id < DataStorage::kPlaneIdEnd; ++id) {
               if (!(ids & (1u << id))) continue;
               DataChannel& piece = *band.writableChannel(id);
               for (int r = 0; r < rows; ++r)
@@ -419,7 +423,7 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
       // here, before any job writes.
       open.push_back(std::make_unique<Part>());
       Part& part = *open.back();
-      for (int id = 1; id < 31; ++id)
+      for (int id = 1; id < DataStorage::kPlaneIdEnd; ++id)
         if (bandIds & (1u << id))
           part.channels.push_back(
               Channel{id, &sources[id], A->channel(id), B->channel(id), C->channel(id), dst.writableChannel(id)});
@@ -459,7 +463,7 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
              coarseBand, guideTo) &&
          !isCancelled(progress);
   }
-  for (int id = 1; id < 31 && ok; ++id) {
+  for (int id = 1; id < DataStorage::kPlaneIdEnd && ok; ++id) {
     if (!(ids & (1u << id))) continue;
     if (progress) progress->setProgress(w / double(n));
     if (cache) {

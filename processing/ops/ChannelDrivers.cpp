@@ -53,7 +53,7 @@ struct Slots<3> {
 void fillOutside(ChannelTarget& target, const Region* processed) {
   DataChannel& dst = *target.channel;
   std::uint8_t value[8] = {target.fillValue};
-  if (dst.type() != -1) convertMemory(value, &target.fillValue, dst.type(), -1, 1);
+  if (dst.type() != kTypeU8) convertMemory(value, &target.fillValue, dst.type(), kTypeU8, 1);
   Region rest = target.region;
   if (processed)
     for (const Rect& r : processed->rects()) Detail::clipRects(rest, r);

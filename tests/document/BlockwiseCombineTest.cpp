@@ -10,6 +10,7 @@
 #include "document/combiner/LayerCombiner.h"
 #include "document/combiner/WorkingPlane.h"
 #include "processing/blend/NormalBlend.h"
+#include "storage/ChannelIds.h"
 #include "storage/LaneWidth.h"
 #include "storage/PlaneDrivers.h"
 
@@ -23,8 +24,8 @@ using namespace CombinerTest;
 namespace blockwise_combine_test {
 
 constexpr int kW = 700, kH = 590;  // several blocks each way, ragged edges
-constexpr int kAlphaId = 13;
-constexpr uint32_t kRgba = 0x201C;
+using Tavro::DataStorage::kAlphaId;
+constexpr uint32_t kRgba = Tavro::DataStorage::kRgbBits | Tavro::DataStorage::kAlphaBit;
 
 // Random bytes with runs of 0 and 255 and whole uniform tiles, so every
 // classify shortcut and both kernel paths occur.

@@ -5,6 +5,7 @@
 #include "presets/MakeCalcDataThread.h"
 
 #include "core/ProgressData.h"
+#include "storage/ChannelIds.h"
 
 #include <gtest/gtest.h>
 
@@ -17,8 +18,8 @@ using Tavro::MakeCalcDataThread;
 using Tavro::DataStorage::PixelPlane;
 using Tavro::DataStorage::ProgressData;
 
-constexpr uint32_t kColours = 0x1C;
-constexpr int kAlphaId = 13;
+using Tavro::DataStorage::kAlphaId;
+constexpr uint32_t kColours = Tavro::DataStorage::kRgbBits;
 
 // The size by exact arithmetic: s = sqrt(m^2 / (w h)), or 4 m over the
 // longer side where that is less, each side w s + 0.5 truncated and at

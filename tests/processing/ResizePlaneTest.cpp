@@ -7,6 +7,7 @@
 
 #include "ResampleTestPlanes.h"
 #include "core/JobsPool.h"
+#include "storage/ChannelIds.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,7 @@ namespace {
 using namespace Tavro::DataStorage;
 using namespace ResampleTest;
 
-constexpr int kAlphaId = 13;
-constexpr uint32_t kColours = 0x1C;  // ChannelIds 2, 3, 4
+constexpr uint32_t kColours = kRgbBits;
 
 // Every destination sample as the mean over its footprint, each source
 // sample weighted by the overlap.

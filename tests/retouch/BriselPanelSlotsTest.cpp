@@ -186,7 +186,7 @@ TEST_F(PanelSlots, MaskUndoRestoresTheIncludeMaskAndItsView) {
   EXPECT_EQ(f.m_includeMaskStep, neutralStep);
   uint16_t v = 0;
   EXPECT_TRUE(f.m_includeMask.isUniform(&v));
-  EXPECT_EQ(v, 32767);
+  EXPECT_EQ(v, kIncludeNeutral);
   EXPECT_FALSE(f.m_resultReady);
   // The neutral include mask passes the tone mask unchanged.
   EXPECT_EQ(levelChannel(f.m_maskPyramid, kMaskChannelId), tone);

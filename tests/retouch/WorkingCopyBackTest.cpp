@@ -11,6 +11,7 @@
 #include "retouch/ColorConversions.h"
 #include "retouch/InteractiveRuns.h"
 #include "retouch/WorkingCopyBack.h"
+#include "storage/ChannelIds.h"
 #include "storage/ColorManagedCopy.h"
 #include "storage/PlaneCopy.h"
 #include "tests/retouch/RunFixtures.h"
@@ -35,7 +36,8 @@ using Tavro::DataStorage::ChannelSet;
 using Tavro::DataStorage::PixelFormat;
 namespace Filters = Tavro::Document::Filters;
 
-constexpr ChannelSet kCmyk = 0x1E0u, kLab = 0xE00u, kAlphaBit = 0x2000u;
+using Tavro::DataStorage::kAlphaBit;
+constexpr ChannelSet kCmyk = Tavro::DataStorage::kCmykBits, kLab = Tavro::DataStorage::kLabBits;
 // Debian's press profile, embedded as a file would embed it; the images
 // without a profile get the engine's built-in press profile instead.
 const char kPressProfile[] = "/usr/share/color/icc/ghostscript/default_cmyk.icc";

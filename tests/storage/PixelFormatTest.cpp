@@ -29,7 +29,7 @@ void expectLayout(const PixelFormat& f, const Expect& e) {
 TEST(PixelFormat, MaskConstructorRgbaLayoutAndPositions) {
   PixelFormat f(0x201C, -1);
   expectLayout(f, {{2, 3, 4, 13}, {-1, -1, -1, -1}, {0, 1, 2, 3}, 4, -1});
-  for (int id = 0; id <= 30; ++id) {
+  for (int id = 0; id <= Tavro::DataStorage::kLastPlaneId; ++id) {
     int want = id == 2 ? 0 : id == 3 ? 1 : id == 4 ? 2 : id == 13 ? 3 : -1;
     EXPECT_EQ(f.positions[id], want) << id;
   }

@@ -15,7 +15,7 @@ namespace {
 
 PixelPlane filled(ChannelSet ids, int w, int h, uint8_t base, bool varyAlpha) {
   PixelPlane p(ids, -1, w, h);
-  for (int id = 1; id < 31; ++id) {
+  for (int id = 1; id < kPlaneIdEnd; ++id) {
     if (!(ids & (1u << id))) continue;
     DataChannel* c = p.writableChannel(id);
     for (int y = 0; y < h; ++y)

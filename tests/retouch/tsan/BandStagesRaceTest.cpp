@@ -36,7 +36,7 @@ std::vector<float> noise(uint32_t seed, float lo, float hi) {
 
 PixelPlane floatPlane(uint32_t ids, uint32_t seed, float lo, float hi) {
   PixelPlane p(ids, -3, kW, kH);
-  for (int id = 1; id < 31; ++id) {
+  for (int id = 1; id < Tavro::DataStorage::kPlaneIdEnd; ++id) {
     if (!(ids & (1u << id))) continue;
     const std::vector<float> v = noise(seed + uint32_t(id), lo, hi);
     Tavro::DataStorage::setData(*p.writableChannel(id), Rect(0, 0, kW, kH), v.data(), int(sizeof(float)) * kW);
