@@ -15,6 +15,7 @@
 namespace {
 
 using Tavro::MakeCalcDataThread;
+using Tavro::DataStorage::kTypeU8;
 using Tavro::DataStorage::PixelPlane;
 using Tavro::DataStorage::ProgressData;
 
@@ -77,7 +78,7 @@ void runThread(MakeCalcDataThread& t, Received& got) {
 
 TEST(MakeCalcDataThread, AFittingImageIsPassedOnWithSharedChannels) {
   MakeCalcDataThread t;
-  t.source = PixelPlane(kColours, -1, 300, 200);
+  t.source = PixelPlane(kColours, kTypeU8, 300, 200);
   t.maxSide = 400;
   Received got;
   runThread(t, got);
@@ -112,7 +113,7 @@ TEST(MakeCalcDataThread, ACancelledRunSkipsTheCallback) {
   };
   for (const Row& r : {Row{true, true, 0}, Row{true, false, 1}, Row{false, false, 1}}) {
     MakeCalcDataThread t;
-    t.source = PixelPlane(kColours, -1, 1200, 900);
+    t.source = PixelPlane(kColours, kTypeU8, 1200, 900);
     t.maxSide = 400;
     ProgressData progress;
     if (r.cancelled) progress.cancel();
