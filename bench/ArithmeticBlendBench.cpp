@@ -19,7 +19,7 @@ namespace {
 using namespace Tavro::DataStorage;
 
 BaseDataProcessing::ptr_t createPrecomputed(int dst, int x1, int a1, int x2, int a2) {
-  return createHSL(dst, x1, a1, x2, a2, -3);
+  return createHSL(dst, x1, a1, x2, a2, kTypeF32);
 }
 
 const BlendRuns::Family kFamilies[] = {

@@ -38,6 +38,8 @@
 
 namespace {
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using Tavro::DataStorage::PixelPlane;
 
@@ -52,9 +54,9 @@ double processCpuSeconds() {
 
 // Skin-like colours with texture, as HSI and as YUV.
 struct Planes {
-  PixelPlane rgb{0x1Cu, -1, kWidth, kHeight};
-  PixelPlane hsi{kHsiChannels, -3, kWidth, kHeight};
-  PixelPlane yuv{kHsiChannels, -3, kWidth, kHeight};
+  PixelPlane rgb{0x1Cu, kTypeU8, kWidth, kHeight};
+  PixelPlane hsi{kHsiChannels, kTypeF32, kWidth, kHeight};
+  PixelPlane yuv{kHsiChannels, kTypeF32, kWidth, kHeight};
   Planes() {
     std::vector<uint8_t> v(size_t(kWidth) * kHeight);
     for (int k = 0; k < 3; ++k) {
@@ -112,7 +114,7 @@ void BM_ToneMaskFromRgb(benchmark::State& state) {
   params.kMFu = 0.5f;
   params.kMLa = 0.5f;
   params.kMFe = 0.0f;
-  Tavro::DataStorage::DataChannel mask(kWidth, kHeight, -1);
+  Tavro::DataStorage::DataChannel mask(kWidth, kHeight, kTypeU8);
   QString error;
   timed(state, [&] {
     BriselMasking(nullptr, Point(0, 0), Point(kWidth, kHeight), nullptr, p.rgb, p.rgb, params, mask, nullptr, error);
@@ -147,7 +149,7 @@ BENCHMARK(BM_Correction)->Unit(benchmark::kMillisecond)->UseRealTime()->Iteratio
 void BM_RgbToHsi(benchmark::State& state) {
   Planes& p = Planes::get();
   Tavro::DataStorage::Simd::limitLaneBits(state.range(0) != 0 ? 512 : 0);
-  PixelPlane hsi(kHsiChannels, -3, kWidth, kHeight);
+  PixelPlane hsi(kHsiChannels, kTypeF32, kWidth, kHeight);
   // Once untimed, so the planes' tiles are in place for both forms alike.
   convertRGBtoHSI(p.rgb, hsi, Rect(0, 0, kWidth, kHeight), nullptr);
   timed(state, [&] { convertRGBtoHSI(p.rgb, hsi, Rect(0, 0, kWidth, kHeight), nullptr); });
@@ -159,7 +161,7 @@ void BM_GuidedFilter(benchmark::State& state) {
   Planes& p = Planes::get();
   Tavro::DataStorage::Simd::limitLaneBits(state.range(0) != 0 ? 512 : 0);
   const Tavro::DataStorage::DataChannel& guide = *p.yuv.channel(kChannelY);
-  PixelPlane out(0x1Cu, -1, kWidth, kHeight);
+  PixelPlane out(0x1Cu, kTypeU8, kWidth, kHeight);
   guidedFilter(p.rgb, out, guide, 8, Rect(0, 0, kWidth, kHeight), nullptr);
   timed(state, [&] { guidedFilter(p.rgb, out, guide, 8, Rect(0, 0, kWidth, kHeight), nullptr); });
   Tavro::DataStorage::Simd::limitLaneBits(512);
@@ -169,7 +171,7 @@ BENCHMARK(BM_GuidedFilter)->ArgName("sse")->Arg(1)->Arg(0)->Unit(benchmark::kMil
 void BM_Smoothing(benchmark::State& state) {
   Planes& p = Planes::get();
   Detail::setBlurChain(state.range(0) != 0);
-  Tavro::DataStorage::DataChannel mask(kWidth, kHeight, -1);
+  Tavro::DataStorage::DataChannel mask(kWidth, kHeight, kTypeU8);
   const uint8_t full = 200;
   mask.fill(mask.bounds(), &full);
   BriselParams params;
@@ -182,7 +184,7 @@ void BM_Smoothing(benchmark::State& state) {
     state.PauseTiming();
     // The image's own tiles, as a run's working plane: writing them makes
     // no copy.
-    PixelPlane image(0x1Cu, -1, kWidth, kHeight);
+    PixelPlane image(0x1Cu, kTypeU8, kWidth, kHeight);
     for (int id = 2; id < 5; ++id) {
       Tavro::DataStorage::getData(*p.rgb.channel(id), Rect(0, 0, kWidth, kHeight), samples.data(), kWidth);
       Tavro::DataStorage::setData(*image.writableChannel(id), Rect(0, 0, kWidth, kHeight), samples.data(), kWidth);
@@ -230,7 +232,7 @@ void laneForms(benchmark::internal::Benchmark* b) {
 void BM_NoiseGrain(benchmark::State& state) {
   const int lanes = int(state.range(0));
   if (!holdLanesTo(state, lanes)) return;
-  Tavro::DataStorage::DataChannel grain(kWidth, kHeight, -3);
+  Tavro::DataStorage::DataChannel grain(kWidth, kHeight, kTypeF32);
   MakeNoiseData(Rect(0, 0, kWidth, kHeight), kWidth, kHeight, grain, nullptr);
   timed(state, [&] { MakeNoiseData(Rect(0, 0, kWidth, kHeight), kWidth, kHeight, grain, nullptr); });
   Tavro::DataStorage::Simd::limitLaneBits(512);
@@ -246,8 +248,9 @@ void BM_Recombine(benchmark::State& state) {
   using Tavro::DataStorage::DataChannel;
   Planes& p = Planes::get();
   const DataChannel& src = *p.rgb.channel(2);
-  DataChannel a(kWidth, kHeight, -3), b(kWidth, kHeight, -3), c(kWidth, kHeight, -3), n(kWidth, kHeight, -3);
-  DataChannel mask(kWidth, kHeight, -1);
+  DataChannel a(kWidth, kHeight, kTypeF32), b(kWidth, kHeight, kTypeF32), c(kWidth, kHeight, kTypeF32),
+      n(kWidth, kHeight, kTypeF32);
+  DataChannel mask(kWidth, kHeight, kTypeU8);
   std::vector<float> row(kWidth);
   std::vector<uint8_t> m(kWidth);
   for (int y = 0; y < kHeight; ++y) {
@@ -273,7 +276,7 @@ void BM_MaskBlur(benchmark::State& state) {
   Planes& p = Planes::get();
   Tavro::DataStorage::Simd::limitLaneBits(state.range(0) != 0 ? 512 : 0);
   const Tavro::DataStorage::DataChannel& src = *p.rgb.channel(2);
-  Tavro::DataStorage::DataChannel dst(kWidth, kHeight, -1);
+  Tavro::DataStorage::DataChannel dst(kWidth, kHeight, kTypeU8);
   blurChannel(src, dst, 5.0f, 5.0f, src.bounds(), src.bounds(), nullptr, true);
   timed(state, [&] { blurChannel(src, dst, 5.0f, 5.0f, src.bounds(), src.bounds(), nullptr, true); });
   Tavro::DataStorage::Simd::limitLaneBits(512);

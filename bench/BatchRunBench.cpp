@@ -25,6 +25,7 @@ namespace {
 
 using BenchStages::presetParams;
 using Tavro::CalcStages;
+using Tavro::DataStorage::kTypeU8;
 using Tavro::DataStorage::PixelPlane;
 using Tavro::Document::Filters::BriselParams;
 using Clock = std::chrono::steady_clock;
@@ -35,8 +36,8 @@ constexpr int kWidth = 6000, kHeight = 4000;  // 24 megapixels
 // mask and the smoothing have work everywhere.
 PixelPlane testImage(int type) {
   PixelPlane plane(0x1C, type, kWidth, kHeight);
-  const double full = type == -1 ? 255.0 : 65535.0;
-  const size_t bytes = type == -1 ? 1 : 2;
+  const double full = type == kTypeU8 ? 255.0 : 65535.0;
+  const size_t bytes = type == kTypeU8 ? 1 : 2;
   std::vector<uint8_t> row(size_t(kWidth) * bytes);
   const double base[3] = {0.90, 0.72, 0.62};
   for (int c = 0; c < 3; ++c) {
@@ -113,7 +114,7 @@ void BM_Batch(benchmark::State& state, int type, BriselParams params) {
 
 // The reference: copying the image's bytes once.
 void BM_CopyBytes(benchmark::State& state, int type) {
-  const size_t bytes = size_t(kWidth) * kHeight * 3 * (type == -1 ? 1 : 2);
+  const size_t bytes = size_t(kWidth) * kHeight * 3 * (type == kTypeU8 ? 1 : 2);
   Tavro::Bench::copyBytes(state, bytes);
   state.SetItemsProcessed(int64_t(state.iterations()) * kWidth * kHeight);
 }

@@ -68,7 +68,7 @@ void blurColumns(const DataChannel& src, DataChannel& dst, const Detail::sExtBox
 }
 
 void BM_ExtBoxBlur(benchmark::State& state) {
-  DataChannel image(kWidth, kHeight, -3), across(kHeight, kWidth, -3), out(kWidth, kHeight, -3);
+  DataChannel image(kWidth, kHeight, kTypeF32), across(kHeight, kWidth, kTypeF32), out(kWidth, kHeight, kTypeF32);
   setData(image, image.bounds(), samples().data(), kWidth * int32_t(sizeof(float)));
   Detail::sExtBoxAxis axes[2];
   const float sigma = float(state.range(0));

@@ -38,6 +38,7 @@
 namespace {
 
 using Tavro::DataStorage::DataChannel;
+using Tavro::DataStorage::kTypeU8;
 using Tavro::DataStorage::PixelPlane;
 using namespace Tavro::Document::Filters;
 
@@ -47,7 +48,7 @@ constexpr int kPreviewEdge = 600;
 
 // A skin-toned ramp with soft structure, so every stage has work.
 PixelPlane testImage() {
-  PixelPlane plane(0x1C, -1, kWidth, kHeight);
+  PixelPlane plane(0x1C, kTypeU8, kWidth, kHeight);
   const double base[3] = {0.90, 0.72, 0.62};
   std::vector<uint8_t> all(size_t(kWidth) * size_t(kHeight));
   for (int c = 0; c < 3; ++c) {
@@ -234,7 +235,7 @@ void BM_RunCoreSmoothingChange(benchmark::State& state) {
 void BM_RunCoreSmoothingChangeThin(benchmark::State& state) {
   constexpr int kThinWidth = 100000;
   // The test image's rows one after the other.
-  PixelPlane thin(0x1C, -1, kThinWidth, 1);
+  PixelPlane thin(0x1C, kTypeU8, kThinWidth, 1);
   for (int x = 0; x < kThinWidth; x += kWidth) {
     const int row = x / kWidth;
     Tavro::DataStorage::copy(thin, image(), thin.channelMask(),

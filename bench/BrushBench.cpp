@@ -18,6 +18,8 @@
 
 namespace {
 
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
@@ -185,7 +187,7 @@ BENCHMARK(BM_ConjugateGradientPoisson)->Arg(128)->Arg(512)->Arg(1024)->Unit(benc
 void BM_CoverageDab(benchmark::State& state) {
   const int size = int(state.range(0));
   const int side = size + 64;
-  DataChannel cov(side, side, -2);
+  DataChannel cov(side, side, kTypeU16);
   StrokeContext ctx;
   ctx.coverage = &cov;
   ctx.imageRect = cov.bounds();
@@ -209,7 +211,7 @@ void BM_MemcpyDabBytes(benchmark::State& state) {
 BENCHMARK(BM_MemcpyDabBytes)->Arg(10)->Arg(100)->Arg(1000);
 
 PixelPlane texturedRgb(int w, int h) {
-  PixelPlane p(0x1Cu, -1, w, h);
+  PixelPlane p(0x1Cu, kTypeU8, w, h);
   for (int id = 2; id <= 4; ++id) {
     std::vector<uint8_t> v(size_t(w) * h);
     for (int y = 0; y < h; ++y)
@@ -223,7 +225,7 @@ void BM_TeethDab(benchmark::State& state) {
   const float R = float(state.range(0));
   const int side = int(2 * R) + 20;
   PixelPlane base = texturedRgb(side, side);
-  DataChannel cov(side, side, -2);
+  DataChannel cov(side, side, kTypeU16);
   StrokeContext ctx;
   ctx.base = &base;
   ctx.coverage = &cov;

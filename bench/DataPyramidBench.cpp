@@ -21,7 +21,7 @@ constexpr int kW = 8000, kH = 6000;
 
 struct Source {
   std::vector<uint8_t> planar[3];
-  PixelPlane plane{ChannelSet(0x1C), -1, kW, kH};
+  PixelPlane plane{ChannelSet(0x1C), kTypeU8, kW, kH};
   Source() {
     std::mt19937 rng(1);
     std::vector<uint8_t> rgb(size_t(kW) * kH * 3);
@@ -30,7 +30,7 @@ struct Source {
       planar[c].resize(size_t(kW) * kH);
       for (size_t i = 0; i < planar[c].size(); ++i) planar[c][i] = rgb[i * 3 + size_t(c)];
     }
-    tSetData(plane, Rect(0, 0, kW, kH), rgb.data(), 0, PixelFormat(ChannelSet(0x1C), -1));
+    tSetData(plane, Rect(0, 0, kW, kH), rgb.data(), 0, PixelFormat(ChannelSet(0x1C), kTypeU8));
   }
 };
 

@@ -17,6 +17,8 @@
 
 namespace {
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document;
 using Tavro::DataStorage::PixelPlane;
 using Rect = Tavro::Detail::RectT<int>;
@@ -30,7 +32,7 @@ struct Fill {
   Fill(int type, int gradientType, double angle = 30) {
     sGradientSettings settings;
     settings.gradientType = gradientType;
-    settings.dither = type == -3 ? 0 : 1;
+    settings.dither = type == kTypeF32 ? 0 : 1;
     settings.angle = angle;
     const Rect frame(0, 0, kSide, kSide);
     MakeGradientGeometry(geometry, settings, frame);
@@ -73,7 +75,7 @@ void BM_FillGradientWidth(benchmark::State& state) {
   namespace Simd = Tavro::DataStorage::Simd;
   Simd::limitLaneBits(int(state.range(0)));
   const Fill fill(-1, 1, 0);
-  PixelPlane plane(kRgba, -1, kSide, kSide);
+  PixelPlane plane(kRgba, kTypeU8, kSide, kSide);
   fill.into(plane);
   for (auto _ : state) {
     fill.into(plane);

@@ -24,6 +24,7 @@
 namespace {
 
 using Tavro::DataStorage::DataChannel;
+using Tavro::DataStorage::kTypeF32;
 using Tavro::GPGPU::BlurGPUFilter;
 using Tavro::GPGPU::GPUBuffer;
 using Tavro::GPGPU::testing::Binder;
@@ -34,7 +35,7 @@ constexpr int kSize = 1024;
 void quiet(QtMsgType, const QMessageLogContext&, const QString&) {}
 
 DataChannel field() {
-  DataChannel c(kSize, kSize, -3);
+  DataChannel c(kSize, kSize, kTypeF32);
   std::vector<float> row(kSize);
   for (int y = 0; y < kSize; ++y) {
     for (int x = 0; x < kSize; ++x) row[size_t(x)] = 0.5f + 0.4f * std::sin(float(x) * 0.05f + float(y) * 0.03f);
@@ -68,7 +69,7 @@ void BM_GpuBlur(benchmark::State& state) {
   const float sigma = float(state.range(0)) / 10.0f;
   Tavro::GPGPU::OpenCLlayout& layer = Binder::layer();
   const DataChannel src = field();
-  DataChannel dst(kSize, kSize, -3);
+  DataChannel dst(kSize, kSize, kTypeF32);
   BlurGPUFilter blur;
   const int b = blur.init(255, sigma);
   GPUBuffer in, out;
@@ -95,7 +96,7 @@ BENCHMARK(BM_GpuBlur)->Arg(8)->Arg(20)->Arg(100)->Arg(500)->Unit(benchmark::kMil
 void BM_CpuExtBoxBlur(benchmark::State& state) {
   const float sigma = float(state.range(0)) / 10.0f;
   const DataChannel src = field();
-  DataChannel dst(kSize, kSize, -3);
+  DataChannel dst(kSize, kSize, kTypeF32);
   const Rect all(0, 0, kSize, kSize);
   for (auto _ : state) Tavro::Document::Filters::blurChannel(src, dst, sigma, sigma, all, all, nullptr, true);
   state.SetItemsProcessed(state.iterations() * int64_t(kSize) * kSize);

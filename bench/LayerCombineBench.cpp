@@ -33,6 +33,8 @@
 
 namespace {
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
@@ -45,7 +47,7 @@ void randomise(DataChannel& c, unsigned seed) {
   std::mt19937 rng(seed);
   for (uint32_t t = 0; t < c.tileCount(); ++t) {
     DataChannel::TileReadWrite w(c, t, 0);
-    if (c.type() == -3) {
+    if (c.type() == kTypeF32) {
       for (uint32_t k = 0; k < Tavro::DataStorage::Detail::kTileElements; ++k)
         w.as<float>()[k] = float(rng() % 1000) / 1000.0f;
     } else {
@@ -68,8 +70,8 @@ Tavro::Detail::Region whole(int size) {
 }
 
 void BM_CombineNormal(benchmark::State& state) {
-  PixelPlane dst = randomPlane(kRgba, -1, kSize, 1);
-  const PixelPlane source = randomPlane(kRgba, -1, kSize, 20);
+  PixelPlane dst = randomPlane(kRgba, kTypeU8, kSize, 1);
+  const PixelPlane source = randomPlane(kRgba, kTypeU8, kSize, 20);
   LayerCombiner c;
   c.SetOpacity(float(state.range(0)) / 100.0f);
   const Tavro::Detail::Region region = whole(kSize);
@@ -143,8 +145,8 @@ BENCHMARK(BM_PixmanOverInCache);
 #endif
 
 void BM_BlendIf(benchmark::State& state) {
-  const PixelPlane layer = randomPlane(kRgba, -1, kSize, 40);
-  const PixelPlane under = randomPlane(kRgba, -1, kSize, 50);
+  const PixelPlane layer = randomPlane(kRgba, kTypeU8, kSize, 40);
+  const PixelPlane under = randomPlane(kRgba, kTypeU8, kSize, 50);
   LayerCombinerFilter f;
   f.ThisLayer = {20, 60, 200, 240};
   const Tavro::Detail::Region region = whole(kSize);
@@ -165,8 +167,8 @@ void BM_HuePass(benchmark::State& state) {
   const PixelPlane backdrop = randomPlane(Tavro::DataStorage::kRgbBits, type, kPass, 60);
   const PixelPlane source = randomPlane(Tavro::DataStorage::kRgbBits, type, kPass, 70);
   WorkingPlaneCache cache;
-  PixelPlane* x3 =
-      WorkingPlane(cache, QStringLiteral("CmbFn_HSL"), -3, QSize(kPass, kPass), Tavro::DataStorage::kRgbBits, true);
+  PixelPlane* x3 = WorkingPlane(cache, QStringLiteral("CmbFn_HSL"), kTypeF32, QSize(kPass, kPass),
+                                Tavro::DataStorage::kRgbBits, true);
   const Tavro::Detail::Region region = whole(kPass);
   for (auto _ : state) {
     Combiner::HuePass(Combiner::Model::Rgb, type, *x3, region, backdrop, source);

@@ -60,7 +60,7 @@ void BM_Memcpy8k(benchmark::State& state) {
 
 void blend(benchmark::State& state, int offset) {
   channel(0);  // made once, outside the timing
-  auto op = createBlend(-1, -1, -1, -1, -1);
+  auto op = createBlend(kTypeU8, kTypeU8, kTypeU8, kTypeU8, kTypeU8);
   op->setOpacity(float(state.range(0)) / 100.0f);
   for (auto _ : state) {
     Tavro::Detail::Region r;

@@ -33,6 +33,7 @@
 
 namespace {
 
+using Tavro::DataStorage::kTypeU8;
 using Tavro::DataStorage::PixelPlane;
 
 constexpr int kWidth = 6000;
@@ -160,7 +161,7 @@ void BM_ThumbnailQueue(benchmark::State& state) {
   Tavro::XmlTools::PresetsComboUI panel;
   panel.loadPresets(QStringLiteral("Bench/Presets"), builtIns, nullptr);
   panel.setRenderFunction(fixedCostRender);
-  const PixelPlane source(kColours, -1, 640, 480);
+  const PixelPlane source(kColours, kTypeU8, 640, 480);
   double longestGap = 0;
   for (auto _ : state) {
     auto shown = [&panel] {

@@ -24,7 +24,7 @@ constexpr ChannelSet kRGB = 0x1C;
 
 PixelPlane& source() {
   static PixelPlane plane = [] {
-    PixelPlane p(kRGB, -1, kWidth, kHeight);
+    PixelPlane p(kRGB, kTypeU8, kWidth, kHeight);
     std::mt19937 rng(2);
     std::vector<uint8_t> v(size_t(kWidth) * kHeight);
     for (int id : {2, 3, 4}) {
@@ -43,7 +43,7 @@ void BM_Rescale(benchmark::State& state, bool bicubic) {
   const int w = int(kWidth * state.range(0) / 100), h = int(kHeight * state.range(0) / 100);
   source();
   for (auto _ : state) {
-    PixelPlane dst(kRGB, -1, w, h);
+    PixelPlane dst(kRGB, kTypeU8, w, h);
     benchmark::DoNotOptimize(rescalePlane(source(), dst, nullptr, bicubic));
   }
   state.SetItemsProcessed(state.iterations() * int64_t(w) * h);
@@ -53,7 +53,7 @@ void BM_CubicRescale(benchmark::State& state) {
   const int w = int(kWidth * state.range(0) / 100), h = int(kHeight * state.range(0) / 100);
   source();
   for (auto _ : state) {
-    PixelPlane dst(kRGB, -1, w, h);
+    PixelPlane dst(kRGB, kTypeU8, w, h);
     rescaleBSpline<uint8_t>(&source(), &dst, nullptr, false);
   }
   state.SetItemsProcessed(state.iterations() * int64_t(w) * h);

@@ -25,6 +25,8 @@
 
 namespace {
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
@@ -45,8 +47,8 @@ double peakMB() {
 }
 
 struct Image {
-  PixelPlane rgb{0x1Cu, -1, kWidth, kHeight};
-  PixelPlane yuv{kHsiChannels, -3, kWidth, kHeight};
+  PixelPlane rgb{0x1Cu, kTypeU8, kWidth, kHeight};
+  PixelPlane yuv{kHsiChannels, kTypeF32, kWidth, kHeight};
   std::vector<float> host[3];
   std::vector<float> luma;
   Image() {
@@ -71,7 +73,7 @@ void report(benchmark::State& state) {
 void BM_GuidedFilter(benchmark::State& state) {
   Image& im = Image::get();
   for (auto _ : state) {
-    PixelPlane out(0x1Cu, -3, kWidth, kHeight);
+    PixelPlane out(0x1Cu, kTypeF32, kWidth, kHeight);
     guidedFilter(im.rgb, out, *im.yuv.channel(kChannelY), kRadius, Rect(0, 0, kWidth, kHeight), nullptr);
     benchmark::DoNotOptimize(out.channel(2));
   }
@@ -104,8 +106,9 @@ BENCHMARK(BM_GuidedFilterOpenCV)->Unit(benchmark::kMillisecond)->Iterations(2);
 void BM_MakeBlurViaGuided(benchmark::State& state) {
   Image& im = Image::get();
   for (auto _ : state) {
-    PixelPlane A(0x1Cu, -3, kWidth, kHeight), B(0x1Cu, -3, kWidth, kHeight), C(0x1Cu, -3, kWidth, kHeight);
-    DataChannel D(kWidth, kHeight, -3);
+    PixelPlane A(0x1Cu, kTypeF32, kWidth, kHeight), B(0x1Cu, kTypeF32, kWidth, kHeight),
+        C(0x1Cu, kTypeF32, kWidth, kHeight);
+    DataChannel D(kWidth, kHeight, kTypeF32);
     MakeBlurViaGuided(Rect(0, 0, kWidth, kHeight), kWidth, kHeight, true, im.rgb, *im.yuv.channel(kChannelY), A, B, C,
                       D, nullptr);
     benchmark::DoNotOptimize(C.channel(2));
@@ -116,7 +119,7 @@ BENCHMARK(BM_MakeBlurViaGuided)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 void BM_BriselHighpass(benchmark::State& state) {
   Image& im = Image::get();
-  DataChannel mask(kWidth, kHeight, -1);
+  DataChannel mask(kWidth, kHeight, kTypeU8);
   {
     std::vector<uint8_t> m(size_t(kWidth) * kHeight);
     for (size_t i = 0; i < m.size(); ++i) m[i] = uint8_t((i / kWidth) % 512 < 256 ? 255 : (i % 3) * 60);

@@ -24,6 +24,7 @@
 
 namespace {
 
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::kAlphaId;
@@ -60,7 +61,7 @@ struct Stack {
     for (int i = 0; i < kLayers; ++i) {
       const bool bottom = i == 0;
       const int w = bottom ? kW : kLayerW, h = bottom ? kH : kLayerH;
-      PixelPlane::ptr_t p(new PixelPlane(0x201C, -1, w, h));
+      PixelPlane::ptr_t p(new PixelPlane(0x201C, kTypeU8, w, h));
       for (int id : {2, 3, 4}) fillTiles(*p->writableChannel(id), uint8_t(i * 31 + id));
       if (bottom) {
         const uint8_t full = 255;

@@ -47,6 +47,8 @@
 #include <opencv2/ximgproc/edge_filter.hpp>
 #endif
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro;
 
 namespace {
@@ -194,7 +196,7 @@ void BM_GuidedFilter(benchmark::State& state) {
   using namespace Tavro::Document::Filters;
   using DataStorage::PixelPlane;
   const Rect all(0, 0, kWidth, kHeight);
-  PixelPlane rgb(0x1Cu, -1, kWidth, kHeight), yuv(kHsiChannels, -3, kWidth, kHeight);
+  PixelPlane rgb(0x1Cu, kTypeU8, kWidth, kHeight), yuv(kHsiChannels, kTypeF32, kWidth, kHeight);
   cv::Mat guide(kHeight, kWidth, CV_32F), src(kHeight, kWidth, CV_32FC3), dst;
   for (int k = 0; k < 3; ++k) {
     const auto v = Bench::skinChannel(k, kWidth, kHeight);
@@ -207,7 +209,7 @@ void BM_GuidedFilter(benchmark::State& state) {
   convertRGBtoYUV(rgb, yuv, all, nullptr);
   DataStorage::getData(*yuv.channel(kChannelY), all, guide.ptr<float>(), kWidth * 4);
   cv::setNumThreads(1);
-  PixelPlane out(0x1Cu, -3, kWidth, kHeight);
+  PixelPlane out(0x1Cu, kTypeF32, kWidth, kHeight);
   compare(
       state, Clock::ThreadCpu,
       [&] {

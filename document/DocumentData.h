@@ -110,7 +110,7 @@ private:
   QString makeKey(uint32_t objectTag, uint32_t id) const;
 
   uint32_t m_channels = kDefaultChannels;
-  int m_channelType = -1;
+  int m_channelType = DataStorage::kTypeU8;
   Tavro::CMM::ProfilePtr m_profile;
   int m_width = 0;
   int m_height = 0;

@@ -185,7 +185,7 @@ PixelFormat dsChannelType(bool withAlpha) {
   const ChannelSet set =
       channelSetOfModel(colorModelFromHostMode(hostHeader.colorMode), withAlpha || hostHeader.hasAlpha != 0);
   PixelFormat format;
-  for (int id = 1; id <= PixelFormat::kMaxChannelId; ++id)
+  for (int id = 1; id <= DataStorage::kLastPlaneId; ++id)
     if (set & (1u << id)) format.append(id, type);
   return format;
 }
@@ -417,7 +417,7 @@ bool getFromHost(PixelPlane& plane, Rect rect, bool withAlpha) {
 bool putToHost(const PixelPlane& plane, Rect rect) {
   const ChannelSet mask = plane.channelMask(DataStorage::kPlaneIdBits);
   if (!mask) return true;
-  for (int id = 1; id <= PixelFormat::kMaxChannelId; ++id) {
+  for (int id = 1; id <= DataStorage::kLastPlaneId; ++id) {
     if (!(mask & (1u << id))) continue;
     const DataChannel* channel = plane.channel(id);
     if (!channel || !putChannel(*channel, id, rect)) return false;

@@ -81,7 +81,7 @@ void keepLoadedNonFinite(DataStorage::NonFiniteSamples samples) {
 
 PixelFormat formatOf(ChannelSet set, int type) {
   PixelFormat f;
-  for (int id = 1; id <= PixelFormat::kMaxChannelId; ++id)
+  for (int id = 1; id <= DataStorage::kLastPlaneId; ++id)
     if (set & (1u << id)) f.append(id, type);
   return f;
 }

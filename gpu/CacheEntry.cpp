@@ -16,6 +16,10 @@
 namespace Tavro::GPU {
 
 namespace {
+using DataStorage::kTypeF32;
+using DataStorage::kTypeF64;
+using DataStorage::kTypeU16;
+using DataStorage::kTypeU8;
 using DataStorage::PixelFormat;
 
 // L 50, a 0 and b 0 in the colour engine's Lab sample encodings: 8-bit
@@ -25,13 +29,12 @@ using DataStorage::PixelFormat;
 constexpr uint8_t kLabMid8 = 128;
 constexpr uint16_t kLabMidL16 = 32768, kLabZeroAb16 = 128 * 257;
 constexpr float kLabMidLFloat = 0.5f, kLabZeroAbFloat = 128.0f / 255.0f;
-constexpr int kU8 = -1, kU16 = -2, kF32 = -3, kF64 = -4;
 constexpr int kModelGrey = 1, kModelRgb = 2, kModelCmyk = 3, kModelLab = 4;
 
 PixelFormat formatOf(std::initializer_list<int> ids) {
   std::vector<int> v(ids);
   v.push_back(-1);
-  return PixelFormat(v.data(), kU8);
+  return PixelFormat(v.data(), kTypeU8);
 }
 
 int countBits(uint32_t m) {
@@ -46,10 +49,10 @@ int lowestBit(uint32_t m) {
 }
 int typeBytes(int type) {
   switch (type) {
-  case kU8: return 1;
-  case kU16: return 2;
-  case kF32: return 4;
-  case kF64: return 8;
+  case kTypeU8: return 1;
+  case kTypeU16: return 2;
+  case kTypeF32: return 4;
+  case kTypeF64: return 8;
   default: return 0;
   }
 }
@@ -306,7 +309,7 @@ void cTextureGrid::sCacheEntry::readCmyk(int level, const Rect& r, uint8_t* buff
     const int type = l.channelType(k);
     const int tb = typeBytes(type);
     if (tb == 0) {
-      qCCritical(DataView::logCategory(), "can't convert memory for src type: %d, dst type: %d\n", type, kU8);
+      qCCritical(DataView::logCategory(), "can't convert memory for src type: %d, dst type: %d\n", type, kTypeU8);
       continue;
     }
     forEachSourceTile(r, [&](const Rect& piece) {
@@ -316,9 +319,9 @@ void cTextureGrid::sCacheEntry::readCmyk(int level, const Rect& r, uint8_t* buff
       l.getData(piece, work.data(), w * tb, PixelFormat(ids, type));
       uint8_t* dst = buffer + size_t(piece.top - r.top) * stride + size_t(piece.left - r.left) * bpp + off;
       switch (type) {
-      case kU8: CopyInverted8(dst, work.data(), w, h, bpp, tb, stride, w * tb); break;
-      case kU16: CopyInverted16(dst, work.data(), w, h, bpp, tb, stride, w * tb); break;
-      case kF32: CopyInvertedFloat(dst, work.data(), w, h, bpp, tb, stride, w * tb); break;
+      case kTypeU8: CopyInverted8(dst, work.data(), w, h, bpp, tb, stride, w * tb); break;
+      case kTypeU16: CopyInverted16(dst, work.data(), w, h, bpp, tb, stride, w * tb); break;
+      case kTypeF32: CopyInvertedFloat(dst, work.data(), w, h, bpp, tb, stride, w * tb); break;
       default: CopyInvertedDouble(dst, work.data(), w, h, bpp, tb, stride, w * tb); break;
       }
     });
@@ -365,17 +368,17 @@ void cTextureGrid::sCacheEntry::fillHiddenLab(uint8_t* pixels, int count) const 
     uint8_t value[8];
     size_t bytes = 0;
     switch (fill.type) {
-    case kU8: {
+    case kTypeU8: {
       const uint8_t v = kLabMid8;
       std::memcpy(value, &v, bytes = sizeof v);
       break;
     }
-    case kU16: {
+    case kTypeU16: {
       const uint16_t v = lightness ? kLabMidL16 : kLabZeroAb16;
       std::memcpy(value, &v, bytes = sizeof v);
       break;
     }
-    case kF32: {
+    case kTypeF32: {
       const float v = lightness ? kLabMidLFloat : kLabZeroAbFloat;
       std::memcpy(value, &v, bytes = sizeof v);
       break;

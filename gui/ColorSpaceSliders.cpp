@@ -101,7 +101,8 @@ DataStorage::ColorExchange ColorSpaceSliders::inModel(const DataStorage::ColorEx
   // are shown as they are.
   if (color.model == m_colorModel || m_colorModel < 1 || m_colorModel > 4) return color;
   DataStorage::ColorExchange target = DataStorage::ColorExchange::fromPixel(
-      DataStorage::PixelFormat(DataStorage::ChannelSet(m_channelMask), -3), CMM::ProfilePtr(), nullptr);
+      DataStorage::PixelFormat(DataStorage::ChannelSet(m_channelMask), DataStorage::kTypeF32), CMM::ProfilePtr(),
+      nullptr);
   color.convertTo(target);
   return target;
 }

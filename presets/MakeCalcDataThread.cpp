@@ -39,9 +39,9 @@ void MakeCalcDataThread::run() {
   } else {
     result = DataStorage::PixelPlane(source.pixelFormat(), size.width(), size.height(), source.profile());
     switch (source.colorChannelType()) {
-    case -1: DataStorage::resizePlane<unsigned char>(source, result, false); break;
-    case -2: DataStorage::resizePlane<unsigned short>(source, result, false); break;
-    case -3: DataStorage::resizePlane<float>(source, result, true); break;
+    case DataStorage::kTypeU8: DataStorage::resizePlane<unsigned char>(source, result, false); break;
+    case DataStorage::kTypeU16: DataStorage::resizePlane<unsigned short>(source, result, false); break;
+    case DataStorage::kTypeF32: DataStorage::resizePlane<float>(source, result, true); break;
     default: break;
     }
   }

@@ -20,7 +20,7 @@ template <int T>
 using Sample = typename ChannelTraits<T>::Element;
 
 // Codes in the order used by every family's member index (-1, -2, -3).
-constexpr int kChannelTypes[3] = {-1, -2, -3};
+constexpr int kChannelTypes[3] = {kTypeU8, kTypeU16, kTypeF32};
 
 namespace Channel {
 
@@ -84,11 +84,11 @@ template <int To, int From>
 inline Sample<To> convertSample(Sample<From> v) {
   if constexpr (To == From)
     return v;
-  else if constexpr (To == -3)
+  else if constexpr (To == kTypeF32)
     return toUnit<From>(v);
-  else if constexpr (From == -3)
+  else if constexpr (From == kTypeF32)
     return roundEvenSaturated<To>(v * ChannelTraits<To>::kFullF);
-  else if constexpr (To == -2)
+  else if constexpr (To == kTypeU16)
     return widen8to16(v);
   else
     return narrow16to8(v);
@@ -98,7 +98,7 @@ inline Sample<To> convertSample(Sample<From> v) {
 // differs (one half added, then truncated).
 template <int To, int From>
 inline Sample<To> convertSampleLoop(Sample<From> v) {
-  if constexpr (From == -3 && To != -3)
+  if constexpr (From == kTypeF32 && To != kTypeF32)
     return roundHalfUpSaturated<To>(v * ChannelTraits<To>::kFullF);
   else
     return convertSample<To, From>(v);

@@ -108,7 +108,6 @@ public:
   static constexpr int kPreviewSizeMin = 200;
   static constexpr int kPreviewSizeMax = 1000;
   static constexpr int kPreviewSizeDefault = 600;
-  static constexpr uint16_t kIncludeNeutral = 32767;
   // The mask and overlay pyramids keep a mask as their alpha channel.
   static constexpr int kMaskChannel = DataStorage::kAlphaId;
 

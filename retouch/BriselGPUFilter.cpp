@@ -386,7 +386,7 @@ bool BriselGPUFilter::guidedBlur(const PixelPlane* inputPlane, PixelPlane* outpu
         fail("BriselGPUFilter, 657");
       if (!variation.run(layer->queue(), false)) fail("BriselGPUFilter, 658");
 
-      for (int id = 1; id < 31; ++id) {
+      for (int id = 1; id < DataStorage::kPlaneIdEnd; ++id) {
         if (!(ids & (1u << id))) continue;
         const DataChannel* p = inputPlane->channel(id);
         DataStorage::copy(channelCopy, *p, R2, R2.topLeft());

@@ -5,10 +5,6 @@
 
 namespace Tavro::Document::Filters {
 
-namespace {
-constexpr uint16_t kNeutralInclude = 32767;
-}
-
 void bindImage(BriselRunState& F, const DataStorage::PixelPlane& image) {
   s_briselCache& C = F.cache;
   clearCache(C);
@@ -25,7 +21,7 @@ void bindImage(BriselRunState& F, const DataStorage::PixelPlane& image) {
   C.mergedMask = DataStorage::DataChannel(w, h, DataStorage::kTypeU8);
   if (F.includeMask.width() != w || F.includeMask.height() != h) {
     F.includeMask = DataStorage::DataChannel(w, h, DataStorage::kTypeU16);
-    F.includeMask.fill(F.includeMask.bounds(), &kNeutralInclude);
+    F.includeMask.fill(F.includeMask.bounds(), &kIncludeNeutral);
   }
   C.maskState.includeVersion = F.includeVersion;
   C.coreState.includeVersion = F.includeVersion;

@@ -5,6 +5,7 @@
 // operations and run on its work thread, one at a time.
 #include "presets/BriselParams.h"
 #include "retouch/Glow.h"
+#include "retouch/IncludeMask.h"
 #include "retouch/RetouchTypes.h"
 #include "storage/DataChannel.h"
 #include "storage/DataPyramid.h"
@@ -49,7 +50,7 @@ struct BriselRunState {
   BriselRunState& operator=(const BriselRunState&) = delete;
 
   DataStorage::DataPyramid sourcePyramid;  // level 0 is the document image
-  DataStorage::DataChannel includeMask;    // 16-bit; 32767 neutral
+  DataStorage::DataChannel includeMask;    // 16-bit; kIncludeNeutral untouched
   int32_t includeVersion = 0;              // changed by every mask edit
   BriselParams params;
   s_briselCache cache;

@@ -63,7 +63,7 @@ public:
   }
   std::size_t add(const DataStorage::PixelPlane& p) {
     std::size_t bytes = 0;
-    for (int id = 0; id < DataStorage::PixelPlane::kSlots; ++id)
+    for (int id = 0; id < DataStorage::kPlaneIdEnd; ++id)
       if (const DataStorage::DataChannel* c = p.channel(id)) bytes += add(*c);
     return bytes;
   }

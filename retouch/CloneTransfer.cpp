@@ -55,7 +55,7 @@ void copyReflectedAtEdges(DataStorage::PixelPlane& effect, const DataStorage::Pi
   }
   // Every source pixel used lies in this window of the base.
   const Rect window(left, top, right, bottom);
-  for (int id = 0; id < DataStorage::PixelPlane::kSlots; ++id) {
+  for (int id = 0; id < DataStorage::kPlaneIdEnd; ++id) {
     const DataStorage::DataChannel* from = base.channel(id);
     if (!from || !effect.channel(id) || effect.channel(id)->type() != from->type()) continue;
     const size_t es = from->elementSize();

@@ -28,6 +28,9 @@ static void registerWorkingProfiles() {
 namespace Tavro::Document::Filters {
 
 using DataStorage::DataChannel;
+using DataStorage::kTypeF32;
+using DataStorage::kTypeU16;
+using DataStorage::kTypeU8;
 using DataStorage::PixelPlane;
 using DataStorage::ProgressData;
 using DataStorage::Detail::kTileElements;
@@ -168,9 +171,9 @@ bool yuvToRgbTiles(const PixelPlane& yuv, PixelPlane& rgb, const Rect& rect, Pro
 // other than 8-bit, 16-bit and float count as opaque.
 bool alphaZero(const void* a, int type, int k) {
   switch (type) {
-  case -1: return static_cast<const uint8_t*>(a)[k] == 0;
-  case -2: return static_cast<const uint16_t*>(a)[k] == 0;
-  case -3: return static_cast<const float*>(a)[k] == 0.0f;
+  case kTypeU8: return static_cast<const uint8_t*>(a)[k] == 0;
+  case kTypeU16: return static_cast<const uint16_t*>(a)[k] == 0;
+  case kTypeF32: return static_cast<const float*>(a)[k] == 0.0f;
   default: return false;
   }
 }
@@ -195,12 +198,12 @@ void rgbFractionsRow(const T* R, const T* G, const T* B, const void* a, int alph
           loadFractions<T, N>(B + at, c[2][0], c[2][1]);
           if (a) {
             M clear[2] = {M::fromBits(0), M::fromBits(0)};
-            if (alphaType == -3) {
+            if (alphaType == kTypeF32) {
               const float* f = static_cast<const float*>(a) + at;
               clear[0] = F::load(f) == F::zero(), clear[1] = F::load(f + N) == F::zero();
-            } else if (alphaType == -1 || alphaType == -2) {
+            } else if (alphaType == kTypeU8 || alphaType == kTypeU16) {
               I lo, hi;
-              if (alphaType == -1)
+              if (alphaType == kTypeU8)
                 loadU8(static_cast<const uint8_t*>(a) + at, lo, hi);
               else
                 loadU16(static_cast<const uint16_t*>(a) + at, lo, hi);
@@ -247,9 +250,9 @@ void hsiOfTilePart(const DataChannel::TileReadOnly& cr, const DataChannel::TileR
 template <class Call>
 bool byRedSample(const PixelPlane& rgb, const Call& call) {
   switch (rgb.channelType(kChannelRed)) {
-  case -1: return call(uint8_t());
-  case -2: return call(uint16_t());
-  case -3: return call(float());
+  case kTypeU8: return call(uint8_t());
+  case kTypeU16: return call(uint16_t());
+  case kTypeF32: return call(float());
   default: return false;
   }
 }
@@ -671,9 +674,9 @@ void HsiTiles::form(int tx, int ty, const Rect& part, bool deferred) {
   float* in = s + kTileElements;
   float* side = deferred ? m_side : nullptr;
   switch (m_c[0].channel()->type()) {
-  case -1: hsiOfTilePart<uint8_t>(m_c[0], m_c[1], m_c[2], ca, alphaType, alphaSize, part, h, s, in, side); break;
-  case -2: hsiOfTilePart<uint16_t>(m_c[0], m_c[1], m_c[2], ca, alphaType, alphaSize, part, h, s, in, side); break;
-  case -3: hsiOfTilePart<float>(m_c[0], m_c[1], m_c[2], ca, alphaType, alphaSize, part, h, s, in, side); break;
+  case kTypeU8: hsiOfTilePart<uint8_t>(m_c[0], m_c[1], m_c[2], ca, alphaType, alphaSize, part, h, s, in, side); break;
+  case kTypeU16: hsiOfTilePart<uint16_t>(m_c[0], m_c[1], m_c[2], ca, alphaType, alphaSize, part, h, s, in, side); break;
+  case kTypeF32: hsiOfTilePart<float>(m_c[0], m_c[1], m_c[2], ca, alphaType, alphaSize, part, h, s, in, side); break;
   default: break;
   }
 }
@@ -703,11 +706,11 @@ void makeInnerRgb(const PixelPlane& source, PixelPlane& working, CMM::ProfilePtr
     return;
   }
   DataStorage::PixelFormat format;
-  format.append(kChannelRed, -3);
-  format.append(kChannelGreen, -3);
-  format.append(kChannelBlue, -3);
+  format.append(kChannelRed, kTypeF32);
+  format.append(kChannelGreen, kTypeF32);
+  format.append(kChannelBlue, kTypeF32);
   if (const DataChannel* a = source.channel(kChannelAlpha); a && !a->isUniform(nullptr))
-    format.append(kChannelAlpha, -3);
+    format.append(kChannelAlpha, kTypeF32);
   if (colours == kCmykOnly || colours == kLabOnly) {
     const char* path = colours == kCmykOnly ? g_profileCmyk.load() : g_profileLab.load();
     if (!profile) {

@@ -11,6 +11,9 @@
 namespace Tavro::Document::Filters {
 
 using DataStorage::DataChannel;
+using DataStorage::kTypeF32;
+using DataStorage::kTypeU16;
+using DataStorage::kTypeU8;
 using DataStorage::PixelPlane;
 using DataStorage::ProgressData;
 
@@ -190,9 +193,9 @@ bool Sharpen_PP(int type, const Rect& area, ProgressData* progress, DataChannel&
                 const CorrectionFactors& f) {
   bool finished = false;
   switch (type) {
-  case -1: sharpenTiles<uint8_t>(area, progress, target, blurred, f, finished); break;
-  case -2: sharpenTiles<uint16_t>(area, progress, target, blurred, f, finished); break;
-  case -3: sharpenTiles<float>(area, progress, target, blurred, f, finished); break;
+  case kTypeU8: sharpenTiles<uint8_t>(area, progress, target, blurred, f, finished); break;
+  case kTypeU16: sharpenTiles<uint16_t>(area, progress, target, blurred, f, finished); break;
+  case kTypeF32: sharpenTiles<float>(area, progress, target, blurred, f, finished); break;
   default: return false;
   }
   return finished;
@@ -202,14 +205,14 @@ bool Correct_PP(int type, const Rect& area, ProgressData* progress, PixelPlane& 
   if (plane.hasChannel(kChannelGrey)) {
     DataChannel* grey = plane.writableChannel(kChannelGrey);
     switch (type) {
-    case -1: return correctGrey<uint8_t>(area, progress, *grey, f);
-    case -2: return correctGrey<uint16_t>(area, progress, *grey, f);
-    case -3: return correctGrey<float>(area, progress, *grey, f);
+    case kTypeU8: return correctGrey<uint8_t>(area, progress, *grey, f);
+    case kTypeU16: return correctGrey<uint16_t>(area, progress, *grey, f);
+    case kTypeF32: return correctGrey<float>(area, progress, *grey, f);
     default: return false;
     }
   }
   // The pipeline hands the colour step float YUV planes only.
-  if (type != -3) return false;
+  if (type != kTypeF32) return false;
   return correctYuv(area, progress, plane, f);
 }
 
@@ -234,7 +237,7 @@ bool MakeCorrection(const Rect& area, const PixelPlane& source, const BriselPara
   const int luminance = P.hasChannel(kChannelGrey) ? kChannelGrey : kChannelY;
   const int type = P.channelType(luminance);
   if (sharpen) {
-    if (type != -1 && type != -2 && type != -3) return false;
+    if (type != kTypeU8 && type != kTypeU16 && type != kTypeF32) return false;
     const DataChannel* lum = source.channel(luminance);
     if (!lum) return false;
     DataChannel D(QSize(P.width(), P.height()), type);

@@ -84,8 +84,8 @@ struct FloatPixels {
 
 bool ReadFloats(DataPyramid* source, const DataPyramid::Rect& r, FloatPixels& out) {
   if (!source || r.isEmpty()) return false;
-  out.format =
-      PixelFormat(source->channelMask() & (Tavro::DataStorage::kColourBits | Tavro::DataStorage::kAlphaBit), -3);
+  out.format = PixelFormat(source->channelMask() & (Tavro::DataStorage::kColourBits | Tavro::DataStorage::kAlphaBit),
+                           DataStorage::kTypeF32);
   out.width = r.width();
   out.height = r.height();
   out.data.assign(std::size_t(out.width) * out.height * out.format.count, 0.0f);
@@ -284,7 +284,8 @@ ColorExchange EyeDropTool::areaSample(DataPyramid* source, int x, int y) const {
   FloatPixels px;
   if (!ReadFloats(source, r, px)) {
     ColorExchange none = ColorExchange::fromPixel(
-        PixelFormat(source->channelMask() & (Tavro::DataStorage::kColourBits | Tavro::DataStorage::kAlphaBit), -3),
+        PixelFormat(source->channelMask() & (Tavro::DataStorage::kColourBits | Tavro::DataStorage::kAlphaBit),
+                    DataStorage::kTypeF32),
         source->profile(), nullptr);
     AlphaOf(none) = 0.0f;
     return none;

@@ -21,6 +21,9 @@ namespace Tavro::Document::Filters {
 
 using DataStorage::ChannelSet;
 using DataStorage::DataChannel;
+using DataStorage::kTypeF32;
+using DataStorage::kTypeU16;
+using DataStorage::kTypeU8;
 using DataStorage::PixelPlane;
 using DataStorage::ProgressData;
 
@@ -32,12 +35,12 @@ bool cancelled(const ProgressData* p) {
 
 void fillFull(DataChannel& c) {
   switch (c.type()) {
-  case -1: {
+  case kTypeU8: {
     const uint8_t v = 255;
     c.fill(c.bounds(), &v);
     break;
   }
-  case -2: {
+  case kTypeU16: {
     const uint16_t v = 65535;
     c.fill(c.bounds(), &v);
     break;
@@ -97,7 +100,7 @@ bool blurPlane(const PixelPlane& source, PixelPlane& destination, float sigmaX, 
   if (weighting) {
     if (progress) progress->setProgress(share);
     if (cancelled(progress)) return false;
-    W = DataChannel(sourceAlpha->size(), -3);
+    W = DataChannel(sourceAlpha->size(), kTypeF32);
     DataStorage::copy(W, *sourceAlpha, R, R.topLeft());
     blurChannel(W, W, sigmaX, sigmaY, clipped, bounds, progress, clamp);
   }
@@ -150,7 +153,7 @@ bool MakeGlowReusing(const Rect& area, const BriselParams& params, PixelPlane& p
   } else {
     if (keep) keep->clear();
     const bool alphaUniform = !hasAlpha || uniformIn(*plane.channel(DataStorage::kAlphaId), bounds);
-    G = PixelPlane(all | DataStorage::kAlphaBit, -3, W, H);
+    G = PixelPlane(all | DataStorage::kAlphaBit, kTypeF32, W, H);
     const int margin = int(std::lround(4.0f * sigma));
     Rect grown(area.left - margin, area.top - margin, area.right + margin, area.bottom + margin);
     if (!grown.isEmpty()) grown = grown.intersected(bounds);
@@ -189,12 +192,12 @@ bool MakeGlowReusing(const Rect& area, const BriselParams& params, PixelPlane& p
   const int type = plane.colorChannelType();
   DataChannel* alpha = hasAlpha ? plane.writableChannel(DataStorage::kAlphaId) : nullptr;
   const auto makeHardLight = [&] {
-    DataStorage::BaseDataProcessing::ptr_t op = DataStorage::createHardLight(type, type, A.type(), -3, -3);
+    DataStorage::BaseDataProcessing::ptr_t op = DataStorage::createHardLight(type, type, A.type(), kTypeF32, kTypeF32);
     if (op) op->setOpacity(opacity);
     return op;
   };
   const auto makeAlphaBlend = [&] {
-    DataStorage::BaseDataProcessing::ptr_t op = DataStorage::createAlphaBlend(alpha->type(), A.type(), -3);
+    DataStorage::BaseDataProcessing::ptr_t op = DataStorage::createAlphaBlend(alpha->type(), A.type(), kTypeF32);
     if (op) op->setOpacity(opacity);
     return op;
   };

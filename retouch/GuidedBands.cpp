@@ -37,7 +37,7 @@ constexpr int kChunkRows = GuidedBandPlan::kChunkRows;
 // quantity stay in the core's cache until their coefficients or results
 // are made.
 constexpr int kRowPiece = 512;
-constexpr int kMaxChannels = 31;
+constexpr int kMaxChannels = DataStorage::kPlaneIdEnd;
 
 // Pieces of rows of a channel, as floats converted the way a copy into a
 // float channel converts them; the pointer is indexed by image column.
@@ -221,10 +221,10 @@ void resultRow(const float* meanA, const float* meanB, const float* g, int x0, i
 
 void resultRowOf(int type, const float* meanA, const float* meanB, const float* g, int x0, int x1, uint8_t* out) {
   switch (type) {
-  case -1: resultRow<uint8_t>(meanA, meanB, g, x0, x1, out); break;
-  case -2: resultRow<uint16_t>(meanA, meanB, g, x0, x1, out); break;
-  case -3: resultRow<float>(meanA, meanB, g, x0, x1, out); break;
-  case -4: resultRow<double>(meanA, meanB, g, x0, x1, out); break;
+  case DataStorage::kTypeU8: resultRow<uint8_t>(meanA, meanB, g, x0, x1, out); break;
+  case DataStorage::kTypeU16: resultRow<uint16_t>(meanA, meanB, g, x0, x1, out); break;
+  case DataStorage::kTypeF32: resultRow<float>(meanA, meanB, g, x0, x1, out); break;
+  case DataStorage::kTypeF64: resultRow<double>(meanA, meanB, g, x0, x1, out); break;
   default: break;
   }
 }

@@ -361,10 +361,10 @@ void boxMean(DataChannel& dst, const DataChannel& src, int rx, int ry, const Tav
 
 bool MakeLum_PP(int type, const Rect& rect, ProgressData* progress, const PixelPlane& src, DataChannel& dst) {
   switch (type) {
-  case -1: return lumJob<uint8_t>(rect, progress, src, dst);
-  case -2: return lumJob<uint16_t>(rect, progress, src, dst);
-  case -3: return lumJob<float>(rect, progress, src, dst);
-  case -4: return lumJob<double>(rect, progress, src, dst);
+  case DataStorage::kTypeU8: return lumJob<uint8_t>(rect, progress, src, dst);
+  case DataStorage::kTypeU16: return lumJob<uint16_t>(rect, progress, src, dst);
+  case DataStorage::kTypeF32: return lumJob<float>(rect, progress, src, dst);
+  case DataStorage::kTypeF64: return lumJob<double>(rect, progress, src, dst);
   default: return true;
   }
 }
@@ -379,7 +379,7 @@ namespace {
 // box means they come from, so five planes serve where eight were.
 struct GuidedChannels {
   GuidedChannels(int w, int h)
-      : G(w, h, -3), meanI(w, h, -3), V(w, h, -3), meanP(w, h, -3), corrIp(w, h, -3), meanA(w, h, -3) {}
+      : G(w, h, DataStorage::kTypeF32), meanI(w, h, DataStorage::kTypeF32), V(w, h, DataStorage::kTypeF32), meanP(w, h, DataStorage::kTypeF32), corrIp(w, h, DataStorage::kTypeF32), meanA(w, h, DataStorage::kTypeF32) {}
   // G shares the guide's tiles.
   DataChannel G, meanI, V, meanP, corrIp, meanA;
   // The float copy of an integer input channel, only while a call needs it.
@@ -455,7 +455,7 @@ bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& gui
   if (planeIds && !planeGuided(P, O, guide, r, R, nullptr, work.channels, planeIds)) return leave(false);
   if (planeIds && band && !band(planeIds, R)) return leave(false);
   if (isCancelled(progress)) return leave(false);
-  for (int id = 1; id < 31; ++id)
+  for (int id = 1; id < DataStorage::kPlaneIdEnd; ++id)
     if ((ids & (1u << id)) && (!after(id) || isCancelled(progress))) return leave(false);
   return leave(true);
 }
@@ -466,7 +466,7 @@ bool planeGuided(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, i
   const Rect R1 = grow(R, r, w, h);
   const Rect R2 = grow(R1, r, w, h);
   int n = 0;
-  for (int id = 1; id < 31; ++id)
+  for (int id = 1; id < DataStorage::kPlaneIdEnd; ++id)
     if (ids & (1u << id)) ++n;
   if (progress) progress->pushRange();
   const double share = 1.0 / double(7 * n + 4);
@@ -520,7 +520,7 @@ bool planeGuided(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, i
     DataChannel& p;
     ~DropCopy() { p = DataChannel(); }
   } dropCopy{channels.p};
-  for (int id = 1; id < 31; ++id) {
+  for (int id = 1; id < DataStorage::kPlaneIdEnd; ++id) {
     if (!(ids & (1u << id))) continue;
     // A float input is read as it is; any other is converted a tile at a
     // time on the pool: the same conversion, in pieces.
@@ -565,10 +565,10 @@ bool planeGuided(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, i
     DataChannel* out = O.detachChannel(0, id);
     bool ok = true;
     switch (out->type()) {
-    case -1: ok = resultJob<uint8_t>(R, progress, meanA, corrIp, G, *out); break;
-    case -2: ok = resultJob<uint16_t>(R, progress, meanA, corrIp, G, *out); break;
-    case -3: ok = resultJob<float>(R, progress, meanA, corrIp, G, *out); break;
-    case -4: ok = resultJob<double>(R, progress, meanA, corrIp, G, *out); break;
+    case DataStorage::kTypeU8: ok = resultJob<uint8_t>(R, progress, meanA, corrIp, G, *out); break;
+    case DataStorage::kTypeU16: ok = resultJob<uint16_t>(R, progress, meanA, corrIp, G, *out); break;
+    case DataStorage::kTypeF32: ok = resultJob<float>(R, progress, meanA, corrIp, G, *out); break;
+    case DataStorage::kTypeF64: ok = resultJob<double>(R, progress, meanA, corrIp, G, *out); break;
     default: break;
     }
     if (!ok || cancelled()) return leave(false);
@@ -631,7 +631,7 @@ Chain chainedBlurs(const Rect& rect, const Rect& ext, const GuidedRadii& radii, 
                    const DataStorage::RowsWanted& guideTo) {
   const int w = src.width(), h = src.height();
   const uint32_t ids = src.channelMask() & ~(1u << kChannelAlpha);
-  DataChannel L(w, h, -3);
+  DataChannel L(w, h, DataStorage::kTypeF32);
   bool fell = false;
   // Rows above y of what pass makes over R in columns x0..x1; rows outside
   // R are never made.
@@ -725,7 +725,7 @@ Chain chainedBlurs(const Rect& rect, const Rect& ext, const GuidedRadii& radii, 
   const bool ran = coarse.advanceTo(rect.bottom) == GuidedBands::Outcome::Done;
   if (fell || (ran && coarse.fellToPlanes())) return Chain::Fell;
   if (!ran || isCancelled(progress)) return Chain::Stopped;
-  for (int id = 1; id < 31; ++id)
+  for (int id = 1; id < DataStorage::kPlaneIdEnd; ++id)
     if ((ids & (1u << id)) && (!coarseDone(id) || isCancelled(progress))) return Chain::Stopped;
   return Chain::Done;
 }
@@ -841,12 +841,12 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
       // both let go now, so L takes their memory. (A device run may fail and
       // be repeated on the processor, which needs the guide again.)
       *spentGuide = DataChannel();
-      work.channels.G = DataChannel(src.width(), src.height(), -3);
+      work.channels.G = DataChannel(src.width(), src.height(), DataStorage::kTypeF32);
     }
     begin("makeLum");
     blurTime.reset();
     blurTime.emplace("luminance");
-    DataChannel L(src.width(), src.height(), -3);
+    DataChannel L(src.width(), src.height(), DataStorage::kTypeF32);
     if (B.hasChannel(kChannelGrey)) {
       if (progress) {
         progress->pushRange();

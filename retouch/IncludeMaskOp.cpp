@@ -32,6 +32,6 @@ void IncludeMask_DP<First, Second>::process(void* dst, const void* in1, const vo
     }
 }
 
-template class IncludeMask_DP<-1, -2>;
+template class IncludeMask_DP<DataStorage::kTypeU8, DataStorage::kTypeU16>;
 
 }  // namespace Tavro::Document::Filters

@@ -3,6 +3,7 @@
 // fixed/free flags: dst = (coverage != 0) ? 0 : first input.
 
 #include "storage/BaseDataProcessing.h"
+#include "storage/ChannelTraits.h"
 
 #include <cstdint>
 
@@ -25,6 +26,6 @@ public:
   void process(void* dst, const void* in1, const void* in2, const int32_t* extent, int32_t tileNumber) override;
 };
 
-extern template class IncludeMask_DP<-1, -2>;
+extern template class IncludeMask_DP<DataStorage::kTypeU8, DataStorage::kTypeU16>;
 
 }  // namespace Tavro::Document::Filters

@@ -3,11 +3,13 @@
 #include "core/StageWeights.h"
 #include "retouch/CellGrid.h"
 #include "retouch/ColorConversions.h"
+#include "retouch/IncludeMask.h"
 #include "retouch/SkinSmoothing.h"
 #include "retouch/StageTable.h"
 #include "retouch/StartupCache.h"
 #include "retouch/TileJob.h"
 #include "storage/PlaneCopy.h"
+#include "storage/TileGrid.h"
 
 #include <QtGlobal>
 
@@ -30,11 +32,8 @@ using Detail::isCancelled;
 
 namespace {
 
-constexpr uint16_t kNeutralInclude = 32767;
 constexpr int kSharpenMargin = 4;
 constexpr int kGlowMarginFactor = 3;
-constexpr int kGridStep = 64;
-constexpr uint32_t kAllIds = 0x1FFFEu;  // ChannelIds 1..16
 constexpr double kStartupWaitShare = 0.5;
 constexpr double kGlowShare = 0.2;
 constexpr double kToneMaskShare = 0.2;
@@ -46,7 +45,7 @@ bool isGreyPlane(const PixelPlane& p) {
 bool includeNeutral(const DataChannel& include, const Rect& r) {
   if (include.width() <= 0 || include.height() <= 0) return true;
   uint16_t v = 0;
-  return include.isUniform(r, &v) && v == kNeutralInclude;
+  return include.isUniform(r, &v) && v == kIncludeNeutral;
 }
 
 // A channel of the cache handed to a frame while its stages run, and back
@@ -473,9 +472,7 @@ void noteGlow(BriselRunState& F, const Rect& rect, int nx, bool allCurrent) {
     C.glowState = current;
     if (allCurrent) {
       const Rect ref(0, 0, F.referenceImage.width(), F.referenceImage.height());
-      const auto down = [](int v) {
-        return v >= 0 ? v / kGridStep * kGridStep : -((-v + kGridStep - 1) / kGridStep) * kGridStep;
-      };
+      const auto down = [](int v) { return DataStorage::TileGrid::roundDown(v); };
       const auto up = [&](int v) { return -down(-v); };
       const Rect aligned = Rect(down(rect.left), down(rect.top), up(rect.right), up(rect.bottom)).intersected(ref);
       if (!aligned.isEmpty())
@@ -670,12 +667,12 @@ bool RunPreview(BriselRunState& F, const Rect& r, PixelPlane& out, ProgressData*
   s_briselCache& C = F.cache;
   const BriselParams& p = F.params;
   const bool hasLevel = F.sourcePyramid.levelCount() > 0;
-  const DataStorage::PixelFormat format = hasLevel ? F.sourcePyramid.level(0).pixelFormat(kAllIds)
+  const DataStorage::PixelFormat format = hasLevel ? F.sourcePyramid.level(0).pixelFormat(DataStorage::kIdBits)
                                                    : DataStorage::PixelFormat();
   const CMM::ProfilePtr docProfile = hasLevel ? F.sourcePyramid.level(0).profile() : CMM::ProfilePtr();
   const QSize imageSize = hasLevel ? F.sourcePyramid.level(0).size() : QSize(0, 0);
   const bool grey = hasLevel && F.sourcePyramid.level(0).channelMask(kColourChannels) == kGreyOnly;
-  if (out.width() != r.width() || out.height() != r.height() || !(out.pixelFormat(kAllIds) == format) ||
+  if (out.width() != r.width() || out.height() != r.height() || !(out.pixelFormat(DataStorage::kIdBits) == format) ||
       out.profile() != docProfile)
     out = PixelPlane(format, r.width(), r.height(), docProfile);
 

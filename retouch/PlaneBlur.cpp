@@ -23,6 +23,9 @@ namespace Tavro::Document::Filters {
 
 using DataStorage::BoxParams;
 using DataStorage::DataChannel;
+using DataStorage::kTypeF32;
+using DataStorage::kTypeU16;
+using DataStorage::kTypeU8;
 using DataStorage::ProgressData;
 using DataStorage::TileGrid::kTileSize;
 namespace TileGrid = DataStorage::TileGrid;
@@ -716,7 +719,7 @@ void blurWithOwnScratch(const DataChannel& src, DataChannel& dst, float sigmaX, 
   BoxParams params[2];
   DataStorage::extBoxParams(params, 3, sigmaX, sigmaY);
   const BlurArea area = blurArea(rect, bounds, params);
-  DataChannel scratch(area.aligned.height(), area.aligned.width(), -3);
+  DataChannel scratch(area.aligned.height(), area.aligned.width(), kTypeF32);
   // The jobs make their own workspaces; only their size is settled here.
   const int side = std::max(bounds.width(), bounds.height());
   blurTyped<T>(src, dst, nullptr, nullptr, scratch, params, side, area, progress, clamp, true, made);
@@ -732,16 +735,16 @@ void blurChannel(const DataChannel& src, DataChannel& dst, float sigmaX, float s
   }
   if (rect.intersected(bounds).isEmpty()) return;
   switch (src.type()) {
-  case -1: blurWithOwnScratch<uint8_t>(src, dst, sigmaX, sigmaY, rect, bounds, progress, clamp); break;
-  case -2: blurWithOwnScratch<uint16_t>(src, dst, sigmaX, sigmaY, rect, bounds, progress, clamp); break;
-  case -3: blurWithOwnScratch<float>(src, dst, sigmaX, sigmaY, rect, bounds, progress, clamp); break;
+  case kTypeU8: blurWithOwnScratch<uint8_t>(src, dst, sigmaX, sigmaY, rect, bounds, progress, clamp); break;
+  case kTypeU16: blurWithOwnScratch<uint16_t>(src, dst, sigmaX, sigmaY, rect, bounds, progress, clamp); break;
+  case kTypeF32: blurWithOwnScratch<float>(src, dst, sigmaX, sigmaY, rect, bounds, progress, clamp); break;
   default: break;
   }
 }
 
 void blurChannelMade(DataChannel& channel, const RowMaker& rows, float sigmaX, float sigmaY, const Rect& rect,
                      const Rect& bounds, ProgressData* progress, bool clamp) {
-  if (channel.type() != -3) qFatal("blurChannelMade: channel type %d", int(channel.type()));
+  if (channel.type() != kTypeF32) qFatal("blurChannelMade: channel type %d", int(channel.type()));
   if (sigmaX <= 0.0f && sigmaY <= 0.0f) return;
   if (rect.intersected(bounds).isEmpty()) return;
   blurWithOwnScratch<float>(channel, channel, sigmaX, sigmaY, rect, bounds, progress, clamp, &rows);
@@ -750,7 +753,7 @@ void blurChannelMade(DataChannel& channel, const RowMaker& rows, float sigmaX, f
 bool blurChannelMadeAlong(DataChannel& channel, const RowMaker& rows, float sigmaX, float sigmaY, const Rect& rect,
                           const Rect& bounds, ProgressData* progress, bool clamp,
                           const std::function<bool(int x)>& columnsDone) {
-  if (channel.type() != -3) qFatal("blurChannelMadeAlong: channel type %d", int(channel.type()));
+  if (channel.type() != kTypeF32) qFatal("blurChannelMadeAlong: channel type %d", int(channel.type()));
   const Rect written = rect.intersected(bounds);
   if (written.isEmpty()) return !isCancelled(progress);
   if (sigmaX <= 0.0f && sigmaY <= 0.0f) return (!columnsDone || columnsDone(written.right)) && !isCancelled(progress);
@@ -758,7 +761,7 @@ bool blurChannelMadeAlong(DataChannel& channel, const RowMaker& rows, float sigm
   DataStorage::extBoxParams(params, 3, sigmaX, sigmaY);
   const BlurArea area = blurArea(rect, bounds, params);
   if (area.aligned.height() > kTileSize) qFatal("blurChannelMadeAlong: %d rows", area.aligned.height());
-  DataChannel scratch(area.aligned.height(), area.aligned.width(), -3);
+  DataChannel scratch(area.aligned.height(), area.aligned.width(), kTypeF32);
   if (progress) progress->pushRange();
   const bool done = blurAlongOneBand<float>(channel, channel, scratch, params,
                                             std::max(bounds.width(), bounds.height()), area, progress, clamp, &rows,
@@ -781,7 +784,7 @@ struct BandsState : MadeBlurBands::State {
       : rows(std::move(r)), params{} {
     DataStorage::extBoxParams(params, 3, sigmaX, sigmaY);
     area = blurArea(rect, bounds, params);
-    scratch = DataChannel(area.aligned.height(), area.aligned.width(), -3);
+    scratch = DataChannel(area.aligned.height(), area.aligned.width(), kTypeF32);
     // As blurTyped's first pass of an in-place blur of a made source.
     bands.emplace(c, c, scratch, params, std::max(bounds.width(), bounds.height()), area, clamp, &rows);
   }
@@ -792,7 +795,7 @@ struct BandsState : MadeBlurBands::State {
 MadeBlurBands::MadeBlurBands(DataChannel& channel, RowMaker rows, float sigmaX, float sigmaY, const Rect& rect,
                              const Rect& bounds, bool clamp)
     : m_state(std::make_unique<BandsState>(channel, std::move(rows), sigmaX, sigmaY, rect, bounds, clamp)) {
-  if (channel.type() != -3) qFatal("MadeBlurBands: channel type %d", int(channel.type()));
+  if (channel.type() != kTypeF32) qFatal("MadeBlurBands: channel type %d", int(channel.type()));
 }
 
 MadeBlurBands::~MadeBlurBands() = default;

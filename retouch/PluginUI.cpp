@@ -97,9 +97,9 @@ QString PluginUI::titleText(const QString& documentName, uint32_t channelSet, in
   }
   QString type;
   switch (channelType) {
-  case -1: type = QStringLiteral("8"); break;
-  case -2: type = QStringLiteral("16"); break;
-  case -3: type = QStringLiteral("32"); break;
+  case Tavro::DataStorage::kTypeU8: type = QStringLiteral("8"); break;
+  case Tavro::DataStorage::kTypeU16: type = QStringLiteral("16"); break;
+  case Tavro::DataStorage::kTypeF32: type = QStringLiteral("32"); break;
   default: type = QStringLiteral("Unknown"); break;
   }
   return head + QStringLiteral(" - %1 (%2/%3, %4x%5)").arg(documentName, model, type).arg(width).arg(height);

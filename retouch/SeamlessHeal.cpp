@@ -124,7 +124,7 @@ Rect SeamlessHeal(const Rect& strokeRect, const DataChannel& coverageIn, const D
   ones.fill(ones.bounds(), &one);
   DataChannel flags(R2.width(), R2.height(), Tavro::DataStorage::kTypeU8);
   {
-    IncludeMask_DP<-1, -2> op;
+    IncludeMask_DP<DataStorage::kTypeU8, DataStorage::kTypeU16> op;
     Tavro::DataStorage::ChannelTarget target;
     target.channel = &flags;
     target.region = flags.bounds();

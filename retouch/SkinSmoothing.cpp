@@ -23,6 +23,10 @@
 namespace Tavro::Document::Filters {
 
 using DataStorage::DataChannel;
+using DataStorage::kTypeF32;
+using DataStorage::kTypeF64;
+using DataStorage::kTypeU16;
+using DataStorage::kTypeU8;
 using DataStorage::PixelPlane;
 using DataStorage::ProgressData;
 using namespace Detail;
@@ -192,10 +196,10 @@ bool Highpass_PP(int type, const Rect& rect, ProgressData* progress, const Highp
                  const DataChannel& src, const DataChannel& A, const DataChannel& B, const DataChannel& C,
                  const DataChannel& D, DataChannel& dst) {
   switch (type) {
-  case -1: return highpassTiles<uint8_t>(rect, progress, args, mask, src, A, B, C, D, dst);
-  case -2: return highpassTiles<uint16_t>(rect, progress, args, mask, src, A, B, C, D, dst);
-  case -3: return highpassTiles<float>(rect, progress, args, mask, src, A, B, C, D, dst);
-  case -4: return highpassTiles<double>(rect, progress, args, mask, src, A, B, C, D, dst);
+  case kTypeU8: return highpassTiles<uint8_t>(rect, progress, args, mask, src, A, B, C, D, dst);
+  case kTypeU16: return highpassTiles<uint16_t>(rect, progress, args, mask, src, A, B, C, D, dst);
+  case kTypeF32: return highpassTiles<float>(rect, progress, args, mask, src, A, B, C, D, dst);
+  case kTypeF64: return highpassTiles<double>(rect, progress, args, mask, src, A, B, C, D, dst);
   default: return true;
   }
 }
@@ -282,14 +286,14 @@ public:
     // A copy shares the guide's tiles; the caller's own guide is emptied
     // only when it gives it up. Without a guide the luminance of src is
     // made as the blurs come to read it.
-    if (madeGuide) ownGuide = DataChannel(src.width(), src.height(), -3);
+    if (madeGuide) ownGuide = DataChannel(src.width(), src.height(), kTypeF32);
     spent = spentGuide && !madeGuide ? spentGuide : (madeGuide ? &ownGuide : &(ownGuide = guide));
     std::fill(std::begin(recombinedTo), std::end(recombinedTo), rect.top);
     // The sources as they were before any band was recombined (dst may be
     // src), taken once: a copy per band would touch every tile of the
     // channel each time. The rows of each band go from them once it is
     // recombined.
-    for (int id = 1; id < 31; ++id)
+    for (int id = 1; id < DataStorage::kPlaneIdEnd; ++id)
       if (ids & (1u << id)) sources[id] = *src.channel(id);
   }
 
@@ -339,9 +343,9 @@ private:
         const int left = DataStorage::TileGrid::tileStart(tc),
                   width = std::min(src.width(), DataStorage::TileGrid::tileStart(end)) - left;
         PixelPlane band(src.pixelFormat(ids), width, height);
-        PixelPlane luminance(1u << kChannelY, -3, width, height);
+        PixelPlane luminance(1u << kChannelY, kTypeF32, width, height);
         const uint32_t across = uint32_t(tilesAcross), pieceAcross = uint32_t(end - tc);
-        for (int id = 1; id < 31; ++id) {
+        for (int id = 1; id < DataStorage::kPlaneIdEnd; ++id) {
           if (!(ids & (1u << id))) continue;
           DataChannel& piece = *band.writableChannel(id);
           for (int r = 0; r < rows; ++r)
@@ -429,7 +433,7 @@ private:
     // here, before any job writes.
     open.push_back(std::make_unique<HighpassPart>());
     HighpassPart& part = *open.back();
-    for (int id = 1; id < 31; ++id)
+    for (int id = 1; id < DataStorage::kPlaneIdEnd; ++id)
       if (bandIds & (1u << id))
         part.channels.push_back(HighpassChannel{id, &sources[id], recombine.A->channel(id), recombine.B->channel(id),
                                                 recombine.C->channel(id), dst.writableChannel(id)});
@@ -480,9 +484,9 @@ private:
   const bool madeGuide;
   DataChannel ownGuide;
   DataChannel* spent = nullptr;
-  int recombinedTo[31];
+  int recombinedTo[DataStorage::kPlaneIdEnd];
   const float zero = 0.0f;
-  DataChannel sources[31];
+  DataChannel sources[DataStorage::kPlaneIdEnd];
   const uint64_t none = 0;
   const int tilesAcross;
   std::vector<int> guideMade;
@@ -510,7 +514,7 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
   const HighpassArgs args = highpassArgsOf(params);
   const uint32_t ids = src.channelMask() & ~(1u << kChannelAlpha);
   int n = 0;
-  for (int id = 1; id < 31; ++id)
+  for (int id = 1; id < DataStorage::kPlaneIdEnd; ++id)
     if (ids & (1u << id)) ++n;
 
   PixelPlane ownA, ownB, ownC;
@@ -525,15 +529,15 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
   }
   const double w = cache ? 1.0 : 0.2;
   if (!cache) {
-    ownA = PixelPlane(ids, -3, src.width(), src.height());
-    ownB = PixelPlane(ids, -3, src.width(), src.height());
-    ownC = PixelPlane(ids, -3, src.width(), src.height());
-    ownD = DataChannel(src.width(), src.height(), -3);
+    ownA = PixelPlane(ids, kTypeF32, src.width(), src.height());
+    ownB = PixelPlane(ids, kTypeF32, src.width(), src.height());
+    ownC = PixelPlane(ids, kTypeF32, src.width(), src.height());
+    ownD = DataChannel(src.width(), src.height(), kTypeF32);
     if (progress) progress->setProgress(0.8);
     BandedHighpass banded(rect, src, guide, spentGuide, ids, ownA, ownB, ownC, ownD, recombine, handOff, progress);
     ok = banded.run(width, height, dst, recombine.type, args, mask);
   }
-  for (int id = 1; id < 31 && ok; ++id) {
+  for (int id = 1; id < DataStorage::kPlaneIdEnd && ok; ++id) {
     if (!(ids & (1u << id))) continue;
     if (progress) progress->setProgress(w / double(n));
     if (cache) {

@@ -186,7 +186,7 @@ bool smoothCall(StageFrame& f) {
       const Rect spent = Detail::wholeTiles(rows, f.working.width(), f.working.height());
       const uint64_t zero = 0;
       if (!spent.isEmpty())
-        for (int id = 1; id < 31; ++id)
+        for (int id = 1; id < DataStorage::kPlaneIdEnd; ++id)
           if (f.working.hasChannel(id)) f.working.writableChannel(id)->fill(spent, &zero);
       return !isCancelled(f.progress);
     };

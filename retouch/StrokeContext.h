@@ -6,6 +6,7 @@
 
 #include "core/ProgressData.h"
 #include "retouch/BrushDab.h"
+#include "retouch/IncludeMask.h"
 #include "storage/DataChannel.h"
 #include "storage/Geometry.h"
 #include "storage/PixelPlane.h"
@@ -55,12 +56,6 @@ enum BrushTool : int32_t {
 
 // Lock flag value under which the output's alpha is kept.
 constexpr int32_t kLockAlpha = 4;
-
-// Include-mask values: exclude, neutral, include (65534, so that a full
-// include is told apart from anything a 65535 fill could produce).
-constexpr uint16_t kIncludeExclude = 0;
-constexpr uint16_t kIncludeNeutral = 32767;
-constexpr uint16_t kIncludeFull = 65534;
 
 struct StrokeContext {
   using Rect = Tavro::Detail::RectT<int>;

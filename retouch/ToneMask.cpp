@@ -22,6 +22,10 @@
 namespace Tavro::Document::Filters {
 
 using DataStorage::DataChannel;
+using DataStorage::kTypeF32;
+using DataStorage::kTypeF64;
+using DataStorage::kTypeU16;
+using DataStorage::kTypeU8;
 using DataStorage::PixelPlane;
 using DataStorage::ProgressData;
 using namespace Detail;
@@ -407,16 +411,16 @@ void makeGreyMask(const PixelPlane& source, DataChannel& working, const Rect& wo
   forEachTileParallel(work, progress, [&]() {
     return [&, rg = DataChannel::TileReadOnly(g), w = DataChannel::TileReadWrite(working)](int tx, int ty,
                                                                                            const Rect& part) mutable {
-      if (part.isEmpty() || type < -4 || type > -1) return;
+      if (part.isEmpty() || type < kTypeF64 || type > kTypeU8) return;
       const uint32_t t = tileNumber(working, tx, ty);
       rg.switchTo(t);
       enterToWrite(w, t, part);
       uint8_t* out = w.as<uint8_t>();
       switch (type) {
-      case -1: makeLumTile<uint8_t>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
-      case -2: makeLumTile<uint16_t>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
-      case -3: makeLumTile<float>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
-      case -4: makeLumTile<double>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
+      case kTypeU8: makeLumTile<uint8_t>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
+      case kTypeU16: makeLumTile<uint16_t>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
+      case kTypeF32: makeLumTile<float>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
+      case kTypeF64: makeLumTile<double>(rg, out, part, lums, shape.fuzziness, shape.latitude); break;
       }
     };
   });
@@ -491,11 +495,11 @@ void clipToAlpha(const DataChannel* alpha, DataChannel& mask, const Rect& rect, 
         for (int x = part.left; x < part.right; ++x) {
           const int i = tileIndex(x, y);
           bool zero = false;
-          if (type == -1)
+          if (type == kTypeU8)
             zero = ra.as<uint8_t>()[i] == 0;
-          else if (type == -2)
+          else if (type == kTypeU16)
             zero = ra.as<uint16_t>()[i] == 0;
-          else if (type == -3)
+          else if (type == kTypeF32)
             zero = ra.as<float>()[i] == 0.0f;
           if (zero) out[i] = 0;
         }

@@ -199,17 +199,17 @@ Element<T> fromUnit(float v) {
 
 float unitAt(const void* data, int type, int index) {
   switch (type) {
-  case DataStorage::kTypeU8: return toUnit<-1>(static_cast<const uint8_t*>(data)[index]);
-  case DataStorage::kTypeU16: return toUnit<-2>(static_cast<const uint16_t*>(data)[index]);
+  case DataStorage::kTypeU8: return toUnit<DataStorage::kTypeU8>(static_cast<const uint8_t*>(data)[index]);
+  case DataStorage::kTypeU16: return toUnit<DataStorage::kTypeU16>(static_cast<const uint16_t*>(data)[index]);
   default: return static_cast<const float*>(data)[index];
   }
 }
 
 void storeUnit(void* data, int type, int index, float v) {
   switch (type) {
-  case DataStorage::kTypeU8: static_cast<uint8_t*>(data)[index] = fromUnit<-1>(v); break;
-  case DataStorage::kTypeU16: static_cast<uint16_t*>(data)[index] = fromUnit<-2>(v); break;
-  default: static_cast<float*>(data)[index] = fromUnit<-3>(v); break;
+  case DataStorage::kTypeU8: static_cast<uint8_t*>(data)[index] = fromUnit<DataStorage::kTypeU8>(v); break;
+  case DataStorage::kTypeU16: static_cast<uint16_t*>(data)[index] = fromUnit<DataStorage::kTypeU16>(v); break;
+  default: static_cast<float*>(data)[index] = fromUnit<DataStorage::kTypeF32>(v); break;
   }
 }
 
@@ -235,9 +235,9 @@ bool uniformZero(const DataChannel& mask, uint32_t tile) {
 bool VintageMask_PP(const BriselParams& params, DataChannel& mask, const Rect& rect) {
   if (mask.width() <= 0 || mask.height() <= 0) return false;
   switch (mask.type()) {
-  case DataStorage::kTypeU8: vintageMask<-1>(params, mask, rect); return true;
-  case DataStorage::kTypeU16: vintageMask<-2>(params, mask, rect); return true;
-  case DataStorage::kTypeF32: vintageMask<-3>(params, mask, rect); return true;
+  case DataStorage::kTypeU8: vintageMask<DataStorage::kTypeU8>(params, mask, rect); return true;
+  case DataStorage::kTypeU16: vintageMask<DataStorage::kTypeU16>(params, mask, rect); return true;
+  case DataStorage::kTypeF32: vintageMask<DataStorage::kTypeF32>(params, mask, rect); return true;
   default: return true;  // an unsupported type leaves the mask as it is
   }
 }

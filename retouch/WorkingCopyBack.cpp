@@ -29,7 +29,7 @@ constexpr int kMaxColours = 4;
 // The ChannelIds of a mask in ascending order.
 std::vector<int> idsOf(ChannelSet mask) {
   std::vector<int> ids;
-  for (int id = 1; id < 31; ++id)
+  for (int id = 1; id < DataStorage::kPlaneIdEnd; ++id)
     if (mask & (1u << id)) ids.push_back(id);
   return ids;
 }

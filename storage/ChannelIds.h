@@ -15,6 +15,11 @@ constexpr int kLightnessId = 9, kLabAId = 10, kLabBId = 11;
 constexpr int kIndexId = 12;  // needs a palette, 8-bit only
 constexpr int kAlphaId = 13;
 constexpr int kFirstExtraId = 14, kLastExtraId = 16;
+// A plane holds channels under ChannelIds 1 to kLastPlaneId: the image's and,
+// beyond them, the stages' own; 0 names no channel. kPlaneIdEnd is one past
+// the last, the end of a walk over the ids and the size of a table by id.
+constexpr int kLastPlaneId = 30;
+constexpr int kPlaneIdEnd = kLastPlaneId + 1;
 
 constexpr ChannelSet channelBit(int id) {
   return ChannelSet(1) << id;
@@ -33,6 +38,7 @@ constexpr ChannelSet kIdBits = kColourBits | kAlphaExtraBits;
 // Every id a plane may hold a channel under, 1 to 30: the image's and the
 // stages' own planes beyond them.
 constexpr ChannelSet kPlaneIdBits = 0x7FFFFFFE;
+static_assert(kPlaneIdBits == ((channelBit(kPlaneIdEnd) - 1) & ~channelBit(0)));
 // Of those, every one that is not a colour channel: alpha, 13 to 30.
 constexpr ChannelSet kNonColourBits = kPlaneIdBits & ~kColourBits;
 

@@ -13,15 +13,15 @@ namespace {
 constexpr float kLabAbScale = 255.99609375f;
 
 void writeSample(uint8_t* p, int type, float v) {
-  if (type == -1) {
+  if (type == kTypeU8) {
     const uint8_t s = uint8_t(int(double(v) * 255.0 + 0.5));
     *p = s;
-  } else if (type == -2) {
+  } else if (type == kTypeU16) {
     const uint16_t s = uint16_t(int(double(v) * 65535.0 + 0.5));
     std::memcpy(p, &s, 2);
-  } else if (type == -3) {
+  } else if (type == kTypeF32) {
     std::memcpy(p, &v, 4);
-  } else if (type == -4) {
+  } else if (type == kTypeF64) {
     const double d = v;
     std::memcpy(p, &d, 8);
   }
@@ -85,7 +85,7 @@ ChannelSet ColorExchange::modelMask(int m, int extra) {
 }
 
 PixelFormat ColorExchange::pixelFormat() const {
-  return PixelFormat(modelMask(model, extra), -3);
+  return PixelFormat(modelMask(model, extra), kTypeF32);
 }
 
 ColorExchange ColorExchange::fromPixel(const PixelFormat& f, const CMM::ProfilePtr& prof, const void* pixel) {
@@ -98,7 +98,7 @@ ColorExchange ColorExchange::fromPixel(const PixelFormat& f, const CMM::ProfileP
     if (pixel && c.extra < 32) {
       const int i = f.position(c.extra);
       const uint8_t* p = static_cast<const uint8_t*>(pixel) + f.offsets[i];
-      convertMemory(&c.components[0], p, -3, f.channels[i].type, 1);
+      convertMemory(&c.components[0], p, kTypeF32, f.channels[i].type, 1);
     }
     return c;
   }
@@ -107,7 +107,7 @@ ColorExchange ColorExchange::fromPixel(const PixelFormat& f, const CMM::ProfileP
   // Every sample as float, in the format's order.
   float samples[PixelFormat::kMaxEntries] = {};
   for (int i = 0; i < f.count; ++i)
-    convertMemory(&samples[i], static_cast<const uint8_t*>(pixel) + f.offsets[i], -3, f.channels[i].type, 1);
+    convertMemory(&samples[i], static_cast<const uint8_t*>(pixel) + f.offsets[i], kTypeF32, f.channels[i].type, 1);
   const PixelFormat layout = c.pixelFormat();
   for (int j = 0; j < layout.count && j < 5; ++j) {
     const int id = layout.channels[j].id;
@@ -126,7 +126,7 @@ void ColorExchange::convert(const PixelFormat& f, const CMM::ProfilePtr& targetP
       writeSample(o + f.offsets[i], f.channels[i].type, components[0]);
       fillExtras(f, out);
     } else if (colour != 0) {
-      runConversion(PixelFormat(kGreyBits, -3), profile, components, f, targetProfile, out);
+      runConversion(PixelFormat(kGreyBits, kTypeF32), profile, components, f, targetProfile, out);
     } else {
       for (int i = 0; i < f.count; ++i)
         if (f.channels[i].id >= kAlphaId && f.channels[i].id <= kLastExtraId)
@@ -211,7 +211,7 @@ void ColorExchange::save(Tavro::SettingsGroupRW& parent, const QString& name, co
     // Another profile is not stored: the colour goes as profile-free Lab.
     v = ColorExchange(4);
     float lab[4] = {0, 0, 0, 1};
-    c.convert(PixelFormat(ChannelSet(0x2E00), -3), CMM::ProfilePtr(), lab);
+    c.convert(PixelFormat(ChannelSet(0x2E00), kTypeF32), CMM::ProfilePtr(), lab);
     std::copy(lab, lab + 4, v.components);
   }
   g.setValue(QStringLiteral("colorSpace"), v.model);
@@ -235,13 +235,13 @@ ColorExchange ColorExchange::load(const Tavro::SettingsGroupRO& parent, const QS
     const int extra = g.value(QStringLiteral("Extra"), 0).toInt();
     if (extra < kAlphaId || extra > kLastExtraId) return fallback;
     const float v = float(g.value(QStringLiteral("L"), 0.0).toDouble());
-    return fromPixel(PixelFormat(ChannelSet(1u << extra), -3), {}, &v);
+    return fromPixel(PixelFormat(ChannelSet(1u << extra), kTypeF32), {}, &v);
   }
   float px[5] = {0, 0, 0, 0, 0};
   const int n = kComponentCount[space];
   for (int i = 0; i < n; ++i) px[i] = float(g.value(QString::fromLatin1(kComponentKeys[space][i]), 0.0).toDouble());
   px[n] = float(g.value(QStringLiteral("T"), 1.0).toDouble());
-  return fromPixel(PixelFormat(modelMask(space, 0), -3), {}, px);
+  return fromPixel(PixelFormat(modelMask(space, 0), kTypeF32), {}, px);
 }
 
 int registerColorExchangeMetaType() {

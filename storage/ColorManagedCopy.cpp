@@ -110,7 +110,7 @@ void copyConvertedInBands(PixelPlane& d, const PixelPlane& s, CMM::cProcessing& 
   // here, before the bands write into it side by side.
   const PixelFormat out = pixelFormatFromCMM(x.outputFormat());
   for (int i = 0; i < out.count; ++i)
-    if (out.channels[i].id > 0 && out.channels[i].id < PixelPlane::kSlots) d.writableChannel(out.channels[i].id);
+    if (out.channels[i].id > 0 && out.channels[i].id < kPlaneIdEnd) d.writableChannel(out.channels[i].id);
   MT::parallelFor(uint32_t(rows.first), uint32_t(rows.last), [&](uint32_t begin, uint32_t end) {
     const Rect band(rc.left, std::max(rc.top, int(begin) * Detail::kTileSize), rc.right,
                     std::min(rc.bottom, int(end) * Detail::kTileSize));

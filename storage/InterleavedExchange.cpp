@@ -110,7 +110,7 @@ void tGetData<PixelPlane>(const PixelPlane& plane, const Rect& r, void* memory, 
           const int type = f.channels[e].type;
           const uint32_t esize = elementSizeOf(type);
           uint8_t* dst = memoryAt(job, pc.x0, pc.y0) + f.offsets[e];
-          const DataChannel* ch = id < PixelPlane::kSlots ? p->channel(id) : nullptr;
+          const DataChannel* ch = id < kPlaneIdEnd ? p->channel(id) : nullptr;
           if (ch && ch->isTileUniform(pc.tile)) {
             ch->tileValue(pc.tile, value);
             const void* v = value;
@@ -147,7 +147,7 @@ void tSetData<PixelPlane>(PixelPlane& plane, const Rect& r, const void* memory, 
   DataChannel* channels[PixelFormat::kMaxEntries] = {};
   for (int i = 0; i < f.count; ++i) {
     const int id = f.channels[i].id;
-    if (id != 0 && id < PixelPlane::kSlots && plane.hasChannel(id)) channels[i] = plane.writableChannel(id);
+    if (id != 0 && id < kPlaneIdEnd && plane.hasChannel(id)) channels[i] = plane.writableChannel(id);
   }
   MT::parallelFor(job.row0, job.row1, [&job, &f, &channels](uint32_t rowBegin, uint32_t rowEnd) {
     for (uint32_t ty = rowBegin; ty < rowEnd; ++ty)
@@ -174,7 +174,7 @@ bool getDataCMM(const PixelPlane& plane, const Rect& r, void* memory, uint32_t s
   if (in.count == 0) return true;
   for (int i = 0; i < in.count; ++i) {
     const int id = in.channels[i].id;
-    if (id != 0 && (id >= PixelPlane::kSlots || !plane.hasChannel(id))) return false;
+    if (id != 0 && (id >= kPlaneIdEnd || !plane.hasChannel(id))) return false;
   }
   Job job;
   if (!plan(plane, r, memory, stride, outBytes, job)) return true;
@@ -206,7 +206,7 @@ bool setDataCMM(PixelPlane& plane, const Rect& r, const void* memory, uint32_t s
   if (out.count == 0) return true;
   for (int i = 0; i < out.count; ++i) {
     const int id = out.channels[i].id;
-    if (id != 0 && (id >= PixelPlane::kSlots || !plane.hasChannel(id))) return false;
+    if (id != 0 && (id >= kPlaneIdEnd || !plane.hasChannel(id))) return false;
   }
   Job job;
   if (!plan(plane, r, const_cast<void*>(memory), stride, inBytes, job)) return true;

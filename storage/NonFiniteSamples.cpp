@@ -16,7 +16,6 @@ using Point = Tavro::Detail::PointT<int>;
 using Rect = Tavro::Detail::RectT<int>;
 using Detail::kTileSize;
 
-constexpr int kMaxChannelId = 30;
 // Rings of neighbour means given to an area that is not finite; what is left
 // inside takes the mean of the last ring. Scattered samples take one.
 constexpr int kMaxPasses = 16;
@@ -193,7 +192,7 @@ NonFiniteSamples NonFiniteSamples::takeOut(PixelPlane& plane) {
   r.m_width = plane.width();
   r.m_height = plane.height();
   std::vector<std::vector<Point>> bad;
-  for (int id = 1; id <= kMaxChannelId; ++id) {
+  for (int id = 1; id <= kLastPlaneId; ++id) {
     const DataChannel* c = plane.channel(id);
     if (!c || c->type() != kTypeF32 || c->width() != r.m_width || c->height() != r.m_height) continue;
     std::vector<Point> found = findNonFinite(*c);

@@ -1,5 +1,7 @@
 #include "storage/PixelFormat.h"
 
+#include "storage/ChannelTraits.h"
+
 #include <QLoggingCategory>
 #include <cstring>
 
@@ -59,7 +61,7 @@ PixelFormat PixelFormat::withoutPlaceholders(const PixelFormat& f) {
 
 PixelFormat PixelFormat::qimageFormat() {
   static const int ids[] = {kBlueId, kGreenId, kRedId, kAlphaId};
-  return PixelFormat(ids, 4, -1);
+  return PixelFormat(ids, 4, kTypeU8);
 }
 
 void PixelFormat::reset() {
@@ -74,7 +76,7 @@ void PixelFormat::reset() {
 bool PixelFormat::push(int id, int type) {
   // The position table and the entry arrays are fixed: anything beyond them
   // is refused rather than written past the arrays.
-  if (id < 0 || id > kMaxChannelId) {
+  if (id < 0 || id > kLastPlaneId) {
     qCCritical(lcFormat, "PixelFormat: ChannelId %d out of range, entry dropped\n", id);
     return false;
   }

@@ -12,7 +12,6 @@ namespace Tavro::DataStorage {
 class PixelFormat {
 public:
   static constexpr int kMaxEntries = 16;
-  static constexpr int kMaxChannelId = 30;
 
   struct Entry {
     int32_t id;
@@ -41,12 +40,12 @@ public:
   bool operator==(const PixelFormat& o) const;
   bool operator!=(const PixelFormat& o) const { return !(*this == o); }
 
-  int position(int id) const { return id >= 0 && id <= kMaxChannelId ? positions[id] : -1; }
+  int position(int id) const { return id >= 0 && id <= kLastPlaneId ? positions[id] : -1; }
   bool has(int id) const { return position(id) >= 0; }
 
   Entry channels[kMaxEntries];
   uint32_t offsets[kMaxEntries];
-  int8_t positions[kMaxChannelId + 1];
+  int8_t positions[kLastPlaneId + 1];
   int32_t count;
   int32_t pixelSize;
   int32_t commonType;

@@ -2,6 +2,7 @@
 #include "cmm/CmmLog.h"
 #include "cmm/ColorFormat.h"
 #include "storage/CMMInterface.h"
+#include "storage/ChannelTraits.h"
 
 #include <algorithm>
 
@@ -15,7 +16,7 @@ PixelFormat pixelFormatFromCMM(uint32_t w) {
   }
   const uint32_t s = sampleSize(w);
   if (s >= 3) return PixelFormat();
-  const int type = s == 0 ? -3 : s == 1 ? -1 : -2;
+  const int type = s == 0 ? kTypeF32 : s == 1 ? kTypeU8 : kTypeU16;
   int first = 0, last = -1;
   switch (colorSpace(w)) {
   case kCsLab: first = 9, last = 11; break;

@@ -1,5 +1,6 @@
 #include "cmm/CmmLog.h"
 #include "storage/CMMInterface.h"
+#include "storage/ChannelTraits.h"
 
 namespace Tavro::DataStorage {
 
@@ -55,9 +56,9 @@ uint32_t cmmFromPixelFormat(const PixelFormat& f) {
   }
   uint32_t size;
   switch (f.commonType) {
-  case -1: size = 1; break;
-  case -2: size = 2; break;
-  case -3: size = 0; break;
+  case kTypeU8: size = 1; break;
+  case kTypeU16: size = 2; break;
+  case kTypeF32: size = 0; break;
   default: return 0;
   }
   const int extras = f.count - colours;

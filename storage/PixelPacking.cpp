@@ -58,9 +58,9 @@ namespace {
 
 int commonWidth(const PixelFormat& f) {
   switch (f.commonType) {
-  case -1: return 1;
-  case -2: return 2;
-  case -3: return 4;
+  case kTypeU8: return 1;
+  case kTypeU16: return 2;
+  case kTypeF32: return 4;
   default: return 0;
   }
 }
@@ -125,7 +125,7 @@ int openReadCursors(DataChannel::TileReadOnly* cursors, const PixelPlane& plane,
       ++uniform;
       continue;
     }
-    const DataChannel* ch = id < PixelPlane::kSlots ? plane.channel(id) : nullptr;
+    const DataChannel* ch = id < kPlaneIdEnd ? plane.channel(id) : nullptr;
     cursors[k] = ch ? DataChannel::TileReadOnly(ch, tileNumber) : DataChannel::TileReadOnly();
     if (cursors[k].uniformState() != 0) ++uniform;
     ++k;
@@ -140,7 +140,7 @@ bool openWriteCursors(DataChannel::TileReadWrite* cursors, PixelPlane& plane, co
   for (int i = 0; i < format.count; ++i) {
     const int id = format.channels[i].id;
     if (id == 0) continue;
-    DataChannel* ch = id < PixelPlane::kSlots ? plane.writableChannel(id) : nullptr;
+    DataChannel* ch = id < kPlaneIdEnd ? plane.writableChannel(id) : nullptr;
     if (ch)
       cursors[k] = DataChannel::TileReadWrite(ch, tileNumber, flags);
     else

@@ -65,7 +65,7 @@ PixelPlane::PixelPlane(ChannelSet mask, int type, int width, int height, const C
     : m_profile(profile) {
   setSize(width, height);
   m_commonType = type;
-  for (int id = 0; id < kSlots; ++id)
+  for (int id = 0; id < kPlaneIdEnd; ++id)
     if (mask & (1u << id)) setChannelTypeLocked(id, type);
 }
 
@@ -86,7 +86,7 @@ PixelPlane::PixelPlane(const PixelPlane& other) : RefCounted(), Tagged() {
   m_commonType = other.m_commonType;
   m_palette = other.m_palette;
   m_profile = other.m_profile;
-  for (int i = 0; i < kSlots; ++i) m_channels[i] = other.m_channels[i];
+  for (int i = 0; i < kPlaneIdEnd; ++i) m_channels[i] = other.m_channels[i];
 }
 
 PixelPlane::PixelPlane(PixelPlane&& other) : RefCounted(), Tagged() {
@@ -135,7 +135,7 @@ PixelPlane& PixelPlane::operator=(DataPyramid::Level& level) {
 }
 
 PixelPlane::~PixelPlane() {
-  for (int i = kSlots - 1; i >= 0; --i) m_channels[i].reset();
+  for (int i = kPlaneIdEnd - 1; i >= 0; --i) m_channels[i].reset();
   m_profile.reset();
   m_palette.reset();
 }
@@ -162,7 +162,7 @@ void PixelPlane::fieldsSwap(PixelPlane& o) {
   std::swap(m_commonType, o.m_commonType);
   m_palette.swap(o.m_palette);
   m_profile.swap(o.m_profile);
-  for (int i = 0; i < kSlots; ++i) m_channels[i].swap(o.m_channels[i]);
+  for (int i = 0; i < kPlaneIdEnd; ++i) m_channels[i].swap(o.m_channels[i]);
 }
 
 void PixelPlane::swap(PixelPlane& other) {
@@ -222,7 +222,7 @@ void PixelPlane::removeChannel(int id) {
   } else if (m_commonType == 0) {
     int t = 0;
     bool first = true;
-    for (int i = 1; i < kSlots; ++i) {
+    for (int i = 1; i < kPlaneIdEnd; ++i) {
       if (!m_channels[i]) continue;
       if (first) {
         t = m_channels[i]->type();
@@ -280,7 +280,7 @@ int PixelPlane::channelType(int id) const {
 ChannelSet PixelPlane::channelMask(ChannelSet filter) const {
   Locked l(*this);
   ChannelSet m = 0;
-  for (int i = 0; i < kSlots; ++i)
+  for (int i = 0; i < kPlaneIdEnd; ++i)
     if (m_channels[i] && (filter & (1u << i))) m |= 1u << i;
   return m;
 }
@@ -288,7 +288,7 @@ ChannelSet PixelPlane::channelMask(ChannelSet filter) const {
 PixelFormat PixelPlane::pixelFormat(ChannelSet mask) const {
   Locked l(*this);
   PixelFormat f;
-  for (int i = 0; i < kSlots && f.count < PixelFormat::kMaxEntries; ++i)
+  for (int i = 0; i < kPlaneIdEnd && f.count < PixelFormat::kMaxEntries; ++i)
     if (m_channels[i] && (mask & (1u << i))) f.append(i, m_channels[i]->type());
   return f;
 }
@@ -330,7 +330,7 @@ void PixelPlane::resize(int width, int height, bool keep) {
   tmp.m_profile = m_profile;
   {
     Locked l(*this);
-    for (int i = 0; i < kSlots; ++i) {
+    for (int i = 0; i < kPlaneIdEnd; ++i) {
       const ChannelPtr& c = m_channels[i];
       if (!c) continue;
       if (c->width() == width && c->height() == height) {

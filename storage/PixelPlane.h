@@ -19,7 +19,6 @@ class PixelPlane : public Tavro::RefCounted<Tavro::MultiThreadedLocks>, public T
 public:
   using ptr_t = Tavro::Ptr<PixelPlane>;
   using ChannelPtr = Tavro::Ptr<DataChannel>;
-  static constexpr int kSlots = 31;
 
   PixelPlane();
   PixelPlane(ChannelSet mask, int type, int width, int height, const CMM::ProfilePtr& profile = {});
@@ -95,7 +94,7 @@ private:
   int32_t m_commonType = 0;
   DataPalette::ptr_t m_palette;
   CMM::ProfilePtr m_profile;
-  ChannelPtr m_channels[kSlots];
+  ChannelPtr m_channels[kPlaneIdEnd];
   mutable std::atomic<uint8_t> m_lock{0};
 };
 

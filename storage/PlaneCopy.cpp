@@ -34,7 +34,7 @@ Rect boundsOf(const Region& region) {
 
 template <class F>
 void forEachId(ChannelSet mask, F f) {
-  for (int id = mask ? __builtin_ctz(mask) : 32; id < PixelPlane::kSlots; ++id)
+  for (int id = mask ? __builtin_ctz(mask) : 32; id < kPlaneIdEnd; ++id)
     if (mask & (1u << id)) f(id);
 }
 
@@ -60,7 +60,7 @@ void fillWith(PixelPlane& plane, const void* pixel, const PixelFormat& format, R
   uint8_t buffer[8];
   for (int i = 0; i < format.count; ++i) {
     const int id = format.channels[i].id;
-    if (id == 0 || id >= PixelPlane::kSlots || !plane.hasChannel(id)) continue;
+    if (id == 0 || id >= kPlaneIdEnd || !plane.hasChannel(id)) continue;
     DataChannel* ch = plane.writableChannel(id);
     const void* v = fillValue(pixel, format, id, ch->type(), buffer);
     rectsOf(id, [&](const Rect& r) { ch->fill(r, v); });
@@ -122,7 +122,7 @@ void copy(PixelPlane& dst, DataPyramid& src, ChannelSet mask, const Rect& r, con
 }
 
 void copyChannel(PixelPlane& dst, const DataChannel& src, int id, const Rect& r, const Point& p) {
-  if (id < 0 || id >= PixelPlane::kSlots || !dst.hasChannel(id)) return;
+  if (id < 0 || id >= kPlaneIdEnd || !dst.hasChannel(id)) return;
   const Rect d = placed(r, p, dst.width(), dst.height());
   if (d.isEmpty()) return;
   const Rect s = d.translated(r.left - p.x, r.top - p.y);
@@ -164,7 +164,7 @@ void copy(PixelPlane& dst, const Region& region, const PixelPlane& src, ChannelS
 }
 
 void copyChannel(PixelPlane& dst, const Region& region, const DataChannel& src, int id, const Point& o) {
-  if (id < 0 || id >= PixelPlane::kSlots || !dst.hasChannel(id)) return;
+  if (id < 0 || id >= kPlaneIdEnd || !dst.hasChannel(id)) return;
   DataChannel* w = dst.writableChannel(id);
   for (const Rect& r : region) {
     const Rect s = clipTo(r.translated(-o.x, -o.y), src.width(), src.height());
@@ -173,7 +173,7 @@ void copyChannel(PixelPlane& dst, const Region& region, const DataChannel& src, 
 }
 
 void copyChannelRegion(DataChannel& dst, const Region& region, const PixelPlane& src, int id, const Point& o) {
-  if (id < 0 || id >= PixelPlane::kSlots || !src.hasChannel(id)) return;
+  if (id < 0 || id >= kPlaneIdEnd || !src.hasChannel(id)) return;
   if (clipTo(boundsOf(region).translated(-o.x, -o.y), src.width(), src.height()).isEmpty()) return;
   const DataChannel* from = src.channel(id);
   for (const Rect& r : region) {

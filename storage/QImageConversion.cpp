@@ -106,12 +106,12 @@ void channelToImage(QImage& out, const DataChannel& channel, const QColor& a, co
         for (int x = 0; x < cw; ++x) {
           const int e = x + Detail::kTileSize * y;
           int index;
-          if (type == -1) {
+          if (type == kTypeU8) {
             index = cursor.as<uint8_t>()[e];
-          } else if (type == -2) {
+          } else if (type == kTypeU16) {
             index = cursor.as<uint16_t>()[e] / 257;
           } else {
-            const float v = type == -3 ? cursor.as<float>()[e] : float(cursor.as<double>()[e]);
+            const float v = type == kTypeF32 ? cursor.as<float>()[e] : float(cursor.as<double>()[e]);
             const float s = v * 255.0f;
             // Half away from zero, then into the table; NaN reads as 0.
             index = s >= 0.0f ? int(std::min(s + 0.5f, 255.0f)) : 0;

@@ -24,15 +24,15 @@ template <int T>
 struct Step;
 
 template <>
-struct Step<-1> {
+struct Step<kTypeU8> {
   __m128i b;
 };
 template <>
-struct Step<-2> {
+struct Step<kTypeU16> {
   __m128i w[2];
 };
 template <>
-struct Step<-3> {
+struct Step<kTypeF32> {
   __m128 f[4];
 };
 
@@ -71,9 +71,9 @@ inline void storeF(float* p, __m128 v, Access a) {
 template <int T>
 inline Step<T> load(const Element<T>* p, Access a) {
   Step<T> s;
-  if constexpr (T == -1) {
+  if constexpr (T == kTypeU8) {
     s.b = loadI(p, a);
-  } else if constexpr (T == -2) {
+  } else if constexpr (T == kTypeU16) {
     s.w[0] = loadI(p, a);
     s.w[1] = loadI(p + 8, a);
   } else {
@@ -85,9 +85,9 @@ inline Step<T> load(const Element<T>* p, Access a) {
 
 template <int T>
 inline void store(Element<T>* p, const Step<T>& s, Access a) {
-  if constexpr (T == -1) {
+  if constexpr (T == kTypeU8) {
     storeI(p, s.b, a);
-  } else if constexpr (T == -2) {
+  } else if constexpr (T == kTypeU16) {
     storeI(p, s.w[0], a);
     storeI(p + 8, s.w[1], a);
   } else {
@@ -109,14 +109,14 @@ inline __m128i packU32ToU16(__m128i lo, __m128i hi) {
 // even (the default rounding mode) and saturated to 0..full; NaN gives 0
 // (max takes its second operand when either is NaN).
 template <int T>
-inline Step<T> packScaled(const Step<-3>& v) {
+inline Step<T> packScaled(const Step<kTypeF32>& v) {
   const __m128 zero = _mm_setzero_ps();
   const __m128 full = _mm_set1_ps(ChannelTraits<T>::kFullF);
   __m128i n[4];
 #pragma GCC unroll 4
   for (int g = 0; g < 4; ++g) n[g] = _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(v.f[g], zero), full));
   Step<T> s;
-  if constexpr (T == -1) {
+  if constexpr (T == kTypeU8) {
     s.b = _mm_packus_epi16(_mm_packs_epi32(n[0], n[1]), _mm_packs_epi32(n[2], n[3]));
   } else {
     s.w[0] = packU32ToU16(n[0], n[1]);
@@ -139,10 +139,10 @@ template <int To, int From>
 inline Step<To> convert(const Step<From>& s) {
   if constexpr (To == From) {
     return s;
-  } else if constexpr (To == -3) {
+  } else if constexpr (To == kTypeF32) {
     const __m128i zero = _mm_setzero_si128();
     __m128i w[2];
-    if constexpr (From == -1) {
+    if constexpr (From == kTypeU8) {
       w[0] = _mm_unpacklo_epi8(s.b, zero);
       w[1] = _mm_unpackhi_epi8(s.b, zero);
     } else {
@@ -150,27 +150,27 @@ inline Step<To> convert(const Step<From>& s) {
       w[1] = s.w[1];
     }
     const __m128 scale = _mm_set1_ps(ChannelTraits<From>::kScale);
-    Step<-3> f;
+    Step<kTypeF32> f;
 #pragma GCC unroll 4
     for (int h = 0; h < 2; ++h) {
       f.f[2 * h] = _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpacklo_epi16(w[h], zero)), scale);
       f.f[2 * h + 1] = _mm_mul_ps(_mm_cvtepi32_ps(_mm_unpackhi_epi16(w[h], zero)), scale);
     }
     return f;
-  } else if constexpr (From == -3) {
+  } else if constexpr (From == kTypeF32) {
     const __m128 full = _mm_set1_ps(ChannelTraits<To>::kFullF);
-    Step<-3> v;
+    Step<kTypeF32> v;
 #pragma GCC unroll 4
     for (int g = 0; g < 4; ++g) v.f[g] = _mm_mul_ps(s.f[g], full);
     return packScaled<To>(v);
-  } else if constexpr (To == -2) {
+  } else if constexpr (To == kTypeU16) {
     // x * 257: each byte beside itself.
-    Step<-2> w;
+    Step<kTypeU16> w;
     w.w[0] = _mm_unpacklo_epi8(s.b, s.b);
     w.w[1] = _mm_unpackhi_epi8(s.b, s.b);
     return w;
   } else {
-    Step<-1> b;
+    Step<kTypeU8> b;
     b.b = _mm_packus_epi16(narrowWords(s.w[0]), narrowWords(s.w[1]));
     return b;
   }
@@ -180,9 +180,9 @@ inline Step<To> convert(const Step<From>& s) {
 template <int T>
 inline Step<T> broadcast(Element<T> v) {
   Step<T> s;
-  if constexpr (T == -1) {
+  if constexpr (T == kTypeU8) {
     s.b = _mm_set1_epi8(static_cast<char>(v));
-  } else if constexpr (T == -2) {
+  } else if constexpr (T == kTypeU16) {
     s.w[0] = s.w[1] = _mm_set1_epi16(static_cast<short>(v));
   } else {
 #pragma GCC unroll 4

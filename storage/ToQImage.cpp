@@ -23,7 +23,7 @@ QVector<QRgb> greyTable() {
 QImage indexedOf(const PixelPlane& plane, int id) {
   QImage out(plane.width(), plane.height(), QImage::Format_Indexed8);
   tGetData(plane, Tavro::Detail::RectT<int>(0, 0, plane.width(), plane.height()), out.bits(),
-           uint32_t(out.bytesPerLine()), PixelFormat(ChannelSet(1u << id), -1));
+           uint32_t(out.bytesPerLine()), PixelFormat(ChannelSet(1u << id), kTypeU8));
   return out;
 }
 
@@ -51,7 +51,7 @@ bool toQImage(QImage& out, const PixelPlane& plane, bool alpha) {
   const bool single = plane.channelCount() == 1;
   if (single || (colours == kGreyBits && !plane.profile())) {
     const ChannelSet shown = single ? plane.channelMask(kPlaneIdBits) : kGreyBits;
-    tGetData(plane, all, out.bits(), stride, PixelFormat(shown, -1));
+    tGetData(plane, all, out.bits(), stride, PixelFormat(shown, kTypeU8));
     // Spread each grey sample over blue, green and red, from the right end
     // of the row so no sample is overwritten before it is read.
     for (int y = 0; y < out.height(); ++y) {
@@ -63,7 +63,7 @@ bool toQImage(QImage& out, const PixelPlane& plane, bool alpha) {
     }
     if (withAlpha && !single) {
       QImage a(plane.width(), plane.height(), QImage::Format_Grayscale8);
-      tGetData(plane, all, a.bits(), uint32_t(a.bytesPerLine()), PixelFormat(kAlphaBit, -1));
+      tGetData(plane, all, a.bits(), uint32_t(a.bytesPerLine()), PixelFormat(kAlphaBit, kTypeU8));
       for (int y = 0; y < out.height(); ++y) {
         uchar* line = out.scanLine(y);
         const uchar* al = a.constScanLine(y);

@@ -89,14 +89,14 @@ void ApplyBlendIf(const LayerCombinerFilter& filter, DataChannel* alpha, const T
   // would be read through null.
   if (filter.UnderlyingLayer != LayerCombinerFilter::kFull && !holdsAll(underlying, m & ~(m & kLabChromaBits))) return;
   switch (alpha->type()) {
-  case -1:
-    applyTyped<-1>(filter, tested, oneId, *alpha, region, thisLayer, thisOffset, underlying, underlyingOffset);
+  case kTypeU8:
+    applyTyped<kTypeU8>(filter, tested, oneId, *alpha, region, thisLayer, thisOffset, underlying, underlyingOffset);
     break;
-  case -2:
-    applyTyped<-2>(filter, tested, oneId, *alpha, region, thisLayer, thisOffset, underlying, underlyingOffset);
+  case kTypeU16:
+    applyTyped<kTypeU16>(filter, tested, oneId, *alpha, region, thisLayer, thisOffset, underlying, underlyingOffset);
     break;
-  case -3:
-    applyTyped<-3>(filter, tested, oneId, *alpha, region, thisLayer, thisOffset, underlying, underlyingOffset);
+  case kTypeF32:
+    applyTyped<kTypeF32>(filter, tested, oneId, *alpha, region, thisLayer, thisOffset, underlying, underlyingOffset);
     break;
   default: break;
   }

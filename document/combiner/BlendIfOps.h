@@ -41,18 +41,18 @@ struct IntegerBlendIfMath {
 };
 
 template <>
-struct BlendIfMath<-1> : IntegerBlendIfMath<uint8_t, 255> {
+struct BlendIfMath<DataStorage::kTypeU8> : IntegerBlendIfMath<uint8_t, 255> {
   static E end(uint8_t v) { return v; }
 };
 
 template <>
-struct BlendIfMath<-2> : IntegerBlendIfMath<uint16_t, 65535> {
+struct BlendIfMath<DataStorage::kTypeU16> : IntegerBlendIfMath<uint16_t, 65535> {
   static constexpr uint32_t kByteToWord = 257;
   static E end(uint8_t v) { return E(v * kByteToWord); }
 };
 
 template <>
-struct BlendIfMath<-3> {
+struct BlendIfMath<DataStorage::kTypeF32> {
   using E = float;
   static E end(uint8_t v) { return float(v) * Tavro::DataStorage::kC8; }
   static E average3(E a, E b, E c) { return ((a + b) + c) / 3.0f; }

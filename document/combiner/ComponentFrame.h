@@ -59,15 +59,15 @@ inline float clampUnit(float x) {
 template <int T>
 inline float normalised(Tavro::DataStorage::Sample<T> v);
 template <>
-inline float normalised<-1>(uint8_t v) {
+inline float normalised<DataStorage::kTypeU8>(uint8_t v) {
   return float(v) * Tavro::DataStorage::kC8;
 }
 template <>
-inline float normalised<-2>(uint16_t v) {
+inline float normalised<DataStorage::kTypeU16>(uint16_t v) {
   return float(v) * Tavro::DataStorage::kC16;
 }
 template <>
-inline float normalised<-3>(float v) {
+inline float normalised<DataStorage::kTypeF32>(float v) {
   return v;
 }
 
@@ -133,9 +133,9 @@ void runPixelPassTyped(int type, Tavro::DataStorage::PixelPlane& x3, const Tavro
                        const Tavro::DataStorage::PixelPlane& backdrop, const Tavro::DataStorage::PixelPlane& source,
                        const int* ids, Rule rule) {
   switch (type) {
-  case -1: runPixelPass<-1, N>(x3, region, backdrop, source, ids, rule); break;
-  case -2: runPixelPass<-2, N>(x3, region, backdrop, source, ids, rule); break;
-  case -3: runPixelPass<-3, N>(x3, region, backdrop, source, ids, rule); break;
+  case DataStorage::kTypeU8: runPixelPass<DataStorage::kTypeU8, N>(x3, region, backdrop, source, ids, rule); break;
+  case DataStorage::kTypeU16: runPixelPass<DataStorage::kTypeU16, N>(x3, region, backdrop, source, ids, rule); break;
+  case DataStorage::kTypeF32: runPixelPass<DataStorage::kTypeF32, N>(x3, region, backdrop, source, ids, rule); break;
   default: break;
   }
 }

@@ -80,7 +80,7 @@ public:
     // The colours' working opacity decides between mode 2 (full) and mode 0;
     // the alpha's opacity is the one as set, limited to 0..1. Only where
     // both weigh a2 the same does one weight serve both.
-    const std::uint8_t working = Ops::workingOpacity<-1>(opacity);
+    const std::uint8_t working = Ops::workingOpacity<kTypeU8>(opacity);
     const float alphaK = Ops::clampedOpacity(opacity);
     if (working == 255 && alphaK == 1.0f)
       m_withOpacity = false;

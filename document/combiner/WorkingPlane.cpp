@@ -10,9 +10,9 @@ namespace {
 
 QString suffixOf(int channelType) {
   switch (channelType) {
-  case -1: return QStringLiteral("_8bit");
-  case -2: return QStringLiteral("_16bit");
-  case -3: return QStringLiteral("_Float");
+  case DataStorage::kTypeU8: return QStringLiteral("_8bit");
+  case DataStorage::kTypeU16: return QStringLiteral("_16bit");
+  case DataStorage::kTypeF32: return QStringLiteral("_Float");
   default: return QString();
   }
 }
@@ -31,7 +31,7 @@ PixelPlane* WorkingPlane(WorkingPlaneCache& cache, const QString& tag, int chann
   } else if (size.width() > slot->width() || size.height() > slot->height()) {
     slot->resize(std::max(size.width(), slot->width()), std::max(size.height(), slot->height()), false);
   }
-  for (int id = 0; id < PixelPlane::kSlots; ++id)
+  for (int id = 0; id < Tavro::DataStorage::kPlaneIdEnd; ++id)
     if ((mask >> id & 1u) && !slot->hasChannel(id)) slot->setChannelType(id, channelType);
   return slot.get();
 }

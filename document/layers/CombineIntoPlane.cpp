@@ -3,6 +3,8 @@
 #include "document/combiner/LayerCombiner.h"
 #include "processing/ops/AlphaDissolve.h"
 #include "processing/ops/ChannelDrivers.h"
+#include "storage/ChannelIds.h"
+#include "storage/TileGrid.h"
 
 #include <algorithm>
 
@@ -13,17 +15,7 @@ using Rect = Tavro::Detail::RectT<int>;
 
 namespace {
 
-constexpr int kAlphaId = 13;
-constexpr ChannelSet kAlphaBit = 1u << kAlphaId;
-constexpr int kTile = 64;
 constexpr int kDissolve = 3;
-
-int alignDown(int v) {
-  return v >= 0 ? v / kTile * kTile : -((-v + kTile - 1) / kTile) * kTile;
-}
-int alignUp(int v) {
-  return -alignDown(-v);
-}
 
 }  // namespace
 
@@ -61,7 +53,7 @@ void CombineIntoPlane(PixelPlane& dst, Tavro::Detail::Region& region, ChannelSet
   const ChannelSet mask = dst.channelMask();
   const bool hasAlpha = (mask & kAlphaBit) && (mask & ~kAlphaBit);
   const Rect box = region.bounds();
-  Rect work(alignDown(box.left), alignDown(box.top), alignUp(box.right), alignUp(box.bottom));
+  Rect work = TileGrid::roundOut(box);
   if (!work.isEmpty()) {
     work.left = std::max(work.left, 0);
     work.top = std::max(work.top, 0);

@@ -30,19 +30,19 @@ namespace Tavro::Document::Private {
 template <int Type>
 struct FillSample;
 template <>
-struct FillSample<-1> {
+struct FillSample<DataStorage::kTypeU8> {
   using T = uint8_t;
 };
 template <>
-struct FillSample<-2> {
+struct FillSample<DataStorage::kTypeU16> {
   using T = uint16_t;
 };
 template <>
-struct FillSample<-3> {
+struct FillSample<DataStorage::kTypeF32> {
   using T = float;
 };
 template <>
-struct FillSample<-4> {
+struct FillSample<DataStorage::kTypeF64> {
   using T = double;
 };
 
@@ -201,14 +201,14 @@ private:
 
 namespace Tavro::Document::Private {
 // Instantiated in one translation unit per plane type.
-#define TAVRO_GRADIENT_FILLERS(Dst)              \
-  extern template class GradientFiller<-1, Dst>; \
-  extern template class GradientFiller<-2, Dst>; \
-  extern template class GradientFiller<-3, Dst>; \
-  extern template class GradientFiller<-4, Dst>;
-TAVRO_GRADIENT_FILLERS(-1)
-TAVRO_GRADIENT_FILLERS(-2)
-TAVRO_GRADIENT_FILLERS(-3)
-TAVRO_GRADIENT_FILLERS(-4)
+#define TAVRO_GRADIENT_FILLERS(Dst)                                 \
+  extern template class GradientFiller<DataStorage::kTypeU8, Dst>;  \
+  extern template class GradientFiller<DataStorage::kTypeU16, Dst>; \
+  extern template class GradientFiller<DataStorage::kTypeF32, Dst>; \
+  extern template class GradientFiller<DataStorage::kTypeF64, Dst>;
+TAVRO_GRADIENT_FILLERS(DataStorage::kTypeU8)
+TAVRO_GRADIENT_FILLERS(DataStorage::kTypeU16)
+TAVRO_GRADIENT_FILLERS(DataStorage::kTypeF32)
+TAVRO_GRADIENT_FILLERS(DataStorage::kTypeF64)
 #undef TAVRO_GRADIENT_FILLERS
 }  // namespace Tavro::Document::Private

@@ -2,9 +2,9 @@
 
 namespace Tavro::Document::Private {
 
-template class GradientFiller<-1, -3>;
-template class GradientFiller<-2, -3>;
-template class GradientFiller<-3, -3>;
-template class GradientFiller<-4, -3>;
+template class GradientFiller<DataStorage::kTypeU8, DataStorage::kTypeF32>;
+template class GradientFiller<DataStorage::kTypeU16, DataStorage::kTypeF32>;
+template class GradientFiller<DataStorage::kTypeF32, DataStorage::kTypeF32>;
+template class GradientFiller<DataStorage::kTypeF64, DataStorage::kTypeF32>;
 
 }  // namespace Tavro::Document::Private

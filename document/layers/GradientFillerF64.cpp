@@ -2,9 +2,9 @@
 
 namespace Tavro::Document::Private {
 
-template class GradientFiller<-1, -4>;
-template class GradientFiller<-2, -4>;
-template class GradientFiller<-3, -4>;
-template class GradientFiller<-4, -4>;
+template class GradientFiller<DataStorage::kTypeU8, DataStorage::kTypeF64>;
+template class GradientFiller<DataStorage::kTypeU16, DataStorage::kTypeF64>;
+template class GradientFiller<DataStorage::kTypeF32, DataStorage::kTypeF64>;
+template class GradientFiller<DataStorage::kTypeF64, DataStorage::kTypeF64>;
 
 }  // namespace Tavro::Document::Private

@@ -2,9 +2,9 @@
 
 namespace Tavro::Document::Private {
 
-template class GradientFiller<-1, -2>;
-template class GradientFiller<-2, -2>;
-template class GradientFiller<-3, -2>;
-template class GradientFiller<-4, -2>;
+template class GradientFiller<DataStorage::kTypeU8, DataStorage::kTypeU16>;
+template class GradientFiller<DataStorage::kTypeU16, DataStorage::kTypeU16>;
+template class GradientFiller<DataStorage::kTypeF32, DataStorage::kTypeU16>;
+template class GradientFiller<DataStorage::kTypeF64, DataStorage::kTypeU16>;
 
 }  // namespace Tavro::Document::Private

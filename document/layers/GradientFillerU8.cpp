@@ -2,9 +2,9 @@
 
 namespace Tavro::Document::Private {
 
-template class GradientFiller<-1, -1>;
-template class GradientFiller<-2, -1>;
-template class GradientFiller<-3, -1>;
-template class GradientFiller<-4, -1>;
+template class GradientFiller<DataStorage::kTypeU8, DataStorage::kTypeU8>;
+template class GradientFiller<DataStorage::kTypeU16, DataStorage::kTypeU8>;
+template class GradientFiller<DataStorage::kTypeF32, DataStorage::kTypeU8>;
+template class GradientFiller<DataStorage::kTypeF64, DataStorage::kTypeU8>;
 
 }  // namespace Tavro::Document::Private

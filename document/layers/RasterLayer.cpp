@@ -146,9 +146,11 @@ bool RasterLayer::TransformPlane(const Layer& source, const LayerTransform& tran
       done = DS::transformPlaneNearest(*sourcePlane, *fresh, target, inverse, progress);
     } else {
       switch (sourcePlane->channelType(0)) {
-      case -1: done = renderPlane<unsigned char>(*sourcePlane, *fresh, target, inverse, progress, mode); break;
-      case -2: done = renderPlane<unsigned short>(*sourcePlane, *fresh, target, inverse, progress, mode); break;
-      case -3: done = renderPlane<float>(*sourcePlane, *fresh, target, inverse, progress, mode); break;
+      case DS::kTypeU8: done = renderPlane<unsigned char>(*sourcePlane, *fresh, target, inverse, progress, mode); break;
+      case DS::kTypeU16:
+        done = renderPlane<unsigned short>(*sourcePlane, *fresh, target, inverse, progress, mode);
+        break;
+      case DS::kTypeF32: done = renderPlane<float>(*sourcePlane, *fresh, target, inverse, progress, mode); break;
       default: return false;
       }
     }

@@ -378,7 +378,7 @@ void cBaseNodeSG::SyncExtraChannel(const Format& format) {
   const bool has = pyramid.level(0).plane.hasChannel(kExtraId);
   if (need == has) return;
   staleContent = PyramidChannels();
-  const int alphaType = format.has(kAlphaId) ? format.channels[format.position(kAlphaId)].type : -1;
+  const int alphaType = format.has(kAlphaId) ? format.channels[format.position(kAlphaId)].type : kTypeU8;
   if (need)
     pyramid.AddChannel(kExtraId, alphaType);
   else

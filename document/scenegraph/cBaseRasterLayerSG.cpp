@@ -64,7 +64,7 @@ void cBaseRasterLayerSG::DiffContent(cBaseNodeSG* previous) {
   const PixelPlane& before = old->Plane();
   if (&now == &before) return;
   const Point origin = cur->dataOrigin();
-  for (int c = 1; c <= 30; ++c) {
+  for (int c = 1; c <= kLastPlaneId; ++c) {
     Region region;
     const DataChannel* a = now.channel(c);
     const DataChannel* b = before.channel(c);

@@ -428,7 +428,7 @@ void cSceneGraph::prepareSingleView() {
   if (singleView.levelCount() && singleView.level(0).size() == size && singleView.channelMask() == kAlphaBit) {
     if (singleView.profile()) singleView.setProfile(Tavro::CMM::ProfilePtr());
   } else {
-    DataPyramid fresh(PixelFormat(kAlphaBit, -1), size, Tavro::CMM::ProfilePtr());
+    DataPyramid fresh(PixelFormat(kAlphaBit, kTypeU8), size, Tavro::CMM::ProfilePtr());
     singleView.swap(fresh);
   }
   singleRect = Rect();
@@ -494,7 +494,7 @@ void cSceneGraph::refreshSingleView() {
     SubtractRect(d, B);
     if (!d.isEmpty()) {
       const uint8_t zero = 0;
-      singleView.fill(d, &zero, PixelFormat(kAlphaBit, -1));
+      singleView.fill(d, &zero, PixelFormat(kAlphaBit, kTypeU8));
       for (const Rect& r : d) SubtractRect(singleDirty, r);
     }
   }
@@ -555,7 +555,7 @@ uint32_t cSceneGraph::updateOverlayGeometry(const QSize& size, ChannelItem* prev
     updateOverlayDirty(current, previousId == channelObjectId ? previous : nullptr);
     return 0;
   }
-  DataPyramid fresh(PixelFormat(0x8000, -1), size, Tavro::CMM::ProfilePtr());
+  DataPyramid fresh(PixelFormat(0x8000, kTypeU8), size, Tavro::CMM::ProfilePtr());
   channelView.swap(fresh);
   channelRect = Rect();
   updateOverlayDirty(current, nullptr);
@@ -608,7 +608,7 @@ void cSceneGraph::refreshOverlay() {
     SubtractRect(gone, covered);
     if (!gone.isEmpty()) {
       const uint8_t zero = 0;
-      channelView.fill(gone, &zero, PixelFormat(0x8000, -1));
+      channelView.fill(gone, &zero, PixelFormat(0x8000, kTypeU8));
       for (const Rect& r : gone) SubtractRect(channelDirty, r);
     }
   }
@@ -900,13 +900,15 @@ void cSceneGraph::refreshAnchorPlane(const PixelPlane& plane, const std::vector<
                             .intersected(anchorArea);
     if (target.isEmpty()) continue;
     switch (plane.channelType(0)) {
-    case -1:
+    case kTypeU8:
       Tavro::DataStorage::resamplePlane<unsigned char>(plane, anchorPlane, target, toImage, nullptr, nullptr);
       break;
-    case -2:
+    case kTypeU16:
       Tavro::DataStorage::resamplePlane<unsigned short>(plane, anchorPlane, target, toImage, nullptr, nullptr);
       break;
-    case -3: Tavro::DataStorage::resamplePlane<float>(plane, anchorPlane, target, toImage, nullptr, nullptr); break;
+    case kTypeF32:
+      Tavro::DataStorage::resamplePlane<float>(plane, anchorPlane, target, toImage, nullptr, nullptr);
+      break;
     default: break;
     }
   }

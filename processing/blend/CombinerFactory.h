@@ -30,9 +30,9 @@ BaseDataProcessing::ptr_t createCombiner(int dst, int x1, int a1, int x2, int a2
     return nullptr;
   }
   switch (dst) {
-  case -1: return Ops::newCombiner<Family, -1>(x1, x2, a2);
-  case -2: return Ops::newCombiner<Family, -2>(x1, x2, a2);
-  default: return Ops::newCombiner<Family, -3>(x1, x2, a2);
+  case kTypeU8: return Ops::newCombiner<Family, kTypeU8>(x1, x2, a2);
+  case kTypeU16: return Ops::newCombiner<Family, kTypeU16>(x1, x2, a2);
+  default: return Ops::newCombiner<Family, kTypeF32>(x1, x2, a2);
   }
 }
 

@@ -61,7 +61,7 @@ inline Sample<T0> writeResult(float q) {
 template <class Func, int T0, int T1, int T3, int T4, bool kInverted, bool kUnit, int T5 = 0>
 inline Sample<T0> pixel(Sample<T1> x1, Sample<T1> a1, const Sample<T3>* x2, Sample<T4> a2, float opacity,
                         const float* x3 = nullptr) {
-  static_assert(T5 == 0 || T5 == -3, "a fifth input is float");
+  static_assert(T5 == 0 || T5 == kTypeF32, "a fifth input is float");
   const float ab = Channel::toUnit<T1>(a1);
   float as = Channel::toUnit<T4>(a2);
   if constexpr (!kUnit) as = as * opacity;

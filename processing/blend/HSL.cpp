@@ -15,9 +15,9 @@ BaseDataProcessing::ptr_t createHSL(int dst, int x1, int a1, int x2, int a2, int
     return nullptr;
   }
   switch (dst) {
-  case -1: return Ops::newCombiner<DataProcessingHSLMember, -1>(x1, x2, a2);
-  case -2: return Ops::newCombiner<DataProcessingHSLMember, -2>(x1, x2, a2);
-  default: return Ops::newCombiner<DataProcessingHSLMember, -3>(x1, x2, a2);
+  case kTypeU8: return Ops::newCombiner<DataProcessingHSLMember, kTypeU8>(x1, x2, a2);
+  case kTypeU16: return Ops::newCombiner<DataProcessingHSLMember, kTypeU16>(x1, x2, a2);
+  default: return Ops::newCombiner<DataProcessingHSLMember, kTypeF32>(x1, x2, a2);
   }
 }
 

@@ -20,12 +20,12 @@ struct internalFuncHSL {
 // T5, the type of x3, is always float.
 template <int T0, int T1, int T2, int T3, int T4, int T5>
 class DataProcessingHSL : public DataProcessing_combiner_fn<internalFuncHSL, Simd::VoidFn, T0, T1, T2, T3, T4, T5> {
-  static_assert(T5 == -3, "the precomputed result is a float plane");
+  static_assert(T5 == kTypeF32, "the precomputed result is a float plane");
 };
 
 // The members by the frame's five types (what the factory dispatches on).
 template <int T0, int T1, int T2, int T3, int T4>
-using DataProcessingHSLMember = DataProcessingHSL<T0, T1, T2, T3, T4, -3>;
+using DataProcessingHSLMember = DataProcessingHSL<T0, T1, T2, T3, T4, kTypeF32>;
 
 // Types in operand order (dst, x1, a1, x2, a2, x3). a1 not of x1's type,
 // then x3 not float, are fatal ("Assert a1 channelType same as x1
@@ -36,10 +36,11 @@ BaseDataProcessing::ptr_t createHSL(int dst, int x1, int a1, int x2, int a2, int
 
 }  // namespace Tavro::DataStorage
 
-#define TAVRO_HSL_CLASS(D, B, S, M)                                                                                   \
-  template class Tavro::DataStorage::DataProcessing_combiner_fn<Tavro::DataStorage::internalFuncHSL,                  \
-                                                                Tavro::DataStorage::Simd::VoidFn, D, B, B, S, M, -3>; \
-  template class Tavro::DataStorage::DataProcessingHSL<D, B, B, S, M, -3>;
+#define TAVRO_HSL_CLASS(D, B, S, M)                                                                              \
+  template class Tavro::DataStorage::DataProcessing_combiner_fn<Tavro::DataStorage::internalFuncHSL,             \
+                                                                Tavro::DataStorage::Simd::VoidFn, D, B, B, S, M, \
+                                                                Tavro::DataStorage::kTypeF32>;                   \
+  template class Tavro::DataStorage::DataProcessingHSL<D, B, B, S, M, Tavro::DataStorage::kTypeF32>;
 #define TAVRO_HSL_INSTANCES(D)              \
   TAVRO_KERNEL_EACH_ABM(TAVRO_HSL_CLASS, D) \
   TAVRO_COMBINER_NEW(DataProcessingHSLMember, D)

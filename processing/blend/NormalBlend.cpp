@@ -14,9 +14,9 @@ BaseDataProcessing::ptr_t createBlend(int dst, int x1, int a1, int x2, int a2) {
     return nullptr;
   }
   switch (dst) {
-  case -1: return Ops::newBlend<-1>(x1, x2, a2);
-  case -2: return Ops::newBlend<-2>(x1, x2, a2);
-  default: return Ops::newBlend<-3>(x1, x2, a2);
+  case kTypeU8: return Ops::newBlend<kTypeU8>(x1, x2, a2);
+  case kTypeU16: return Ops::newBlend<kTypeU16>(x1, x2, a2);
+  default: return Ops::newBlend<kTypeF32>(x1, x2, a2);
   }
 }
 

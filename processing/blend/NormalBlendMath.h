@@ -21,7 +21,7 @@ using Channel::toUnit;
 // A result of precision P (or a fraction, P = -3) into the destination.
 template <int D, int P>
 inline Sample<D> store(Sample<P> r) {
-  if constexpr (D == -3 && P == -3)
+  if constexpr (D == kTypeF32 && P == kTypeF32)
     return r + 0.0f;
   else
     return convertSampleLoop<D, P>(r);
@@ -41,10 +41,10 @@ inline Sample<D> composite(Sample<B> cb, Sample<B> ab, const Sample<S>* cs, floa
   const float rest = 1.0f - k;
   const float n = ck + ab1 * rest;
   const float v = n / ar;
-  if constexpr (D == -3)
+  if constexpr (D == kTypeF32)
     return v + 0.0f;
   else
-    return convertSampleLoop<D, -3>(v);
+    return convertSampleLoop<D, kTypeF32>(v);
 }
 
 // Interpolation at precision P from cb to cs by w (already in P).
@@ -57,9 +57,9 @@ inline Sample<D> interpolate(Sample<B> cb, Sample<S> cs, Sample<P> w) {
 template <int W, int M>
 inline Sample<W> maskTimesOpacity(Sample<M> m, Sample<W> o) {
   const Sample<W> mw = convertSampleLoop<W, M>(m);
-  if constexpr (W == -1)
+  if constexpr (W == kTypeU8)
     return Simd::Forms::opacityWeight8(mw, o);
-  else if constexpr (W == -2)
+  else if constexpr (W == kTypeU16)
     return Simd::Forms::opacityWeight16(mw, o);
   else
     return mw * o;

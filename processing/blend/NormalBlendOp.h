@@ -97,12 +97,12 @@ public:
   // Mode 1's weight from the first mask element, by the mask's own type, and
   // the opacity as set limited to 0..1.
   float tileWeight(Sample<T4> m0) const {
-    if constexpr (T4 == -3)
+    if constexpr (T4 == kTypeF32)
       return m0 * Ops::clampedOpacity(opacity);
-    else if constexpr (T4 == -1)
-      return float(Channel::mul8(Ops::integerOpacity<-1>(opacity), m0)) * kC8;
+    else if constexpr (T4 == kTypeU8)
+      return float(Channel::mul8(Ops::integerOpacity<kTypeU8>(opacity), m0)) * kC8;
     else
-      return float(Channel::mul16(Ops::integerOpacity<-2>(opacity), m0)) * kC16;
+      return float(Channel::mul16(Ops::integerOpacity<kTypeU16>(opacity), m0)) * kC16;
   }
 
   // Mode 4's weight at the working precision.

@@ -11,9 +11,9 @@ BaseDataProcessing::ptr_t createIpol3(int dst, int a, int b, int m) {
     return nullptr;
   }
   switch (dst) {
-  case -1: return Ops::newIpol3<-1>(a, b, m);
-  case -2: return Ops::newIpol3<-2>(a, b, m);
-  default: return Ops::newIpol3<-3>(a, b, m);
+  case kTypeU8: return Ops::newIpol3<kTypeU8>(a, b, m);
+  case kTypeU16: return Ops::newIpol3<kTypeU16>(a, b, m);
+  default: return Ops::newIpol3<kTypeF32>(a, b, m);
   }
 }
 

@@ -11,9 +11,9 @@ BaseDataProcessing::ptr_t createIpol5(int dst, int a1w1, int a2w2, int mask) {
     return nullptr;
   }
   switch (dst) {
-  case -1: return Ops::newIpol5<-1>(a1w1, a2w2, mask);
-  case -2: return Ops::newIpol5<-2>(a1w1, a2w2, mask);
-  default: return Ops::newIpol5<-3>(a1w1, a2w2, mask);
+  case kTypeU8: return Ops::newIpol5<kTypeU8>(a1w1, a2w2, mask);
+  case kTypeU16: return Ops::newIpol5<kTypeU16>(a1w1, a2w2, mask);
+  default: return Ops::newIpol5<kTypeF32>(a1w1, a2w2, mask);
   }
 }
 

@@ -28,57 +28,57 @@ using Channel::div65535;
 // A sample in 16-bit precision: x * 257, x, or round(x * 65535).
 template <int T>
 inline std::uint32_t to16(Sample<T> x) {
-  return convertSampleLoop<-2, T>(x);
+  return convertSampleLoop<kTypeU16, T>(x);
 }
 
 // A sample in 8-bit precision: x, (x + 127) / 257, or round(x * 255).
 template <int T>
 inline std::uint32_t to8(Sample<T> x) {
-  return convertSampleLoop<-1, T>(x);
+  return convertSampleLoop<kTypeU8, T>(x);
 }
 
 // The premultiplied colour of a pair in 16-bit precision; an 8-bit product
 // is rounded to 8 bits first.
 template <int T>
 inline std::uint32_t premultiplied(Sample<T> a, Sample<T> w) {
-  if constexpr (T == -1)
+  if constexpr (T == kTypeU8)
     return div255(std::uint32_t(a) * w + 127u) * 257u;
-  else if constexpr (T == -2)
+  else if constexpr (T == kTypeU16)
     return div65535(std::uint32_t(a) * w + 32767u);
   else
-    return Channel::roundHalfUpSaturated<-2>((a * w) * 65535.0f);
+    return Channel::roundHalfUpSaturated<kTypeU16>((a * w) * 65535.0f);
 }
 
 // Which precision mixes the weights: an integer type wins over float, 16
 // bits over 8, and two float weights mix in float.
 constexpr int mixingType(int p1, int p2) {
-  return (p1 == -2 || p2 == -2) ? -2 : (p1 == -1 || p2 == -1) ? -1 : -3;
+  return (p1 == kTypeU16 || p2 == kTypeU16) ? kTypeU16 : (p1 == kTypeU8 || p2 == kTypeU8) ? kTypeU8 : kTypeF32;
 }
 
 // The mixed weight in 16-bit precision.
 template <int P1, int P2>
 inline std::uint32_t mixedWeight(Sample<P1> w1, Sample<P2> w2, std::uint32_t t16) {
   constexpr int X = mixingType(P1, P2);
-  if constexpr (X == -1) {
+  if constexpr (X == kTypeU8) {
     const std::uint32_t t8 = (t16 + 127u) / 257u;
     const std::uint32_t d8 = div255(t8 * to8<P2>(w2) + (255u - t8) * to8<P1>(w1) + 127u);
     return d8 * 257u;
-  } else if constexpr (X == -2) {
+  } else if constexpr (X == kTypeU16) {
     return div65535(t16 * to16<P2>(w2) + (65535u - t16) * to16<P1>(w1) + 32767u);
   } else {
     const float t = static_cast<float>(t16) * kC16;
     const float p = (1.0f - t) * w1;
     const float q = t * w2;
-    return Channel::roundHalfUpSaturated<-2>((p + q) * 65535.0f);
+    return Channel::roundHalfUpSaturated<kTypeU16>((p + q) * 65535.0f);
   }
 }
 
 // A 16-bit quotient into the destination.
 template <int D>
 inline Sample<D> fromQuotient(std::uint32_t r) {
-  if constexpr (D == -1)
+  if constexpr (D == kTypeU8)
     return Channel::narrow16to8(static_cast<std::uint16_t>(r));
-  else if constexpr (D == -2)
+  else if constexpr (D == kTypeU16)
     return static_cast<std::uint16_t>(r);
   else
     return static_cast<float>(r) * kC16;
@@ -95,7 +95,7 @@ public:
   // limited to [0, 1] (NaN as 0), so 1.00001 is full instead of wrapping.
   void setOpacity(float v) override {
     opacity = v;
-    m_op16 = Ops::integerOpacity<-2>(v >= 0.0f ? v : 0.0f);
+    m_op16 = Ops::integerOpacity<kTypeU16>(v >= 0.0f ? v : 0.0f);
   }
 
   int argType(int i) const override {

@@ -10,9 +10,9 @@ BaseDataProcessing::ptr_t createAlphaBlend(int dst, int src1, int src2) {
     return nullptr;
   }
   switch (dst) {
-  case -1: return Ops::newAlphaBlend<-1>(src1, src2);
-  case -2: return Ops::newAlphaBlend<-2>(src1, src2);
-  default: return Ops::newAlphaBlend<-3>(src1, src2);
+  case kTypeU8: return Ops::newAlphaBlend<kTypeU8>(src1, src2);
+  case kTypeU16: return Ops::newAlphaBlend<kTypeU16>(src1, src2);
+  default: return Ops::newAlphaBlend<kTypeF32>(src1, src2);
   }
 }
 

@@ -34,7 +34,7 @@ inline float unite(float A, float B) {
 // (K8 or K16) for integer samples.
 template <int T>
 inline Sample<T> scale(Sample<T> x, std::uint32_t K, float k) {
-  if constexpr (T == -3)
+  if constexpr (T == kTypeF32)
     return x * k;
   else
     return MulRule::product<T>(x, static_cast<Sample<T>>(K));
@@ -57,24 +57,25 @@ template <int T0, int T1, int T2>
 void alphaUnionOpacity(const int* extent, Sample<T0>* dst, const Sample<T1>* a, const Sample<T2>* b, float k) {
   for (int y = 0; y < extent[1]; ++y, dst += 64, a += 64, b += 64)
     for (int x = 0; x < extent[0]; ++x)
-      dst[x] =
-          Channel::convertSample<T0, -3>(AlphaRule::unite(Channel::toUnit<T1>(a[x]), Channel::toUnit<T2>(b[x]) * k));
+      dst[x] = Channel::convertSample<T0, kTypeF32>(
+          AlphaRule::unite(Channel::toUnit<T1>(a[x]), Channel::toUnit<T2>(b[x]) * k));
 }
 
 template <int T0, int T1, int T2>
 void alphaUnion(const int* extent, Sample<T0>* dst, const Sample<T1>* a, const Sample<T2>* b) {
   for (int y = 0; y < extent[1]; ++y, dst += 64, a += 64, b += 64)
     for (int x = 0; x < extent[0]; ++x)
-      dst[x] = Channel::convertSample<T0, -3>(AlphaRule::unite(Channel::toUnit<T1>(a[x]), Channel::toUnit<T2>(b[x])));
+      dst[x] =
+          Channel::convertSample<T0, kTypeF32>(AlphaRule::unite(Channel::toUnit<T1>(a[x]), Channel::toUnit<T2>(b[x])));
 }
 
 // The kernels' integer opacity: k * full rounded half to even, saturated.
 template <int T2>
 inline std::uint32_t kernelOpacity(float k) {
-  if constexpr (T2 == -3)
+  if constexpr (T2 == kTypeF32)
     return 0;
   else
-    return Channel::convertSample<T2, -3>(k);
+    return Channel::convertSample<T2, kTypeF32>(k);
 }
 
 template <int T0, int T2>

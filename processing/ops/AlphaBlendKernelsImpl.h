@@ -17,19 +17,19 @@ inline void unionRows(const int* extent, Sample<T0>* dst, const Sample<T1>* a, c
   simdRows<Lanes::Access::Stream>(
       extent, kGroup, aligned,
       [kv](std::int64_t i, auto l, auto s, Sample<T0>* d, const Sample<T1>* pa, const Sample<T2>* pb) {
-        const Lanes::Step<-3> A = Lanes::convert<-3, T1>(Lanes::load<T1>(pa + i, decltype(l)::value));
-        Lanes::Step<-3> B = Lanes::convert<-3, T2>(Lanes::load<T2>(pb + i, decltype(l)::value));
-        Lanes::Step<-3> r;
+        const Lanes::Step<kTypeF32> A = Lanes::convert<kTypeF32, T1>(Lanes::load<T1>(pa + i, decltype(l)::value));
+        Lanes::Step<kTypeF32> B = Lanes::convert<kTypeF32, T2>(Lanes::load<T2>(pb + i, decltype(l)::value));
+        Lanes::Step<kTypeF32> r;
         for (int g = 0; g < 4; ++g) {
           if constexpr (kWithK) B.f[g] = _mm_mul_ps(B.f[g], kv);
           r.f[g] = _mm_sub_ps(_mm_add_ps(A.f[g], B.f[g]), _mm_mul_ps(A.f[g], B.f[g]));
         }
-        Lanes::store<T0>(d + i, Lanes::convert<T0, -3>(r), decltype(s)::value);
+        Lanes::store<T0>(d + i, Lanes::convert<T0, kTypeF32>(r), decltype(s)::value);
       },
       [k](std::int64_t j, Sample<T0>* d, const Sample<T1>* pa, const Sample<T2>* pb) {
         float B = Channel::toUnit<T2>(pb[j]);
         if constexpr (kWithK) B = B * k;
-        d[j] = Channel::convertSample<T0, -3>(AlphaRule::unite(Channel::toUnit<T1>(pa[j]), B));
+        d[j] = Channel::convertSample<T0, kTypeF32>(AlphaRule::unite(Channel::toUnit<T1>(pa[j]), B));
       },
       dst, a, b);
 }
@@ -52,8 +52,8 @@ void alphaScale(const int* extent, Sample<T0>* dst, const Sample<T2>* b, float k
   // The opacity is prepared once: K8 or K16 for integer sources, k for floats.
   const std::uint32_t K = Reference::kernelOpacity<T2>(k);
   Lanes::Step<T2> kv;
-  if constexpr (T2 == -3)
-    kv = Lanes::broadcast<-3>(k);
+  if constexpr (T2 == kTypeF32)
+    kv = Lanes::broadcast<kTypeF32>(k);
   else
     kv = Lanes::broadcast<T2>(static_cast<Sample<T2>>(K));
   const bool aligned = aligned16(dst) && aligned16(b);

@@ -113,12 +113,12 @@ private:
   // The element loops' integer opacity of type T: truncate(k * full + 0.5).
   template <int T>
   std::uint32_t integerK() const {
-    if constexpr (T == -3)
+    if constexpr (T == kTypeF32)
       return 0;
     else
       return Ops::integerOpacity<T>(m_k);
   }
-  static Sample<T0> dest(float r) { return Channel::convertSampleLoop<T0, -3>(r); }
+  static Sample<T0> dest(float r) { return Channel::convertSampleLoop<T0, kTypeF32>(r); }
   Sample<T0> convertScaled(Sample<T2> x) const {
     return Channel::convertSampleLoop<T0, T2>(AlphaRule::scale<T2>(x, integerK<T2>(), m_k));
   }

@@ -71,13 +71,13 @@ public:
 
 private:
   bool opacityFull() const {
-    if constexpr (T1 == -3)
+    if constexpr (T1 == kTypeF32)
       return m_op == 1.0f;
     else
       return m_op == ChannelTraits<T1>::kFull;
   }
   static Sample<T0> fullValue() {
-    if constexpr (T0 == -3)
+    if constexpr (T0 == kTypeF32)
       return 1.0f;
     else
       return static_cast<Sample<T0>>(ChannelTraits<T0>::kFull);
@@ -85,14 +85,14 @@ private:
   // The source alpha, times the opacity, on the 16-bit scale. A float alpha
   // outside 0..1 saturates.
   std::uint16_t alpha16(Sample<T1> a, bool opFull) const {
-    if constexpr (T1 == -1) {
+    if constexpr (T1 == kTypeU8) {
       const std::uint32_t a8 = opFull ? a : Channel::mul8(a, m_op);
       return static_cast<std::uint16_t>(a8 * 257u);
-    } else if constexpr (T1 == -2) {
+    } else if constexpr (T1 == kTypeU16) {
       return opFull ? a : Channel::mul16(a, m_op);
     } else {
       const float v = opFull ? a : a * m_op;
-      return Channel::roundHalfUpSaturated<-2>(v * 65535.0f);
+      return Channel::roundHalfUpSaturated<kTypeU16>(v * 65535.0f);
     }
   }
 

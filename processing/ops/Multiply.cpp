@@ -10,9 +10,9 @@ BaseDataProcessing::ptr_t createMul(int dst, int src1, int src2) {
     return nullptr;
   }
   switch (dst) {
-  case -1: return Ops::newMul<-1>(src1, src2);
-  case -2: return Ops::newMul<-2>(src1, src2);
-  default: return Ops::newMul<-3>(src1, src2);
+  case kTypeU8: return Ops::newMul<kTypeU8>(src1, src2);
+  case kTypeU16: return Ops::newMul<kTypeU16>(src1, src2);
+  default: return Ops::newMul<kTypeF32>(src1, src2);
   }
 }
 

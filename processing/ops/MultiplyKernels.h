@@ -20,15 +20,15 @@ namespace Tavro::DataStorage {
 namespace MulRule {
 
 constexpr int computation(int t1, int t2) {
-  return (t1 == -3 && t2 == -3) ? -3 : (t1 == -2 || t2 == -2) ? -2 : -1;
+  return (t1 == kTypeF32 && t2 == kTypeF32) ? kTypeF32 : (t1 == kTypeU16 || t2 == kTypeU16) ? kTypeU16 : kTypeU8;
 }
 
 // The normalised product in C.
 template <int C>
 inline Sample<C> product(Sample<C> a, Sample<C> b) {
-  if constexpr (C == -1)
+  if constexpr (C == kTypeU8)
     return Channel::mul8(a, b);
-  else if constexpr (C == -2)
+  else if constexpr (C == kTypeU16)
     return static_cast<Sample<C>>(Channel::div65535(std::uint32_t(a) * b + 32767u));
   else
     return a * b;
@@ -41,7 +41,7 @@ inline Sample<T0> element(Sample<T1> a, Sample<T2> b) {
   constexpr int C = computation(T1, T2);
   if constexpr (kLoop) {
     Sample<C> p = product<C>(Channel::convertSampleLoop<C, T1>(a), Channel::convertSampleLoop<C, T2>(b));
-    if constexpr (C == -3) p = p + 0.0f;
+    if constexpr (C == kTypeF32) p = p + 0.0f;
     return Channel::convertSampleLoop<T0, C>(p);
   } else {
     return Channel::convertSample<T0, C>(

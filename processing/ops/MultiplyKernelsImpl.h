@@ -13,14 +13,14 @@ namespace Detail {
 template <int C>
 inline Lanes::Step<C> productStep(const Lanes::Step<C>& a, const Lanes::Step<C>& b) {
   Lanes::Step<C> r;
-  if constexpr (C == -1) {
+  if constexpr (C == kTypeU8) {
     // Even and odd bytes in their own words: (a b + 127) * 32897 >> 23.
     const __m128i even = _mm_set1_epi16(0x00FF);
     const __m128i half = _mm_set1_epi16(127);
     const __m128i pe = _mm_adds_epu16(_mm_mullo_epi16(_mm_and_si128(a.b, even), _mm_and_si128(b.b, even)), half);
     const __m128i po = _mm_adds_epu16(_mm_mullo_epi16(_mm_srli_epi16(a.b, 8), _mm_srli_epi16(b.b, 8)), half);
     r.b = _mm_or_si128(Lanes::div255Words(pe), _mm_slli_epi16(Lanes::div255Words(po), 8));
-  } else if constexpr (C == -2) {
+  } else if constexpr (C == kTypeU16) {
     const __m128i half = _mm_set1_epi32(32767);
     for (int h = 0; h < 2; ++h) {
       __m128i lo, hi;

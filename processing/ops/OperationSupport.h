@@ -90,7 +90,7 @@ inline void forEachTileElement(const std::int32_t* extent, F&& f) {
 }
 
 inline bool isChannelType(int t) {
-  return t == -1 || t == -2 || t == -3;
+  return t == kTypeU8 || t == kTypeU16 || t == kTypeF32;
 }
 
 // "( %d, %d, %d ) unsupported parameters type\n" on "lib.ds", only when the
@@ -104,9 +104,9 @@ using TypeTag = std::integral_constant<int, T>;
 // f(TypeTag<-1>), f(TypeTag<-2>), f(TypeTag<-3>).
 template <class F>
 inline void forEachChannelType(F&& f) {
-  f(TypeTag<-1>{});
-  f(TypeTag<-2>{});
-  f(TypeTag<-3>{});
+  f(TypeTag<kTypeU8>{});
+  f(TypeTag<kTypeU16>{});
+  f(TypeTag<kTypeF32>{});
 }
 
 // new Op<Known..., T...> for the channel type codes t... given at run time,

@@ -146,7 +146,7 @@ void rescaleSumming(const SourcePlane& source, DestinationPlane& destination, Pr
   ChannelSet mask = source.channelMask(kPlaneIdBits);
   const int dw = destination.width(), dh = destination.height();
   const int sw = source.width(), sh = source.height();
-  for (int id = 1; id <= 30; ++id) {
+  for (int id = 1; id <= kLastPlaneId; ++id) {
     if (!(mask & (1u << id))) continue;
     T value{};
     const DataChannel* src = source.channel(id);
@@ -175,7 +175,7 @@ void rescaleSumming(const SourcePlane& source, DestinationPlane& destination, Pr
   w.tileColumns = std::max(1, TileGrid::tilesFor(dw));
   const int tileRows = std::max(1, TileGrid::tilesFor(dh));
   const int tiles = w.tileColumns * tileRows;
-  for (int id = 1; id <= 30; ++id)
+  for (int id = 1; id <= kLastPlaneId; ++id)
     if (mask & (1u << id)) w.ids.push_back(id);
   // Alpha first, so that the colour channels of a tile divide by its average.
   const auto a = std::find(w.ids.begin(), w.ids.end(), kAlphaId);

@@ -168,7 +168,7 @@ void rescaleBSpline(const SourcePlane* source, DestinationPlane* destination, Pr
   ProgressData::RangeScope range(progress);
   const double p = (W / 2 > w || H / 2 > h) ? 0.25 : 0.0;
   ChannelSet mask = source->channelMask(kPlaneIdBits);
-  for (int id = 1; id <= 30; ++id) {
+  for (int id = 1; id <= kLastPlaneId; ++id) {
     if (!(mask & (1u << id))) continue;
     T value{};
     if (source->channel(id)->isUniform(&value)) {
@@ -183,7 +183,7 @@ void rescaleBSpline(const SourcePlane* source, DestinationPlane* destination, Pr
   }
   if (!mask) return;
   std::vector<int> ids;
-  for (int id = 1; id <= 30; ++id)
+  for (int id = 1; id <= kLastPlaneId; ++id)
     if (mask & (1u << id)) ids.push_back(id);
   const int n = int(ids.size());
 

@@ -32,9 +32,9 @@ bool rescalePlane(const PixelPlane& source, PixelPlane& destination, ProgressDat
   const DAffineTransform m = DAffineTransform::scale(double(sw) / double(dw), double(sh) / double(dh));
   const Tavro::Detail::RectT<int> rect(0, 0, dw, dh);
   switch (source.channelType(0)) {
-  case -1: resample<unsigned char>(source, destination, rect, m, progress, bicubic); break;
-  case -2: resample<unsigned short>(source, destination, rect, m, progress, bicubic); break;
-  case -3: resample<float>(source, destination, rect, m, progress, bicubic); break;
+  case kTypeU8: resample<unsigned char>(source, destination, rect, m, progress, bicubic); break;
+  case kTypeU16: resample<unsigned short>(source, destination, rect, m, progress, bicubic); break;
+  case kTypeF32: resample<float>(source, destination, rect, m, progress, bicubic); break;
   default: return false;
   }
   return !(progress && progress->isCancelled());

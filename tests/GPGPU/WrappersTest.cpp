@@ -18,6 +18,9 @@
 namespace {
 
 using Tavro::DataStorage::DataChannel;
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using Tavro::DataStorage::PixelPlane;
 using Tavro::GPGPU::GPUBuffer;
 using Tavro::GPGPU::GPUByteBuffer;
@@ -112,7 +115,7 @@ TEST_F(WrappersTest, WithoutAContextNothingIsAllocatedOrMoved) {
   GPUBuffer b;
   configure(b, 1);
   EXPECT_FALSE(b.setRegion(0, 0, 10, 10));
-  DataChannel c(10, 10, -1);
+  DataChannel c(10, 10, kTypeU8);
   EXPECT_FALSE(b.upload(layer().queue(), c, 0, 0, 10, 10, 0, 0, 0));
   EXPECT_FALSE(b.download(layer().queue(), c, 0, 0, 10, 10, 0, 0, 0));
   GPUByteBuffer bytes;
@@ -138,7 +141,7 @@ TEST_F(WrappersTest, UploadsAndDownloadsPlaceTheRectangleAtItsOffsetInItsPlane) 
   configure(b, 2, 2);
   ASSERT_TRUE(b.setRegion(0, 0, 20, 10));
   ASSERT_EQ(b.pitch, 32);
-  DataChannel src(40, 40, -2);
+  DataChannel src(40, 40, kTypeU16);
   for (int y = 0; y < 40; ++y)
     for (int x = 0; x < 40; ++x) {
       const uint16_t v = uint16_t(y * 100 + x);
@@ -155,7 +158,7 @@ TEST_F(WrappersTest, UploadsAndDownloadsPlaceTheRectangleAtItsOffsetInItsPlane) 
   std::memcpy(&at, device.data() + planeBytes + ((9 - 7 + 2) * 32 + (6 - 5 + 3)) * 2, 2);
   EXPECT_EQ(at, 9 * 100 + 6);
 
-  DataChannel back(40, 40, -2);
+  DataChannel back(40, 40, kTypeU16);
   ASSERT_TRUE(b.download(layer().queue(), back, 5, 7, 15, 12, 3, 2, 1));
   std::vector<uint16_t> expected(50), got(50);
   Tavro::DataStorage::getData(src, Rect(5, 7, 15, 12), expected.data(), 20);
@@ -168,8 +171,8 @@ TEST_F(WrappersTest, ARectangleBeyondTheRegionOrOfAnotherTypeTransfersNothing) {
   GPUBuffer b;
   configure(b, 1);
   ASSERT_TRUE(b.setRegion(0, 0, 20, 10));  // pitch 32, 10 rows
-  DataChannel c(64, 64, -1);
-  DataChannel wide(64, 64, -2);
+  DataChannel c(64, 64, kTypeU8);
+  DataChannel wide(64, 64, kTypeU16);
   struct Case {
     Rect r;
     int ox, oy;
@@ -197,7 +200,7 @@ TEST_F(WrappersTest, LargePlanesMoveInSlicesOf64RowMultiples) {
   const int W = 4096, H = 1100;
   ASSERT_TRUE(b.setRegion(0, 0, W, H));
   ASSERT_EQ(b.staging.size(), GPUBuffer::kStagingLimit);
-  DataChannel c(W, H + 100, -3);
+  DataChannel c(W, H + 100, kTypeF32);
   for (int y = 0; y < H + 100; y += 37) {
     const float v = float(y);
     c.fill(Rect(0, y, W, y + 1), &v);
@@ -212,7 +215,7 @@ TEST_F(WrappersTest, LargePlanesMoveInSlicesOf64RowMultiples) {
     EXPECT_EQ(fakeCl().transfers[i].offset, size_t(slices[i].first - top) * row) << i;
     EXPECT_EQ(fakeCl().transfers[i].bytes, size_t(W) * 4 + size_t(slices[i].second - slices[i].first - 1) * row) << i;
   }
-  DataChannel back(W, H + 100, -3);
+  DataChannel back(W, H + 100, kTypeF32);
   ASSERT_TRUE(b.download(layer().queue(), back, 0, top, W, bottom, 0, 0, 0));
   for (int y : {70, 74, 575, 576, 1087, 1099}) {
     float got = -1.0f, want = -2.0f;
@@ -227,7 +230,7 @@ TEST_F(WrappersTest, PlaneTransfersWalkTheChannelSetInIdOrder) {
   GPUBuffer b;
   configure(b, 1, 3);
   ASSERT_TRUE(b.setRegion(0, 0, 16, 4));
-  PixelPlane plane((1u << 2) | (1u << 3) | (1u << 4), -1, 16, 4);
+  PixelPlane plane((1u << 2) | (1u << 3) | (1u << 4), kTypeU8, 16, 4);
   for (int id = 2; id <= 4; ++id) {
     const uint8_t v = uint8_t(id * 10);
     plane.writableChannel(id)->fill(Rect(0, 0, 16, 4), &v);

@@ -7,6 +7,7 @@
 #include "cmm/ManagerCMM.h"
 #include "cmm/X11Access.h"
 #include "storage/CMMInterface.h"
+#include "storage/ChannelTraits.h"
 #include "tests/cmm/MessageCapture.h"
 #include "tests/support/TestSupport.h"
 
@@ -24,6 +25,7 @@
 #include <X11/Xatom.h>
 #include <X11/Xlib.h>
 
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro;
 using namespace Tavro::CMM;
 using Tavro::DataStorage::PixelFormat;
@@ -170,7 +172,7 @@ TEST(XFormManager, ProfileChangedRebuildsOrDrops) {
 }
 
 TEST(ConvertPixels, FillsInBuiltins) {
-  const PixelFormat rgb(0x1C, -1), grey(0x2, -1), index(0x1000, -1);
+  const PixelFormat rgb(0x1C, kTypeU8), grey(0x2, kTypeU8), index(0x1000, kTypeU8);
   cProfile::ptr_t sp, dp;
   cProcessing::ptr_t r;
   DataStorage::convertPixels(r, rgb, sp, rgb, dp, -1, -1, -1);

@@ -7,6 +7,7 @@
 #include "cmm/ManagerCMM.h"
 #include "cmm/StaticConverters.h"
 #include "storage/CMMInterface.h"
+#include "storage/ChannelTraits.h"
 #include "tests/cmm/MessageCapture.h"
 
 #include <gtest/gtest.h>
@@ -15,6 +16,8 @@
 #include <cstring>
 #include <random>
 
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro;
 using namespace Tavro::CMM;
 using Tavro::DataStorage::PixelFormat;
@@ -113,7 +116,7 @@ TEST(PixelFormatWord, FormatToWord) {
     SCOPED_TRACE(r.word);
     EXPECT_EQ(DataStorage::cmmFromPixelFormat(formatOf(r.ids, r.type)), r.word);
   }
-  std::vector<PixelFormat::Entry> mixed = {{2, -1}, {3, -2}, {4, -1}, {-1, 0}};
+  std::vector<PixelFormat::Entry> mixed = {{2, kTypeU8}, {3, kTypeU16}, {4, kTypeU8}, {-1, 0}};
   Tavro::Test::MessageCapture cap;
   EXPECT_EQ(DataStorage::cmmFromPixelFormat(PixelFormat(mixed.data())), 0u);
   EXPECT_TRUE(cap.contains("Not identical pixel type in Tavro pixel format not supported\n"));

@@ -14,6 +14,9 @@
 
 #include <vector>
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document;
 using namespace CombinerTest;
 
@@ -36,7 +39,7 @@ void runRow(int type, const std::vector<int>& ids, const BlendIfRange& thisLayer
   if (mask == 0x200) mask = 0xE00;  // Lab: L tested, a and b present
   PixelPlane layer(mask, type, w, 1), below(mask, type, w, 1);
   DataChannel alpha(w, 1, type);
-  const double full = type == -1 ? 255.0 : type == -2 ? 65535.0 : 1.0;
+  const double full = type == kTypeU8 ? 255.0 : type == kTypeU16 ? 65535.0 : 1.0;
   for (int x = 0; x < w; ++x) {
     for (size_t i = 0; i < ids.size(); ++i) {
       setPixel(*layer.writableChannel(ids[i]), x, 0, samples[x].colour[i] / full);
@@ -51,7 +54,7 @@ void runRow(int type, const std::vector<int>& ids, const BlendIfRange& thisLayer
   region.add(Rect(0, 0, w, 1));
   Detail::ApplyBlendIf(f, &alpha, region, layer, {0, 0}, below, {0, 0});
   for (int x = 0; x < w; ++x) {
-    if (type == -3)
+    if (type == kTypeF32)
       EXPECT_NEAR(raw(alpha, x, 0), samples[x].expected, 1e-6) << "sample " << x;
     else
       EXPECT_EQ(raw(alpha, x, 0), samples[x].expected) << "sample " << x;
@@ -133,8 +136,8 @@ TEST(ApplyBlendIf, BothPassesInTurn) {
 
 TEST(ApplyBlendIf, UniformTilesAndOtherModels) {
   constexpr int w = 130, h = 64;
-  PixelPlane layer(0x1C, -1, w, h), below(0x1C, -1, w, h);
-  DataChannel alpha(w, h, -1);
+  PixelPlane layer(0x1C, kTypeU8, w, h), below(0x1C, kTypeU8, w, h);
+  DataChannel alpha(w, h, kTypeU8);
   fillChannel(alpha, 1.0);
   const uint8_t zero = 0;
   alpha.fill(Rect(0, 0, 64, 64), &zero);
@@ -156,8 +159,8 @@ TEST(ApplyBlendIf, UniformTilesAndOtherModels) {
 
   // Indexed and mixed models are never reduced.
   for (const uint32_t mask : {0x1000u, 0x1Eu}) {
-    PixelPlane odd(mask, -1, w, h);
-    DataChannel a(w, h, -1);
+    PixelPlane odd(mask, kTypeU8, w, h);
+    DataChannel a(w, h, kTypeU8);
     fillChannel(a, 1.0);
     const auto before = bytes(a);
     Detail::ApplyBlendIf(f, &a, region, odd, {0, 0}, odd, {0, 0});
@@ -166,13 +169,13 @@ TEST(ApplyBlendIf, UniformTilesAndOtherModels) {
 }
 
 TEST(DP_BlendIf, ClassifyAndArgTypes) {
-  Detail::DP_BlendIf_CMYK<-2> op({0, 10, 20, 30});
+  Detail::DP_BlendIf_CMYK<kTypeU16> op({0, 10, 20, 30});
   for (int i = 0; i <= 5; ++i) EXPECT_EQ(op.argType(i), -2);
   EXPECT_EQ(op.argType(6), 0);
   const uint16_t z = 0, one = 7;
   EXPECT_EQ(op.classify(&z, nullptr, nullptr, nullptr, nullptr), 1);
   EXPECT_EQ(op.classify(&one, &one, &one, &one, &one), -1);
   EXPECT_EQ(op.classify(&one, &one, nullptr, &one, &one), 0);
-  Detail::DP_BlendIf<-3> grey({0, 10, 20, 30});
+  Detail::DP_BlendIf<kTypeF32> grey({0, 10, 20, 30});
   EXPECT_EQ(grey.classify(nullptr, &one), 0);
 }

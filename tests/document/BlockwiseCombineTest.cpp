@@ -10,6 +10,7 @@
 #include "document/combiner/LayerCombiner.h"
 #include "document/combiner/WorkingPlane.h"
 #include "processing/blend/NormalBlend.h"
+#include "storage/ChannelIds.h"
 #include "storage/LaneWidth.h"
 #include "storage/PlaneDrivers.h"
 
@@ -23,8 +24,9 @@ using namespace CombinerTest;
 namespace blockwise_combine_test {
 
 constexpr int kW = 700, kH = 590;  // several blocks each way, ragged edges
-constexpr int kAlphaId = 13;
-constexpr uint32_t kRgba = 0x201C;
+using Tavro::DataStorage::kAlphaId;
+using Tavro::DataStorage::kTypeU8;
+constexpr uint32_t kRgba = Tavro::DataStorage::kRgbBits | Tavro::DataStorage::kAlphaBit;
 
 // Random bytes with runs of 0 and 255 and whole uniform tiles, so every
 // classify shortcut and both kernel paths occur.
@@ -44,7 +46,7 @@ void randomise(DataChannel& c, unsigned seed) {
 }
 
 PixelPlane randomPlane(unsigned seed) {
-  PixelPlane p(kRgba, -1, kW, kH);
+  PixelPlane p(kRgba, kTypeU8, kW, kH);
   for (int id : {2, 3, 4, kAlphaId}) randomise(*p.writableChannel(id), seed + unsigned(id));
   return p;
 }
@@ -54,7 +56,7 @@ void channelByChannel(PixelPlane& dst, const Tavro::Detail::Region& region, cons
                       const DataChannel* sourceAlpha, Tavro::Detail::PointT<int> offset, float opacity) {
   using namespace Tavro::DataStorage;
   const DataChannel* backdropAlpha = dst.channel(kAlphaId);
-  auto op = createBlend(-1, -1, -1, -1, -1);
+  auto op = createBlend(kTypeU8, kTypeU8, kTypeU8, kTypeU8, kTypeU8);
   op->setOpacity(opacity);
   for (int id : {2, 3, 4}) {
     ProcessTarget target{*dst.writableChannel(id), region};

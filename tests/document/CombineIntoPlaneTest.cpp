@@ -9,6 +9,7 @@
 
 namespace {
 
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
@@ -29,8 +30,8 @@ void fill(PixelPlane& p, int id, const Rect& r, uint8_t v) {
 }
 
 struct Scene {
-  PixelPlane source{kRgb, -1, 128, 64};
-  DataChannel alpha{128, 64, -1};
+  PixelPlane source{kRgb, kTypeU8, 128, 64};
+  DataChannel alpha{128, 64, kTypeU8};
   Scene() {
     fill(source, 2, Rect(0, 0, 128, 64), 200);
     fill(source, 3, Rect(0, 0, 128, 64), 100);
@@ -50,7 +51,7 @@ struct Scene {
 
 TEST(CombineIntoPlane, OpaqueBackdropWithoutAlpha) {
   Scene s;
-  PixelPlane dst(kRgb, -1, 128, 64);
+  PixelPlane dst(kRgb, kTypeU8, 128, 64);
   fill(dst, 2, Rect(0, 0, 128, 64), 0);
   fill(dst, 3, Rect(0, 0, 128, 64), 0);
   fill(dst, 4, Rect(0, 0, 128, 64), 100);
@@ -71,7 +72,7 @@ TEST(CombineIntoPlane, BackdropAlphaAndKeepAlpha) {
   } cases[] = {{true, 255, 128}, {false, 0, 0}};
   for (const Case& c : cases) {
     Scene s;
-    PixelPlane dst(kRgba, -1, 128, 64);  // transparent backdrop
+    PixelPlane dst(kRgba, kTypeU8, 128, 64);  // transparent backdrop
     s.run(dst, 2, c.keep);
     EXPECT_EQ(at(dst, 13, 10, 10), c.alphaInside) << c.keep;
     EXPECT_NEAR(at(dst, 13, 40, 10), c.alphaHalf, 1) << c.keep;
@@ -83,7 +84,7 @@ TEST(CombineIntoPlane, BackdropAlphaAndKeepAlpha) {
 
 TEST(CombineIntoPlane, PassThroughLeavesTheDestination) {
   Scene s;
-  PixelPlane dst(kRgba, -1, 128, 64);
+  PixelPlane dst(kRgba, kTypeU8, 128, 64);
   fill(dst, 2, Rect(0, 0, 128, 64), 7);
   s.run(dst, 1, true);
   EXPECT_EQ(at(dst, 2, 10, 10), 7);
@@ -93,7 +94,7 @@ TEST(CombineIntoPlane, PassThroughLeavesTheDestination) {
 TEST(CombineIntoPlane, SeededDissolveRepeatsItsPattern) {
   auto pattern = [](int seed) {
     Scene s;
-    PixelPlane dst(kRgb, -1, 128, 64);
+    PixelPlane dst(kRgb, kTypeU8, 128, 64);
     s.run(dst, 3, true, seed, 0.5f);
     std::vector<uint8_t> v;
     for (int y = 0; y < 64; ++y)

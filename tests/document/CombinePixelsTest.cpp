@@ -13,6 +13,9 @@
 #include <algorithm>
 #include <cmath>
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document;
 using namespace CombinerTest;
 
@@ -39,14 +42,14 @@ double compositeModel(int mode, double cb, double ab, double cs, double as, doub
 }
 
 double tolerance(int type) {
-  return type == -1 ? 1.01 / 255 : type == -2 ? 1.01 / 65535 : 2e-6;
+  return type == kTypeU8 ? 1.01 / 255 : type == kTypeU16 ? 1.01 / 65535 : 2e-6;
 }
 
 // Deterministic values on the type's grid, with 0 and full among them.
 double valueAt(int type, int x, int y, int salt) {
   const int v = (x * 37 + y * 11 + salt * 53) % 256;
   const double u = v / 255.0;
-  return type == -3 ? u : u;
+  return type == kTypeF32 ? u : u;
 }
 
 struct Layers {
@@ -184,26 +187,26 @@ TEST(WorkingPlane, NamesSizesAndChannels) {
     EXPECT_EQ(p->channelMask(), 0x1Cu);
   }
 
-  PixelPlane* x3 = WorkingPlane(cache, "CmbFn_HSL", -3, QSize(100, 70), 0x1E0, true);
+  PixelPlane* x3 = WorkingPlane(cache, "CmbFn_HSL", kTypeF32, QSize(100, 70), 0x1E0, true);
   EXPECT_EQ(x3->channelMask(), 0x1E0u);
   EXPECT_EQ(x3->channelType(5), -3);
   setPixel(*x3->writableChannel(5), 3, 3, 0.5);
   // More channels, same size: content kept.
-  PixelPlane* again = WorkingPlane(cache, "CmbFn_HSL", -3, QSize(100, 70), 0x1C, true);
+  PixelPlane* again = WorkingPlane(cache, "CmbFn_HSL", kTypeF32, QSize(100, 70), 0x1C, true);
   EXPECT_EQ(again, x3);
   EXPECT_EQ(again->channelMask(), 0x1FCu);  // ChannelIds 2 to 8
   EXPECT_EQ(pixel(*again->channel(5), 3, 3), 0.5);
   // Exact size: shrinks, content dropped.
-  again = WorkingPlane(cache, "CmbFn_HSL", -3, QSize(40, 30), 0x1C, true);
+  again = WorkingPlane(cache, "CmbFn_HSL", kTypeF32, QSize(40, 30), 0x1C, true);
   EXPECT_EQ(again, x3);
   EXPECT_EQ(again->width(), 40);
   EXPECT_EQ(again->height(), 30);
   EXPECT_EQ(pixel(*again->channel(5), 3, 3), 0.0);
   // Without exact size: only grows.
-  again = WorkingPlane(cache, "CmbFn_HSL", -3, QSize(20, 50), 0x1C, false);
+  again = WorkingPlane(cache, "CmbFn_HSL", kTypeF32, QSize(20, 50), 0x1C, false);
   EXPECT_EQ(again->width(), 40);
   EXPECT_EQ(again->height(), 50);
-  again = WorkingPlane(cache, "CmbFn_HSL", -3, QSize(10, 10), 0x1C, false);
+  again = WorkingPlane(cache, "CmbFn_HSL", kTypeF32, QSize(10, 10), 0x1C, false);
   EXPECT_EQ(again->width(), 40);
   EXPECT_EQ(again->height(), 50);
   EXPECT_EQ(cache.size(), 5u);

@@ -14,19 +14,21 @@
 namespace CombinerTest {
 
 using Tavro::DataStorage::DataChannel;
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using Tavro::DataStorage::PixelPlane;
 using Rect = Tavro::Detail::RectT<int>;
 
 inline int sizeOf(int type) {
-  return type == -1 ? 1 : type == -2 ? 2 : 4;
+  return type == kTypeU8 ? 1 : type == kTypeU16 ? 2 : 4;
 }
 
 // A normalised value v stored in the channel's type (integers rounded).
 inline void storeValue(int type, double v, void* out) {
-  if (type == -1) {
+  if (type == kTypeU8) {
     const uint8_t b = uint8_t(v * 255.0 + 0.5);
     std::memcpy(out, &b, 1);
-  } else if (type == -2) {
+  } else if (type == kTypeU16) {
     const uint16_t w = uint16_t(v * 65535.0 + 0.5);
     std::memcpy(out, &w, 2);
   } else {
@@ -36,8 +38,8 @@ inline void storeValue(int type, double v, void* out) {
 }
 
 inline double loadValue(int type, const void* in) {
-  if (type == -1) return *static_cast<const uint8_t*>(in) / 255.0;
-  if (type == -2) {
+  if (type == kTypeU8) return *static_cast<const uint8_t*>(in) / 255.0;
+  if (type == kTypeU16) {
     uint16_t w;
     std::memcpy(&w, in, 2);
     return w / 65535.0;
@@ -68,7 +70,7 @@ inline double pixel(const DataChannel& c, int x, int y) {
 // Raw stored value (integers as their code, floats as such).
 inline double raw(const DataChannel& c, int x, int y) {
   const double v = pixel(c, x, y);
-  return c.type() == -1 ? v * 255.0 : c.type() == -2 ? v * 65535.0 : v;
+  return c.type() == kTypeU8 ? v * 255.0 : c.type() == kTypeU16 ? v * 65535.0 : v;
 }
 
 inline std::vector<uint8_t> bytes(const DataChannel& c) {

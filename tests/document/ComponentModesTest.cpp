@@ -16,6 +16,7 @@
 #include <random>
 #include <vector>
 
+using Tavro::DataStorage::kTypeF32;
 using namespace Tavro::Document;
 using namespace Tavro::Document::Combiner;
 using namespace CombinerTest;
@@ -38,7 +39,7 @@ struct Pixelwise {
 // whole plane, and returns x3's colour at (1, 1).
 std::vector<double> runPass(const Pixelwise& k) {
   PixelPlane backdrop(k.mask, k.type, kW, kH), source(k.mask, k.type, kW, kH);
-  PixelPlane x3(k.mask, -3, kW, kH);
+  PixelPlane x3(k.mask, kTypeF32, kW, kH);
   int i = 0;
   std::vector<int> ids;
   for (int id = 1; id <= 12; ++id)

@@ -21,6 +21,10 @@
 namespace {
 namespace bands {
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeF64;
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document;
 using Tavro::DataStorage::PixelPlane;
 using Rect = Tavro::Detail::RectT<int>;
@@ -146,10 +150,10 @@ TEST(FillGradientBands, EveryKindMatchesItsFormulaOverACutRegion) {
       const float sf = float(k.smoothness) * 0.01f;
       Tavro::Detail::Region r;
       r = region;
-      PixelPlane grey(kGreyAlpha, -1, 300, 200);
-      PixelPlane wide(kGrey, -2, 300, 200);
-      PixelPlane real(kGrey, -3, 300, 200);
-      PixelPlane doubles(kGrey, -4, 300, 200);
+      PixelPlane grey(kGreyAlpha, kTypeU8, 300, 200);
+      PixelPlane wide(kGrey, kTypeU16, 300, 200);
+      PixelPlane real(kGrey, kTypeF32, 300, 200);
+      PixelPlane doubles(kGrey, kTypeF64, 300, 200);
       for (PixelPlane* p : {&grey, &wide, &real, &doubles}) FillGradient(*p, gradient, g, r, nullptr, 0, nullptr);
       const std::vector<uint8_t> bytes = samples<uint8_t>(grey, 1);
       const std::vector<uint8_t> alpha = samples<uint8_t>(grey, 13);
@@ -195,13 +199,13 @@ TEST(FillGradientBands, DitherStaysWithinFourTenthsAtEveryWidth) {
   for (int width : kWidths) {
     const KernelWidth pinned(width);
     for (int type : {-1, -2}) {
-      const double full = type == -1 ? 255.0 : 65535.0;
+      const double full = type == kTypeU8 ? 255.0 : 65535.0;
       PixelPlane plane(kGreyAlpha, type, 256, 8);
       Tavro::Detail::Region r;
       r = Rect(0, 0, 256, 8);
       FillGradient(plane, g, geom, r, nullptr, 0, nullptr);
       std::vector<int> v, a;
-      if (type == -1) {
+      if (type == kTypeU8) {
         for (uint8_t b : samples<uint8_t>(plane, 1)) v.push_back(b);
         for (uint8_t b : samples<uint8_t>(plane, 13)) a.push_back(b);
       } else {
@@ -280,7 +284,7 @@ TEST(FillGradientBands, DitheredRadialMatchesItsFormulaAtEveryWidth) {
     for (int width : kWidths) {
       const KernelWidth pinned(width);
       for (int type : {-1, -2}) {
-        const double full = type == -1 ? 255.0 : 65535.0;
+        const double full = type == kTypeU8 ? 255.0 : 65535.0;
         PixelPlane plane(kRgba, type, 400, 300);
         Tavro::Detail::Region r;
         r = region;
@@ -288,7 +292,7 @@ TEST(FillGradientBands, DitheredRadialMatchesItsFormulaAtEveryWidth) {
         std::vector<std::vector<int>> got(4);
         for (int k = 0; k < 4; ++k) {
           const int id = k < 3 ? colourIds[k] : 13;
-          if (type == -1)
+          if (type == kTypeU8)
             for (uint8_t b : samples<uint8_t>(plane, id)) got[size_t(k)].push_back(b);
           else
             for (uint16_t b : samples<uint16_t>(plane, id)) got[size_t(k)].push_back(b);
@@ -357,7 +361,7 @@ TEST(FillGradientBands, DitheredRadialMatchesItsFormulaAroundEveryCentre) {
       const KernelWidth pinned(width);
       for (int type : {-1, -2}) {
         for (bool whole : {true, false}) {
-          const double full = type == -1 ? 255.0 : 65535.0;
+          const double full = type == kTypeU8 ? 255.0 : 65535.0;
           PixelPlane plane(kRgba, type, kW, kH);
           Tavro::Detail::Region r;
           if (whole) {
@@ -370,7 +374,7 @@ TEST(FillGradientBands, DitheredRadialMatchesItsFormulaAroundEveryCentre) {
           int wrong = 0;
           for (int k = 0; k < 3; ++k) {
             std::vector<int> got;
-            if (type == -1)
+            if (type == kTypeU8)
               for (uint8_t b : samples<uint8_t>(plane, 2 + k)) got.push_back(b);
             else
               for (uint16_t b : samples<uint16_t>(plane, 2 + k)) got.push_back(b);
@@ -412,7 +416,7 @@ TEST(FillGradientBands, TilesBeyondAnEndHoldOneValue) {
     s.dither = 1;
     Private::sGradientGeometry g;
     MakeGradientGeometry(g, s, Rect(0, 0, 256, 256));
-    PixelPlane plane(kGreyAlpha, -1, 256, 256);
+    PixelPlane plane(kGreyAlpha, kTypeU8, 256, 256);
     Tavro::Detail::Region r;
     r = Rect(0, 0, 256, 256);
     FillGradient(plane, sGradient(), g, r, nullptr, 0, nullptr);
@@ -449,7 +453,8 @@ TEST(FillGradientBands, RenderingOverAFilledPlane) {
   MakeGradientGeometry(g2, second, frame);
   Tavro::Detail::Region r;
   r = frame;
-  PixelPlane reused(kGreyAlpha, -1, 200, 150), fresh(kGreyAlpha, -1, 200, 150), once(kGreyAlpha, -1, 200, 150);
+  PixelPlane reused(kGreyAlpha, kTypeU8, 200, 150), fresh(kGreyAlpha, kTypeU8, 200, 150),
+      once(kGreyAlpha, kTypeU8, 200, 150);
   FillGradient(reused, sGradient(), g1, r, nullptr, 0, nullptr);
   FillGradient(once, sGradient(), g1, r, nullptr, 0, nullptr);
   const PixelPlane copy(reused);
@@ -473,7 +478,7 @@ TEST(FillGradientBands, RegionPastThePlaneIsCutToIt) {
   Tavro::Detail::Region past, exact;
   past = Rect(-10, -64, 300, 90);
   exact = frame;
-  PixelPlane a(kGreyAlpha, -1, 100, 70), b(kGreyAlpha, -1, 100, 70);
+  PixelPlane a(kGreyAlpha, kTypeU8, 100, 70), b(kGreyAlpha, kTypeU8, 100, 70);
   FillGradient(a, sGradient(), g, past, nullptr, 0, nullptr);
   FillGradient(b, sGradient(), g, exact, nullptr, 0, nullptr);
   EXPECT_TRUE(samples<uint8_t>(a, 1) == samples<uint8_t>(b, 1));
@@ -495,7 +500,7 @@ TEST(FillGradientBands, SamePixelsForAnyWorkerCountAndWithProgress) {
   gradient.InsertStop(0.4f);
   auto run = [&](int workers, bool withProgress) {
     Tavro::MT::workerCount = workers;
-    PixelPlane plane(kGreyAlpha, -1, 333, 270);
+    PixelPlane plane(kGreyAlpha, kTypeU8, 333, 270);
     Tavro::Detail::Region r;
     r = frame;
     Tavro::DataStorage::ProgressData progress;

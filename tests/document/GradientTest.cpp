@@ -16,6 +16,9 @@
 
 namespace {
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document;
 using Tavro::DataStorage::ColorExchange;
 using Tavro::DataStorage::DataChannel;
@@ -183,16 +186,16 @@ TEST(FillGradient, LinearColumnsInEveryPlaneType) {
   for (int type : {-1, -2, -3, -4}) {
     PixelPlane plane(kGrey, type, 256, 4);
     fill(plane, sGradient(), geometryFor(0, frame));
-    if (type == -1) {
+    if (type == kTypeU8) {
       EXPECT_EQ(sampleAt<uint8_t>(plane, 1, 0, 0), 0);
       EXPECT_EQ(sampleAt<uint8_t>(plane, 1, 100, 1), 128);
       EXPECT_EQ(sampleAt<uint8_t>(plane, 1, 200, 2), 255);
       EXPECT_EQ(sampleAt<uint8_t>(plane, 1, 255, 3), 255);
-    } else if (type == -2) {
+    } else if (type == kTypeU16) {
       EXPECT_EQ(sampleAt<uint16_t>(plane, 1, 0, 0), 0);
       EXPECT_EQ(sampleAt<uint16_t>(plane, 1, 100, 0), 32768);
       EXPECT_EQ(sampleAt<uint16_t>(plane, 1, 230, 0), 65535);
-    } else if (type == -3) {
+    } else if (type == kTypeF32) {
       EXPECT_EQ(sampleAt<float>(plane, 1, 100, 0), 0.5f);
       EXPECT_EQ(sampleAt<float>(plane, 1, 250, 0), 1.0f);
     } else {
@@ -213,7 +216,7 @@ TEST(FillGradient, SmoothnessAndReverse) {
   for (const Case& c : cases) {
     sGradient g;
     g.smoothness = c.smoothness;
-    PixelPlane plane(kGrey, -1, 200, 1);
+    PixelPlane plane(kGrey, kTypeU8, 200, 1);
     fill(plane, g, geometryFor(0, frame, 0.0, c.reverse));
     EXPECT_EQ(sampleAt<uint8_t>(plane, 1, c.x, 0), c.expected) << c.smoothness << " " << c.reverse;
   }
@@ -230,7 +233,7 @@ TEST(FillGradient, BeforeTheFirstStopContinuesTheSegment) {
   } cases[] = {{0, 0}, {100, 13}};
   for (const Case& c : cases) {
     g.smoothness = c.smoothness;
-    PixelPlane plane(kGrey, -1, 64, 1);
+    PixelPlane plane(kGrey, kTypeU8, 64, 1);
     fill(plane, g, geometryFor(0, frame));
     EXPECT_EQ(sampleAt<uint8_t>(plane, 1, 20, 0), c.expected);
     EXPECT_EQ(sampleAt<uint8_t>(plane, 1, 0, 0), 0);
@@ -242,21 +245,21 @@ TEST(FillGradient, RadialDiamondAndAngle) {
   sGradient g;
   g.smoothness = 0;
   {
-    PixelPlane plane(kGrey, -3, 256, 128);
+    PixelPlane plane(kGrey, kTypeF32, 256, 128);
     fill(plane, g, geometryFor(1, frame));
     EXPECT_EQ(sampleAt<float>(plane, 1, 100, 50), 0.0f);
     EXPECT_EQ(sampleAt<float>(plane, 1, 200, 50), 1.0f);
     EXPECT_NEAR(sampleAt<float>(plane, 1, 130, 90), 0.5f, 1e-6);  // |(30, 40)| = 50
   }
   {
-    PixelPlane plane(kGrey, -3, 256, 128);
+    PixelPlane plane(kGrey, kTypeF32, 256, 128);
     fill(plane, g, geometryFor(4, frame));
     // (|dx| + |dy|) / L
     EXPECT_NEAR(sampleAt<float>(plane, 1, 130, 70), 0.5f, 1e-6);
     EXPECT_NEAR(sampleAt<float>(plane, 1, 80, 10), 0.6f, 1e-6);
   }
   {
-    PixelPlane plane(kGrey, -3, 256, 128);
+    PixelPlane plane(kGrey, kTypeF32, 256, 128);
     fill(plane, g, geometryFor(2, frame));
     EXPECT_EQ(sampleAt<float>(plane, 1, 150, 50), 0.0f);           // on the ray to the end point
     EXPECT_NEAR(sampleAt<float>(plane, 1, 100, 80), 0.25f, 1e-6);  // y down: a quarter turn clockwise
@@ -275,23 +278,23 @@ TEST(FillGradient, EverySixteenInstancesHonourTheMask) {
       const uint16_t one16 = 1;
       const uint8_t one8 = 1;
       const float onef = 1.0f;
-      const void* v = maskType == -1   ? static_cast<const void*>(&one8)
-                      : maskType == -2 ? static_cast<const void*>(&one16)
-                      : maskType == -3 ? static_cast<const void*>(&onef)
-                                       : static_cast<const void*>(&one);
+      const void* v = maskType == kTypeU8    ? static_cast<const void*>(&one8)
+                      : maskType == kTypeU16 ? static_cast<const void*>(&one16)
+                      : maskType == kTypeF32 ? static_cast<const void*>(&onef)
+                                             : static_cast<const void*>(&one);
       mask.fill(Rect(100, 1, 101, 2), v);
       fill(plane, sGradient(), geometryFor(0, frame), &mask);
       double got = 0, other = 0;
       switch (type) {
-      case -1:
+      case kTypeU8:
         got = sampleAt<uint8_t>(plane, 1, 100, 1) / 255.0;
         other = sampleAt<uint8_t>(plane, 1, 150, 1);
         break;
-      case -2:
+      case kTypeU16:
         got = sampleAt<uint16_t>(plane, 1, 100, 1) / 65535.0;
         other = sampleAt<uint16_t>(plane, 1, 150, 1);
         break;
-      case -3:
+      case kTypeF32:
         got = sampleAt<float>(plane, 1, 100, 1);
         other = sampleAt<float>(plane, 1, 150, 1);
         break;
@@ -307,7 +310,7 @@ TEST(FillGradient, StopOpacityGivesTheAlphaEntry) {
   sGradient g;
   g.stops[0].opacity = 50;
   g.stops[1].opacity = 50;
-  PixelPlane plane(kGreyAlpha, -1, 64, 1);
+  PixelPlane plane(kGreyAlpha, kTypeU8, 64, 1);
   fill(plane, g, geometryFor(0, Rect(0, 0, 200, 100)));
   EXPECT_EQ(sampleAt<uint8_t>(plane, 13, 0, 0), 127);
   EXPECT_EQ(sampleAt<uint8_t>(plane, 13, 50, 0), 127);
@@ -316,7 +319,7 @@ TEST(FillGradient, StopOpacityGivesTheAlphaEntry) {
 TEST(FillGradient, ZeroLengthTakesTheFirstStop) {
   sGradient g;
   g.stops[0].color = ColorExchange(QColor(Qt::gray));
-  PixelPlane plane(kGrey, -1, 8, 8);
+  PixelPlane plane(kGrey, kTypeU8, 8, 8);
   Private::sGradientGeometry geom = geometryFor(1, Rect(0, 0, 200, 100));
   geom.endX = geom.startX;
   geom.endY = geom.startY;
@@ -337,7 +340,7 @@ TEST(FillGradient, DitherStaysWithinFourTenths) {
   s.dither = 1;
   Private::sGradientGeometry geom;
   MakeGradientGeometry(geom, s, Rect(0, 0, 256, 4));
-  PixelPlane plane(kGrey, -1, 256, 4);
+  PixelPlane plane(kGrey, kTypeU8, 256, 4);
   fill(plane, g, geom);
   int changed = 0;
   for (int x = 0; x < 256; ++x) {

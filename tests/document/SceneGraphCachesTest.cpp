@@ -12,6 +12,7 @@
 namespace Tavro::Test::SG {
 namespace {
 
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Detail;
 using R = Tavro::Detail::RectT<int>;
 
@@ -53,7 +54,7 @@ public:
     for (const auto& r : regions.region(2)) area.add(r);
     Tavro::DataStorage::copyChannel(plane, area, *source, 13, o);
     const uint8_t blue[] = {0, 0, 255};
-    Tavro::DataStorage::fillRegion(plane, area, blue, Tavro::DataStorage::PixelFormat(0x1C, -1));
+    Tavro::DataStorage::fillRegion(plane, area, blue, Tavro::DataStorage::PixelFormat(0x1C, kTypeU8));
   }
   int kind, dx, dy;
   bool alpha;
@@ -61,7 +62,7 @@ public:
 };
 
 Layer::ptr_t square(int w, Layer::Point origin) {
-  return makeRaster(makePlane(w, w, -1, constant(1), constant(0), constant(0), constant(1)), origin, 1.0f);
+  return makeRaster(makePlane(w, w, kTypeU8, constant(1), constant(0), constant(0), constant(1)), origin, 1.0f);
 }
 
 TEST(SceneGraphEffects, ReorderKeepsBothCachesButCountsAsAChange) {
@@ -72,7 +73,7 @@ TEST(SceneGraphEffects, ReorderKeepsBothCachesButCountsAsAChange) {
   node.layerId = l->id();
   node.validatedLayer = l.get();
   node.currentLayer = l.get();
-  const Tavro::DataStorage::PixelFormat format(0x201C, -1);
+  const Tavro::DataStorage::PixelFormat format(0x201C, kTypeU8);
   node.SetFormat(format, QSize(128, 128), {}, nullptr, 0);
   ASSERT_EQ(node.effects[0].size(), 2u);
   const DataChannel* first = node.effects[0][0]->pyramid.level(0).plane.channel(13);
@@ -105,7 +106,7 @@ class SceneGraphEffectKinds : public ::testing::TestWithParam<EffectCase> {};
 TEST_P(SceneGraphEffectKinds, ComposeWithAnOffsetCopy) {
   const EffectCase c = GetParam();
   DocumentData::ptr_t d = makeDocument(192, 192, -1);
-  add(*d, makeRaster(makePlane(192, 192, -1, constant(0), constant(1), constant(0), constant(1)), {0, 0}, 1.0f));
+  add(*d, makeRaster(makePlane(192, 192, kTypeU8, constant(0), constant(1), constant(0), constant(1)), {0, 0}, 1.0f));
   Layer::ptr_t l = square(64, {0, 0});
   auto* effect = new OffsetCopyEffect(c.kind, 1, 40, 40, c.layerAlpha);
   l->InsertEffect(LayerEffect::ptr_t(effect), -1);
@@ -135,8 +136,8 @@ INSTANTIATE_TEST_SUITE_P(Kinds, SceneGraphEffectKinds,
 TEST(SceneGraphCaches, MaskAndContentLevels) {
   DocumentData::ptr_t d = makeDocument(256, 256, -1);
   const uint32_t id =
-      add(*d, makeRaster(makePlane(128, 128, -1, constant(1), constant(0), constant(0), constant(1)), {64, 64}, 1.0f,
-                         makeMask(256, 256, [](int x, int) { return x < 128 ? 1.0 : 0.0; })));
+      add(*d, makeRaster(makePlane(128, 128, kTypeU8, constant(1), constant(0), constant(0), constant(1)), {64, 64},
+                         1.0f, makeMask(256, 256, [](int x, int) { return x < 128 ? 1.0 : 0.0; })));
   cSceneGraph graph(3, true);
   graph.Build(d, 0, std::vector<uint32_t>{}, 1);
   graph.Validate(kValidateNowLevel0);
@@ -175,11 +176,11 @@ TEST(SceneGraphCaches, MaskAndContentLevels) {
 
 TEST(SceneGraphClipping, BaseOpacityActsOnceAndClippedShowsOnlyOnTheBase) {
   DocumentData::ptr_t d = makeDocument(192, 192, -1);
-  add(*d, makeRaster(makePlane(192, 192, -1, constant(0), constant(0), constant(0), constant(1)), {0, 0}, 1.0f));
+  add(*d, makeRaster(makePlane(192, 192, kTypeU8, constant(0), constant(0), constant(0), constant(1)), {0, 0}, 1.0f));
   const uint32_t base =
-      add(*d, makeRaster(makePlane(64, 64, -1, constant(1), constant(0), constant(0), constant(1)), {0, 0}, 0.6f));
+      add(*d, makeRaster(makePlane(64, 64, kTypeU8, constant(1), constant(0), constant(0), constant(1)), {0, 0}, 0.6f));
   Layer::ptr_t clipped =
-      makeRaster(makePlane(128, 32, -1, constant(0), constant(0), constant(1), constant(1)), {0, 0}, 1.0f);
+      makeRaster(makePlane(128, 32, kTypeU8, constant(0), constant(0), constant(1), constant(1)), {0, 0}, 1.0f);
   clipped->SetFlags(clipped->flags() | Layer::kClippedToBelow);
   add(*d, clipped);
   cSceneGraph graph(3, true);

@@ -20,6 +20,8 @@
 namespace Tavro::Test::SG {
 namespace {
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU8;
 using Tavro::Document::Detail::cSceneGraph;
 
 constexpr int kW = 1000, kH = 700;
@@ -39,7 +41,7 @@ struct Px {
 };
 
 double roundTo(double v, int type) {
-  if (type == -3) return double(float(v));
+  if (type == kTypeF32) return double(float(v));
   return std::round(v * 255.0) / 255.0;
 }
 
@@ -183,7 +185,7 @@ struct TypeCase {
 // and the next layer can carry that step once more: two steps at most, on
 // a handful of samples.
 void expectClose(const Diff& d, const TypeCase& tc) {
-  if (tc.type == -3) {
+  if (tc.type == kTypeF32) {
     EXPECT_LE(d.worst, tc.tolerance);
     return;
   }
@@ -228,7 +230,7 @@ TEST_P(SceneGraphComposite, MatchesReferenceBeforeAndAfterATileEdit) {
               << sample(*graph.output.level(0).plane.channel(2), x, y) << "\n";
   }
 
-  if (tc.type == -1) {
+  if (tc.type == kTypeU8) {
     QImage image;
     ASSERT_TRUE(Tavro::DataStorage::toQImage(image, graph.output.level(0).plane, true));
     QDir().mkpath(QString::fromStdString(Tavro::Test::buildPath("scenegraph")));
@@ -273,7 +275,7 @@ TEST_P(SceneGraphComposite, MatchesReferenceBeforeAndAfterATileEdit) {
 
 INSTANTIATE_TEST_SUITE_P(Types, SceneGraphComposite,
                          ::testing::Values(TypeCase{-1, 1.0 / 255.0 + 1e-9}, TypeCase{-3, 1e-5}), [](const auto& info) {
-                           return info.param.type == -1 ? std::string("U8") : std::string("F32");
+                           return info.param.type == kTypeU8 ? std::string("U8") : std::string("F32");
                          });
 
 }  // namespace

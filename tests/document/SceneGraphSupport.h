@@ -15,6 +15,8 @@
 
 namespace Tavro::Test::SG {
 
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
@@ -29,16 +31,16 @@ constexpr uint32_t kRGB = 0x1C;
 constexpr uint32_t kRGBA = 0x201C;
 
 inline double unitOf(const void* p, int type) {
-  if (type == -1) return *static_cast<const uint8_t*>(p) / 255.0;
-  if (type == -2) return *static_cast<const uint16_t*>(p) / 65535.0;
+  if (type == kTypeU8) return *static_cast<const uint8_t*>(p) / 255.0;
+  if (type == kTypeU16) return *static_cast<const uint16_t*>(p) / 65535.0;
   return *static_cast<const float*>(p);
 }
 
 inline void storeUnit(void* p, int type, double v) {
   v = v < 0 ? 0 : v > 1 ? 1 : v;
-  if (type == -1)
+  if (type == kTypeU8)
     *static_cast<uint8_t*>(p) = uint8_t(std::lround(v * 255.0));
-  else if (type == -2)
+  else if (type == kTypeU16)
     *static_cast<uint16_t*>(p) = uint16_t(std::lround(v * 65535.0));
   else
     *static_cast<float*>(p) = float(v);
@@ -78,7 +80,7 @@ inline PixelPlane::ptr_t makePlane(int w, int h, int type, const Fn& r, const Fn
   return p;
 }
 
-inline DataChannel::ptr_t makeMask(int w, int h, const Fn& f, int type = -1) {
+inline DataChannel::ptr_t makeMask(int w, int h, const Fn& f, int type = kTypeU8) {
   DataChannel::ptr_t m(new DataChannel(w, h, type));
   fillChannel(*m, f);
   return m;

@@ -25,15 +25,16 @@
 namespace Tavro::Test::SG {
 namespace {
 
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Detail;
 using R = Tavro::Detail::RectT<int>;
 
 Layer::ptr_t solid(int w, int h, double r, double g, double b, double a, Layer::Point origin = {0, 0},
-                   float opacity = 1.0f, int type = -1) {
+                   float opacity = 1.0f, int type = kTypeU8) {
   return makeRaster(makePlane(w, h, type, constant(r), constant(g), constant(b), constant(a)), origin, opacity);
 }
 
-Layer::ptr_t pattern(int w, int h, Layer::Point origin, float opacity, int type = -1) {
+Layer::ptr_t pattern(int w, int h, Layer::Point origin, float opacity, int type = kTypeU8) {
   return makeRaster(
       makePlane(
           w, h, type, [](int x, int) { return (x % 97) / 96.0; }, [](int, int y) { return (y % 61) / 60.0; },
@@ -630,7 +631,7 @@ public:
   void Reset() override {}
   void WorkingFormat(uint32_t& channels, int& type, Tavro::CMM::ProfilePtr& profile) const override {
     channels = 0x0E00;
-    type = -1;
+    type = kTypeU8;
     profile = Tavro::CMM::cManagerCMM_Profile::instance()->profile(QStringLiteral("*Lab"));
   }
   void Apply(PixelPlane& dst, const PixelPlane&, const Tavro::DataStorage::ChannelRegions& regions, int, int,
@@ -721,7 +722,7 @@ TEST(SceneGraphCompose, BlendIfHidesWhatFallsOutsideTheRange) {
     DocumentData::ptr_t d = makeDocument(128, 64, -1);
     add(*d, solid(128, 64, 0.5, 0.5, 0.5, 1));
     const Fn ramp = [](int x, int) { return x / 127.0; };
-    Layer::ptr_t top = makeRaster(makePlane(128, 64, -1, ramp, ramp, ramp, constant(1)), {0, 0}, 1.0f);
+    Layer::ptr_t top = makeRaster(makePlane(128, 64, kTypeU8, ramp, ramp, ramp, constant(1)), {0, 0}, 1.0f);
     LayerCombinerFilter::ptr_t filter(new LayerCombinerFilter);
     filter->ThisLayer = {0, 0, 100, 100};
     uint32_t parent = 0;

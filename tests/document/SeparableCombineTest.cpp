@@ -16,6 +16,9 @@
 #include <memory>
 #include <vector>
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document;
 using namespace CombinerTest;
 using Tavro::DataStorage::BaseDataProcessing;
@@ -159,7 +162,9 @@ constexpr float kOpacity = 0.625f;
 // every one of the five types is told apart.
 struct Scene {
   explicit Scene(uint32_t colour)
-      : plane(colour | 1u << kAlpha, -2, kW, kH), source(colour & 0x1FFE, -1, kW, kH), sourceAlpha(kW, kH, -3) {
+      : plane(colour | 1u << kAlpha, kTypeU16, kW, kH),
+        source(colour & 0x1FFE, kTypeU8, kW, kH),
+        sourceAlpha(kW, kH, kTypeF32) {
     for (int id = 1; id < 16; ++id)
       if (plane.hasChannel(id)) fillChannel(*plane.writableChannel(id), 0.25);
     fillChannel(*plane.writableChannel(kAlpha), 0.5);
@@ -236,7 +241,7 @@ TEST(SeparableCombine, OnlyTheRequestedChannelsThatBothPlanesHold) {
     SCOPED_TRACE(k.what);
     g_made.clear();
     Scene s(0x1C);
-    s.source = PixelPlane(k.sourceColour, -1, kW, kH);
+    s.source = PixelPlane(k.sourceColour, kTypeU8, kW, kH);
     for (int id = 2; id <= 4; ++id)
       if (s.source.hasChannel(id)) fillChannel(*s.source.writableChannel(id), 0.75);
     s.combine(&CombineHardLight, k.channels);
@@ -302,9 +307,9 @@ TEST(SeparableCombine, MissingFamiliesGiveNormalBytes) {
     for (const uint32_t colour : {0x1Cu, 0x1E0u}) {
       SCOPED_TRACE(testing::Message() << row.name << " mask " << colour);
       auto run = [&](CombineFn f) {
-        PixelPlane plane(colour | 0x2000, -1, kW, kH);
-        PixelPlane source(colour, -1, kW, kH);
-        DataChannel alpha(kW, kH, -1);
+        PixelPlane plane(colour | 0x2000, kTypeU8, kW, kH);
+        PixelPlane source(colour, kTypeU8, kW, kH);
+        DataChannel alpha(kW, kH, kTypeU8);
         for (int x = 0; x < kW; ++x)
           for (int y = 0; y < kH; ++y) {
             for (int id = 1; id < 13; ++id)

@@ -21,6 +21,7 @@
 
 namespace {
 
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document;
 using Tavro::DataStorage::ColorExchange;
 using Tavro::DataStorage::PixelPlane;
@@ -91,7 +92,7 @@ TEST(ShapesLayer, PenMargin) {
 
 TEST(ShapesLayer, HolderCopySharesShapesAndCopiesStyle) {
   ShapesLayer::sDataHolder::ptr_t h = holderWith(rectList(0, 0, 10, 10));
-  h->plane = PixelPlane(kRgba, -1, 64, 64);
+  h->plane = PixelPlane(kRgba, kTypeU8, 64, 64);
   ShapesLayer::sDataHolder::ptr_t c(h->clone());
   EXPECT_NE(c->tag(), h->tag());
   EXPECT_EQ(c->shapes.get(), h->shapes.get());
@@ -111,7 +112,7 @@ TEST(ShapesLayer, NothingToDrawClearsTheWholePlane) {
                                                 : holderWith(rectList(0, 0, 10, 10));
     h->style.fillMode = c.fillMode;
     h->style.opacity = c.opacity;
-    h->plane = PixelPlane(kRgba, -1, 128, 64);
+    h->plane = PixelPlane(kRgba, kTypeU8, 128, 64);
     const uint8_t full = 255;
     h->plane.writableChannel(13)->fill(Rect(0, 0, 128, 64), &full);
     Tavro::Detail::Region changed;
@@ -146,7 +147,7 @@ TEST(ShapesLayer, PlaneSizingKeepsOrShrinksByTheRatio) {
   } cases[] = {{210, 256, 256}, {190, 256, 192}, {100, 0, 128}, {300, 256, 320}};
   for (const Case& c : cases) {
     ShapesLayer::sDataHolder::ptr_t h = holderWith(rectList(0, 0, c.side, c.side));
-    if (c.before) h->plane = PixelPlane(kRgba, -1, c.before, c.before);
+    if (c.before) h->plane = PixelPlane(kRgba, kTypeU8, c.before, c.before);
     Tavro::Detail::Region changed;
     ShapesLayer::drawShapes(*h, QSize(1000, 1000), Point(), &ctx, &changed);
     EXPECT_EQ(h->plane.width(), c.after) << c.side;
@@ -164,7 +165,7 @@ TEST(ShapesLayer, PlaneSizingKeepsOrShrinksByTheRatio) {
 TEST(ShapesLayer, StaleContentOutsideTheShapesIsCleared) {
   ShapeDrawContext ctx;
   ShapesLayer::sDataHolder::ptr_t h = holderWith(rectList(0, 0, 210, 100));
-  h->plane = PixelPlane(kRgba, -1, 256, 128);
+  h->plane = PixelPlane(kRgba, kTypeU8, 256, 128);
   const uint8_t full = 255;
   h->plane.writableChannel(13)->fill(Rect(0, 0, 256, 128), &full);
   Tavro::Detail::Region changed;

@@ -22,6 +22,7 @@
 
 namespace {
 
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document;
 using Tavro::DataStorage::PixelPlane;
 using Rect = Tavro::Detail::RectT<int>;
@@ -127,7 +128,7 @@ TEST(TextLayer, SetDPI) {
 TEST(TextLayer, EmptyBoxClearsThePlane) {
   TextLayer::sDataHolder h;
   h.document->setDocumentMargin(0);
-  h.plane = PixelPlane(0x201C, -1, 128, 64);
+  h.plane = PixelPlane(0x201C, kTypeU8, 128, 64);
   const uint8_t full = 255;
   h.plane.writableChannel(13)->fill(Rect(0, 0, 128, 64), &full);
   Tavro::Detail::Region changed;
@@ -143,7 +144,7 @@ TEST(TextLayer, PlaneSizing) {
   for (const Case& c : cases) {
     TextLayer::sDataHolder::ptr_t h = holderWith(QStringLiteral("x"));
     h->boxSize = QSize(c.box, c.box);
-    if (c.before) h->plane = PixelPlane(0x201C, -1, c.before, c.before);
+    if (c.before) h->plane = PixelPlane(0x201C, kTypeU8, c.before, c.before);
     ASSERT_EQ(h->TextBox(), QSize(c.box, c.box));
     render(*h);
     EXPECT_EQ(h->plane.width(), c.after) << c.box;

@@ -20,6 +20,7 @@
 
 namespace {
 
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document;
 using Cache = Private::sTextOnPathLayerCache;
 using Rect = Tavro::Detail::RectT<int>;
@@ -328,7 +329,7 @@ TEST(TextOnPathLayer, TransformDataScalesThePointSizeOnly) {
 TEST(TextOnPathLayer, EmptyTextClearsThePlane) {
   ShapeDrawContext ctx;
   TextOnPathLayer::sDataHolder::ptr_t h = holder(QString());
-  h->plane = Tavro::DataStorage::PixelPlane(0x201C, -1, 64, 64);
+  h->plane = Tavro::DataStorage::PixelPlane(0x201C, kTypeU8, 64, 64);
   Tavro::Detail::Region changed;
   h->Render(QSize(100, 100), Point(), &ctx, &changed);
   EXPECT_EQ(changed.rects(), std::vector<Rect>{Rect(0, 0, 64, 64)});

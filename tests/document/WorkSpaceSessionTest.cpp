@@ -10,6 +10,7 @@
 #include "core/SettingsGroup.h"
 #include "storage/ChannelCopy.h"
 #include "storage/InterleavedExchange.h"
+#include "storage/TileGrid.h"
 #include "tests/support/TestSupport.h"
 #include "view/ImageWindow.h"
 
@@ -34,7 +35,7 @@ using Tavro::Test::Gate;
 using Tavro::Test::waitFor;
 using Rect = Tavro::Detail::RectT<int>;
 
-constexpr int kTile = 64;
+constexpr int kTile = DS::TileGrid::kTileSize;
 constexpr int kLayerId = 1;
 
 // Halves the colour channels of the layer, one tile after the other, and

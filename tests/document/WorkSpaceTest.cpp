@@ -276,7 +276,7 @@ TEST(WorkSpaceLayers, ForwardingOperations) {
   DocumentData::ptr_t d(new DocumentData);
   RasterLayer::ptr_t r(new RasterLayer);
   r->SetId(1);
-  Tavro::DataStorage::PixelPlane::ptr_t plane(new Tavro::DataStorage::PixelPlane(0x201C, -1, 8, 8));
+  Tavro::DataStorage::PixelPlane::ptr_t plane(new Tavro::DataStorage::PixelPlane(0x201C, DS::kTypeU8, 8, 8));
   r->SetPlane(plane);
   LayerGroup::ptr_t g(new LayerGroup);
   g->SetId(2);

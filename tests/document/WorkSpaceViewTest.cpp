@@ -440,7 +440,7 @@ TEST_F(WorkSpaceWindows, AttachingWithADocumentDrawsTheChosenChannelsAndTheResol
   RasterLayer::ptr_t layer(new RasterLayer);
   layer->SetId(1);
   layer->SetChannels(0x201C);
-  layer->SetPlane(DS::PixelPlane::ptr_t(new DS::PixelPlane(0x201C, -1, 8, 8)));
+  layer->SetPlane(DS::PixelPlane::ptr_t(new DS::PixelPlane(0x201C, DS::kTypeU8, 8, 8)));
   d->RootGroup()->children() = {layer};
   ws.OpenDocument({{d, QString()}}, -1, QString(), 1);
   ws.SceneGraph()->workingChannels = 0x1C;

@@ -17,6 +17,7 @@ namespace {
 
 using Tavro::BatchHost;
 using Tavro::CalcStages;
+using Tavro::DataStorage::kTypeU8;
 using Tavro::DataStorage::PixelPlane;
 using Tavro::Document::Filters::BriselParams;
 using Tavro::GPGPU::testing::Binder;
@@ -28,7 +29,7 @@ constexpr int kW = 72, kH = 56;
 
 // Skin-like tones in a gradient with a darker band, 8-bit RGB.
 PixelPlane portrait() {
-  PixelPlane p((1u << 2) | (1u << 3) | (1u << 4), -1, kW, kH);
+  PixelPlane p((1u << 2) | (1u << 3) | (1u << 4), kTypeU8, kW, kH);
   std::vector<uint8_t> row(kW);
   for (int id = 2; id <= 4; ++id)
     for (int y = 0; y < kH; ++y) {

@@ -24,6 +24,7 @@
 #include <functional>
 #include <vector>
 
+using Tavro::DataStorage::kTypeU16;
 using namespace Tavro;
 using namespace Tavro::Test;
 using Tavro::DataStorage::DataChannel;
@@ -476,7 +477,7 @@ TEST(HostExchangeLink, SmallImageTravelsAsOneBandPerChannel) {
   for (uint8_t code : source.channels())
     EXPECT_EQ(hostBytes(target, code, Rect(0, 0, 100, 100)), hostBytes(source, code, Rect(0, 0, 100, 100)));
   EXPECT_EQ(plane.channelMask(), 0x21E0u);
-  EXPECT_EQ(plane.channelType(0), -2);
+  EXPECT_EQ(plane.channelType(0), kTypeU16);
 }
 
 // Bands of many tile rows, the last one cut, are copied between the pad and

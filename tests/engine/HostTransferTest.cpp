@@ -11,6 +11,8 @@
 
 #include <cmath>
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro;
 using namespace Tavro::Test;
 using Tavro::DataStorage::DataChannel;
@@ -179,7 +181,7 @@ TEST(HostTransfer, LoadConvertsSamplesToTheAskedType) {
   PixelPlane full, preview;
   runWithEngine(source, [&] {
     HostTransferOptions options;
-    options.channelType = -3;
+    options.channelType = kTypeF32;
     EXPECT_TRUE(hostLoad(full, preview, options, nullptr));
   });
   ASSERT_EQ(full.channelType(3), -3);
@@ -263,7 +265,7 @@ TEST(HostTransfer, AnotherProfileObjectIsConvertedEvenWithTheSameFormat) {
     // Options asking for a conversion make the save convert too.
     full.setProfile(DocumentProfile());
     HostTransferOptions options;
-    options.channelType = -1;
+    options.channelType = kTypeU8;
     EXPECT_TRUE(hostSave(full, options, nullptr));
     messages = g_messages;
   });

@@ -27,11 +27,13 @@ namespace Tavro::GPU {
 namespace {
 
 using DataStorage::DataPyramid;
+using DataStorage::kTypeF32;
+using DataStorage::kTypeU16;
+using DataStorage::kTypeU8;
 using DataStorage::PixelFormat;
 using DataStorage::PixelPlane;
 using Entry = cTextureGrid::sCacheEntry;
 using Rect = Tavro::Detail::RectT<int>;
-constexpr int kU8 = -1, kU16 = -2, kF32 = -3;
 
 CMM::ProfilePtr loadProfile(const char* path) {
   auto p = makePtr<CMM::cProfile>();
@@ -58,12 +60,12 @@ std::unique_ptr<DataPyramid> pyramidOf(const PixelFormat& f, int w, int h, const
     std::vector<uint8_t> data(size_t(w) * h);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) data[size_t(y) * w + x] = uint8_t(value(id, x, y));
-    DataStorage::tSetData(plane, Rect(0, 0, w, h), data.data(), uint32_t(w), PixelFormat(ids, kU8));
+    DataStorage::tSetData(plane, Rect(0, 0, w, h), data.data(), uint32_t(w), PixelFormat(ids, kTypeU8));
   }
   return std::make_unique<DataPyramid>(plane);
 }
 
-PixelFormat ids(std::initializer_list<int> list, int type = kU8) {
+PixelFormat ids(std::initializer_list<int> list, int type = kTypeU8) {
   std::vector<int> v(list);
   v.push_back(-1);
   return PixelFormat(v.data(), type);
@@ -280,7 +282,7 @@ TEST(CacheEntry, HiddenLabComponentsReadAsNeutral) {
   };
   // sRGB of L* = 50: Y = 0.18419, encoded 0.46633 -> 118.9
   const int kMidGreySrgb = 119;
-  for (int type : {kU8, kU16, kF32})
+  for (int type : {kTypeU8, kTypeU16, kTypeF32})
     for (const Case& k : cases) {
       SCOPED_TRACE(std::string(k.name) + " type " + std::to_string(type));
       auto src = pyramidOf(ids({9, 10, 11}, type), 70, 40, nullptr, k.value);

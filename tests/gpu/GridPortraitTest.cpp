@@ -32,13 +32,14 @@ namespace Tavro::GPU {
 namespace {
 
 using DataStorage::PixelFormat;
+using Tavro::DataStorage::kTypeU8;
 using Rect = cTextureGrid::Rect;
 constexpr const char* kMonitorProfile = "/usr/share/color/icc/colord/AdobeRGB1998.icc";
 constexpr int kSide = 512;
 
 PixelFormat rgb8() {
   const int ids[] = {2, 3, 4, -1};
-  return PixelFormat(ids, -1);
+  return PixelFormat(ids, kTypeU8);
 }
 
 TEST(TextureGridChild, DISABLED_PortraitThroughTheMonitorProfile) {

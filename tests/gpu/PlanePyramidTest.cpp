@@ -8,7 +8,7 @@ namespace {
 
 using Rect = PlanePyramid::Rect;
 using Rects = std::vector<Rect>;
-constexpr int kU8 = -1;
+using DataStorage::kTypeU8;
 constexpr uint32_t kRGBA = 0x201C;
 
 TEST(PlanePyramid, LevelSets) {
@@ -24,7 +24,7 @@ TEST(PlanePyramid, LevelSets) {
       {4096, 3000, 64, {4096, 2048, 1024, 512, 256, 128, 64}},
   };
   for (const Case& k : cases) {
-    PlanePyramid p(kRGBA, kU8, k.w, k.h, nullptr, k.minimum);
+    PlanePyramid p(kRGBA, kTypeU8, k.w, k.h, nullptr, k.minimum);
     std::vector<int> widths;
     for (int i = 0; i < p.LevelCount(); ++i) {
       widths.push_back(p.level(i).width());
@@ -39,7 +39,7 @@ TEST(PlanePyramid, LevelSets) {
 }
 
 TEST(PlanePyramid, AddDirtyRectSnapsAndPropagates) {
-  PlanePyramid p(kRGBA, kU8, 100, 100, nullptr, -1);
+  PlanePyramid p(kRGBA, kTypeU8, 100, 100, nullptr, -1);
   p.ClearDirty();
   p.AddDirtyRect({70, 10, 80, 20}, 0x1C);
   EXPECT_EQ(p.level(0).dirty.region(2).rects(), Rects{Rect(64, 0, 100, 64)});
@@ -52,7 +52,7 @@ TEST(PlanePyramid, AddDirtyRectSnapsAndPropagates) {
 }
 
 TEST(PlanePyramid, FragmentedRegionCoarsensAndRelaxes) {
-  PlanePyramid p(kRGBA, kU8, 64 * 30, 64 * 30, nullptr, -1);
+  PlanePyramid p(kRGBA, kTypeU8, 64 * 30, 64 * 30, nullptr, -1);
   p.ClearDirty();
   // 100 separate tiles on a checkerboard of 64-pixel cells.
   for (int i = 0; i < 100; ++i) {
@@ -70,7 +70,7 @@ TEST(PlanePyramid, FragmentedRegionCoarsensAndRelaxes) {
 }
 
 TEST(PlanePyramid, MarkCleanPerChannelGroup) {
-  PlanePyramid p(kRGBA, kU8, 128, 128, nullptr, -1);
+  PlanePyramid p(kRGBA, kTypeU8, 128, 128, nullptr, -1);
   PlanePyramid::Level& l = p.level(0);
   EXPECT_FALSE(l.MarkClean(0x10000, l.bounds()));  // not dirty: nothing
   EXPECT_TRUE(l.MarkClean(0x2000, {0, 0, 64, 128}));
@@ -81,7 +81,7 @@ TEST(PlanePyramid, MarkCleanPerChannelGroup) {
 }
 
 TEST(PlanePyramid, UpdateAddsRegionsToEveryLevel) {
-  PlanePyramid p(kRGBA, kU8, 256, 256, nullptr, -1);
+  PlanePyramid p(kRGBA, kTypeU8, 256, 256, nullptr, -1);
   p.ClearDirty();
   DataStorage::ChannelRegions r;
   r.add(0x4, {10, 10, 20, 20});
@@ -99,7 +99,7 @@ TEST(PlanePyramid, LevelForScaleExamples) {
   double s = 0.3;
   EXPECT_EQ(empty.LevelForScale(s), 0);
   EXPECT_EQ(s, 0.3);
-  PlanePyramid p(kRGBA, kU8, 1000, 1000, nullptr, -1);  // 5 levels
+  PlanePyramid p(kRGBA, kTypeU8, 1000, 1000, nullptr, -1);  // 5 levels
   struct Case {
     double scale;
     int level;
@@ -110,7 +110,7 @@ TEST(PlanePyramid, LevelForScaleExamples) {
     EXPECT_EQ(p.LevelForScale(v), k.level) << k.scale;
     EXPECT_DOUBLE_EQ(v, k.residual) << k.scale;
   }
-  PlanePyramid three(kRGBA, kU8, 256, 256, nullptr, -1);
+  PlanePyramid three(kRGBA, kTypeU8, 256, 256, nullptr, -1);
   ASSERT_EQ(three.LevelCount(), 3);
   double v = 0.1;
   EXPECT_EQ(three.LevelForScale(v), 2);
@@ -118,20 +118,20 @@ TEST(PlanePyramid, LevelForScaleExamples) {
 }
 
 TEST(PlanePyramid, RemovingAndAddingChannels) {
-  PlanePyramid p(kRGBA, kU8, 128, 128, nullptr, -1);
+  PlanePyramid p(kRGBA, kTypeU8, 128, 128, nullptr, -1);
   p.RemoveChannel(13);
   EXPECT_EQ(p.level(0).dirty.mask(), 0x1Cu);
   EXPECT_FALSE(p.level(1).plane.hasChannel(13));
   p.RemoveChannel(2);
   EXPECT_EQ(p.level(0).dirty.mask(), 0u);
   EXPECT_TRUE(p.level(0).dirty.region(3).isEmpty());
-  p.AddChannel(13, kU8);
+  p.AddChannel(13, kTypeU8);
   EXPECT_TRUE(p.level(1).plane.hasChannel(13));
   EXPECT_EQ(p.level(1).dirty.region(13).rects(), Rects{p.level(1).bounds()});
 }
 
 TEST(PlanePyramid, CopiesAndSwapsKeepOwners) {
-  PlanePyramid a(kRGBA, kU8, 128, 128, nullptr, -1);
+  PlanePyramid a(kRGBA, kTypeU8, 128, 128, nullptr, -1);
   PlanePyramid b(a);
   EXPECT_EQ(b.level(1).owner, &b);
   PlanePyramid c;

@@ -17,6 +17,7 @@ namespace {
 
 using DataStorage::DataPyramid;
 using DataStorage::PixelFormat;
+using Tavro::DataStorage::kTypeU8;
 using Rect = cTextureGrid::Rect;
 
 const double kIdentity[9] = {1, 0, 0, 0, 1, 0, 0, 0, 1};
@@ -24,7 +25,7 @@ const double kUnitScale[2] = {1, 1};
 
 std::unique_ptr<DataPyramid> rgbPyramid(int w, int h) {
   const int ids[] = {2, 3, 4, -1};
-  const PixelFormat f(ids, -1);
+  const PixelFormat f(ids, kTypeU8);
   DataStorage::PixelPlane plane(f, w, h);
   std::vector<uint8_t> data(size_t(w) * h * 3);
   for (size_t i = 0; i < data.size(); ++i) data[i] = uint8_t(i * 7);
@@ -87,7 +88,7 @@ TEST_F(TextureGridGL, LevelOf300x200GivesThreeByTwoNodes) {
   glGetTexImage(GL_TEXTURE_2D, 0, GL_BGRA, GL_UNSIGNED_INT_8_8_8_8_REV, px.data());
   std::vector<uint8_t> expect(3);
   src->level(0).getData(Rect(256, 128, 257, 129), expect.data(), 3,
-                        PixelFormat(std::vector<int>{4, 3, 2, -1}.data(), -1));
+                        PixelFormat(std::vector<int>{4, 3, 2, -1}.data(), kTypeU8));
   EXPECT_EQ(px[0] & 0xFFFFFF, uint32_t(expect[0]) | uint32_t(expect[1]) << 8 | uint32_t(expect[2]) << 16);
 }
 

@@ -29,6 +29,7 @@ namespace {
 using Tavro::BatchHost;
 using Tavro::CalcStages;
 using Tavro::DataStorage::DataChannel;
+using Tavro::DataStorage::kTypeU8;
 using Tavro::DataStorage::PixelPlane;
 using Tavro::DataStorage::ProgressData;
 using Tavro::Document::Filters::BriselParams;
@@ -77,7 +78,7 @@ struct WindowCloser {
 };
 
 PixelPlane image() {
-  PixelPlane p(0x1C, -1, 40, 30);
+  PixelPlane p(0x1C, kTypeU8, 40, 30);
   const uint8_t v = 90;
   for (int id = 2; id <= 4; ++id) p.writableChannel(id)->fill(Tavro::Detail::RectT<int>(0, 0, 40, 30), &v);
   return p;

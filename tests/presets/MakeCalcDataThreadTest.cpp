@@ -5,6 +5,7 @@
 #include "presets/MakeCalcDataThread.h"
 
 #include "core/ProgressData.h"
+#include "storage/ChannelIds.h"
 
 #include <gtest/gtest.h>
 
@@ -14,11 +15,12 @@
 namespace {
 
 using Tavro::MakeCalcDataThread;
+using Tavro::DataStorage::kTypeU8;
 using Tavro::DataStorage::PixelPlane;
 using Tavro::DataStorage::ProgressData;
 
-constexpr uint32_t kColours = 0x1C;
-constexpr int kAlphaId = 13;
+using Tavro::DataStorage::kAlphaId;
+constexpr uint32_t kColours = Tavro::DataStorage::kRgbBits;
 
 // The size by exact arithmetic: s = sqrt(m^2 / (w h)), or 4 m over the
 // longer side where that is less, each side w s + 0.5 truncated and at
@@ -76,7 +78,7 @@ void runThread(MakeCalcDataThread& t, Received& got) {
 
 TEST(MakeCalcDataThread, AFittingImageIsPassedOnWithSharedChannels) {
   MakeCalcDataThread t;
-  t.source = PixelPlane(kColours, -1, 300, 200);
+  t.source = PixelPlane(kColours, kTypeU8, 300, 200);
   t.maxSide = 400;
   Received got;
   runThread(t, got);
@@ -111,7 +113,7 @@ TEST(MakeCalcDataThread, ACancelledRunSkipsTheCallback) {
   };
   for (const Row& r : {Row{true, true, 0}, Row{true, false, 1}, Row{false, false, 1}}) {
     MakeCalcDataThread t;
-    t.source = PixelPlane(kColours, -1, 1200, 900);
+    t.source = PixelPlane(kColours, kTypeU8, 1200, 900);
     t.maxSide = 400;
     ProgressData progress;
     if (r.cancelled) progress.cancel();

@@ -23,6 +23,7 @@
 
 namespace {
 
+using Tavro::DataStorage::kTypeU8;
 using namespace PresetsUiTest;
 namespace XT = Tavro::XmlTools;
 using Tavro::DataStorage::PixelPlane;
@@ -91,7 +92,7 @@ TEST_F(PresetsComboUIRender, ThumbnailSizeFromTheSourceArea) {
                       {60000, 60000, 400, {400, 400}}};
   ui.setRenderFunction(FakeRender{});
   for (const Row& r : rows) {
-    ui.startMakeCalcData(PixelPlane(kColours, -1, r.w, r.h), {}, r.size, r.size);
+    ui.startMakeCalcData(PixelPlane(kColours, kTypeU8, r.w, r.h), {}, r.size, r.size);
     EXPECT_EQ(ui.thumbSize(), r.expected) << r.w << "x" << r.h;
     EXPECT_FALSE(ui.isHiRes());
     ASSERT_TRUE(settle());
@@ -186,7 +187,7 @@ TEST_F(PresetsComboUIRender, PreparationHandsTheReducedImageOverThenRenders) {
   ui.setRenderFunction(render);
   auto got = std::make_shared<QSize>();
   ui.startMakeCalcData(
-      PixelPlane(kColours, -1, 4000, 3000),
+      PixelPlane(kColours, kTypeU8, 4000, 3000),
       [got](PixelPlane& p, ProgressData*) { *got = QSize(p.width(), p.height()); }, 400, 400);
   // The preparation lasts until its end has reached the panel, which then
   // queues the renders.
@@ -197,8 +198,8 @@ TEST_F(PresetsComboUIRender, PreparationHandsTheReducedImageOverThenRenders) {
 
   // Starting again clears every thumbnail and starts over.
   ui.startMakeCalcData(
-      PixelPlane(kColours, -1, 200, 100), [got](PixelPlane& p, ProgressData*) { *got = QSize(p.width(), p.height()); },
-      400, 400);
+      PixelPlane(kColours, kTypeU8, 200, 100),
+      [got](PixelPlane& p, ProgressData*) { *got = QSize(p.width(), p.height()); }, 400, 400);
   for (int i = 0; i < ui.comboBox()->count(); ++i) EXPECT_FALSE(hasImage(i)) << i;
   ASSERT_TRUE(settle());
   EXPECT_EQ(*got, QSize(200, 100));
@@ -211,7 +212,7 @@ TEST_F(PresetsComboUIRender, ACancelledPreparationQueuesNothing) {
   ui.setRenderFunction(render);
   auto calls = std::make_shared<int>(0);
   ui.startMakeCalcData(
-      PixelPlane(kColours, -1, 4000, 3000), [calls](PixelPlane&, ProgressData*) { ++*calls; }, 400, 400);
+      PixelPlane(kColours, kTypeU8, 4000, 3000), [calls](PixelPlane&, ProgressData*) { ++*calls; }, 400, 400);
   ui.progress().cancel();
   // Idle only once the thread's end has reached the panel.
   ASSERT_TRUE(settle());
@@ -227,7 +228,7 @@ TEST_F(PresetsComboUIRender, AfterAStopAPreparationStillRenders) {
   ui.stopRendering();
   ui.setRenderFunction(render);
   ui.startMakeCalcData(
-      PixelPlane(kColours, -1, 400, 300), [](PixelPlane&, ProgressData*) {}, 400, 400);
+      PixelPlane(kColours, kTypeU8, 400, 300), [](PixelPlane&, ProgressData*) {}, 400, 400);
   ASSERT_TRUE(settle());
   EXPECT_EQ(render.calls->load(), 6);
   for (int i : {0, 1, 2, 4, 5, 6}) EXPECT_TRUE(hasImage(i)) << i;
@@ -273,7 +274,7 @@ TEST_F(PresetsComboUIRender, ALateResultOfTheLastImageIsNotShownForTheNext) {
   next->store(true);
   // The preparation holds until the late result has been handed over.
   HeldPreparation held;
-  ui.startMakeCalcData(PixelPlane(kColours, -1, 200, 100), held.callback(), 400, 400);
+  ui.startMakeCalcData(PixelPlane(kColours, kTypeU8, 200, 100), held.callback(), 400, 400);
   deliverPosted();
   for (int i = 0; i < ui.comboBox()->count(); ++i) EXPECT_FALSE(hasImage(i)) << i;
   held.open->store(true);
@@ -293,11 +294,11 @@ TEST_F(PresetsComboUIRender, TheEndOfAReplacedPreparationStartsNoRenders) {
   render.cancel = &ui.progress().cancelled;
   ui.setRenderFunction(render);
   HeldPreparation held;
-  ui.startMakeCalcData(PixelPlane(kColours, -1, 400, 300), held.callback(), 400, 400);
+  ui.startMakeCalcData(PixelPlane(kColours, kTypeU8, 400, 300), held.callback(), 400, 400);
   ASSERT_TRUE(QTest::qWaitFor([&] { return held.entered->load() == 1; }, 60000));
   // The next image cancels the first preparation and waits for its thread,
   // whose end is then on its way to this thread.
-  ui.startMakeCalcData(PixelPlane(kColours, -1, 200, 100), held.callback(), 400, 400);
+  ui.startMakeCalcData(PixelPlane(kColours, kTypeU8, 200, 100), held.callback(), 400, 400);
   ASSERT_TRUE(QTest::qWaitFor([&] { return held.entered->load() == 2; }, 60000));
   deliverPosted();
   EXPECT_TRUE(ui.isPreparing());
@@ -351,7 +352,7 @@ TEST_F(PresetsComboUIPopup, ShowsBesideTheScrollBarCornerOrLeftOfThePanel) {
   ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
 
   ui.setRenderFunction(FakeRender{});
-  ui.startMakeCalcData(PixelPlane(kColours, -1, 800, 600), {}, 100, 100);
+  ui.startMakeCalcData(PixelPlane(kColours, kTypeU8, 800, 600), {}, 100, 100);
   ASSERT_TRUE(settle());
   ASSERT_EQ(ui.thumbSize(), QSize(115, 87));
   ui.comboBox()->showPopup();

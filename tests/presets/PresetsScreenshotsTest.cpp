@@ -30,6 +30,7 @@
 
 namespace {
 
+using Tavro::DataStorage::kTypeU8;
 using namespace PresetsUiTest;
 namespace XT = Tavro::XmlTools;
 
@@ -90,7 +91,8 @@ protected:
     // The portrait is larger than side x side: the thumbnail is side wide.
     const QSize thumb(side, side * image.height() / image.width());
     combo.setRenderFunction(PortraitRender{image, thumb});
-    combo.startMakeCalcData(Tavro::DataStorage::PixelPlane(0x1C, -1, image.width(), image.height()), {}, side, side);
+    combo.startMakeCalcData(Tavro::DataStorage::PixelPlane(0x1C, kTypeU8, image.width(), image.height()), {}, side,
+                            side);
     ASSERT_TRUE(QTest::qWaitFor([&] { return !combo.isRendering() && combo.pendingCount() == 0; }, 60000));
     // A result comes in two posted events, the watcher's and the queued slot call.
     for (int pass = 0; pass < 4; ++pass) QCoreApplication::sendPostedEvents();

@@ -42,7 +42,7 @@ double pixels(float opacity, Sample<T1> a, Sample<T2> b, int width) {
 }  // namespace
 
 TEST(AlphaBlend, FactoryAndOpacity) {
-  auto op = createAlphaBlend(-2, -1, -3);
+  auto op = createAlphaBlend(kTypeU16, kTypeU8, kTypeF32);
   ASSERT_TRUE(op);
   EXPECT_EQ(op->opacity, 1.0f);
   EXPECT_TRUE(op->isTrivial());
@@ -63,8 +63,8 @@ TEST(AlphaBlend, FactoryAndOpacity) {
   EXPECT_EQ(op->classify(nullptr, nullptr), 1);
 
   OpsTest::DsMessages log;
-  EXPECT_FALSE(createAlphaBlend(-4, -1, -1));
-  EXPECT_FALSE(createAlphaBlend(-1, -1, 0));
+  EXPECT_FALSE(createAlphaBlend(kTypeF64, kTypeU8, kTypeU8));
+  EXPECT_FALSE(createAlphaBlend(kTypeU8, kTypeU8, 0));
   ASSERT_EQ(log.messages().size(), 2);
   EXPECT_EQ(log.messages()[1], "( -1, -1, 0 ) unsupported parameters type\n");
 }
@@ -84,13 +84,13 @@ TEST(AlphaBlend, ClassifyTable) {
       {0.5f, nullptr, &two, 0, 1},    {0.5f, &hundred, nullptr, 0, 0},
   };
   for (const Case& c : cases) {
-    DataProcessing_alpha_blend<-1, -1, -1> op;
+    DataProcessing_alpha_blend<kTypeU8, kTypeU8, kTypeU8> op;
     op.setOpacity(c.k);
     EXPECT_EQ(op.classify(c.a, c.b), c.res) << c.k << " " << (c.a ? int(*c.a) : -1) << " " << (c.b ? int(*c.b) : -1);
     EXPECT_EQ(op.mode(), c.mode);
   }
   // 16-bit: input 1 zero, input 2 full at 0.5 scales to 32768, not 65535.
-  DataProcessing_alpha_blend<-2, -2, -2> w;
+  DataProcessing_alpha_blend<kTypeU16, kTypeU16, kTypeU16> w;
   w.setOpacity(0.5f);
   const std::uint16_t z16 = 0, f16 = 65535;
   EXPECT_EQ(w.classify(&z16, &f16), -1);
@@ -99,7 +99,7 @@ TEST(AlphaBlend, ClassifyTable) {
   w.process(d, &z16, one, e, 0);
   EXPECT_EQ(d[0], 32768);
   // A float input 1 above 1 counts as neither zero nor full.
-  DataProcessing_alpha_blend<-3, -3, -3> f;
+  DataProcessing_alpha_blend<kTypeF32, kTypeF32, kTypeF32> f;
   f.setOpacity(0.5f);
   const float big = 1.5f;
   EXPECT_EQ(f.classify(&big, nullptr), 0);
@@ -110,34 +110,34 @@ TEST(AlphaBlend, ClassifyTable) {
 // (width 16) of each mode.
 TEST(AlphaBlend, WorkedValues) {
   const std::uint8_t a100 = 100, b200 = 200, z = 0, f = 255;
-  EXPECT_EQ((blend<-1, -1, -1>(1.5f, &a100, &b200, 1)), std::make_pair(-1, 222.0));
-  EXPECT_EQ((blend<-1, -1, -1>(0.5f, &a100, &b200, 1)), std::make_pair(-1, 161.0));
-  EXPECT_EQ((blend<-1, -1, -1>(0.5f, &z, &f, 1)), std::make_pair(-1, 128.0));
+  EXPECT_EQ((blend<kTypeU8, kTypeU8, kTypeU8>(1.5f, &a100, &b200, 1)), std::make_pair(-1, 222.0));
+  EXPECT_EQ((blend<kTypeU8, kTypeU8, kTypeU8>(0.5f, &a100, &b200, 1)), std::make_pair(-1, 161.0));
+  EXPECT_EQ((blend<kTypeU8, kTypeU8, kTypeU8>(0.5f, &z, &f, 1)), std::make_pair(-1, 128.0));
   // Mode 2.
-  EXPECT_EQ((pixels<-1, -1, -1>(1.0f, 128, 128, 15)), 192);
-  EXPECT_EQ((pixels<-1, -1, -1>(1.0f, 128, 128, 16)), 192);
-  EXPECT_EQ((pixels<-1, -1, -1>(1.0f, 100, 200, 16)), 222);
+  EXPECT_EQ((pixels<kTypeU8, kTypeU8, kTypeU8>(1.0f, 128, 128, 15)), 192);
+  EXPECT_EQ((pixels<kTypeU8, kTypeU8, kTypeU8>(1.0f, 128, 128, 16)), 192);
+  EXPECT_EQ((pixels<kTypeU8, kTypeU8, kTypeU8>(1.0f, 100, 200, 16)), 222);
   for (int b = 0; b < 256; b += 17) {
-    EXPECT_EQ((pixels<-1, -1, -1>(1.0f, 255, std::uint8_t(b), 1)), 255);
-    EXPECT_EQ((pixels<-1, -1, -1>(1.0f, std::uint8_t(b), 255, 16)), 255);
-    EXPECT_EQ((pixels<-1, -1, -1>(1.0f, 0, std::uint8_t(b), 1)), b);
-    EXPECT_EQ((pixels<-1, -1, -1>(1.0f, std::uint8_t(b), 0, 16)), b);
+    EXPECT_EQ((pixels<kTypeU8, kTypeU8, kTypeU8>(1.0f, 255, std::uint8_t(b), 1)), 255);
+    EXPECT_EQ((pixels<kTypeU8, kTypeU8, kTypeU8>(1.0f, std::uint8_t(b), 255, 16)), 255);
+    EXPECT_EQ((pixels<kTypeU8, kTypeU8, kTypeU8>(1.0f, 0, std::uint8_t(b), 1)), b);
+    EXPECT_EQ((pixels<kTypeU8, kTypeU8, kTypeU8>(1.0f, std::uint8_t(b), 0, 16)), b);
   }
-  EXPECT_EQ((pixels<-3, -3, -3>(1.0f, 0.5f, 0.5f, 1)), 0.75);
-  EXPECT_EQ((pixels<-3, -3, -3>(1.0f, 0.5f, 0.5f, 16)), 0.75);
-  EXPECT_EQ((pixels<-2, -1, -1>(1.0f, 0, 1, 1)), 257);
-  EXPECT_EQ((pixels<-2, -1, -1>(1.0f, 0, 255, 16)), 65535);
-  EXPECT_EQ((pixels<-1, -2, -2>(1.0f, 0, 128, 1)), 0);
-  EXPECT_EQ((pixels<-1, -2, -2>(1.0f, 0, 129, 16)), 1);
+  EXPECT_EQ((pixels<kTypeF32, kTypeF32, kTypeF32>(1.0f, 0.5f, 0.5f, 1)), 0.75);
+  EXPECT_EQ((pixels<kTypeF32, kTypeF32, kTypeF32>(1.0f, 0.5f, 0.5f, 16)), 0.75);
+  EXPECT_EQ((pixels<kTypeU16, kTypeU8, kTypeU8>(1.0f, 0, 1, 1)), 257);
+  EXPECT_EQ((pixels<kTypeU16, kTypeU8, kTypeU8>(1.0f, 0, 255, 16)), 65535);
+  EXPECT_EQ((pixels<kTypeU8, kTypeU16, kTypeU16>(1.0f, 0, 128, 1)), 0);
+  EXPECT_EQ((pixels<kTypeU8, kTypeU16, kTypeU16>(1.0f, 0, 129, 16)), 1);
   // Mode 0: k = 0.5, a = 128, b = 128 gives 160; a = 0, b = 5 is a tie
   // (2.5): 3 on the loop, 2 in the kernel.
-  EXPECT_EQ((pixels<-1, -1, -1>(0.5f, 128, 128, 16)), 160);
-  EXPECT_EQ((pixels<-1, -1, -1>(0.5f, 0, 5, 15)), 3);
-  EXPECT_EQ((pixels<-1, -1, -1>(0.5f, 0, 5, 16)), 2);
+  EXPECT_EQ((pixels<kTypeU8, kTypeU8, kTypeU8>(0.5f, 128, 128, 16)), 160);
+  EXPECT_EQ((pixels<kTypeU8, kTypeU8, kTypeU8>(0.5f, 0, 5, 15)), 3);
+  EXPECT_EQ((pixels<kTypeU8, kTypeU8, kTypeU8>(0.5f, 0, 5, 16)), 2);
   // Mode 0 and mode 1 quantise k b differently: 1 against 2.
-  EXPECT_EQ((pixels<-1, -1, -1>(0.5f, 1, 1, 1)), 1);
+  EXPECT_EQ((pixels<kTypeU8, kTypeU8, kTypeU8>(0.5f, 1, 1, 1)), 1);
   {
-    DataProcessing_alpha_blend<-1, -1, -1> op;
+    DataProcessing_alpha_blend<kTypeU8, kTypeU8, kTypeU8> op;
     op.setOpacity(0.5f);
     const std::uint8_t one = 1;
     alignas(16) std::uint8_t pa[64], pb[64], pd[64];
@@ -150,7 +150,7 @@ TEST(AlphaBlend, WorkedValues) {
   }
   // Mode 1, kernel against loop: 199 and 198; 16-bit 39145 and 39271.
   const std::uint8_t b143 = 143;
-  DataProcessing_alpha_blend<-1, -1, -1> m1;
+  DataProcessing_alpha_blend<kTypeU8, kTypeU8, kTypeU8> m1;
   m1.setOpacity(0.7f);
   alignas(16) std::uint8_t a[64], b[64], d[64];
   std::memset(a, 162, 64);
@@ -162,7 +162,7 @@ TEST(AlphaBlend, WorkedValues) {
   m1.classify(nullptr, &b143);
   m1.process(d, a, b, e1, 0);
   EXPECT_EQ(d[0], 198);
-  DataProcessing_alpha_blend<-2, -2, -1> m16;
+  DataProcessing_alpha_blend<kTypeU16, kTypeU16, kTypeU8> m16;
   m16.setOpacity(0.7f);
   alignas(16) std::uint16_t a16[64], d16[64];
   for (auto& x : a16) x = 1138;
@@ -175,9 +175,9 @@ TEST(AlphaBlend, WorkedValues) {
   m16.process(d16, a16, b, e1, 0);
   EXPECT_EQ(d16[0], 39271);
   // Float input outside 0..1 saturates: a = 1.5, b = 0 stores 255.
-  EXPECT_EQ((pixels<-1, -3, -3>(1.0f, 1.5f, 0.0f, 16)), 255);
-  EXPECT_EQ((pixels<-1, -3, -3>(1.0f, 1.5f, 0.0f, 1)), 255);
-  EXPECT_EQ((pixels<-1, -3, -3>(1.0f, NAN, 0.0f, 16)), 0);
+  EXPECT_EQ((pixels<kTypeU8, kTypeF32, kTypeF32>(1.0f, 1.5f, 0.0f, 16)), 255);
+  EXPECT_EQ((pixels<kTypeU8, kTypeF32, kTypeF32>(1.0f, 1.5f, 0.0f, 1)), 255);
+  EXPECT_EQ((pixels<kTypeU8, kTypeF32, kTypeF32>(1.0f, NAN, 0.0f, 16)), 0);
 }
 
 // Mode 4 (alphaScale): the integer opacities of the two paths.
@@ -188,7 +188,7 @@ TEST(AlphaBlend, ScaledInput2) {
   } c8[] = {{0.7f, 178, 179}, {0.3f, 76, 77}, {0.5f, 128, 128}, {1.0f, 255, 255}, {0.1f, 26, 26}};
   const std::uint8_t z = 0;
   for (const Case& c : c8) {
-    DataProcessing_alpha_blend<-1, -1, -1> op;
+    DataProcessing_alpha_blend<kTypeU8, kTypeU8, kTypeU8> op;
     op.setOpacity(c.k);
     alignas(16) std::uint8_t a[64] = {}, b[64], d[64];
     std::memset(b, 255, 64);
@@ -204,22 +204,22 @@ TEST(AlphaBlend, ScaledInput2) {
   std::memset(b8, 255, 64);
   alignas(16) std::uint16_t d16[64];
   const int e16[2] = {16, 1};
-  Simd::alphaScale<-2, -1>(e16, d16, b8, 0.7f);
+  Simd::alphaScale<kTypeU16, kTypeU8>(e16, d16, b8, 0.7f);
   EXPECT_EQ(d16[0], 45746);
   alignas(16) float df[64];
-  Simd::alphaScale<-3, -1>(e16, df, b8, 0.7f);
+  Simd::alphaScale<kTypeF32, kTypeU8>(e16, df, b8, 0.7f);
   EXPECT_EQ(df[0], 178 * kC8);
   alignas(16) std::uint16_t s16[64];
   for (auto& x : s16) x = 65535;
-  Simd::alphaScale<-2, -2>(e16, d16, s16, 0.3f);
+  Simd::alphaScale<kTypeU16, kTypeU16>(e16, d16, s16, 0.3f);
   EXPECT_EQ(d16[0], 19660);
   alignas(16) std::uint8_t d8[64];
   s16[0] = 129, s16[1] = 130;
-  Simd::alphaScale<-1, -2>(e16, d8, s16, 1.0f);
+  Simd::alphaScale<kTypeU8, kTypeU16>(e16, d8, s16, 1.0f);
   EXPECT_EQ(d8[0], 0);
   EXPECT_EQ(d8[1], 1);
   EXPECT_EQ(d8[2], 255);
-  Simd::alphaScale<-1, -1>(e16, d8, b8, 0.0f);
+  Simd::alphaScale<kTypeU8, kTypeU8>(e16, d8, b8, 0.0f);
   EXPECT_EQ(d8[5], 0);
 }
 
@@ -229,11 +229,11 @@ TEST(AlphaBlend, ExtentsWriteOnlyTheirArea) {
   std::memset(b, 128, sizeof b);
   std::memset(d, 7, sizeof d);
   const int e[2] = {48, 5};
-  Simd::alphaUnion<-1, -1, -1>(e, d, a, b);
+  Simd::alphaUnion<kTypeU8, kTypeU8, kTypeU8>(e, d, a, b);
   for (int i = 0; i < 64 * 6; ++i) ASSERT_EQ(d[i], (i % 64 < 48 && i < 64 * 5) ? 192 : 7) << i;
   std::memset(d, 7, sizeof d);
   const int none[2] = {16, 0};
-  DataProcessing_alpha_blend<-1, -1, -1> op;
+  DataProcessing_alpha_blend<kTypeU8, kTypeU8, kTypeU8> op;
   op.setMode(2);
   op.process(d, a, b, none, 0);
   EXPECT_EQ(op.mode(), 0);
@@ -285,7 +285,7 @@ TEST(AlphaBlend, KernelsMatchTheirReferenceForEveryTriple) {
 // with the fraction constants), both paths: they differ only at ties.
 TEST(AlphaBlend, ExhaustiveFullOpacityUnion8) {
   alignas(16) std::uint8_t a[4096], b[4096], k[4096], l[4096];
-  DataProcessing_alpha_blend<-1, -1, -1> op;
+  DataProcessing_alpha_blend<kTypeU8, kTypeU8, kTypeU8> op;
   for (int a0 = 0; a0 < 256; a0 += 16) {
     for (int i = 0; i < 4096; ++i) a[i] = std::uint8_t(a0 + (i >> 8)), b[i] = std::uint8_t(i);
     const int run[2] = {4096, 1}, col[2] = {1, 64};

@@ -9,7 +9,7 @@
 
 using namespace Tavro::DataStorage;
 using DissolveRule::threshold;
-using Dissolve88 = DataProcessing_alpha_dissolve<-1, -1>;
+using Dissolve88 = DataProcessing_alpha_dissolve<kTypeU8, kTypeU8>;
 
 TEST(AlphaDissolve, ThresholdsWorkedValues) {
   EXPECT_EQ(threshold(1, 0, 1, 0), 55198);
@@ -22,13 +22,13 @@ TEST(AlphaDissolve, ThresholdsWorkedValues) {
 TEST(AlphaDissolve, FactorySeedAndOpacity) {
   {
     OpsTest::DsMessages log;
-    EXPECT_FALSE(createAlphaDissolve(-1, -4, 9));
+    EXPECT_FALSE(createAlphaDissolve(kTypeU8, kTypeF64, 9));
     ASSERT_EQ(log.messages().size(), 1);
     EXPECT_EQ(log.messages()[0], "( -1, -4 ) unsupported parameters type\n");
   }
-  auto zero = createAlphaDissolve(-1, -1, 0);
-  auto one = createAlphaDissolve(-1, -1, 1);
-  auto seven = createAlphaDissolve(-1, -1, 7);
+  auto zero = createAlphaDissolve(kTypeU8, kTypeU8, 0);
+  auto one = createAlphaDissolve(kTypeU8, kTypeU8, 1);
+  auto seven = createAlphaDissolve(kTypeU8, kTypeU8, 7);
   EXPECT_EQ(static_cast<Dissolve88*>(zero.get())->seed(), 1u);
   EXPECT_EQ(static_cast<Dissolve88*>(seven.get())->seed(), 7u);
   EXPECT_EQ(zero->opacity, 0.0f);
@@ -38,9 +38,9 @@ TEST(AlphaDissolve, FactorySeedAndOpacity) {
   EXPECT_EQ(zero->argType(0), -1);
   EXPECT_EQ(zero->argType(2), 0);
 
-  DataProcessing_alpha_dissolve<-1, -1> a8;
-  DataProcessing_alpha_dissolve<-1, -2> a16;
-  DataProcessing_alpha_dissolve<-1, -3> af;
+  DataProcessing_alpha_dissolve<kTypeU8, kTypeU8> a8;
+  DataProcessing_alpha_dissolve<kTypeU8, kTypeU16> a16;
+  DataProcessing_alpha_dissolve<kTypeU8, kTypeF32> af;
   a8.setOpacity(0.001f);
   a16.setOpacity(0.001f);
   af.setOpacity(0.001f);
@@ -55,7 +55,7 @@ TEST(AlphaDissolve, FactorySeedAndOpacity) {
 }
 
 TEST(AlphaDissolve, Classify) {
-  DataProcessing_alpha_dissolve<-2, -1> op;
+  DataProcessing_alpha_dissolve<kTypeU16, kTypeU8> op;
   const std::uint8_t z = 0, full = 255, mid = 128;
   op.setOpacity(1.0f);
   EXPECT_EQ(op.classify(&z), 1);
@@ -83,21 +83,21 @@ void firstThree(const Sample<T1> (&row)[3], double want) {
 }
 
 TEST(AlphaDissolve, WorkedRows) {
-  firstThree<-1, -1>({215, 86, 151}, 255);
-  firstThree<-1, -1>({214, 85, 150}, 0);
-  firstThree<-2, -1>({215, 86, 151}, 65535);
-  firstThree<-3, -1>({215, 86, 151}, 1.0);
-  firstThree<-3, -1>({214, 85, 150}, 0.0);
-  firstThree<-1, -2>({55198, 21972, 38710}, 255);
-  firstThree<-1, -2>({55197, 21971, 38709}, 0);
-  firstThree<-2, -2>({55198, 21972, 38710}, 65535);
+  firstThree<kTypeU8, kTypeU8>({215, 86, 151}, 255);
+  firstThree<kTypeU8, kTypeU8>({214, 85, 150}, 0);
+  firstThree<kTypeU16, kTypeU8>({215, 86, 151}, 65535);
+  firstThree<kTypeF32, kTypeU8>({215, 86, 151}, 1.0);
+  firstThree<kTypeF32, kTypeU8>({214, 85, 150}, 0.0);
+  firstThree<kTypeU8, kTypeU16>({55198, 21972, 38710}, 255);
+  firstThree<kTypeU8, kTypeU16>({55197, 21971, 38709}, 0);
+  firstThree<kTypeU16, kTypeU16>({55198, 21972, 38710}, 65535);
   // A float alpha above 1 saturates to full coverage.
-  firstThree<-1, -3>({1.5f, 1.5f, 1.5f}, 255);
-  firstThree<-1, -3>({0.0f, -0.0f, -1.0f}, 0);
+  firstThree<kTypeU8, kTypeF32>({1.5f, 1.5f, 1.5f}, 255);
+  firstThree<kTypeU8, kTypeF32>({0.0f, -0.0f, -1.0f}, 0);
 }
 
 TEST(AlphaDissolve, PatternDependsOnTileAndIsRepeatable) {
-  DataProcessing_alpha_dissolve<-1, -1> op;
+  DataProcessing_alpha_dissolve<kTypeU8, kTypeU8> op;
   op.setOpacity(0.5f);
   std::uint8_t s[64 * 64];
   std::memset(s, 200, sizeof s);
@@ -129,7 +129,7 @@ TEST(AlphaDissolve, PatternDependsOnTileAndIsRepeatable) {
 }
 
 TEST(AlphaDissolve, ZeroAlphaIsZeroFullAlphaIsFull) {
-  DataProcessing_alpha_dissolve<-2, -1> op;
+  DataProcessing_alpha_dissolve<kTypeU16, kTypeU8> op;
   op.setOpacity(1.0f);
   std::uint8_t s[4096];
   std::uint16_t d[4096];

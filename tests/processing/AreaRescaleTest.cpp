@@ -49,10 +49,10 @@ class AreaRescaleSizes : public ::testing::TestWithParam<Sizes> {};
 TEST_P(AreaRescaleSizes, MatchesTheOverlapModel) {
   const Sizes s = GetParam();
   PixelPlane src = randomPlane<uint8_t>(0x1C, s.sw, s.sh, 11);
-  PixelPlane dst(0x1C, -1, s.dw, s.dh);
+  PixelPlane dst(0x1C, kTypeU8, s.dw, s.dh);
   rescaleSumming<uint8_t>(src, dst, nullptr, false);
   PixelPlane srcF = randomPlane<float>(0x2002, s.sw, s.sh, 12);
-  PixelPlane dstF(0x2002, -3, s.dw, s.dh);
+  PixelPlane dstF(0x2002, kTypeF32, s.dw, s.dh);
   rescaleSumming<float>(srcF, dstF, nullptr, true);
   const auto a = channelData<float>(srcF, 13);
   for (int id : {2, 3, 4}) {
@@ -79,7 +79,7 @@ INSTANTIATE_TEST_SUITE_P(Ratios, AreaRescaleSizes,
 
 TEST(AreaRescale, HalfSizeIsTheRoundedMeanOfEachBlock) {
   PixelPlane src = randomPlane<uint16_t>(0x2, 140, 90, 3);
-  PixelPlane dst(0x2, -2, 70, 45);
+  PixelPlane dst(0x2, kTypeU16, 70, 45);
   rescaleSumming<uint16_t>(src, dst, nullptr, false);
   const auto in = channelData<uint16_t>(src, 1), out = channelData<uint16_t>(dst, 1);
   for (int y = 0; y < 45; ++y)
@@ -93,10 +93,10 @@ TEST(AreaRescale, HalfSizeIsTheRoundedMeanOfEachBlock) {
 TEST(AreaRescale, AlphaWeightsTheColour) {
   // A colour next to transparent samples keeps its own colour; a fully
   // transparent footprint gives colour 0 and alpha 0.
-  PixelPlane src(0x2002, -1, 4, 2);
+  PixelPlane src(0x2002, kTypeU8, 4, 2);
   setChannelData<uint8_t>(src, 1, {200, 7, 9, 9, 200, 7, 9, 9});
   setChannelData<uint8_t>(src, 13, {255, 0, 0, 0, 255, 0, 0, 0});
-  PixelPlane dst(0x2002, -1, 2, 1);
+  PixelPlane dst(0x2002, kTypeU8, 2, 1);
   rescaleSumming<uint8_t>(src, dst, nullptr, false);
   EXPECT_EQ(channelData<uint8_t>(dst, 1), (std::vector<uint8_t>{200, 0}));
   EXPECT_EQ(channelData<uint8_t>(dst, 13), (std::vector<uint8_t>{128, 0}));
@@ -106,7 +106,7 @@ TEST(AreaRescale, UniformChannelsAreFilledAndUniformAlphaWeighsNothing) {
   PixelPlane src = randomPlane<uint8_t>(0x2002, 50, 50, 8);
   const uint8_t zero = 0;
   src.writableChannel(13)->fill(Rect(0, 0, 50, 50), &zero);
-  PixelPlane dst(0x2002, -1, 25, 25);
+  PixelPlane dst(0x2002, kTypeU8, 25, 25);
   rescaleSumming<uint8_t>(src, dst, nullptr, false);
   uint8_t a = 1;
   EXPECT_TRUE(dst.channel(13)->isUniform(&a));
@@ -117,7 +117,7 @@ TEST(AreaRescale, UniformChannelsAreFilledAndUniformAlphaWeighsNothing) {
 }
 
 TEST(AreaRescale, FloatClampUnit) {
-  PixelPlane src(0x2, -3, 4, 1), clamped(0x2, -3, 2, 1), raw(0x2, -3, 2, 1);
+  PixelPlane src(0x2, kTypeF32, 4, 1), clamped(0x2, kTypeF32, 2, 1), raw(0x2, kTypeF32, 2, 1);
   setChannelData<float>(src, 1, {1.5f, 1.5f, -0.5f, -0.25f});
   rescaleSumming<float>(src, clamped, nullptr, true);
   rescaleSumming<float>(src, raw, nullptr, false);
@@ -126,18 +126,18 @@ TEST(AreaRescale, FloatClampUnit) {
 }
 
 TEST(AreaRescale, IndexChannelIsNeverBlended) {
-  PixelPlane src(1u << 12, -1, 64, 64);
+  PixelPlane src(1u << 12, kTypeU8, 64, 64);
   std::vector<uint8_t> v(64 * 64);
   for (int i = 0; i < 64 * 64; ++i) v[size_t(i)] = ((i % 64) + (i / 64)) % 2 ? 100 : 3;
   setChannelData(src, 12, v);
-  PixelPlane dst(1u << 12, -1, 25, 19);
+  PixelPlane dst(1u << 12, kTypeU8, 25, 19);
   rescaleSumming<uint8_t>(src, dst, nullptr, false);
   for (uint8_t x : channelData<uint8_t>(dst, 12)) ASSERT_TRUE(x == 100 || x == 3) << int(x);
 }
 
 TEST(AreaRescale, SameResultWithOneAndSixteenWorkers) {
   PixelPlane src = randomPlane<uint16_t>(0x201C, 500, 400, 21);
-  PixelPlane one(0x201C, -2, 171, 133), many(0x201C, -2, 171, 133);
+  PixelPlane one(0x201C, kTypeU16, 171, 133), many(0x201C, kTypeU16, 171, 133);
   const int32_t saved = Tavro::MT::workerCount;
   Tavro::MT::workerCount = 1;
   rescaleSumming<uint16_t>(src, one, nullptr, false);

@@ -38,6 +38,7 @@ using CombinerTest::Samples;
 using CombinerTest::typesText;
 using CombinerTest::valueOf;
 using Tavro::DataStorage::BaseDataProcessing;
+using Tavro::DataStorage::kTypeF32;
 namespace G = ArithmeticGolden;
 
 inline const char* nameOf(Mode m) {
@@ -61,7 +62,7 @@ inline BaseDataProcessing::ptr_t create(Mode m, int t0, int t1, int t3, int t4) 
   case Mode::Plus: return D::createPlus(t0, t1, t1, t3, t4);
   case Mode::LinearBurn: return D::createLinearBurn(t0, t1, t1, t3, t4);
   case Mode::PlusAb: return D::createPlusAb(t0, t1, t1, t3, t4);
-  case Mode::HSL: return D::createHSL(t0, t1, t1, t3, t4, -3);
+  case Mode::HSL: return D::createHSL(t0, t1, t1, t3, t4, kTypeF32);
   case Mode::Subtract: return D::createSubtract(t0, t1, t1, t3, t4);
   case Mode::Divide: return D::createDivide(t0, t1, t1, t3, t4);
   case Mode::Difference: return D::createDifference(t0, t1, t1, t3, t4);

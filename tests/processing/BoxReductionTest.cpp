@@ -62,9 +62,9 @@ class BoxReductionCases : public ::testing::TestWithParam<Case> {};
 TEST_P(BoxReductionCases, IntegerMeansRoundHalvesUp) {
   const Case k = GetParam();
   const int dw = (k.sw + k.fx - 1) / k.fx, dh = (k.sh + k.fy - 1) / k.fy;
-  DataChannel src8 = randomChannel<uint8_t>(k.sw, k.sh, -1, 3);
-  DataChannel src16 = randomChannel<uint16_t>(k.sw, k.sh, -2, 4);
-  DataChannel dst8(dw, dh, -1), dst16(dw, dh, -2);
+  DataChannel src8 = randomChannel<uint8_t>(k.sw, k.sh, kTypeU8, 3);
+  DataChannel src16 = randomChannel<uint16_t>(k.sw, k.sh, kTypeU16, 4);
+  DataChannel dst8(dw, dh, kTypeU8), dst16(dw, dh, kTypeU16);
   reduceBoxed<uint8_t>(&src8, &dst8, k.fx, k.fy, nullptr);
   reduceBoxed<uint16_t>(&src16, &dst16, k.fx, k.fy, nullptr);
   const auto s8 = readAll<uint8_t>(src8), d8 = readAll<uint8_t>(dst8);
@@ -81,16 +81,16 @@ INSTANTIATE_TEST_SUITE_P(Sizes, BoxReductionCases,
                                            Case{131, 67, 2, 5}, Case{70, 300, 1, 3}));
 
 TEST(BoxReduction, WorkedValues) {
-  DataChannel src(5, 1, -1);
+  DataChannel src(5, 1, kTypeU8);
   const uint8_t row[5] = {10, 11, 13, 200, 201};
   setData(src, src.bounds(), row, 5);
-  DataChannel dst(2, 1, -1);
+  DataChannel dst(2, 1, kTypeU8);
   reduceBoxed<uint8_t>(&src, &dst, 3, 1, nullptr);
   const auto d = readAll<uint8_t>(dst);
   EXPECT_EQ(d[0], 11);   // (34 + 1) / 3
   EXPECT_EQ(d[1], 201);  // (401 + 1) / 2
 
-  DataChannel f(3, 1, -3), g(1, 1, -3);
+  DataChannel f(3, 1, kTypeF32), g(1, 1, kTypeF32);
   const float fr[3] = {0.1f, 0.2f, 0.4f};
   setData(f, f.bounds(), fr, sizeof fr);
   reduceBoxed<float>(&f, &g, 3, 1, nullptr);
@@ -98,8 +98,8 @@ TEST(BoxReduction, WorkedValues) {
 }
 
 TEST(BoxReduction, SameResultWithOneAndSixteenWorkers) {
-  DataChannel src = randomChannel<float>(700, 500, -3, 9);
-  DataChannel one(234, 167, -3), many(234, 167, -3);
+  DataChannel src = randomChannel<float>(700, 500, kTypeF32, 9);
+  DataChannel one(234, 167, kTypeF32), many(234, 167, kTypeF32);
   const int32_t saved = Tavro::MT::workerCount;
   Tavro::MT::workerCount = 1;
   reduceBoxed<float>(&src, &one, 3, 3, nullptr);
@@ -114,20 +114,20 @@ TEST(BoxReduction, LargeImageToThumbnailAndToOneSample) {
   // tiles keep the memory small; the boxes are what would overflow a 32-bit
   // sum and a scratch block sized by the factors.
   const int W = 12000, H = 9000;
-  DataChannel src16(W, H, -2), srcF(W, H, -3);
+  DataChannel src16(W, H, kTypeU16), srcF(W, H, kTypeF32);
   const uint16_t full = 65535;
   const float half = 0.5f, quarter = 0.25f;
   src16.fill(Rect(0, 0, W / 2, H), &full);
   srcF.fill(Rect(0, 0, W / 2, H), &half);
   srcF.fill(Rect(W / 2, 0, W, H), &quarter);
 
-  DataChannel one16(1, 1, -2), oneF(1, 1, -3);
+  DataChannel one16(1, 1, kTypeU16), oneF(1, 1, kTypeF32);
   reduceBoxed<uint16_t>(&src16, &one16, W, H, nullptr);
   reduceBoxed<float>(&srcF, &oneF, W, H, nullptr);
   EXPECT_EQ(readAll<uint16_t>(one16)[0], 32768);  // 32767.5 rounds up
   EXPECT_FLOAT_EQ(readAll<float>(oneF)[0], 0.375f);
 
-  DataChannel thumb(120, 90, -2);
+  DataChannel thumb(120, 90, kTypeU16);
   reduceBoxed<uint16_t>(&src16, &thumb, 100, 100, nullptr);
   const auto t = readAll<uint16_t>(thumb);
   EXPECT_EQ(t[0], 65535);
@@ -137,8 +137,8 @@ TEST(BoxReduction, LargeImageToThumbnailAndToOneSample) {
 }
 
 TEST(BoxReduction, ProgressStepsPerTileAndEmptyDestinations) {
-  DataChannel src = randomChannel<uint8_t>(300, 300, -1, 5);
-  DataChannel dst(150, 150, -1);
+  DataChannel src = randomChannel<uint8_t>(300, 300, kTypeU8, 5);
+  DataChannel dst(150, 150, kTypeU8);
   ProgressData progress;
   reduceBoxed<uint8_t>(&src, &dst, 2, 2, &progress);
   EXPECT_EQ(progress.depth(), 0u);
@@ -147,7 +147,7 @@ TEST(BoxReduction, ProgressStepsPerTileAndEmptyDestinations) {
   counting.pushRange();
   reduceBoxed<uint8_t>(&src, &dst, 2, 2, &counting);
   counting.pushRange();
-  DataChannel empty(0, 5, -1);
+  DataChannel empty(0, 5, kTypeU8);
   reduceBoxed<uint8_t>(&src, &empty, 2, 2, &counting);
   EXPECT_EQ(counting.done.load(), 0);
 }

@@ -36,7 +36,7 @@ private:
 }  // namespace
 
 TEST(ChannelDrivers, EmptyRegionChecksOnlyTheDestination) {
-  DataChannel dst(64, 64, -1), in(64, 64, -2);
+  DataChannel dst(64, 64, kTypeU8), in(64, 64, kTypeU16);
   Recorder op(1);
   ChannelTarget t{&dst, Region()};
   applyToChannels1(&op, t, {&in, 0, 0});  // the input's type mismatch is not looked at
@@ -44,7 +44,7 @@ TEST(ChannelDrivers, EmptyRegionChecksOnlyTheDestination) {
 }
 
 TEST(ChannelDriversDeathTest, MismatchedOperandTypesAreFatal) {
-  DataChannel d8(64, 64, -1), d16(64, 64, -2);
+  DataChannel d8(64, 64, kTypeU8), d16(64, 64, kTypeU16);
   Recorder op(2);
   ChannelTarget bad{&d16, regionOf({{0, 0, 8, 8}})};
   EXPECT_DEATH(applyToChannels2(&op, bad, {&d8, 0, 0}, {&d8, 0, 0}),
@@ -56,24 +56,24 @@ TEST(ChannelDriversDeathTest, MismatchedOperandTypesAreFatal) {
 
 TEST(ChannelDrivers, OffsetInputClipsAndFillsOutside) {
   for (bool fill : {false, true}) {
-    DataChannel dst(100, 100, -1), in(100, 100, -1);
-    fillValue<-1>(dst, 7);
-    fillRandom<-1>(in, 3);
+    DataChannel dst(100, 100, kTypeU8), in(100, 100, kTypeU8);
+    fillValue<kTypeU8>(dst, 7);
+    fillRandom<kTypeU8>(in, 3);
     Recorder op(1);
     ChannelTarget t{&dst, regionOf({{0, 0, 100, 100}}), fill, 200};
     applyToChannels1(&op, t, {&in, 10, -5});
     for (int y = 0; y < 100; ++y)
       for (int x = 0; x < 100; ++x) {
         const bool inside = x >= 10 && y < 95;
-        const int want = inside ? get<-1>(in, x - 10, y + 5) : fill ? 200 : 7;
-        ASSERT_EQ(get<-1>(dst, x, y), want) << x << "," << y << " fill " << fill;
+        const int want = inside ? get<kTypeU8>(in, x - 10, y + 5) : fill ? 200 : 7;
+        ASSERT_EQ(get<kTypeU8>(dst, x, y), want) << x << "," << y << " fill " << fill;
       }
   }
 }
 
 TEST(ChannelDrivers, NothingProcessableFillsTheWholeRegion) {
-  DataChannel dst(64, 64, -2), in(10, 10, -1);
-  fillValue<-2>(dst, 5);
+  DataChannel dst(64, 64, kTypeU16), in(10, 10, kTypeU8);
+  fillValue<kTypeU16>(dst, 5);
   Recorder op(1);
   op.extents.clear();
   struct Op16 : Recorder {
@@ -83,15 +83,15 @@ TEST(ChannelDrivers, NothingProcessableFillsTheWholeRegion) {
   ChannelTarget t{&dst, regionOf({{0, 0, 30, 30}}), true, 2};
   applyToChannels1(&op16, t, {&in, 40, 40});  // the input lies wholly outside
   EXPECT_TRUE(op16.extents.empty());
-  EXPECT_EQ(get<-2>(dst, 0, 0), 514);
-  EXPECT_EQ(get<-2>(dst, 29, 29), 514);
-  EXPECT_EQ(get<-2>(dst, 30, 30), 5);
+  EXPECT_EQ(get<kTypeU16>(dst, 0, 0), 514);
+  EXPECT_EQ(get<kTypeU16>(dst, 29, 29), 514);
+  EXPECT_EQ(get<kTypeU16>(dst, 30, 30), 5);
 }
 
 TEST(ChannelDrivers, OffsetByOneSplitsTilesIntoTwoPieces) {
-  DataChannel dst(192, 64, -1), in(192, 64, -1);
-  fillRandom<-1>(in, 9);
-  fillRandom<-1>(dst, 10);
+  DataChannel dst(192, 64, kTypeU8), in(192, 64, kTypeU8);
+  fillRandom<kTypeU8>(in, 9);
+  fillRandom<kTypeU8>(dst, 10);
   Recorder op(1);
   ChannelTarget t{&dst, regionOf({{0, 0, 192, 64}})};
   applyToChannels1(&op, t, {&in, 1, 0});
@@ -100,12 +100,12 @@ TEST(ChannelDrivers, OffsetByOneSplitsTilesIntoTwoPieces) {
   const std::vector<std::pair<int, int>> want = {{63, 64}, {1, 64}, {63, 64}, {1, 64}, {63, 64}};
   EXPECT_EQ(op.extents, want);
   EXPECT_EQ(op.tiles, (std::vector<int>{0, 1, 1, 2, 2}));
-  for (int x = 1; x < 192; ++x) ASSERT_EQ(get<-1>(dst, x, 17), get<-1>(in, x - 1, 17));
+  for (int x = 1; x < 192; ++x) ASSERT_EQ(get<kTypeU8>(dst, x, 17), get<kTypeU8>(in, x - 1, 17));
 }
 
 TEST(ChannelDrivers, WholeRowsArriveAsOneRun) {
-  DataChannel dst(64, 64, -1), in(64, 64, -1);
-  fillRandom<-1>(in, 1);
+  DataChannel dst(64, 64, kTypeU8), in(64, 64, kTypeU8);
+  fillRandom<kTypeU8>(in, 1);
   Recorder op(1);
   ChannelTarget t{&dst, regionOf({{0, 5, 64, 15}, {3, 20, 13, 23}})};
   applyToChannels1(&op, t, {&in, 0, 0});
@@ -113,9 +113,9 @@ TEST(ChannelDrivers, WholeRowsArriveAsOneRun) {
 }
 
 TEST(ChannelDrivers, ClassifyResultsShareFillCopyAndLeave) {
-  DataChannel in(128, 64, -1), dst(128, 64, -1);
-  fillRandom<-1>(in, 4);
-  fillValue<-1>(dst, 9);
+  DataChannel in(128, 64, kTypeU8), dst(128, 64, kTypeU8);
+  fillRandom<kTypeU8>(in, 4);
+  fillValue<kTypeU8>(dst, 9);
   // Uniform input tile 1, per-pixel tile 0.
   const std::uint8_t u = 77;
   in.fillTile(1, &u);
@@ -124,7 +124,7 @@ TEST(ChannelDrivers, ClassifyResultsShareFillCopyAndLeave) {
     ChannelTarget t{&dst, regionOf({{0, 0, 128, 64}})};
     applyToChannels1(&op, t, {&in, 0, 0});
     EXPECT_EQ(op.classified.size(), 1u);  // only the uniform tile is asked
-    EXPECT_EQ(get<-1>(dst, 70, 3), 9);
+    EXPECT_EQ(get<kTypeU8>(dst, 70, 3), 9);
   }
   {
     // -1 on a whole tile: a uniform tile of the one computed value (77).
@@ -132,18 +132,18 @@ TEST(ChannelDrivers, ClassifyResultsShareFillCopyAndLeave) {
     ChannelTarget t{&dst, regionOf({{0, 0, 128, 64}})};
     applyToChannels1(&op, t, {&in, 0, 0});
     EXPECT_TRUE(dst.isTileUniform(1));
-    EXPECT_EQ(get<-1>(dst, 100, 60), 77);
+    EXPECT_EQ(get<kTypeU8>(dst, 100, 60), 77);
     EXPECT_EQ(op.extents.back(), std::make_pair(1, 1));
   }
   {
     // 1 with trivial: per-pixel tile shared, uniform tile filled.
-    DataChannel d2(128, 64, -1);
+    DataChannel d2(128, 64, kTypeU8);
     Recorder op(1, 1, true);
     ChannelTarget t{&d2, regionOf({{0, 0, 128, 64}})};
     applyToChannels1(&op, t, {&in, 0, 0});
     EXPECT_EQ(d2.tileIdentity(0), in.tileIdentity(0));
     EXPECT_TRUE(d2.isTileUniform(1));
-    EXPECT_EQ(get<-1>(d2, 5, 5), get<-1>(in, 5, 5));
+    EXPECT_EQ(get<kTypeU8>(d2, 5, 5), get<kTypeU8>(in, 5, 5));
     EXPECT_TRUE(op.extents.empty());
   }
   {
@@ -152,31 +152,31 @@ TEST(ChannelDrivers, ClassifyResultsShareFillCopyAndLeave) {
       Op() : Recorder(1, 1, true) {}
       int argType(int i) const override { return i == 0 ? -2 : i == 1 ? -1 : 0; }
     } op;
-    DataChannel d16(128, 64, -2);
+    DataChannel d16(128, 64, kTypeU16);
     ChannelTarget t{&d16, regionOf({{10, 10, 100, 20}})};
     applyToChannels1(&op, t, {&in, 0, 0});
-    EXPECT_EQ(get<-2>(d16, 11, 11), get<-1>(in, 11, 11) * 257);
-    EXPECT_EQ(get<-2>(d16, 80, 15), 77 * 257);
-    EXPECT_EQ(get<-2>(d16, 5, 5), 0);
+    EXPECT_EQ(get<kTypeU16>(d16, 11, 11), get<kTypeU8>(in, 11, 11) * 257);
+    EXPECT_EQ(get<kTypeU16>(d16, 80, 15), 77 * 257);
+    EXPECT_EQ(get<kTypeU16>(d16, 5, 5), 0);
   }
 }
 
 TEST(ChannelDrivers, WritingIntoItsOwnInputKeepsTheTile) {
-  DataChannel c(64, 64, -1);
-  fillRandom<-1>(c, 12);
-  const std::uint8_t before = get<-1>(c, 33, 44);
+  DataChannel c(64, 64, kTypeU8);
+  fillRandom<kTypeU8>(c, 12);
+  const std::uint8_t before = get<kTypeU8>(c, 33, 44);
   Recorder op(1, 1, true);
   ChannelTarget t{&c, regionOf({{0, 0, 64, 64}})};
   applyToChannels1(&op, t, {&c, 0, 0});
-  EXPECT_EQ(get<-1>(c, 33, 44), before);
+  EXPECT_EQ(get<kTypeU8>(c, 33, 44), before);
   EXPECT_TRUE(op.extents.empty());
 }
 
 TEST(ChannelDrivers, ProgressCountsVisitsAndCancels) {
-  DataChannel in(192, 64, -1);
-  fillRandom<-1>(in, 5);
+  DataChannel in(192, 64, kTypeU8);
+  fillRandom<kTypeU8>(in, 5);
   {
-    DataChannel dst(192, 64, -1);
+    DataChannel dst(192, 64, kTypeU8);
     BaseProgressData p;
     Recorder op(1);
     // Two rectangles touching tile 0: two visits, both counted.
@@ -186,7 +186,7 @@ TEST(ChannelDrivers, ProgressCountsVisitsAndCancels) {
     EXPECT_EQ(p.done.load(), 4);
   }
   {
-    DataChannel dst(192, 64, -1);
+    DataChannel dst(192, 64, kTypeU8);
     BaseProgressData p;
     p.cancel();
     Recorder op(1);
@@ -196,28 +196,28 @@ TEST(ChannelDrivers, ProgressCountsVisitsAndCancels) {
     EXPECT_EQ(p.total, 0);
   }
   {
-    DataChannel dst(192, 64, -1);
+    DataChannel dst(192, 64, kTypeU8);
     CancelAfter p(1);
     Recorder op(1);
     ChannelTarget t{&dst, regionOf({{0, 0, 192, 64}})};
     applyToChannels1(&op, t, {&in, 0, 0}, &p);
     EXPECT_EQ(op.tiles, std::vector<int>{0});
-    EXPECT_EQ(get<-1>(dst, 70, 0), 0);
+    EXPECT_EQ(get<kTypeU8>(dst, 70, 0), 0);
   }
 }
 
 TEST(ChannelDrivers, ThreeInputsAtDifferentOffsets) {
-  DataChannel a(200, 200, -1), b(200, 200, -1), c(200, 200, -1), dst(200, 200, -1);
-  fillRandom<-1>(a, 1);
-  fillRandom<-1>(b, 2);
-  fillRandom<-1>(c, 3);
+  DataChannel a(200, 200, kTypeU8), b(200, 200, kTypeU8), c(200, 200, kTypeU8), dst(200, 200, kTypeU8);
+  fillRandom<kTypeU8>(a, 1);
+  fillRandom<kTypeU8>(b, 2);
+  fillRandom<kTypeU8>(c, 3);
   Recorder op(3);
   ChannelTarget t{&dst, regionOf({{0, 0, 200, 200}})};
   applyToChannels3(&op, t, {&a, 3, 0}, {&b, 0, 7}, {&c, -5, -9});
   for (int y = 7; y < 191; y += 3)
     for (int x = 3; x < 195; x += 5) {
-      const unsigned want = get<-1>(a, x - 3, y) + get<-1>(b, x, y - 7) + get<-1>(c, x + 5, y + 9);
-      ASSERT_EQ(get<-1>(dst, x, y), std::uint8_t(want)) << x << "," << y;
+      const unsigned want = get<kTypeU8>(a, x - 3, y) + get<kTypeU8>(b, x, y - 7) + get<kTypeU8>(c, x + 5, y + 9);
+      ASSERT_EQ(get<kTypeU8>(dst, x, y), std::uint8_t(want)) << x << "," << y;
     }
   for (const auto& e : op.extents) EXPECT_TRUE(e.first * e.second > 0);
 }

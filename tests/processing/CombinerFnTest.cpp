@@ -28,7 +28,7 @@ const float kInf = std::numeric_limits<float>::infinity();
 // The frame object behind a family's all-8-bit member.
 template <class Func, class Kernel>
 const float* effectiveOf(BaseDataProcessing* op) {
-  auto* f = dynamic_cast<DataProcessing_combiner_fn<Func, Kernel, -1, -1, -1, -1, -1>*>(op);
+  auto* f = dynamic_cast<DataProcessing_combiner_fn<Func, Kernel, kTypeU8, kTypeU8, kTypeU8, kTypeU8, kTypeU8>*>(op);
   return f ? &f->effectiveOpacity : nullptr;
 }
 
@@ -474,11 +474,12 @@ Tavro::Detail::Region regionOf(const Rect& r) {
 TEST(CombinerFn, ThroughThePlaneDriver) {
   for (const Family& f : kFamilies) {
     SCOPED_TRACE(f.name);
-    DataChannel x1(128, 64, -1), a1(128, 64, -1), x2(128, 64, -1), a2(128, 64, -1), dst(128, 64, -1);
-    OpsTest::fillRandom<-1>(x1, 1);
-    OpsTest::fillRandom<-1>(a1, 2);
-    OpsTest::fillRandom<-1>(x2, 3);
-    OpsTest::fillRandom<-1>(a2, 4);
+    DataChannel x1(128, 64, kTypeU8), a1(128, 64, kTypeU8), x2(128, 64, kTypeU8), a2(128, 64, kTypeU8),
+        dst(128, 64, kTypeU8);
+    OpsTest::fillRandom<kTypeU8>(x1, 1);
+    OpsTest::fillRandom<kTypeU8>(a1, 2);
+    OpsTest::fillRandom<kTypeU8>(x2, 3);
+    OpsTest::fillRandom<kTypeU8>(a2, 4);
     auto op = f.create(-1, -1, -1, -1, -1);
     op->setOpacity(0.9f);
     auto model = [&](int x, int y, bool kernel) {
@@ -486,10 +487,10 @@ TEST(CombinerFn, ThroughThePlaneDriver) {
                        -1,
                        -1,
                        -1,
-                       OpsTest::get<-1>(x1, x, y),
-                       OpsTest::get<-1>(a1, x, y),
-                       OpsTest::get<-1>(x2, x, y),
-                       OpsTest::get<-1>(a2, x, y)};
+                       OpsTest::get<kTypeU8>(x1, x, y),
+                       OpsTest::get<kTypeU8>(a1, x, y),
+                       OpsTest::get<kTypeU8>(x2, x, y),
+                       OpsTest::get<kTypeU8>(a2, x, y)};
       return kernel && G::hasKernel(f.mode) ? G::kernel(f.mode, p, false, 0.9f) : G::scalar(f.mode, p, false, 0.9f);
     };
 
@@ -497,14 +498,14 @@ TEST(CombinerFn, ThroughThePlaneDriver) {
     ProcessTarget t{dst, regionOf({27, 0, 128, 64})};
     applyToPlanes4(*op, t, {x1, {0, 0}}, {a1, {0, 0}}, {x2, {0, 0}}, {a2, {0, 0}});
     for (int y = 0; y < 64; ++y)
-      for (int x = 27; x < 128; ++x) ASSERT_EQ(OpsTest::get<-1>(dst, x, y), model(x, y, x >= 64)) << x << ',' << y;
+      for (int x = 27; x < 128; ++x) ASSERT_EQ(OpsTest::get<kTypeU8>(dst, x, y), model(x, y, x >= 64)) << x << ',' << y;
 
     // dst = x1: blended in place, the same samples.
     DataChannel inPlace(x1);
     ProcessTarget self{inPlace, regionOf({0, 0, 128, 64})};
     applyToPlanes4(*op, self, {inPlace, {0, 0}}, {a1, {0, 0}}, {x2, {0, 0}}, {a2, {0, 0}});
     for (int y = 0; y < 64; ++y)
-      for (int x = 0; x < 128; ++x) ASSERT_EQ(OpsTest::get<-1>(inPlace, x, y), model(x, y, true)) << x << ',' << y;
+      for (int x = 0; x < 128; ++x) ASSERT_EQ(OpsTest::get<kTypeU8>(inPlace, x, y), model(x, y, true)) << x << ',' << y;
 
     // A uniform a2 of 0 in tile 1: the tile takes x1 as it is.
     const std::uint8_t zero = 0;
@@ -512,7 +513,7 @@ TEST(CombinerFn, ThroughThePlaneDriver) {
     ProcessTarget all{dst, regionOf({0, 0, 128, 64})};
     applyToPlanes4(*op, all, {x1, {0, 0}}, {a1, {0, 0}}, {x2, {0, 0}}, {a2, {0, 0}});
     for (int y = 0; y < 64; ++y)
-      for (int x = 64; x < 128; ++x) ASSERT_EQ(OpsTest::get<-1>(dst, x, y), OpsTest::get<-1>(x1, x, y));
+      for (int x = 64; x < 128; ++x) ASSERT_EQ(OpsTest::get<kTypeU8>(dst, x, y), OpsTest::get<kTypeU8>(x1, x, y));
   }
 }
 

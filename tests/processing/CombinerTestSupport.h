@@ -35,6 +35,9 @@ namespace CombinerTest {
 
 using CombinerGolden::Mode;
 using Tavro::DataStorage::BaseDataProcessing;
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 
 struct Family {
   const char* name;
@@ -78,25 +81,25 @@ struct Samples {
   explicit Samples(int t, int n = 4096) : type(t), bytes(std::size_t(n) * sizeOf(t)) {}
   std::uint32_t get(int i) const {
     std::uint32_t v = 0;
-    if (type == -1) v = bytes[i];
-    if (type == -2) {
+    if (type == kTypeU8) v = bytes[i];
+    if (type == kTypeU16) {
       std::uint16_t w;
       std::memcpy(&w, &bytes[2 * std::size_t(i)], 2);
       v = w;
     }
-    if (type == -3) std::memcpy(&v, &bytes[4 * std::size_t(i)], 4);
+    if (type == kTypeF32) std::memcpy(&v, &bytes[4 * std::size_t(i)], 4);
     return v;
   }
   void set(int i, std::uint32_t v) {
-    if (type == -1) bytes[i] = static_cast<unsigned char>(v);
-    if (type == -2) {
+    if (type == kTypeU8) bytes[i] = static_cast<unsigned char>(v);
+    if (type == kTypeU16) {
       const std::uint16_t w = static_cast<std::uint16_t>(v);
       std::memcpy(&bytes[2 * std::size_t(i)], &w, 2);
     }
-    if (type == -3) std::memcpy(&bytes[4 * std::size_t(i)], &v, 4);
+    if (type == kTypeF32) std::memcpy(&bytes[4 * std::size_t(i)], &v, 4);
   }
   void setValue(int i, double v) {
-    if (type == -3)
+    if (type == kTypeF32)
       set(i, CombinerGolden::floatToBits(float(v)));
     else
       set(i, std::uint32_t(v));

@@ -62,13 +62,13 @@ TEST(Contract, OpacityForms) {
                {1.0f, 1.0f, 255, 65535}};
   for (const Case& c : cases) {
     EXPECT_EQ(Ops::clampedOpacity(c.v), c.clamped) << c.v;
-    EXPECT_EQ(Ops::integerOpacity<-1>(c.v), c.o8) << c.v;
-    EXPECT_EQ(Ops::integerOpacity<-2>(c.v), c.o16) << c.v;
+    EXPECT_EQ(Ops::integerOpacity<kTypeU8>(c.v), c.o8) << c.v;
+    EXPECT_EQ(Ops::integerOpacity<kTypeU16>(c.v), c.o16) << c.v;
   }
   EXPECT_FALSE(std::signbit(Ops::clampedOpacity(-0.0f)));
   // 254.5/255 and above count as full at 8 bits, below 1/510 as zero.
-  EXPECT_EQ(Ops::integerOpacity<-1>(0.99804f), 255);
-  EXPECT_EQ(Ops::integerOpacity<-1>(0.00195f), 0);
+  EXPECT_EQ(Ops::integerOpacity<kTypeU8>(0.99804f), 255);
+  EXPECT_EQ(Ops::integerOpacity<kTypeU8>(0.00195f), 0);
 }
 
 // The conversions and normalised products of the sample conventions; float
@@ -86,8 +86,8 @@ TEST(Contract, SampleConventions) {
     unsigned x, n;
   } nw[] = {{0, 0}, {129, 0}, {130, 1}, {386, 1}, {65407, 254}, {65408, 255}};
   for (const auto& c : nw) EXPECT_EQ(C::narrow16to8(std::uint16_t(c.x)), c.n) << c.x;
-  EXPECT_EQ(C::toUnit<-1>(255), 1.0f);
-  EXPECT_EQ(C::toUnit<-2>(65535), 1.0f);
+  EXPECT_EQ(C::toUnit<kTypeU8>(255), 1.0f);
+  EXPECT_EQ(C::toUnit<kTypeU16>(65535), 1.0f);
   struct ToInt {
     float v;
     int i8, i16;
@@ -95,7 +95,7 @@ TEST(Contract, SampleConventions) {
             {0.0019607842f, 1, 128},  // 255 * v is 0.49999997; + 0.5 rounds up to 1.0
             {1.5f, 255, 65535},      {-0.1f, 0, 0},      {2.0f, 255, 65535}};
   for (const auto& c : ti) {
-    EXPECT_EQ((C::convertSampleLoop<-1, -3>(c.v)), c.i8) << c.v;
-    EXPECT_EQ((C::convertSampleLoop<-2, -3>(c.v)), c.i16) << c.v;
+    EXPECT_EQ((C::convertSampleLoop<kTypeU8, kTypeF32>(c.v)), c.i8) << c.v;
+    EXPECT_EQ((C::convertSampleLoop<kTypeU16, kTypeF32>(c.v)), c.i16) << c.v;
   }
 }

@@ -66,7 +66,7 @@ class CubicRescaleChoice : public ::testing::TestWithParam<Choice> {};
 TEST_P(CubicRescaleChoice, PicksTheStageBySizes) {
   const Choice c = GetParam();
   PixelPlane src = randomPlane<uint8_t>(0x1C, c.W, c.H, 5);
-  PixelPlane dst(0x1C, -1, c.w, c.h);
+  PixelPlane dst(0x1C, kTypeU8, c.w, c.h);
   rescaleBSpline<uint8_t>(&src, &dst, nullptr, false);
   for (int id : {2, 3, 4}) {
     const auto out = channelData<uint8_t>(dst, id);
@@ -77,22 +77,22 @@ TEST_P(CubicRescaleChoice, PicksTheStageBySizes) {
       break;
     }
     case Method::Box: {
-      DataChannel ref(c.w, c.h, -1);
+      DataChannel ref(c.w, c.h, kTypeU8);
       reduceBoxed<uint8_t>(src.channel(id), &ref, std::max(1, c.W / c.w), std::max(1, c.H / c.h), nullptr);
       ASSERT_EQ(out, channelData<uint8_t>(ref));
       break;
     }
     case Method::Summing: {
-      PixelPlane ref(0x1C, -1, c.w, c.h);
+      PixelPlane ref(0x1C, kTypeU8, c.w, c.h);
       rescaleSumming<uint8_t>(src, ref, nullptr, false);
       ASSERT_EQ(out, channelData<uint8_t>(ref, id));
       break;
     }
     case Method::SummingThenCubic: {
       const int fx = c.W / c.w < 2 ? 1 : c.W / c.w, fy = c.H / c.h < 2 ? 1 : c.H / c.h;
-      PixelPlane mid(0x1C, -1, (c.W + fx - 1) / fx, (c.H + fy - 1) / fy);
+      PixelPlane mid(0x1C, kTypeU8, (c.W + fx - 1) / fx, (c.H + fy - 1) / fy);
       rescaleSumming<uint8_t>(src, mid, nullptr, false);
-      PixelPlane ref(0x1C, -1, c.w, c.h);
+      PixelPlane ref(0x1C, kTypeU8, c.w, c.h);
       rescaleBSpline<uint8_t>(&mid, &ref, nullptr, false);
       ASSERT_EQ(out, channelData<uint8_t>(ref, id));
       break;
@@ -113,14 +113,14 @@ INSTANTIATE_TEST_SUITE_P(Sizes, CubicRescaleChoice,
                                            Choice{200, 20, 50, 45, Method::SummingThenCubic}));
 
 TEST(CubicRescale, EqualSizesCopyExactly) {
-  PixelPlane src = randomPlane<float>(0x2002, 70, 66, 2), dst(0x2002, -3, 70, 66);
+  PixelPlane src = randomPlane<float>(0x2002, 70, 66, 2), dst(0x2002, kTypeF32, 70, 66);
   rescaleBSpline<float>(&src, &dst, nullptr, false);
   EXPECT_EQ(channelData<float>(dst, 1), channelData<float>(src, 1));
   EXPECT_EQ(channelData<float>(dst, 13), channelData<float>(src, 13));
 }
 
 TEST(CubicRescale, OneSampleDestinationIsTheRoundedMean) {
-  PixelPlane src = randomPlane<uint16_t>(0x2, 37, 23, 4), dst(0x2, -2, 1, 1);
+  PixelPlane src = randomPlane<uint16_t>(0x2, 37, 23, 4), dst(0x2, kTypeU16, 1, 1);
   rescaleBSpline<uint16_t>(&src, &dst, nullptr, false);
   uint64_t sum = 0;
   for (uint16_t v : channelData<uint16_t>(src, 1)) sum += v;
@@ -128,7 +128,7 @@ TEST(CubicRescale, OneSampleDestinationIsTheRoundedMean) {
 }
 
 TEST(CubicRescale, OvershootIsClampedExceptForUnclampedFloats) {
-  PixelPlane src8(0x2, -1, 8, 8), srcF(0x2, -3, 8, 8);
+  PixelPlane src8(0x2, kTypeU8, 8, 8), srcF(0x2, kTypeF32, 8, 8);
   std::vector<uint8_t> v8(64);
   std::vector<float> vF(64);
   for (int i = 0; i < 64; ++i) {
@@ -137,7 +137,7 @@ TEST(CubicRescale, OvershootIsClampedExceptForUnclampedFloats) {
   }
   setChannelData(src8, 1, v8);
   setChannelData(srcF, 1, vF);
-  PixelPlane dst8(0x2, -1, 40, 8), clamped(0x2, -3, 40, 8), raw(0x2, -3, 40, 8);
+  PixelPlane dst8(0x2, kTypeU8, 40, 8), clamped(0x2, kTypeF32, 40, 8), raw(0x2, kTypeF32, 40, 8);
   rescaleBSpline<uint8_t>(&src8, &dst8, nullptr, false);
   rescaleBSpline<float>(&srcF, &clamped, nullptr, true);
   rescaleBSpline<float>(&srcF, &raw, nullptr, false);
@@ -155,7 +155,7 @@ TEST(CubicRescale, OvershootIsClampedExceptForUnclampedFloats) {
 }
 
 TEST(CubicRescale, OneSampleWideSourceRepeatsAcrossEachRow) {
-  PixelPlane src = randomPlane<uint8_t>(0x2, 1, 10, 6), dst(0x2, -1, 9, 25);
+  PixelPlane src = randomPlane<uint8_t>(0x2, 1, 10, 6), dst(0x2, kTypeU8, 9, 25);
   rescaleBSpline<uint8_t>(&src, &dst, nullptr, false);
   const auto d = channelData<uint8_t>(dst, 1);
   for (int y = 0; y < 25; ++y)
@@ -163,7 +163,7 @@ TEST(CubicRescale, OneSampleWideSourceRepeatsAcrossEachRow) {
 }
 
 TEST(CubicRescale, UniformChannelsAreOnlyFilled) {
-  PixelPlane src(0x6, -2, 100, 100), dst(0x6, -2, 33, 250);
+  PixelPlane src(0x6, kTypeU16, 100, 100), dst(0x6, kTypeU16, 33, 250);
   const uint16_t a = 1234, b = 60000;
   src.writableChannel(1)->fill(src.channel(1)->bounds(), &a);
   src.writableChannel(2)->fill(src.channel(2)->bounds(), &b);
@@ -179,12 +179,12 @@ TEST(CubicRescale, UniformChannelsAreOnlyFilled) {
 }
 
 TEST(CubicRescale, IndexChannelIsPicked) {
-  PixelPlane src(1u << 12, -1, 20, 20);
+  PixelPlane src(1u << 12, kTypeU8, 20, 20);
   std::vector<uint8_t> v(400);
   for (int i = 0; i < 400; ++i) v[size_t(i)] = (i + i / 20) % 2 ? 9 : 200;
   setChannelData(src, 12, v);
   for (auto [w, h] : {std::pair{50, 45}, std::pair{7, 9}, std::pair{10, 10}}) {
-    PixelPlane dst(1u << 12, -1, w, h);
+    PixelPlane dst(1u << 12, kTypeU8, w, h);
     rescaleBSpline<uint8_t>(&src, &dst, nullptr, false);
     for (uint8_t x : channelData<uint8_t>(dst, 12)) ASSERT_TRUE(x == 9 || x == 200) << int(x);
   }
@@ -192,7 +192,7 @@ TEST(CubicRescale, IndexChannelIsPicked) {
 
 TEST(CubicRescale, SameResultWithOneAndSixteenWorkers) {
   PixelPlane src = randomPlane<float>(0x1C, 300, 500, 7);
-  PixelPlane one(0x1C, -3, 451, 701), many(0x1C, -3, 451, 701);
+  PixelPlane one(0x1C, kTypeF32, 451, 701), many(0x1C, kTypeF32, 451, 701);
   const int32_t saved = Tavro::MT::workerCount;
   Tavro::MT::workerCount = 1;
   rescaleBSpline<float>(&src, &one, nullptr, true);

@@ -8,6 +8,8 @@
 
 #include "tests/processing/ArithmeticTestSupport.h"
 
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using namespace ArithmeticTest;
 
 namespace {
@@ -86,10 +88,11 @@ TEST(Difference, Factory) {
 }
 
 TEST(DifferenceDeathTest, BackdropColourAndAlphaOfDifferentTypesIsFatal) {
-  EXPECT_DEATH(Tavro::DataStorage::createDifference(-1, -1, -2, -1, -1),
+  EXPECT_DEATH(Tavro::DataStorage::createDifference(kTypeU8, kTypeU8, kTypeU16, kTypeU8, kTypeU8),
                "Assert x1 channelType same as a1 channelType");
   // Decided before the unsupported types.
-  EXPECT_DEATH(Tavro::DataStorage::createDifference(7, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
+  EXPECT_DEATH(Tavro::DataStorage::createDifference(7, kTypeU8, kTypeU16, kTypeU8, kTypeU8),
+               "Assert x1 channelType same as a1 channelType");
 }
 
 TEST(Difference, GoldenModel) {

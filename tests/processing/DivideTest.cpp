@@ -4,6 +4,8 @@
 
 #include "tests/processing/ArithmeticTestSupport.h"
 
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using namespace ArithmeticTest;
 
 namespace {
@@ -60,9 +62,11 @@ TEST(Divide, Factory) {
 }
 
 TEST(DivideDeathTest, BackdropColourAndAlphaOfDifferentTypesIsFatal) {
-  EXPECT_DEATH(Tavro::DataStorage::createDivide(-1, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
+  EXPECT_DEATH(Tavro::DataStorage::createDivide(kTypeU8, kTypeU8, kTypeU16, kTypeU8, kTypeU8),
+               "Assert x1 channelType same as a1 channelType");
   // Decided before the unsupported types.
-  EXPECT_DEATH(Tavro::DataStorage::createDivide(7, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
+  EXPECT_DEATH(Tavro::DataStorage::createDivide(7, kTypeU8, kTypeU16, kTypeU8, kTypeU8),
+               "Assert x1 channelType same as a1 channelType");
 }
 
 TEST(Divide, GoldenModel) {

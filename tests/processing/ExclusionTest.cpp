@@ -86,7 +86,8 @@ TEST(Exclusion, ShorterFormRoundsDifferently) {
 // composite ((X1 A1) / A1, one ulp above X1); in a uniform zero tile the
 // driver copies x1 converted.
 TEST(Exclusion, BackdropPerPixelAndThroughClassify) {
-  DataChannel x1(128, 64, -1), a1(128, 64, -1), x2(128, 64, -1), a2(128, 64, -1), dst(128, 64, -3);
+  DataChannel x1(128, 64, kTypeU8), a1(128, 64, kTypeU8), x2(128, 64, kTypeU8), a2(128, 64, kTypeU8),
+      dst(128, 64, kTypeF32);
   const std::uint8_t seven = 7, three = 3, zero = 0, nine = 9;
   x1.fillTile(0, &seven);
   x1.fillTile(1, &seven);
@@ -96,14 +97,14 @@ TEST(Exclusion, BackdropPerPixelAndThroughClassify) {
   x2.fillTile(1, &nine);
   a2.fillTile(0, &zero);
   a2.fillTile(1, &zero);
-  OpsTest::set<-1>(a2, 63, 63, 255);  // tile 0 is not uniform
-  auto op = createExclusion(-3, -1, -1, -1, -1);
+  OpsTest::set<kTypeU8>(a2, 63, 63, 255);  // tile 0 is not uniform
+  auto op = createExclusion(kTypeF32, kTypeU8, kTypeU8, kTypeU8, kTypeU8);
   Tavro::Detail::Region r;
   r.add(Tavro::Detail::RectT<int>{0, 0, 128, 64});
   ProcessTarget t{dst, r};
   applyToPlanes4(*op, t, {x1, {0, 0}}, {a1, {0, 0}}, {x2, {0, 0}}, {a2, {0, 0}});
-  EXPECT_EQ(G::floatToBits(OpsTest::get<-3>(dst, 5, 5)), 0x3CE0E0E3u);
-  EXPECT_EQ(G::floatToBits(OpsTest::get<-3>(dst, 64 + 5, 5)), 0x3CE0E0E2u);
+  EXPECT_EQ(G::floatToBits(OpsTest::get<kTypeF32>(dst, 5, 5)), 0x3CE0E0E3u);
+  EXPECT_EQ(G::floatToBits(OpsTest::get<kTypeF32>(dst, 64 + 5, 5)), 0x3CE0E0E2u);
 }
 
 TEST(Exclusion, Factory) {
@@ -111,9 +112,11 @@ TEST(Exclusion, Factory) {
 }
 
 TEST(ExclusionDeathTest, BackdropColourAndAlphaOfDifferentTypesIsFatal) {
-  EXPECT_DEATH(Tavro::DataStorage::createExclusion(-1, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
+  EXPECT_DEATH(Tavro::DataStorage::createExclusion(kTypeU8, kTypeU8, kTypeU16, kTypeU8, kTypeU8),
+               "Assert x1 channelType same as a1 channelType");
   // Decided before the unsupported types.
-  EXPECT_DEATH(Tavro::DataStorage::createExclusion(7, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
+  EXPECT_DEATH(Tavro::DataStorage::createExclusion(7, kTypeU8, kTypeU16, kTypeU8, kTypeU8),
+               "Assert x1 channelType same as a1 channelType");
 }
 
 TEST(Exclusion, GoldenModel) {

@@ -38,7 +38,7 @@ TEST(HSL, MembersAnswerSixTypes) {
     for (int b : kTypes)
       for (int s : kTypes)
         for (int a2 : kTypes) {
-          auto op = createHSL(d, b, b, s, a2, -3);
+          auto op = createHSL(d, b, b, s, a2, kTypeF32);
           ASSERT_TRUE(op);
           EXPECT_EQ(op->refCount(), 1);
           EXPECT_EQ(op->opacity, 1.0f);
@@ -76,13 +76,13 @@ TEST(HSL, ClassifyTable) {
   };
   const std::uint8_t any = 200;
   for (const Row& r : rows) {
-    auto op = createHSL(-1, -1, -1, -1, -3, -3);
+    auto op = createHSL(kTypeU8, kTypeU8, kTypeU8, kTypeU8, kTypeF32, kTypeF32);
     op->setOpacity(r.opacity);
     EXPECT_EQ(op->classify(r.x1 ? &any : nullptr, r.a1, r.x2 ? &any : nullptr, r.a2, r.x3 ? &b : nullptr), r.want)
         << r.what;
   }
   // The four-input slots are the base's: the default answer, and no work.
-  auto op = createHSL(-1, -1, -1, -1, -1, -3);
+  auto op = createHSL(kTypeU8, kTypeU8, kTypeU8, kTypeU8, kTypeU8, kTypeF32);
   op->setOpacity(0.0f);
   EXPECT_EQ(op->classify(&any, &any, &any, &any), -1);
   std::uint8_t dst = 5;
@@ -100,19 +100,23 @@ TEST(HSL, UnsupportedTypesLogDstX1X2AndGiveNothing) {
                         {-1, -2, -3, -4, "( -1, -2, -3 ) unsupported parameters type\n"}};
   for (const Case& c : cases) {
     OpsTest::DsMessages log;
-    EXPECT_FALSE(createHSL(c.d, c.b, c.b, c.s, c.a2, -3));
+    EXPECT_FALSE(createHSL(c.d, c.b, c.b, c.s, c.a2, kTypeF32));
     ASSERT_EQ(log.messages().size(), 1);
     EXPECT_EQ(log.messages()[0], c.text);
   }
 }
 
 TEST(HSLDeathTest, ContractBreaksAreFatal) {
-  EXPECT_DEATH(createHSL(-1, -1, -2, -1, -1, -3), "Assert a1 channelType same as x1 channelType");
+  EXPECT_DEATH(createHSL(kTypeU8, kTypeU8, kTypeU16, kTypeU8, kTypeU8, kTypeF32),
+               "Assert a1 channelType same as x1 channelType");
   // The a1 test comes first, whatever else is wrong.
-  EXPECT_DEATH(createHSL(0, -1, -2, -1, -4, -2), "Assert a1 channelType same as x1 channelType");
-  EXPECT_DEATH(createHSL(-1, -1, -1, -1, -1, -2), "Assert x3 channelType same as x1 channelType");
+  EXPECT_DEATH(createHSL(0, kTypeU8, kTypeU16, kTypeU8, kTypeF64, kTypeU16),
+               "Assert a1 channelType same as x1 channelType");
+  EXPECT_DEATH(createHSL(kTypeU8, kTypeU8, kTypeU8, kTypeU8, kTypeU8, kTypeU16),
+               "Assert x3 channelType same as x1 channelType");
   // x3 must be float whatever x1 is.
-  EXPECT_DEATH(createHSL(-3, -3, -3, -3, -3, -1), "Assert x3 channelType same as x1 channelType");
+  EXPECT_DEATH(createHSL(kTypeF32, kTypeF32, kTypeF32, kTypeF32, kTypeF32, kTypeU8),
+               "Assert x3 channelType same as x1 channelType");
 }
 
 TEST(HSL, GoldenModel) {
@@ -127,34 +131,35 @@ TEST(HSL, Reference) {
 // all five inputs uniform; then, with both alphas uniformly zero, tile 1
 // takes x1 as it is.
 TEST(HSL, ThroughTheFivePlaneDriver) {
-  DataChannel x1(128, 64, -1), a1(128, 64, -1), x2(128, 64, -2), a2(128, 64, -1), x3(128, 64, -3), dst(128, 64, -1);
-  OpsTest::fillRandom<-1>(x1, 1);
-  OpsTest::fillRandom<-1>(a1, 2);
-  OpsTest::fillRandom<-2>(x2, 3);
-  OpsTest::fillRandom<-1>(a2, 4);
+  DataChannel x1(128, 64, kTypeU8), a1(128, 64, kTypeU8), x2(128, 64, kTypeU16), a2(128, 64, kTypeU8),
+      x3(128, 64, kTypeF32), dst(128, 64, kTypeU8);
+  OpsTest::fillRandom<kTypeU8>(x1, 1);
+  OpsTest::fillRandom<kTypeU8>(a1, 2);
+  OpsTest::fillRandom<kTypeU16>(x2, 3);
+  OpsTest::fillRandom<kTypeU8>(a2, 4);
   std::mt19937 rng(5);
-  OpsTest::fillWith<-3>(x3, [&](int, int) { return float(rng() % 1001) / 1000.0f; });
+  OpsTest::fillWith<kTypeF32>(x3, [&](int, int) { return float(rng() % 1001) / 1000.0f; });
   const float uniformB = 0.375f;
   x3.fillTile(1, &uniformB);
-  auto op = createHSL(-1, -1, -1, -2, -1, -3);
+  auto op = createHSL(kTypeU8, kTypeU8, kTypeU8, kTypeU16, kTypeU8, kTypeF32);
   op->setOpacity(0.9f);
   auto model = [&](int x, int y) {
     const G::Pixel p{-1,
                      -1,
                      -2,
                      -1,
-                     OpsTest::get<-1>(x1, x, y),
-                     OpsTest::get<-1>(a1, x, y),
-                     OpsTest::get<-2>(x2, x, y),
-                     OpsTest::get<-1>(a2, x, y)};
-    return G::scalar(Mode::HSL, p, false, 0.9f, OpsTest::get<-3>(x3, x, y));
+                     OpsTest::get<kTypeU8>(x1, x, y),
+                     OpsTest::get<kTypeU8>(a1, x, y),
+                     OpsTest::get<kTypeU16>(x2, x, y),
+                     OpsTest::get<kTypeU8>(a2, x, y)};
+    return G::scalar(Mode::HSL, p, false, 0.9f, OpsTest::get<kTypeF32>(x3, x, y));
   };
   Tavro::Detail::Region all;
   all.add(Tavro::Detail::RectT<int>{0, 0, 128, 64});
   ProcessTarget t{dst, all};
   applyToPlanes5(*op, t, {x1, {0, 0}}, {a1, {0, 0}}, {x2, {0, 0}}, {a2, {0, 0}}, {x3, {0, 0}});
   for (int y = 0; y < 64; ++y)
-    for (int x = 0; x < 128; ++x) ASSERT_EQ(OpsTest::get<-1>(dst, x, y), model(x, y)) << x << ',' << y;
+    for (int x = 0; x < 128; ++x) ASSERT_EQ(OpsTest::get<kTypeU8>(dst, x, y), model(x, y)) << x << ',' << y;
 
   // All five uniform in tile 1: one computed value fills it.
   const std::uint8_t cb = 90, ab = 200, as = 150;
@@ -166,15 +171,15 @@ TEST(HSL, ThroughTheFivePlaneDriver) {
   applyToPlanes5(*op, t, {x1, {0, 0}}, {a1, {0, 0}}, {x2, {0, 0}}, {a2, {0, 0}}, {x3, {0, 0}});
   const std::uint32_t one = model(64, 0);
   for (int y = 0; y < 64; ++y)
-    for (int x = 64; x < 128; ++x) ASSERT_EQ(OpsTest::get<-1>(dst, x, y), one) << x << ',' << y;
+    for (int x = 64; x < 128; ++x) ASSERT_EQ(OpsTest::get<kTypeU8>(dst, x, y), one) << x << ',' << y;
 
   const std::uint8_t zero = 0;
-  OpsTest::fillRandom<-1>(x1, 6);
+  OpsTest::fillRandom<kTypeU8>(x1, 6);
   a1.fillTile(1, &zero);
   a2.fillTile(1, &zero);
   applyToPlanes5(*op, t, {x1, {0, 0}}, {a1, {0, 0}}, {x2, {0, 0}}, {a2, {0, 0}}, {x3, {0, 0}});
   for (int y = 0; y < 64; ++y)
-    for (int x = 64; x < 128; ++x) ASSERT_EQ(OpsTest::get<-1>(dst, x, y), OpsTest::get<-1>(x1, x, y));
+    for (int x = 64; x < 128; ++x) ASSERT_EQ(OpsTest::get<kTypeU8>(dst, x, y), OpsTest::get<kTypeU8>(x1, x, y));
 }
 
 }  // namespace

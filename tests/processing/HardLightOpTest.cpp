@@ -25,9 +25,9 @@ DataProcessing_hard_light<T0, T1, T1, T3, T4>* as(const BaseDataProcessing::ptr_
 }
 
 TEST(HardLightOp, FactoryPicksTheMemberOfTheFiveTypes) {
-  auto op = createHardLight(-1, -2, -2, -1, -3);
+  auto op = createHardLight(kTypeU8, kTypeU16, kTypeU16, kTypeU8, kTypeF32);
   ASSERT_TRUE(op);
-  auto* m = as<-1, -2, -1, -3>(op);
+  auto* m = as<kTypeU8, kTypeU16, kTypeU8, kTypeF32>(op);
   ASSERT_NE(m, nullptr);
   const int expected[] = {-1, -2, -2, -1, -3, 0};
   for (int i = 0; i <= 5; ++i) EXPECT_EQ(op->argType(i), expected[i]) << i;
@@ -74,8 +74,9 @@ TEST(HardLightOp, UnsupportedTypesLogDstX1X2AndGiveNothing) {
 }
 
 TEST(HardLightOpDeathTest, BackdropColourAndAlphaOfDifferentTypesIsFatal) {
-  EXPECT_DEATH(createHardLight(-1, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
-  EXPECT_DEATH(createHardLight(0, -1, -2, 0, 0), "Assert x1 channelType same as a1 channelType");
+  EXPECT_DEATH(createHardLight(kTypeU8, kTypeU8, kTypeU16, kTypeU8, kTypeU8),
+               "Assert x1 channelType same as a1 channelType");
+  EXPECT_DEATH(createHardLight(0, kTypeU8, kTypeU16, 0, 0), "Assert x1 channelType same as a1 channelType");
 }
 
 TEST(HardLightOp, OpacityIsStoredAndClamped) {
@@ -86,18 +87,18 @@ TEST(HardLightOp, OpacityIsStoredAndClamped) {
   const Case cases[] = {{0.25f, 0.25f, false}, {1.5f, 1.0f, false},     {-0.5f, 0.0f, true},    {-0.0f, 0.0f, true},
                         {1.0f, 1.0f, false},   {INFINITY, 1.0f, false}, {-INFINITY, 0.0f, true}};
   for (const Case& c : cases) {
-    auto op = createHardLight(-1, -1, -1, -3, -3);
+    auto op = createHardLight(kTypeU8, kTypeU8, kTypeU8, kTypeF32, kTypeF32);
     op->setOpacity(c.in);
-    auto* m = as<-1, -1, -3, -3>(op);
+    auto* m = as<kTypeU8, kTypeU8, kTypeF32, kTypeF32>(op);
     EXPECT_EQ(op->opacity, c.in);
     EXPECT_EQ(m->effectiveOpacity, c.effective) << c.in;
     EXPECT_FALSE(std::signbit(m->effectiveOpacity)) << c.in;
     EXPECT_EQ(op->isTrivial(), c.trivial) << c.in;
   }
-  auto op = createHardLight(-1, -1, -1, -3, -3);
+  auto op = createHardLight(kTypeU8, kTypeU8, kTypeU8, kTypeF32, kTypeF32);
   op->setOpacity(kNaN);
   EXPECT_TRUE(std::isnan(op->opacity));
-  EXPECT_TRUE(std::isnan(as<-1, -1, -3, -3>(op)->effectiveOpacity));
+  EXPECT_TRUE(std::isnan(as<kTypeU8, kTypeU8, kTypeF32, kTypeF32>(op)->effectiveOpacity));
   EXPECT_FALSE(op->isTrivial());
 }
 
@@ -107,7 +108,7 @@ TEST(HardLightOp, ClassifyLooksAtOpacityAndSourceAlphaOnly) {
   const float zf = 0.0f, nzf = -0.0f, nanf = kNaN, denorm = std::numeric_limits<float>::denorm_min(), half = 0.5f;
   const int any = 1;
   {
-    auto op = createHardLight(-1, -1, -1, -1, -1);
+    auto op = createHardLight(kTypeU8, kTypeU8, kTypeU8, kTypeU8, kTypeU8);
     op->setOpacity(0.0f);
     EXPECT_EQ(op->classify(nullptr, nullptr, nullptr, nullptr), 1);
     EXPECT_EQ(op->classify(&any, &any, &any, &v8), 1);
@@ -124,21 +125,21 @@ TEST(HardLightOp, ClassifyLooksAtOpacityAndSourceAlphaOnly) {
       {-1, &v8, &any, -1},     {-1, nullptr, &any, 0},
   };
   for (const Case& c : cases) {
-    auto op = createHardLight(-1, -1, -1, -1, c.alphaType);
+    auto op = createHardLight(kTypeU8, kTypeU8, kTypeU8, kTypeU8, c.alphaType);
     op->setOpacity(0.5f);
     // x1, a1 and x2 present whenever x1 is: only their presence counts.
     const void* rest = c.x1;
     EXPECT_EQ(op->classify(c.x1, rest, rest, c.a2), c.expected);
   }
   // A uniform zero backdrop alpha does not settle the block.
-  auto op = createHardLight(-1, -1, -1, -1, -1);
+  auto op = createHardLight(kTypeU8, kTypeU8, kTypeU8, kTypeU8, kTypeU8);
   op->setOpacity(0.5f);
   EXPECT_EQ(op->classify(&v8, &z8, &v8, &v8), -1);
 }
 
 template <int T>
 double unit(Sample<T> v) {
-  if constexpr (T == -3)
+  if constexpr (T == kTypeF32)
     return v;
   else
     return double(v) / ChannelTraits<T>::kFull;
@@ -146,7 +147,7 @@ double unit(Sample<T> v) {
 
 template <int T>
 Sample<T> sample(std::mt19937& rng) {
-  if constexpr (T == -3)
+  if constexpr (T == kTypeF32)
     return float(rng() % 4097) / 4096.0f;
   else
     return Sample<T>(rng() % (ChannelTraits<T>::kFull + 1));
@@ -169,7 +170,7 @@ void checkAgainstFormula(float opacity) {
     const int32_t extent[2] = {width, 1};
     op->process(d, x1, a1, x2, a2, extent, 0);
     double tol = 2e-6;
-    if constexpr (T0 != -3) tol = 1.0 / ChannelTraits<T0>::kFull + 1e-9;
+    if constexpr (T0 != kTypeF32) tol = 1.0 / ChannelTraits<T0>::kFull + 1e-9;
     for (int i = 0; i < width; ++i) {
       const double want = hardLight(unit<T1>(x1[i]), unit<T1>(a1[i]), unit<T3>(x2[i]), unit<T4>(a2[i]), opacity);
       ASSERT_NEAR(unit<T0>(d[i]), want, tol)

@@ -41,9 +41,9 @@ void check(const Row* rows, std::size_t n) {
   }
 }
 
-constexpr Runners k8 = runners<-1, -1, -1, -1>();
-constexpr Runners k16 = runners<-2, -2, -2, -2>();
-constexpr Runners kF = runners<-3, -3, -3, -3>();
+constexpr Runners k8 = runners<kTypeU8, kTypeU8, kTypeU8, kTypeU8>();
+constexpr Runners k16 = runners<kTypeU16, kTypeU16, kTypeU16, kTypeU16>();
+constexpr Runners kF = runners<kTypeF32, kTypeF32, kTypeF32, kTypeF32>();
 
 TEST(HardLight, WorkedValuesSameType) {
   const Row rows[] = {
@@ -62,10 +62,10 @@ TEST(HardLight, WorkedValuesSameType) {
 
 TEST(HardLight, WorkedValuesIntoFloat) {
   const Row rows[] = {
-      {"8-bit white", runners<-3, -1, -1, -1>(), 255, 255, 255, 255, 1.0f, 1.0},
-      {"8-bit 128 over 64", runners<-3, -1, -1, -1>(), 128, 255, 64, 255, 1.0f, 0.25196466},
-      {"8-bit at opacity 0.5", runners<-3, -1, -1, -1>(), 200, 128, 100, 64, 0.5f, 0.72201461},
-      {"16-bit", runners<-3, -2, -2, -2>(), 32768, 65535, 16384, 65535, 1.0f, 0.25000763},
+      {"8-bit white", runners<kTypeF32, kTypeU8, kTypeU8, kTypeU8>(), 255, 255, 255, 255, 1.0f, 1.0},
+      {"8-bit 128 over 64", runners<kTypeF32, kTypeU8, kTypeU8, kTypeU8>(), 128, 255, 64, 255, 1.0f, 0.25196466},
+      {"8-bit at opacity 0.5", runners<kTypeF32, kTypeU8, kTypeU8, kTypeU8>(), 200, 128, 100, 64, 0.5f, 0.72201461},
+      {"16-bit", runners<kTypeF32, kTypeU16, kTypeU16, kTypeU16>(), 32768, 65535, 16384, 65535, 1.0f, 0.25000763},
   };
   check(rows, std::size(rows));
 }
@@ -73,27 +73,28 @@ TEST(HardLight, WorkedValuesIntoFloat) {
 TEST(HardLight, BackdropCopiedWhereNothingCovers) {
   // Both alphas zero: x1 converted to the destination type.
   const Row rows[] = {
-      {"16 into 8: 65535", runners<-1, -2, -1, -1>(), 65535, 0, 9, 0, 1.0f, 255},
-      {"16 into 8: 129", runners<-1, -2, -1, -1>(), 129, 0, 9, 0, 1.0f, 0},
-      {"16 into 8: 130", runners<-1, -2, -1, -1>(), 130, 0, 9, 0, 1.0f, 1},
-      {"16 into 8: 386", runners<-1, -2, -1, -1>(), 386, 0, 9, 0, 1.0f, 1},
-      {"16 into 8: 387", runners<-1, -2, -1, -1>(), 387, 0, 9, 0, 1.0f, 2},
-      {"float 0.5 into 8", runners<-1, -3, -1, -1>(), 0.5, 0, 9, 0, 1.0f, 128},
-      {"float 0.5 into 16", runners<-2, -3, -1, -1>(), 0.5, 0, 9, 0, 1.0f, 32768},
-      {"float 1.0 into 8", runners<-1, -3, -1, -1>(), 1.0, 0, 9, 0, 1.0f, 255},
-      {"float 1.0 into 16", runners<-2, -3, -1, -1>(), 1.0, 0, 9, 0, 1.0f, 65535},
-      {"8 into 16", runners<-2, -1, -1, -1>(), 200, 0, 9, 0, 1.0f, 51400},
-      {"8 into float", runners<-3, -1, -1, -1>(), 128, 0, 9, 0, 1.0f, 0.50196081},
-      {"a1 zero at opacity 0", runners<-2, -1, -1, -1>(), 3, 0, 9, 255, 0.0f, 771},
+      {"16 into 8: 65535", runners<kTypeU8, kTypeU16, kTypeU8, kTypeU8>(), 65535, 0, 9, 0, 1.0f, 255},
+      {"16 into 8: 129", runners<kTypeU8, kTypeU16, kTypeU8, kTypeU8>(), 129, 0, 9, 0, 1.0f, 0},
+      {"16 into 8: 130", runners<kTypeU8, kTypeU16, kTypeU8, kTypeU8>(), 130, 0, 9, 0, 1.0f, 1},
+      {"16 into 8: 386", runners<kTypeU8, kTypeU16, kTypeU8, kTypeU8>(), 386, 0, 9, 0, 1.0f, 1},
+      {"16 into 8: 387", runners<kTypeU8, kTypeU16, kTypeU8, kTypeU8>(), 387, 0, 9, 0, 1.0f, 2},
+      {"float 0.5 into 8", runners<kTypeU8, kTypeF32, kTypeU8, kTypeU8>(), 0.5, 0, 9, 0, 1.0f, 128},
+      {"float 0.5 into 16", runners<kTypeU16, kTypeF32, kTypeU8, kTypeU8>(), 0.5, 0, 9, 0, 1.0f, 32768},
+      {"float 1.0 into 8", runners<kTypeU8, kTypeF32, kTypeU8, kTypeU8>(), 1.0, 0, 9, 0, 1.0f, 255},
+      {"float 1.0 into 16", runners<kTypeU16, kTypeF32, kTypeU8, kTypeU8>(), 1.0, 0, 9, 0, 1.0f, 65535},
+      {"8 into 16", runners<kTypeU16, kTypeU8, kTypeU8, kTypeU8>(), 200, 0, 9, 0, 1.0f, 51400},
+      {"8 into float", runners<kTypeF32, kTypeU8, kTypeU8, kTypeU8>(), 128, 0, 9, 0, 1.0f, 0.50196081},
+      {"a1 zero at opacity 0", runners<kTypeU16, kTypeU8, kTypeU8, kTypeU8>(), 3, 0, 9, 255, 0.0f, 771},
       // Outside [0, 1] both paths saturate.
-      {"float 1.5 into 8", runners<-1, -3, -1, -1>(), 1.5, 0, 9, 0, 1.0f, 255},
-      {"float -0.5 into 8", runners<-1, -3, -1, -1>(), -0.5, 0, 9, 0, 1.0f, 0},
-      {"float 1.5 into 16", runners<-2, -3, -1, -1>(), 1.5, 0, 9, 0, 1.0f, 65535},
-      {"float 2.0 into 16", runners<-2, -3, -1, -1>(), 2.0, 0, 9, 0, 1.0f, 65535},
+      {"float 1.5 into 8", runners<kTypeU8, kTypeF32, kTypeU8, kTypeU8>(), 1.5, 0, 9, 0, 1.0f, 255},
+      {"float -0.5 into 8", runners<kTypeU8, kTypeF32, kTypeU8, kTypeU8>(), -0.5, 0, 9, 0, 1.0f, 0},
+      {"float 1.5 into 16", runners<kTypeU16, kTypeF32, kTypeU8, kTypeU8>(), 1.5, 0, 9, 0, 1.0f, 65535},
+      {"float 2.0 into 16", runners<kTypeU16, kTypeF32, kTypeU8, kTypeU8>(), 2.0, 0, 9, 0, 1.0f, 65535},
       // Halves: the loops round up, the kernel to even.
-      {"float 0.5/255 into 8", runners<-1, -3, -1, -1>(), 0.5f / 255, 0, 9, 0, 1.0f, 1, 0},
-      {"float 2.5/255 into 8", runners<-1, -3, -1, -1>(), 2.5f / 255, 0, 9, 0, 1.0f, 3, 2},
-      {"float 2.5/65535 into 16", runners<-2, -3, -1, -1>(), 0.0000381475547f, 0, 9, 0, 1.0f, 3, 2},
+      {"float 0.5/255 into 8", runners<kTypeU8, kTypeF32, kTypeU8, kTypeU8>(), 0.5f / 255, 0, 9, 0, 1.0f, 1, 0},
+      {"float 2.5/255 into 8", runners<kTypeU8, kTypeF32, kTypeU8, kTypeU8>(), 2.5f / 255, 0, 9, 0, 1.0f, 3, 2},
+      {"float 2.5/65535 into 16", runners<kTypeU16, kTypeF32, kTypeU8, kTypeU8>(), 0.0000381475547f, 0, 9, 0, 1.0f, 3,
+       2},
   };
   check(rows, std::size(rows));
 }
@@ -101,10 +102,11 @@ TEST(HardLight, BackdropCopiedWhereNothingCovers) {
 TEST(HardLight, TransparentSourceComputesTheBackdrop) {
   // a2 zero with a1 above zero goes through the arithmetic, not the copy.
   const Row rows[] = {
-      {"16 into 8 with a1 full", runners<-1, -2, -1, -1>(), 129, 65535, 9, 0, 1.0f, 1},
-      {"float 2.5/65535 into 16", runners<-2, -3, -3, -3>(), 0.0000381475547f, 1.0, 0.7, 0, 1.0f, 3, 2},
-      {"float -1.0 into 16", runners<-2, -3, -3, -3>(), -1.0, 1.0, 0.7, 0, 1.0f, 0},
-      {"float -0.5 into 16", runners<-2, -3, -3, -3>(), -0.5, 1.0, 0.7, 0, 1.0f, 0},
+      {"16 into 8 with a1 full", runners<kTypeU8, kTypeU16, kTypeU8, kTypeU8>(), 129, 65535, 9, 0, 1.0f, 1},
+      {"float 2.5/65535 into 16", runners<kTypeU16, kTypeF32, kTypeF32, kTypeF32>(), 0.0000381475547f, 1.0, 0.7, 0,
+       1.0f, 3, 2},
+      {"float -1.0 into 16", runners<kTypeU16, kTypeF32, kTypeF32, kTypeF32>(), -1.0, 1.0, 0.7, 0, 1.0f, 0},
+      {"float -0.5 into 16", runners<kTypeU16, kTypeF32, kTypeF32, kTypeF32>(), -0.5, 1.0, 0.7, 0, 1.0f, 0},
   };
   check(rows, std::size(rows));
 
@@ -112,13 +114,13 @@ TEST(HardLight, TransparentSourceComputesTheBackdrop) {
   for (float o : opacities)
     for (int a1 : {1, 77, 255})
       for (int x1 = 0; x1 < 256; ++x1) {
-        ASSERT_EQ((oneScalar<-1, -1, -1, -1>(x1, a1, 200, 0, o)), x1) << a1 << ' ' << o;
-        ASSERT_EQ((oneScalar<-2, -1, -1, -1>(x1, a1, 200, 0, o)), x1 * 257) << a1;
+        ASSERT_EQ((oneScalar<kTypeU8, kTypeU8, kTypeU8, kTypeU8>(x1, a1, 200, 0, o)), x1) << a1 << ' ' << o;
+        ASSERT_EQ((oneScalar<kTypeU16, kTypeU8, kTypeU8, kTypeU8>(x1, a1, 200, 0, o)), x1 * 257) << a1;
       }
   for (float o : opacities)
     for (int a1 : {1, 4097, 65535})
       for (int x1 = 0; x1 < 65536; x1 += 37)
-        ASSERT_EQ((oneScalar<-2, -2, -2, -2>(x1, a1, 200, 0, o)), x1) << a1 << ' ' << o;
+        ASSERT_EQ((oneScalar<kTypeU16, kTypeU16, kTypeU16, kTypeU16>(x1, a1, 200, 0, o)), x1) << a1 << ' ' << o;
 }
 
 TEST(HardLight, TransparentFloatSourceGivesTheRoundTripOfTheBackdrop) {
@@ -130,7 +132,7 @@ TEST(HardLight, TransparentFloatSourceGivesTheRoundTripOfTheBackdrop) {
   for (int i = 0; i < n; ++i) {
     const float cb = static_cast<float>(rng() % 16777216u) / 16777216.0f;
     const float ab = static_cast<float>(1 + rng() % 16777215u) / 16777216.0f;
-    const float got = static_cast<float>(oneScalar<-3, -3, -3, -3>(cb, ab, 0.9, 0.0, 0.6f));
+    const float got = static_cast<float>(oneScalar<kTypeF32, kTypeF32, kTypeF32, kTypeF32>(cb, ab, 0.9, 0.0, 0.6f));
     ASSERT_EQ(got, (cb * ab) / ab) << cb << ' ' << ab;
     differ += got != cb;
   }
@@ -140,10 +142,11 @@ TEST(HardLight, TransparentFloatSourceGivesTheRoundTripOfTheBackdrop) {
 
 TEST(HardLight, OpaqueSourceOverClearBackdropComesThrough) {
   for (int x2 = 0; x2 < 256; ++x2) {
-    ASSERT_EQ((oneScalar<-1, -1, -1, -1>(17, 0, x2, 255, 1.0f)), x2);
-    ASSERT_EQ((oneScalar<-2, -1, -1, -1>(17, 0, x2, 255, 1.0f)), x2 * 257);
+    ASSERT_EQ((oneScalar<kTypeU8, kTypeU8, kTypeU8, kTypeU8>(17, 0, x2, 255, 1.0f)), x2);
+    ASSERT_EQ((oneScalar<kTypeU16, kTypeU8, kTypeU8, kTypeU8>(17, 0, x2, 255, 1.0f)), x2 * 257);
   }
-  for (int x2 = 0; x2 < 65536; ++x2) ASSERT_EQ((oneScalar<-2, -2, -2, -2>(17, 0, x2, 65535, 1.0f)), x2);
+  for (int x2 = 0; x2 < 65536; ++x2)
+    ASSERT_EQ((oneScalar<kTypeU16, kTypeU16, kTypeU16, kTypeU16>(17, 0, x2, 65535, 1.0f)), x2);
 }
 
 TEST(HardLight, SourceAtOneHalfTakesEachPathsOwnHalf) {
@@ -154,8 +157,8 @@ TEST(HardLight, SourceAtOneHalfTakesEachPathsOwnHalf) {
   for (int i = 1; i < 1000; ++i) {
     const float cb = static_cast<float>(i) / 1000.0f;
     const float screen = 1.0f - (1.0f - cb);
-    ASSERT_EQ((oneScalar<-3, -3, -3, -3>(cb, 1.0, 0.5, 1.0, 1.0f)), cb) << cb;
-    ASSERT_EQ((oneKernel<-3, -3, -3, -3>(cb, 1.0, 0.5, 1.0, 1.0f)), screen) << cb;
+    ASSERT_EQ((oneScalar<kTypeF32, kTypeF32, kTypeF32, kTypeF32>(cb, 1.0, 0.5, 1.0, 1.0f)), cb) << cb;
+    ASSERT_EQ((oneKernel<kTypeF32, kTypeF32, kTypeF32, kTypeF32>(cb, 1.0, 0.5, 1.0, 1.0f)), screen) << cb;
     differ += screen != cb;
   }
   EXPECT_GT(differ, 100);
@@ -163,28 +166,29 @@ TEST(HardLight, SourceAtOneHalfTakesEachPathsOwnHalf) {
 
 TEST(HardLight, NaNOperands) {
   // The loops give 0 or NaN, the kernel the maximum.
-  EXPECT_EQ((oneScalar<-1, -1, -1, -1>(100, 0, 50, 0, kNaN)), 0);
-  EXPECT_EQ((oneKernel<-1, -1, -1, -1>(100, 0, 50, 0, kNaN)), 255);
-  EXPECT_TRUE(std::isnan(oneScalar<-3, -1, -3, -3>(100, 200, kNaN, 1.0, 1.0f)));
-  EXPECT_EQ((oneKernel<-3, -1, -3, -3>(100, 200, kNaN, 1.0, 1.0f)), 1.0);
-  EXPECT_EQ((oneScalar<-1, -1, -3, -3>(100, 200, kNaN, 1.0, 1.0f)), 0);
-  EXPECT_EQ((oneKernel<-1, -1, -3, -3>(100, 200, kNaN, 1.0, 1.0f)), 255);
+  EXPECT_EQ((oneScalar<kTypeU8, kTypeU8, kTypeU8, kTypeU8>(100, 0, 50, 0, kNaN)), 0);
+  EXPECT_EQ((oneKernel<kTypeU8, kTypeU8, kTypeU8, kTypeU8>(100, 0, 50, 0, kNaN)), 255);
+  EXPECT_TRUE(std::isnan(oneScalar<kTypeF32, kTypeU8, kTypeF32, kTypeF32>(100, 200, kNaN, 1.0, 1.0f)));
+  EXPECT_EQ((oneKernel<kTypeF32, kTypeU8, kTypeF32, kTypeF32>(100, 200, kNaN, 1.0, 1.0f)), 1.0);
+  EXPECT_EQ((oneScalar<kTypeU8, kTypeU8, kTypeF32, kTypeF32>(100, 200, kNaN, 1.0, 1.0f)), 0);
+  EXPECT_EQ((oneKernel<kTypeU8, kTypeU8, kTypeF32, kTypeF32>(100, 200, kNaN, 1.0, 1.0f)), 255);
 }
 
 TEST(HardLight, OpacityZeroKeepsTheBackdrop) {
   // as' is zero: lanes with a1 zero copy x1, the others store P / ab.
   for (int x1 = 0; x1 < 256; ++x1)
     for (int a1 : {0, 1, 128, 255}) {
-      ASSERT_EQ((oneKernel<-1, -1, -1, -1>(x1, a1, 240, 255, 0.0f)), x1);
-      ASSERT_EQ((oneScalar<-1, -1, -1, -1>(x1, a1, 240, 255, 0.0f)), x1);
+      ASSERT_EQ((oneKernel<kTypeU8, kTypeU8, kTypeU8, kTypeU8>(x1, a1, 240, 255, 0.0f)), x1);
+      ASSERT_EQ((oneScalar<kTypeU8, kTypeU8, kTypeU8, kTypeU8>(x1, a1, 240, 255, 0.0f)), x1);
     }
-  for (int x1 = 0; x1 < 65536; x1 += 13) ASSERT_EQ((oneKernel<-2, -2, -2, -2>(x1, 40000, 240, 65535, 0.0f)), x1);
+  for (int x1 = 0; x1 < 65536; x1 += 13)
+    ASSERT_EQ((oneKernel<kTypeU16, kTypeU16, kTypeU16, kTypeU16>(x1, 40000, 240, 65535, 0.0f)), x1);
 }
 
 // ---- The walk of the loops ---------------------------------------------------
 
 struct Block8 {
-  Tile<-1> dst, x1, a1, x2, a2;
+  Tile<kTypeU8> dst, x1, a1, x2, a2;
   explicit Block8(unsigned seed) : dst(7) {
     std::mt19937 rng(seed);
     for (int i = 0; i < 4096; ++i) {
@@ -195,11 +199,12 @@ struct Block8 {
     }
   }
   void loops(const int* extent, float opacity = 0.8f) {
-    hardLightLoops<-1, -1, -1, -1, -1>(extent, opacity, dst.p(), x1.p(), a1.p(), x2.p(), a2.p());
+    hardLightLoops<kTypeU8, kTypeU8, kTypeU8, kTypeU8, kTypeU8>(extent, opacity, dst.p(), x1.p(), a1.p(), x2.p(),
+                                                                a2.p());
   }
   // The element (r, c) as the loops give it alone.
   int alone(int i, float opacity = 0.8f) {
-    return static_cast<int>(oneScalar<-1, -1, -1, -1>(x1.v[i], a1.v[i], x2.v[i], a2.v[i], opacity));
+    return static_cast<int>(oneScalar<kTypeU8, kTypeU8, kTypeU8, kTypeU8>(x1.v[i], a1.v[i], x2.v[i], a2.v[i], opacity));
   }
 };
 
@@ -238,7 +243,8 @@ TEST(HardLightLoops, InPlaceEqualsSeparateBuffers) {
   const int extent[2] = {64 * 64, 1};
   b.loops(extent);
   const auto separate = b.dst.v;
-  hardLightLoops<-1, -1, -1, -1, -1>(extent, 0.8f, b.x1.p(), b.x1.p(), b.a1.p(), b.x2.p(), b.a2.p());
+  hardLightLoops<kTypeU8, kTypeU8, kTypeU8, kTypeU8, kTypeU8>(extent, 0.8f, b.x1.p(), b.x1.p(), b.a1.p(), b.x2.p(),
+                                                              b.a2.p());
   EXPECT_EQ(b.x1.v, separate);
 }
 

@@ -22,12 +22,12 @@ struct Block {
   alignas(16) unsigned char bytes[64 * 4] = {};
   explicit Block(int t) : type(t) {}
   void set(int i, double v) {
-    if (type == -1) bytes[i] = static_cast<unsigned char>(v);
-    if (type == -2) {
+    if (type == kTypeU8) bytes[i] = static_cast<unsigned char>(v);
+    if (type == kTypeU16) {
       const uint16_t s = static_cast<uint16_t>(v);
       std::memcpy(bytes + 2 * i, &s, 2);
     }
-    if (type == -3) {
+    if (type == kTypeF32) {
       const float f = static_cast<float>(v);
       std::memcpy(bytes + 4 * i, &f, 4);
     }
@@ -36,10 +36,10 @@ struct Block {
     for (int i = 0; i < 64; ++i) set(i, v);
   }
   double get(int i) const {
-    if (type == -1) return bytes[i];
+    if (type == kTypeU8) return bytes[i];
     uint16_t s;
     float f;
-    if (type == -2) return std::memcpy(&s, bytes + 2 * i, 2), s;
+    if (type == kTypeU16) return std::memcpy(&s, bytes + 2 * i, 2), s;
     return std::memcpy(&f, bytes + 4 * i, 4), f;
   }
 };
@@ -125,14 +125,14 @@ TEST(Ipol3, WorkedValues) {
 }
 
 TEST(Ipol3, KernelRoundsFloatHalvesToEven) {
-  auto op = createIpol3(-1, -3, -3, -1);
+  auto op = createIpol3(kTypeU8, kTypeF32, kTypeF32, kTypeU8);
   op->setOpacity(0.5f);
   EXPECT_EQ(run(*op, kWeightTimesOpacity, -1, -3, -3, -1, 0.3, 0.3, 200, 1), 77);
   EXPECT_EQ(run(*op, kWeightTimesOpacity, -1, -3, -3, -1, 0.3, 0.3, 200, 16), 76);
 }
 
 TEST(Ipol3, ClassifyAndEffectiveOpacity) {
-  DataProcessing_ipol3<-1, -1, -1, -1> op;
+  DataProcessing_ipol3<kTypeU8, kTypeU8, kTypeU8, kTypeU8> op;
   const uint8_t zero = 0, full = 255, half = 128;
   EXPECT_TRUE(op.isTrivial());
   EXPECT_EQ(op.classify(nullptr, nullptr, &zero), 1);
@@ -157,7 +157,7 @@ TEST(Ipol3, ClassifyAndEffectiveOpacity) {
   EXPECT_EQ(op.classify(nullptr, nullptr, nullptr), 1);
   EXPECT_EQ(op.opacity, -0.5f);
 
-  DataProcessing_ipol3<-2, -1, -1, -2> wide;
+  DataProcessing_ipol3<kTypeU16, kTypeU8, kTypeU8, kTypeU16> wide;
   wide.setOpacity(0.999f);
   EXPECT_EQ(wide.effectiveOpacity(), 65469);
   EXPECT_FALSE(wide.isTrivial());
@@ -168,9 +168,9 @@ TEST(Ipol3, ClassifyAndEffectiveOpacity) {
 }
 
 TEST(Ipol3, OpacityJustAboveOneIsFullNotWrapped) {
-  DataProcessing_ipol3<-1, -1, -1, -1> narrow;
-  DataProcessing_ipol3<-2, -2, -2, -2> wide;
-  DataProcessing_ipol3<-3, -3, -3, -3> fractional;
+  DataProcessing_ipol3<kTypeU8, kTypeU8, kTypeU8, kTypeU8> narrow;
+  DataProcessing_ipol3<kTypeU16, kTypeU16, kTypeU16, kTypeU16> wide;
+  DataProcessing_ipol3<kTypeF32, kTypeF32, kTypeF32, kTypeF32> fractional;
   for (float v : {1.00001f, 1.5f, 1e30f}) {
     narrow.setOpacity(v);
     wide.setOpacity(v);
@@ -201,9 +201,9 @@ TEST(Ipol3, FactoryCoversEveryCombination) {
           EXPECT_EQ(op->argType(-1), 0);
           EXPECT_EQ(op->opacity, 1.0f);
         }
-  EXPECT_FALSE(createIpol3(0, -1, -1, -1));
-  EXPECT_FALSE(createIpol3(-1, -4, -1, -1));
-  EXPECT_FALSE(createIpol3(-1, -1, -1, 2));
+  EXPECT_FALSE(createIpol3(0, kTypeU8, kTypeU8, kTypeU8));
+  EXPECT_FALSE(createIpol3(kTypeU8, kTypeF64, kTypeU8, kTypeU8));
+  EXPECT_FALSE(createIpol3(kTypeU8, kTypeU8, kTypeU8, 2));
 }
 
 // Integer operands: a 63-wide block (element loops) and the same data 64
@@ -254,7 +254,7 @@ TEST_P(Ipol3EightBitWidths, EveryWidthGivesTheRule) {
   constexpr int kRows = 4;
   std::mt19937 rng(5601);
   for (int m : {-1, -2}) {
-    auto op = createIpol3(-1, -1, -1, m);
+    auto op = createIpol3(kTypeU8, kTypeU8, kTypeU8, m);
     ASSERT_TRUE(op);
     alignas(16) uint8_t a[64 * kRows], b[64 * kRows], d[64 * kRows], w8[64 * kRows];
     alignas(16) uint16_t w16[64 * kRows];

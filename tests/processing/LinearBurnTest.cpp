@@ -4,6 +4,8 @@
 
 #include "tests/processing/ArithmeticTestSupport.h"
 
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using namespace ArithmeticTest;
 
 namespace {
@@ -52,10 +54,11 @@ TEST(LinearBurn, Factory) {
 }
 
 TEST(LinearBurnDeathTest, BackdropColourAndAlphaOfDifferentTypesIsFatal) {
-  EXPECT_DEATH(Tavro::DataStorage::createLinearBurn(-1, -1, -2, -1, -1),
+  EXPECT_DEATH(Tavro::DataStorage::createLinearBurn(kTypeU8, kTypeU8, kTypeU16, kTypeU8, kTypeU8),
                "Assert x1 channelType same as a1 channelType");
   // Decided before the unsupported types.
-  EXPECT_DEATH(Tavro::DataStorage::createLinearBurn(7, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
+  EXPECT_DEATH(Tavro::DataStorage::createLinearBurn(7, kTypeU8, kTypeU16, kTypeU8, kTypeU8),
+               "Assert x1 channelType same as a1 channelType");
 }
 
 TEST(LinearBurn, GoldenModel) {

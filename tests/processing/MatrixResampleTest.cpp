@@ -85,7 +85,7 @@ TEST(MatrixResample, FourfoldShrinkSamplesTheBlockAverages) {
     }
   auto g = [&](int i, int j) { return grid[size_t(std::clamp(j, 0, 99)) * 100 + size_t(std::clamp(i, 0, 99))]; };
   for (bool bicubic : {true, false}) {
-    PixelPlane dst(0x2, -1, 100, 100);
+    PixelPlane dst(0x2, kTypeU8, 100, 100);
     ASSERT_TRUE(rescalePlane(src, dst, nullptr, bicubic));
     const auto out = channelData<uint8_t>(dst, 1);
     const double t = 0.375;
@@ -106,12 +106,12 @@ TEST(MatrixResample, FourfoldShrinkSamplesTheBlockAverages) {
 }
 
 TEST(MatrixResample, OnePixelSourceFillsTheWholeDestination) {
-  PixelPlane src(kRGB, -1, 1, 1);
+  PixelPlane src(kRGB, kTypeU8, 1, 1);
   setChannelData<uint8_t>(src, 2, {17});
   setChannelData<uint8_t>(src, 3, {200});
   setChannelData<uint8_t>(src, 4, {99});
   for (bool bicubic : {true, false}) {
-    PixelPlane dst(kRGB, -1, 100, 50);
+    PixelPlane dst(kRGB, kTypeU8, 100, 50);
     ASSERT_TRUE(rescalePlane(src, dst, nullptr, bicubic));
     for (auto [id, v] : {std::pair{2, 17}, std::pair{3, 200}, std::pair{4, 99}})
       for (uint8_t x : channelData<uint8_t>(dst, id)) ASSERT_EQ(x, v) << bicubic;
@@ -130,7 +130,7 @@ TEST(MatrixResample, OpaqueAlphaBehavesLikeNoAlpha) {
       t.m[0] = 0.9, t.m[1] = 0.2, t.m[3] = -0.15, t.m[4] = 1.3, t.m[6] = 20, t.m[7] = -10;
       return t;
     }();
-    PixelPlane a(kRGB, -2, 150, 120), b(kRGB, -2, 150, 120);
+    PixelPlane a(kRGB, kTypeU16, 150, 120), b(kRGB, kTypeU16, 150, 120);
     draw<uint16_t>(f, plain, a, Rect(0, 0, 150, 120), m);
     draw<uint16_t>(f, alpha, b, Rect(0, 0, 150, 120), m);
     for (int id : {2, 3, 4}) EXPECT_EQ(channelData<uint16_t>(a, id), channelData<uint16_t>(b, id));
@@ -143,7 +143,7 @@ TEST(MatrixResample, HalfTransparentSourceIsCompositedOverTheBackground) {
   src.writableChannel(13)->fill(Rect(0, 0, 100, 100), &half);
   const auto in = channelData<uint8_t>(src, 1);
   for (Family f : {Family::Bicubic, Family::Bilinear}) {
-    PixelPlane white(0x2, -1, 100, 100), black(0x2, -1, 100, 100);
+    PixelPlane white(0x2, kTypeU8, 100, 100), black(0x2, kTypeU8, 100, 100);
     draw<uint8_t>(f, src, white, Rect(0, 0, 100, 100), DAffineTransform());
     const uint8_t zero = 0;
     draw<uint8_t>(f, src, black, Rect(0, 0, 100, 100), DAffineTransform(), nullptr, &zero);
@@ -161,7 +161,7 @@ TEST(MatrixResample, TransparentFootprintKeepsThePrefill) {
   const float zero = 0.0f, mark = 0.25f;
   src.writableChannel(13)->fill(Rect(0, 0, 80, 80), &zero);
   for (Family f : {Family::Bicubic, Family::Bilinear}) {
-    PixelPlane dst(0x2002, -3, 80, 80);
+    PixelPlane dst(0x2002, kTypeF32, 80, 80);
     dst.writableChannel(1)->fill(Rect(0, 0, 80, 80), &mark);
     const float one = 1.0f;
     dst.writableChannel(13)->fill(Rect(0, 0, 80, 80), &one);
@@ -175,10 +175,10 @@ TEST(MatrixResample, TransparentFootprintKeepsThePrefill) {
 }
 
 TEST(MatrixResample, UniformFootprintsBecomeUniformTiles) {
-  PixelPlane src(kRGB, -1, 300, 300);
+  PixelPlane src(kRGB, kTypeU8, 300, 300);
   const uint8_t v = 77;
   for (int id : {2, 3, 4}) src.writableChannel(id)->fill(Rect(0, 0, 300, 300), &v);
-  PixelPlane dst(kRGB, -1, 128, 128);
+  PixelPlane dst(kRGB, kTypeU8, 128, 128);
   ASSERT_TRUE(rescalePlane(src, dst, nullptr, true));
   for (int id : {2, 3, 4}) {
     EXPECT_TRUE(dst.channel(id)->isTileUniform(0));
@@ -189,14 +189,14 @@ TEST(MatrixResample, UniformFootprintsBecomeUniformTiles) {
 }
 
 TEST(MatrixResample, PaletteIndicesAreNeverBlended) {
-  PixelPlane src(0x1002, -1, 64, 64);
+  PixelPlane src(0x1002, kTypeU8, 64, 64);
   std::vector<uint8_t> idx(64 * 64);
   for (int i = 0; i < 64 * 64; ++i) idx[size_t(i)] = ((i % 64) / 3 + (i / 64) / 2) % 2 ? 100 : 3;
   setChannelData(src, 12, idx);
   randomize<uint8_t>(src, 1, 2);
   for (bool bicubic : {true, false})
     for (auto [w, h] : {std::pair{40, 40}, std::pair{150, 90}, std::pair{13, 7}}) {
-      PixelPlane dst(0x1002, -1, w, h);
+      PixelPlane dst(0x1002, kTypeU8, w, h);
       ASSERT_TRUE(rescalePlane(src, dst, nullptr, bicubic));
       const auto out = channelData<uint8_t>(dst, 12);
       for (int y = 0; y < h; ++y)
@@ -215,7 +215,7 @@ TEST(MatrixResample, SingularTransformsDrawNothing) {
   vanishing.m[8] = 0;
   for (Family f : {Family::Bicubic, Family::Bilinear})
     for (const DAffineTransform& m : {flat, nan, vanishing}) {
-      PixelPlane dst(kRGBA, -1, 64, 64);
+      PixelPlane dst(kRGBA, kTypeU8, 64, 64);
       const uint8_t mark = 42;
       dst.writableChannel(13)->fill(Rect(0, 0, 64, 64), &mark);
       ProgressData progress;
@@ -234,7 +234,7 @@ TEST(MatrixResample, PerspectiveDrawsWhereItMapsIntoTheSource) {
   m.m[2] = -0.002;
   m.m[5] = -0.001;
   for (Family f : {Family::Bicubic, Family::Bilinear}) {
-    PixelPlane dst(0x2002, -1, 300, 300);
+    PixelPlane dst(0x2002, kTypeU8, 300, 300);
     EXPECT_TRUE(draw<uint8_t>(f, src, dst, Rect(0, 0, 300, 300), m));
     const auto a = channelData<uint8_t>(dst, 13);
     for (int y = 0; y < 300; ++y)
@@ -252,7 +252,7 @@ TEST(MatrixResample, PerspectiveDrawsWhereItMapsIntoTheSource) {
 
 TEST(PlaneRescale, EqualSizesShareChannelsEvenWhenCancelled) {
   PixelPlane src = randomPlane<uint16_t>(kRGBA, 90, 70, 2);
-  PixelPlane dst(kRGBA, -2, 90, 70);
+  PixelPlane dst(kRGBA, kTypeU16, 90, 70);
   ProgressData progress;
   progress.cancel();
   EXPECT_TRUE(rescalePlane(src, dst, &progress, true));
@@ -261,14 +261,14 @@ TEST(PlaneRescale, EqualSizesShareChannelsEvenWhenCancelled) {
 
 TEST(PlaneRescale, RefusesPlanesThatDoNotFit) {
   PixelPlane src = randomPlane<uint8_t>(kRGB, 40, 40, 2);
-  PixelPlane withAlpha(kRGBA, -1, 20, 20), wrongType(kRGB, -2, 20, 20), empty(kRGB, -1, 0, 20);
+  PixelPlane withAlpha(kRGBA, kTypeU8, 20, 20), wrongType(kRGB, kTypeU16, 20, 20), empty(kRGB, kTypeU8, 0, 20);
   EXPECT_FALSE(rescalePlane(src, withAlpha, nullptr, true));
   EXPECT_FALSE(rescalePlane(src, wrongType, nullptr, true));
   EXPECT_FALSE(rescalePlane(src, empty, nullptr, true));
 
   PixelPlane mixed = randomPlane<uint8_t>(kRGB, 40, 40, 2);
   mixed.setChannelType(4, -2);
-  PixelPlane dst(kRGB, -1, 20, 20);
+  PixelPlane dst(kRGB, kTypeU8, 20, 20);
   dst.setChannelType(4, -2);
   const uint8_t mark = 5;
   dst.writableChannel(2)->fill(Rect(0, 0, 20, 20), &mark);
@@ -281,7 +281,7 @@ TEST(PlaneRescale, RefusesPlanesThatDoNotFit) {
 TEST(PlaneRescale, CancelledResamplingFailsAndLeavesLaterTilesPrefilled) {
   PixelPlane src = randomPlane<uint8_t>(kRGB, 1000, 800, 3);
   for (bool bicubic : {true, false}) {
-    PixelPlane dst(kRGB, -1, 250, 200);
+    PixelPlane dst(kRGB, kTypeU8, 250, 200);
     ProgressData progress;
     progress.cancel();
     EXPECT_FALSE(rescalePlane(src, dst, &progress, bicubic));

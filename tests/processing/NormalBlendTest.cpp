@@ -30,21 +30,22 @@ TEST(NormalBlend, FactoryTypesAndUnsupported) {
   EXPECT_EQ(count, 81);
 
   OpsTest::DsMessages log;
-  EXPECT_FALSE(createBlend(-4, -1, -1, -1, -1));
-  EXPECT_FALSE(createBlend(-1, -1, -1, -1, 5));
+  EXPECT_FALSE(createBlend(kTypeF64, kTypeU8, kTypeU8, kTypeU8, kTypeU8));
+  EXPECT_FALSE(createBlend(kTypeU8, kTypeU8, kTypeU8, kTypeU8, 5));
   ASSERT_EQ(log.messages().size(), 2);
   EXPECT_EQ(log.messages()[0], "( -4, -1, -1 ) unsupported parameters type\n");
   EXPECT_EQ(log.messages()[1], "( -1, -1, -1 ) unsupported parameters type\n");
 }
 
 TEST(NormalBlendDeathTest, BackdropColourAndAlphaMustAgree) {
-  EXPECT_DEATH(createBlend(-1, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
+  EXPECT_DEATH(createBlend(kTypeU8, kTypeU8, kTypeU16, kTypeU8, kTypeU8),
+               "Assert x1 channelType same as a1 channelType");
 }
 
 TEST(NormalBlend, WorkingOpacity) {
-  DataProcessing_blend<-1, -1, -1, -1, -1> b8;
-  DataProcessing_blend<-1, -3, -3, -3, -3> bf;
-  DataProcessing_blend<-2, -1, -1, -1, -2> b16;
+  DataProcessing_blend<kTypeU8, kTypeU8, kTypeU8, kTypeU8, kTypeU8> b8;
+  DataProcessing_blend<kTypeU8, kTypeF32, kTypeF32, kTypeF32, kTypeF32> bf;
+  DataProcessing_blend<kTypeU16, kTypeU8, kTypeU8, kTypeU8, kTypeU16> b16;
   EXPECT_EQ(b8.workingOpacity(), 255);
   b8.setOpacity(0.001f);
   EXPECT_EQ(b8.workingOpacity(), 0);
@@ -57,7 +58,7 @@ TEST(NormalBlend, WorkingOpacity) {
   EXPECT_FALSE(bf.isTrivial());
   b16.setOpacity(0.001f);
   EXPECT_EQ(b16.workingOpacity(), 66);  // 16-bit although x1, a1, x2 are 8-bit
-  EXPECT_EQ((DataProcessing_blend<-1, -3, -3, -3, -3>::W), -3);
+  EXPECT_EQ((DataProcessing_blend<kTypeU8, kTypeF32, kTypeF32, kTypeF32, kTypeF32>::W), kTypeF32);
   b8.setOpacity(1.5f);
   EXPECT_EQ(b8.opacity, 1.5f);
   EXPECT_EQ(b8.workingOpacity(), 255);
@@ -75,8 +76,9 @@ TEST(NormalBlend, WorkingOpacity) {
 template <int T>
 void classifyTable() {
   using S = Sample<T>;
-  const S zero = S(0), full = T == -3 ? S(1) : S(ChannelTraits<T>::kFullF), other = T == -3 ? S(0.5f) : S(100);
-  const S above = T == -3 ? S(1.5f) : other;  // a float above 1 counts as other
+  const S zero = S(0), full = T == kTypeF32 ? S(1) : S(ChannelTraits<T>::kFullF),
+          other = T == kTypeF32 ? S(0.5f) : S(100);
+  const S above = T == kTypeF32 ? S(1.5f) : other;  // a float above 1 counts as other
   const S* const none = nullptr;
   enum Op { Zero, Partial, Full };
   struct Row {
@@ -127,11 +129,11 @@ void classifyTable() {
 }
 
 TEST(NormalBlend, ClassifyTableAllSampleTypes) {
-  classifyTable<-1>();
-  classifyTable<-2>();
-  classifyTable<-3>();
+  classifyTable<kTypeU8>();
+  classifyTable<kTypeU16>();
+  classifyTable<kTypeF32>();
   // -0.0 is zero; a mixed instance sorts each operand by its own type.
-  DataProcessing_blend<-1, -2, -2, -1, -3> mixed;
+  DataProcessing_blend<kTypeU8, kTypeU16, kTypeU16, kTypeU8, kTypeF32> mixed;
   const float negZero = -0.0f;
   const std::uint16_t full16 = 65535;
   EXPECT_EQ(mixed.classify(nullptr, &full16, nullptr, &negZero), 1);
@@ -159,8 +161,8 @@ TEST(NormalBlend, PrecisionTable) {
         constexpr int B = decltype(b)::value, S = decltype(s)::value, M = decltype(m)::value;
         for (const Row& r : rows)
           if (r.b == B && r.s == S && r.m == M) {
-            EXPECT_EQ((DataProcessing_blend<-1, B, B, S, M>::W), r.w) << B << S << M;
-            EXPECT_EQ((DataProcessing_blend<-2, B, B, S, M>::CP), r.cp) << B << S << M;
+            EXPECT_EQ((DataProcessing_blend<kTypeU8, B, B, S, M>::W), r.w) << B << S << M;
+            EXPECT_EQ((DataProcessing_blend<kTypeU16, B, B, S, M>::CP), r.cp) << B << S << M;
             ++seen;
           }
       });
@@ -172,12 +174,12 @@ TEST(NormalBlend, PrecisionTable) {
 TEST(NormalBlend, ProcessResetsTheModeOnEveryPath) {
   using namespace NormalBlendTest;
   // h = 0 writes nothing; width 48 takes the kernel, 40 and 1 the loops.
-  EXPECT_EQ((run<-1, -1, -1, -1>(0.5f, 4, 10, 255, 250, 200, 48, 0)), 3);
-  EXPECT_EQ((run<-1, -1, -1, -1>(0.5f, 2, 10, 255, 250, 200, 48)),
-            (run<-1, -1, -1, -1>(0.5f, 2, 10, 255, 250, 200, 40)));
+  EXPECT_EQ((run<kTypeU8, kTypeU8, kTypeU8, kTypeU8>(0.5f, 4, 10, 255, 250, 200, 48, 0)), 3);
+  EXPECT_EQ((run<kTypeU8, kTypeU8, kTypeU8, kTypeU8>(0.5f, 2, 10, 255, 250, 200, 48)),
+            (run<kTypeU8, kTypeU8, kTypeU8, kTypeU8>(0.5f, 2, 10, 255, 250, 200, 40)));
   // A stored mode of 7 composites like mode 0.
-  EXPECT_EQ((run<-1, -1, -1, -1>(0.5f, 7, 200, 128, 50, 128, 1)), 140);
-  DataProcessing_blend<-1, -1, -1, -1, -1> op;
+  EXPECT_EQ((run<kTypeU8, kTypeU8, kTypeU8, kTypeU8>(0.5f, 7, 200, 128, 50, 128, 1)), 140);
+  DataProcessing_blend<kTypeU8, kTypeU8, kTypeU8, kTypeU8, kTypeU8> op;
   op.setOpacity(0.5f);
   alignas(16) std::uint8_t buf[64] = {};
   const int e[2] = {1, 1};

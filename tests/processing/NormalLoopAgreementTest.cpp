@@ -56,18 +56,18 @@ struct AgreeWithLoop {
       if (bitsOf(loop) == bitsOf(kernel)) continue;
       const float a = Model::conv<B>(t.in2->v[i]);
       const float ar = (a + k) - (a * k);
-      constexpr float full = D == -1 ? 255.0f : 65535.0f;
+      constexpr float full = D == kTypeU8 ? 255.0f : 65535.0f;
       bool predicted = false;
       if (ar == 0.0f) {
-        if constexpr (B == -3 && D != -3) predicted = isHalf(t.in1->v[i] * full);
+        if constexpr (B == kTypeF32 && D != kTypeF32) predicted = isHalf(t.in1->v[i] * full);
       } else {
         const float c = Model::conv<B>(t.in1->v[i]);
         const float co = ((1.0f - k) * (a * c)) + (Model::conv<S>(t.in3->v[i]) * k);
         if (std::isnan(co) || std::isnan(ar)) {
           predicted = true;
         } else if (!(co < ar)) {
-          predicted = D == -3 || ar < 0.0f;
-        } else if constexpr (D == -3) {
+          predicted = D == kTypeF32 || ar < 0.0f;
+        } else if constexpr (D == kTypeF32) {
           predicted = kernel == 0.0f && std::signbit(kernel) && loop == 0.0f;
         } else {
           predicted = isHalf((co / ar) * full);

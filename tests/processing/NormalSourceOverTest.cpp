@@ -17,9 +17,9 @@ using namespace Tavro::KernelTest;
 
 template <int T>
 double unit(Sample<T> v) {
-  if constexpr (T == -1)
+  if constexpr (T == kTypeU8)
     return v / 255.0;
-  else if constexpr (T == -2)
+  else if constexpr (T == kTypeU16)
     return v / 65535.0;
   else
     return v;
@@ -27,9 +27,9 @@ double unit(Sample<T> v) {
 
 template <int T>
 Sample<T> inRange(std::mt19937& rng) {
-  if constexpr (T == -1) {
+  if constexpr (T == kTypeU8) {
     return static_cast<std::uint8_t>(rng());
-  } else if constexpr (T == -2) {
+  } else if constexpr (T == kTypeU16) {
     return static_cast<std::uint16_t>(rng());
   } else {
     const unsigned pick = rng() % 16;
@@ -56,8 +56,8 @@ struct SourceOver {
       t.in4->v[i] = rng() % 8 == 0 ? Sample<M>{} : inRange<M>(rng);
     }
     const int whole[2] = {4096, 1};
-    const double full = D == -1 ? 255.0 : D == -2 ? 65535.0 : 1.0;
-    const double tolerance = D == -3 ? 2e-6 : 1.0;
+    const double full = D == kTypeU8 ? 255.0 : D == kTypeU16 ? 65535.0 : 1.0;
+    const double tolerance = D == kTypeF32 ? 2e-6 : 1.0;
     for (bool ref : {false, true}) {
       Family::template call<D, B, S, M>(t, ref, whole, Offsets{}, params);
       int bad = 0;

@@ -20,6 +20,7 @@
 namespace OpsTest {
 
 using Tavro::DataStorage::DataChannel;
+using Tavro::DataStorage::kTypeF32;
 using Tavro::DataStorage::Sample;
 
 inline std::uint32_t tileOf(const DataChannel& c, int x, int y) {
@@ -64,7 +65,7 @@ template <int T>
 void fillRandom(DataChannel& c, unsigned seed) {
   std::mt19937 rng(seed);
   fillWith<T>(c, [&](int, int) {
-    if constexpr (T == -3)
+    if constexpr (T == kTypeF32)
       return float(rng() % 1001) / 1000.0f;
     else
       return Sample<T>(rng());

@@ -61,7 +61,7 @@ void randomize(PixelPlane& p, int id, unsigned seed) {
 template <class T>
 PixelPlane randomPlane(uint32_t mask, int w, int h, unsigned seed) {
   PixelPlane p(mask, typeOf<T>(), w, h);
-  for (int id = 1; id <= 30; ++id)
+  for (int id = 1; id <= Tavro::DataStorage::kLastPlaneId; ++id)
     if (mask & (1u << id)) randomize<T>(p, id, seed + unsigned(id));
   return p;
 }

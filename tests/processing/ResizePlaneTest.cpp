@@ -7,6 +7,7 @@
 
 #include "ResampleTestPlanes.h"
 #include "core/JobsPool.h"
+#include "storage/ChannelIds.h"
 
 #include <gtest/gtest.h>
 
@@ -18,8 +19,7 @@ namespace {
 using namespace Tavro::DataStorage;
 using namespace ResampleTest;
 
-constexpr int kAlphaId = 13;
-constexpr uint32_t kColours = 0x1C;  // ChannelIds 2, 3, 4
+constexpr uint32_t kColours = kRgbBits;
 
 // Every destination sample as the mean over its footprint, each source
 // sample weighted by the overlap.
@@ -68,7 +68,7 @@ TEST(ResizePlane, ChoosesTheMethodByTheRatio) {
   const PixelPlane src = randomPlane<uint8_t>(kColours, W, W, 11);
   const Case cases[] = {{500, Method::Box, 0.5}, {400, Method::AreaSum, 1.0}, {600, Method::Cubic, 0.51}};
   for (const Case& c : cases) {
-    PixelPlane dst(kColours, -1, c.side, c.side);
+    PixelPlane dst(kColours, kTypeU8, c.side, c.side);
     resizePlane<uint8_t>(src, dst, false);
     for (int id : {2, 3, 4}) {
       const auto in = channelData<uint8_t>(src, id), out = channelData<uint8_t>(dst, id);
@@ -87,7 +87,7 @@ TEST(ResizePlane, EverySampleTypeReduces) {
   const int W = 333, H = 250, w = 111, h = 83;
   const PixelPlane src8 = randomPlane<uint8_t>(0x2, W, H, 3);
   const auto in8 = channelData<uint8_t>(src8, 1);
-  PixelPlane src16(0x2, -2, W, H), srcF(0x2, -3, W, H);
+  PixelPlane src16(0x2, kTypeU16, W, H), srcF(0x2, kTypeF32, W, H);
   std::vector<uint16_t> in16(in8.size());
   std::vector<float> inF(in8.size());
   for (size_t i = 0; i < in8.size(); ++i) {
@@ -96,7 +96,7 @@ TEST(ResizePlane, EverySampleTypeReduces) {
   }
   setChannelData(src16, 1, in16);
   setChannelData(srcF, 1, inF);
-  PixelPlane d8(0x2, -1, w, h), d16(0x2, -2, w, h), dF(0x2, -3, w, h);
+  PixelPlane d8(0x2, kTypeU8, w, h), d16(0x2, kTypeU16, w, h), dF(0x2, kTypeF32, w, h);
   resizePlane<uint8_t>(src8, d8, false);
   resizePlane<uint16_t>(src16, d16, false);
   resizePlane<float>(srcF, dF, true);
@@ -129,7 +129,7 @@ TEST(ResizePlane, SameResultWithOneAndSixteenWorkers) {
   const PixelPlane src = randomPlane<uint16_t>(kColours, 900, 700, 9);
   const int32_t saved = Tavro::MT::workerCount;
   for (const auto& size : {std::pair{450, 350}, std::pair{400, 311}, std::pair{700, 600}}) {
-    PixelPlane one(kColours, -2, size.first, size.second), many(kColours, -2, size.first, size.second);
+    PixelPlane one(kColours, kTypeU16, size.first, size.second), many(kColours, kTypeU16, size.first, size.second);
     Tavro::MT::workerCount = 1;
     resizePlane<uint16_t>(src, one, false);
     Tavro::MT::workerCount = 16;

@@ -9,6 +9,7 @@
 
 namespace {
 
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::DataStorage::Detail;
 using Rect = Tavro::Detail::RectT<int>;
 
@@ -100,7 +101,7 @@ TEST(SamplingGeometry, InverseUndoesTheMapping) {
 }
 
 TEST(SamplingGeometry, DestroyTileCursorsReleasesEveryTile) {
-  Tavro::DataStorage::DataChannel c(128, 64, -1);
+  Tavro::DataStorage::DataChannel c(128, 64, kTypeU8);
   std::vector<Tavro::DataStorage::DataChannel::TileReadWrite> cursors;
   cursors.emplace_back(c, 0);
   cursors.emplace_back(c, 1);

@@ -18,7 +18,7 @@ using Detail::sBlurBuffers;
 using Rect = Tavro::Detail::RectT<int>;
 
 DataChannel channelOf(int w, int h, float (*f)(int, int)) {
-  DataChannel c(w, h, -3);
+  DataChannel c(w, h, kTypeF32);
   std::vector<float> v(size_t(w) * h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) v[size_t(y) * w + x] = f(x, y);
@@ -57,7 +57,7 @@ TEST(StripTransfer, StoreDividesByTheBlurredWeightAndClamps) {
   const int stride = 68, offset = 3;
   for (int y = 0; y < r.height(); ++y)
     for (int x = 0; x < 64; ++x) b.second[offset + y * stride + x] = 0.9f * weightAt(x, y + 8) + (x == 5 ? 2.0f : 0.0f);
-  DataChannel plain(64, 40, -3), clamped(64, 40, -3);
+  DataChannel plain(64, 40, kTypeF32), clamped(64, 40, kTypeF32);
   std::vector<float> keep(b.capacity());
   std::memcpy(keep.data(), b.second, keep.size() * sizeof(float));
   Detail::storeNormalized(plain, &weight, b, r, offset, stride, false);
@@ -76,7 +76,7 @@ TEST(StripTransfer, StoreDividesByTheBlurredWeightAndClamps) {
 }
 
 TEST(StripTransfer, TinyWeightsLeaveTheElementAndEmptyRectsTouchNothing) {
-  DataChannel weight(4, 1, -3), dst(4, 1, -3);
+  DataChannel weight(4, 1, kTypeF32), dst(4, 1, kTypeF32);
   const float w[4] = {1e-6f, -1e-6f, 2e-6f, 0.0f};
   setData(weight, weight.bounds(), w, sizeof w);
   sBlurBuffers b(4);

@@ -5,6 +5,8 @@
 
 #include "tests/processing/ArithmeticTestSupport.h"
 
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using namespace ArithmeticTest;
 
 namespace {
@@ -55,9 +57,11 @@ TEST(Subtract, Factory) {
 }
 
 TEST(SubtractDeathTest, BackdropColourAndAlphaOfDifferentTypesIsFatal) {
-  EXPECT_DEATH(Tavro::DataStorage::createSubtract(-1, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
+  EXPECT_DEATH(Tavro::DataStorage::createSubtract(kTypeU8, kTypeU8, kTypeU16, kTypeU8, kTypeU8),
+               "Assert x1 channelType same as a1 channelType");
   // Decided before the unsupported types.
-  EXPECT_DEATH(Tavro::DataStorage::createSubtract(7, -1, -2, -1, -1), "Assert x1 channelType same as a1 channelType");
+  EXPECT_DEATH(Tavro::DataStorage::createSubtract(7, kTypeU8, kTypeU16, kTypeU8, kTypeU8),
+               "Assert x1 channelType same as a1 channelType");
 }
 
 TEST(Subtract, GoldenModel) {

@@ -30,7 +30,7 @@ void put(PixelPlane& p, int id, const Rect& r, T v) {
 }
 
 TEST(transformPlaneNearest, IdentityCopiesColourAndAlpha) {
-  PixelPlane src(kRgba, -1, 100, 80), dst(kRgba, -1, 128, 128);
+  PixelPlane src(kRgba, kTypeU8, 100, 80), dst(kRgba, kTypeU8, 128, 128);
   std::mt19937 rng(3);
   for (int id : {2, 3, 4, 13}) {
     std::vector<uint8_t> v(100 * 80);
@@ -58,10 +58,10 @@ TEST(transformPlaneNearest, BlendTowardWhiteWithoutDestinationAlpha) {
     PixelPlane src(kRgba, c.type, 64, 64), dst(kRgb, c.type, 64, 64);
     // Pixel value 0 with the case's alpha; one differing pixel keeps the
     // sampling from taking a uniform shortcut.
-    if (c.type == -1) {
+    if (c.type == kTypeU8) {
       put<uint8_t>(src, 13, Rect(0, 0, 64, 64), uint8_t(c.alpha));
       put<uint8_t>(src, 2, Rect(63, 63, 64, 64), 1);
-    } else if (c.type == -2) {
+    } else if (c.type == kTypeU16) {
       put<uint16_t>(src, 13, Rect(0, 0, 64, 64), uint16_t(c.alpha));
       put<uint16_t>(src, 2, Rect(63, 63, 64, 64), 1);
     } else {
@@ -69,15 +69,15 @@ TEST(transformPlaneNearest, BlendTowardWhiteWithoutDestinationAlpha) {
       put<float>(src, 2, Rect(63, 63, 64, 64), 0.5f);
     }
     transformPlaneNearest(src, dst, Rect(0, 0, 64, 64), DAffineTransform(), nullptr);
-    double got = c.type == -1   ? at<uint8_t>(dst, 3, 10, 10)
-                 : c.type == -2 ? at<uint16_t>(dst, 3, 10, 10)
-                                : at<float>(dst, 3, 10, 10);
+    double got = c.type == kTypeU8    ? at<uint8_t>(dst, 3, 10, 10)
+                 : c.type == kTypeU16 ? at<uint16_t>(dst, 3, 10, 10)
+                                      : at<float>(dst, 3, 10, 10);
     EXPECT_EQ(got, c.expected) << c.type << " " << c.alpha;
   }
 }
 
 TEST(transformPlaneNearest, OpaqueUniformAreasBecomeUniformTilesInEveryChannel) {
-  PixelPlane src(kRgba, -1, 256, 256), dst(kRgba, -1, 128, 128);
+  PixelPlane src(kRgba, kTypeU8, 256, 256), dst(kRgba, kTypeU8, 128, 128);
   put<uint8_t>(src, 2, Rect(0, 0, 256, 256), 10);
   put<uint8_t>(src, 3, Rect(0, 0, 256, 256), 20);
   put<uint8_t>(src, 4, Rect(0, 0, 256, 256), 30);
@@ -94,7 +94,7 @@ TEST(transformPlaneNearest, OpaqueUniformAreasBecomeUniformTilesInEveryChannel) 
 }
 
 TEST(transformPlaneNearest, TransparentSourceAreaWritesNothing) {
-  PixelPlane src(kRgba, -1, 256, 256), dst(kRgb, -1, 64, 64);
+  PixelPlane src(kRgba, kTypeU8, 256, 256), dst(kRgb, kTypeU8, 64, 64);
   put<uint8_t>(src, 2, Rect(0, 0, 256, 256), 10);
   put<uint8_t>(src, 13, Rect(200, 200, 256, 256), 255);  // not uniform overall
   transformPlaneNearest(src, dst, Rect(0, 0, 64, 64), DAffineTransform(), nullptr);
@@ -102,7 +102,7 @@ TEST(transformPlaneNearest, TransparentSourceAreaWritesNothing) {
 }
 
 TEST(transformPlaneNearest, CancelAfterTheFirstComputedTile) {
-  PixelPlane src(kRgba, -2, 256, 256), dst(kRgba, -2, 256, 256);
+  PixelPlane src(kRgba, kTypeU16, 256, 256), dst(kRgba, kTypeU16, 256, 256);
   std::vector<uint16_t> v(256 * 256);
   for (size_t i = 0; i < v.size(); ++i) v[i] = uint16_t(i * 37 + 1);
   setData(*src.writableChannel(2), Rect(0, 0, 256, 256), v.data(), 512);
@@ -116,7 +116,7 @@ TEST(transformPlaneNearest, CancelAfterTheFirstComputedTile) {
 }
 
 TEST(transformPlaneNearest, SingularMatrixLeavesThePreFill) {
-  PixelPlane src(kRgba, -1, 64, 64), dst(kRgba, -1, 64, 64);
+  PixelPlane src(kRgba, kTypeU8, 64, 64), dst(kRgba, kTypeU8, 64, 64);
   put<uint8_t>(src, 13, Rect(0, 0, 64, 64), 200);
   DAffineTransform m;
   m.m[0] = 0;

@@ -16,6 +16,10 @@
 namespace {
 
 using Tavro::DataStorage::DataChannel;
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeF64;
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using Tavro::DataStorage::PixelPlane;
 using Tavro::DataStorage::ProgressData;
 using Tavro::Document::Filters::BriselGPUFilter;
@@ -100,11 +104,11 @@ protected:
     const std::vector<float> tones = {0.3f, 0.4f, 0.5f};
     if (stage == "makeMask") {
       PixelPlane plane = rgbPlane(-1, 20, 20);
-      DataChannel mask(20, 20, -1);
+      DataChannel mask(20, 20, kTypeU8);
       return gpu.makeMask(plane, mask, tones, Point(0, 0), Point(20, 20), progress, 1.0f, 0.5f);
     }
     if (stage == "makeMaskLum") {
-      DataChannel grey(20, 20, -2), mask(20, 20, -1);
+      DataChannel grey(20, 20, kTypeU16), mask(20, 20, kTypeU8);
       return gpu.makeMaskLum(grey, mask, {0.5f}, Point(0, 0), Point(20, 20), progress, 1.0f, 0.5f);
     }
     if (stage == "scanAuto") {
@@ -117,22 +121,22 @@ protected:
       return ok;
     }
     if (stage == "blurChannel") {
-      DataChannel src(20, 20, -1), dst(20, 20, -1);
+      DataChannel src(20, 20, kTypeU8), dst(20, 20, kTypeU8);
       return gpu.blurChannel(src, dst, Rect(0, 0, 20, 20), progress, 1.0f);
     }
     if (stage == "guidedBlur") {
-      PixelPlane in((1u << 2), -3, 20, 20), out((1u << 2), -3, 20, 20);
-      DataChannel guide(20, 20, -3);
+      PixelPlane in((1u << 2), kTypeF32, 20, 20), out((1u << 2), kTypeF32, 20, 20);
+      DataChannel guide(20, 20, kTypeF32);
       return BriselGPUFilter::guidedBlur(&in, &out, &guide, 2, 0.01f, Rect(0, 0, 20, 20), progress);
     }
     if (stage == "correctColour" || stage == "correctSecond") {
-      PixelPlane yuv(kYuv, -3, 20, 20), rgb = rgbPlane(-1, 20, 20);
+      PixelPlane yuv(kYuv, kTypeF32, 20, 20), rgb = rgbPlane(kTypeU8, 20, 20);
       BriselGPUFilter::CorrectionValues v;
       (stage == "correctColour" ? v.sharpness : v.brightness) = 20;
       return gpu.correct(Point(0, 0), Point(20, 20), &yuv, v, &yuv, &rgb, progress);
     }
     if (stage == "correctGrey") {
-      PixelPlane grey((1u << 1), -2, 20, 20);
+      PixelPlane grey((1u << 1), kTypeU16, 20, 20);
       BriselGPUFilter::CorrectionValues v;
       v.contrast = 10;
       return gpu.correct(Point(0, 0), Point(20, 20), &grey, v, &grey, nullptr, progress);
@@ -232,17 +236,17 @@ TEST_F(BriselGPUFilterTest, EmptyRectanglesAndOtherTypesEndAtOnce) {
   fakeCl().reset();
   BriselGPUFilter gpu;
   PixelPlane plane = rgbPlane(-1, 20, 20);
-  DataChannel mask(20, 20, -1);
+  DataChannel mask(20, 20, kTypeU8);
   EXPECT_TRUE(gpu.makeMask(plane, mask, {0.1f, 0.2f, 0.3f}, Point(5, 5), Point(5, 20), nullptr, 1.0f, 0.5f));
   EXPECT_TRUE(gpu.blurChannel(mask, mask, Rect(3, 3, 3, 3), nullptr, 2.0f));
-  PixelPlane doubles(kRgb, -4, 20, 20);
+  PixelPlane doubles(kRgb, kTypeF64, 20, 20);
   float result[3] = {7.0f, 7.0f, 7.0f};
   EXPECT_FALSE(gpu.scanAuto(doubles, result, Point(0, 0), Point(20, 20), nullptr));
   EXPECT_EQ(result[0], 7.0f);
   EXPECT_TRUE(fakeCl().calls.empty());
   EXPECT_FALSE(layer().takeErrorFlag());
   // All correction values 0: nothing to do.
-  PixelPlane yuv(kYuv, -3, 20, 20);
+  PixelPlane yuv(kYuv, kTypeF32, 20, 20);
   EXPECT_TRUE(gpu.correct(Point(0, 0), Point(20, 20), &yuv, {}, &yuv, &plane, nullptr));
   EXPECT_TRUE(fakeCl().calls.empty());
 }
@@ -252,7 +256,7 @@ TEST_F(BriselGPUFilterTest, AMaskChannelThatIsNotEightBitCannotTakeTheMask) {
   registerAll();
   BriselGPUFilter gpu;
   PixelPlane plane = rgbPlane(-1, 20, 20);
-  DataChannel wide(20, 20, -2);
+  DataChannel wide(20, 20, kTypeU16);
   LogCapture log;
   EXPECT_FALSE(gpu.makeMask(plane, wide, {0.1f, 0.2f, 0.3f}, Point(0, 0), Point(20, 20), nullptr, 1.0f, 0.5f));
   EXPECT_TRUE(log.texts(QtWarningMsg, "default").contains("Error at BriselGPUFilter, 368.\n"));
@@ -260,7 +264,7 @@ TEST_F(BriselGPUFilterTest, AMaskChannelThatIsNotEightBitCannotTakeTheMask) {
   Binder::restore();
   openFake();
   registerAll();
-  DataChannel mask(20, 20, -1);
+  DataChannel mask(20, 20, kTypeU8);
   EXPECT_FALSE(gpu.makeMask(plane, mask, {}, Point(0, 0), Point(20, 20), nullptr, 1.0f, 0.5f));
   EXPECT_TRUE(log.texts(QtWarningMsg, "default").contains("Error at BriselGPUFilter, 341.\n"));
 }
@@ -271,7 +275,7 @@ TEST_F(BriselGPUFilterTest, TheMaskKernelGetsItsArgumentsAtTheirIndexes) {
   BriselGPUFilter gpu;
   gpu.tileWidth = gpu.tileHeight = 16;
   PixelPlane plane = rgbPlane(-2, 40, 20);
-  DataChannel mask(40, 20, -1);
+  DataChannel mask(40, 20, kTypeU8);
   ProgressData progress;
   ASSERT_TRUE(gpu.makeMask(plane, mask, {0.1f, 0.2f, 0.3f, 0.4f, 0.5f, 0.6f}, Point(0, 0), Point(40, 20), &progress,
                            2.5f, 0.25f));

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <vector>
 
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
@@ -94,7 +95,7 @@ TEST_F(PanelSlots, StrokeUndoRestoresItsSnapshotAndRedoNeedsAResult) {
   const Rect area(100, 100, 160, 140);
   PixelPlane painted(before);
   const uint8_t white[3] = {255, 255, 255};
-  Tavro::DataStorage::fill(painted, area, white, Tavro::DataStorage::PixelFormat(0x1Cu, -1));
+  Tavro::DataStorage::fill(painted, area, white, Tavro::DataStorage::PixelFormat(0x1Cu, kTypeU8));
   StrokeRecord r;
   r.tool = 11;
   r.options[1] = 11;
@@ -186,7 +187,7 @@ TEST_F(PanelSlots, MaskUndoRestoresTheIncludeMaskAndItsView) {
   EXPECT_EQ(f.m_includeMaskStep, neutralStep);
   uint16_t v = 0;
   EXPECT_TRUE(f.m_includeMask.isUniform(&v));
-  EXPECT_EQ(v, 32767);
+  EXPECT_EQ(v, kIncludeNeutral);
   EXPECT_FALSE(f.m_resultReady);
   // The neutral include mask passes the tone mask unchanged.
   EXPECT_EQ(levelChannel(f.m_maskPyramid, kMaskChannelId), tone);

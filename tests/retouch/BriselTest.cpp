@@ -37,6 +37,8 @@ using MessageLog = Tavro::Test::FilterLog;
 using Tavro::Document::WorkSpace;
 using Tavro::Document::WorkSpaceFilter;
 using Tavro::Document::Filters::BriselParams;
+using Tavro::Document::Filters::kIncludeFull;
+using Tavro::Document::Filters::kIncludeNeutral;
 using Tavro::Document::Filters::Rect;
 using Tavro::Document::Filters::StrokeJob;
 using Tavro::Document::Filters::StrokeRecord;
@@ -315,7 +317,7 @@ TEST_F(Brisel, ConnectionPreparesImageHistoriesAndCache) {
   EXPECT_EQ(f.m_includeMask.type(), Tavro::DataStorage::kTypeU16);
   uint16_t v = 0;
   EXPECT_TRUE(f.m_includeMask.isUniform(&v));
-  EXPECT_EQ(v, 32767);
+  EXPECT_EQ(v, kIncludeNeutral);
   EXPECT_EQ(f.m_maskHistory.count(), 1);
   EXPECT_EQ(f.m_includeMaskStep, f.m_maskHistory.currentId());
   EXPECT_EQ(f.m_imageHistory.count(), 1);
@@ -718,13 +720,13 @@ TEST_F(Brisel, RolledBackStrokesRestoreWhatTheyPainted) {
   pen.tool = 2;
   pen.serial = 2;
   ASSERT_TRUE(f.TransactionBegin(&pen, 6));
-  const uint16_t include = 65534;
+  const uint16_t include = kIncludeFull;
   f.m_includeMask.fill(painted, &include);
   f.m_dirtyRegion.add(painted);
   f.TransactionRollback(&pen);
   uint16_t v = 0;
   EXPECT_TRUE(f.m_includeMask.isUniform(&v));
-  EXPECT_EQ(v, 32767);
+  EXPECT_EQ(v, kIncludeNeutral);
   EXPECT_EQ(f.m_maskHistory.count(), 1);
 }
 

@@ -48,6 +48,8 @@
 
 namespace {
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU8;
 using Lines = Tavro::Test::FilterLog;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
@@ -93,10 +95,10 @@ PixelPlane previewOracle(const PixelPlane& image, const Rect& r, const BriselPar
   Tavro::CMM::ProfilePtr profile;
   F::makeInnerRgb(crop, working, profile);
   const Rect whole(0, 0, w, h);
-  PixelPlane yuv(F::kHsiChannels, -3, w, h), hsi(F::kHsiChannels, -3, w, h);
+  PixelPlane yuv(F::kHsiChannels, kTypeF32, w, h), hsi(F::kHsiChannels, kTypeF32, w, h);
   EXPECT_TRUE(F::convertRGBtoYUV(working, yuv, whole, nullptr));
   EXPECT_TRUE(F::convertRGBtoHSI(working, hsi, whole, nullptr));
-  DataChannel mask(w, h, -1);
+  DataChannel mask(w, h, kTypeU8);
   QString error;
   EXPECT_TRUE(F::BriselMasking(nullptr, F::Point(0, 0), F::Point(w, h), nullptr, hsi, working,
                                F::toneMaskParamsOf(params), mask, nullptr, error));

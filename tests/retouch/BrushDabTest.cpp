@@ -133,11 +133,11 @@ TEST(paintIncludeMaskDab, IncludeReaches65534NeverFullAndEraserReturnsToNeutral)
   EXPECT_EQ(*std::max_element(v.begin(), v.end()), 65534);
   for (int k = 0; k < 4; ++k) paintIncludeMaskDab(ctx, kIncludeNeutral, 64.0f, 64.0f, 20.0f, 1.0f, 1.0f);
   v = readAll<uint16_t>(mask);
-  EXPECT_EQ(v[64 * 128 + 64], 32767);
+  EXPECT_EQ(v[64 * 128 + 64], kIncludeNeutral);
   paintIncludeMaskDab(ctx, kIncludeExclude, 64.0f, 64.0f, 20.0f, 1.0f, 1.0f);
   EXPECT_EQ(readAll<uint16_t>(mask)[64 * 128 + 64], 0);
   paintIncludeMaskDab(ctx, kIncludeNeutral, 64.0f, 64.0f, 20.0f, 1.0f, 1.0f);
-  EXPECT_EQ(readAll<uint16_t>(mask)[64 * 128 + 64], 32767);
+  EXPECT_EQ(readAll<uint16_t>(mask)[64 * 128 + 64], kIncludeNeutral);
 }
 
 TEST(paintIncludeMaskDab, BookkeepingIsTileAlignedAndExact) {
@@ -222,7 +222,7 @@ TEST(paintCoverageDab, HardCoreReplacesWholeUniformTiles) {
   uint16_t m = 0;
   mask.tileValue(5, &m);
   const uint32_t Q = 500u * 65535u / 1000u;
-  EXPECT_EQ(m, uint16_t(uint64_t(32767) * (65535 - Q) / 65535 + uint64_t(Q) * 65534 / 65535));
+  EXPECT_EQ(m, uint16_t(uint64_t(kIncludeNeutral) * (65535 - Q) / 65535 + uint64_t(Q) * kIncludeFull / 65535));
 }
 
 // A tile of varying values that the lanes blend to one value everywhere is

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 namespace {
+using Tavro::DataStorage::kTypeF32;
 using namespace Tavro::Document::Filters;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
@@ -16,7 +17,7 @@ constexpr int kW = 400, kH = 300;
 
 // A float plane whose channel 2 holds x and channel 3 holds y (scaled to 0..1).
 PixelPlane coordinatePlane() {
-  PixelPlane p(0x0Cu, -3, kW, kH);
+  PixelPlane p(0x0Cu, kTypeF32, kW, kH);
   std::vector<float> xs(size_t(kW) * kH), ys(xs.size());
   for (int y = 0; y < kH; ++y)
     for (int x = 0; x < kW; ++x) {
@@ -30,7 +31,7 @@ PixelPlane coordinatePlane() {
 
 struct CloneFixture {
   PixelPlane base = coordinatePlane();
-  PixelPlane effect = PixelPlane(0x0Cu, -3, kW, kH);
+  PixelPlane effect = PixelPlane(0x0Cu, kTypeF32, kW, kH);
   StrokeContext ctx;
   CloneFixture(double scale, int flips, int tool = kToolClone, bool restore = false) {
     StrokeParams p;

@@ -14,6 +14,10 @@
 #include <limits>
 #include <type_traits>
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeF64;
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
 
@@ -280,7 +284,7 @@ protected:
 TEST_P(PlaneConversions, WhiteRoundTripAndClamps) {
   PixelPlane rgb = rgbPlane(70, 66, [](int x, int) { return x < 35 ? 0xFFFFFFu : 0x204080u; });
   const PixelPlane before(rgb);
-  PixelPlane yuv(kHsiChannels, -3, 70, 66);
+  PixelPlane yuv(kHsiChannels, kTypeF32, 70, 66);
   ASSERT_TRUE(convertRGBtoYUV(rgb, yuv, Rect(0, 0, 70, 66), nullptr));
   const auto Y = readAll<float>(*yuv.channel(kChannelY));
   EXPECT_NEAR(Y[0], 1.0f, 1e-6f);
@@ -288,10 +292,10 @@ TEST_P(PlaneConversions, WhiteRoundTripAndClamps) {
   yuv.writableChannel(kChannelV)->fill(Rect(0, 0, 70, 66), nullptr);
   const float half = 0.5f;
   yuv.writableChannel(kChannelV)->fill(Rect(0, 0, 1, 1), &half);
-  PixelPlane f(0x1Cu, -3, 70, 66);
+  PixelPlane f(0x1Cu, kTypeF32, 70, 66);
   ASSERT_TRUE(convertYUVtoRGB(yuv, f, Rect(0, 0, 70, 66), nullptr));
   EXPECT_EQ(readAll<float>(*f.channel(kChannelRed))[0], 1.0f);
-  PixelPlane out8(0x1Cu, -1, 70, 66);
+  PixelPlane out8(0x1Cu, kTypeU8, 70, 66);
   ASSERT_TRUE(convertYUVtoRGB(yuv, out8, Rect(0, 0, 70, 66), nullptr));
   EXPECT_EQ(readAll<uint8_t>(*out8.channel(kChannelRed))[0], 255);
   EXPECT_EQ(readAll<uint8_t>(*out8.channel(kChannelGreen))[1], 255);
@@ -301,9 +305,9 @@ TEST_P(PlaneConversions, WhiteRoundTripAndClamps) {
 
 TEST_P(PlaneConversions, EightBitRoundTripIsExact) {
   PixelPlane rgb = rgbPlane(130, 70, [](int x, int y) { return uint32_t(x * 2 + y * 65536 * 3 + (x ^ y) * 256); });
-  PixelPlane yuv(kHsiChannels, -3, 130, 70);
+  PixelPlane yuv(kHsiChannels, kTypeF32, 130, 70);
   ASSERT_TRUE(convertRGBtoYUV(rgb, yuv, Rect(0, 0, 130, 70), nullptr));
-  PixelPlane back(0x1Cu, -1, 130, 70);
+  PixelPlane back(0x1Cu, kTypeU8, 130, 70);
   ASSERT_TRUE(convertYUVtoRGB(yuv, back, Rect(0, 0, 130, 70), nullptr));
   for (int id : {2, 3, 4}) EXPECT_EQ(readAll<uint8_t>(*back.channel(id)), readAll<uint8_t>(*rgb.channel(id)));
 }
@@ -316,7 +320,7 @@ TEST_P(PlaneConversions, YAloneIsTheLumaOfEveryPixel) {
     return uint32_t((x * 37 + y) % 256) << 16 | uint32_t((y * 11) % 256) << 8 | uint32_t((x ^ y) % 256);
   };
   const PixelPlane rgb = rgbPlane(w, h, colour);
-  PixelPlane alone(1u << kChannelY, -3, w, h);
+  PixelPlane alone(1u << kChannelY, kTypeF32, w, h);
   ASSERT_TRUE(convertRGBtoYUV(rgb, alone, Rect(0, 0, w, h), nullptr));
   EXPECT_EQ(alone.channelMask(), 1u << kChannelY);
   const auto Y = readAll<float>(*alone.channel(kChannelY));
@@ -327,7 +331,7 @@ TEST_P(PlaneConversions, YAloneIsTheLumaOfEveryPixel) {
                           255.0;
       ASSERT_NEAR(Y[size_t(y) * w + x], luma, 1e-6) << x << "," << y;
     }
-  PixelPlane full(kHsiChannels, -3, w, h);
+  PixelPlane full(kHsiChannels, kTypeF32, w, h);
   ASSERT_TRUE(convertRGBtoYUV(rgb, full, Rect(0, 0, w, h), nullptr));
   EXPECT_EQ(Y, readAll<float>(*full.channel(kChannelY)));
 }
@@ -337,12 +341,12 @@ INSTANTIATE_TEST_SUITE_P(SseOrPlain, PlaneConversions, ::testing::Bool());
 TEST(RgbToHsiPlane, TransparentPixelsConvertLikeBlackAndAlphaIsCopied) {
   PixelPlane rgb = rgbPlane(10, 10, [](int, int) { return 0xC08040u; });
   rgb = PixelPlane(rgb);
-  PixelPlane withAlpha(0x201Cu, -1, 10, 10);
+  PixelPlane withAlpha(0x201Cu, kTypeU8, 10, 10);
   for (int id : {2, 3, 4}) withAlpha.setChannel(id, *rgb.channel(id));
   std::vector<uint8_t> a(100, 255);
   a[0] = 0;
   writeAll(*withAlpha.writableChannel(kChannelAlpha), a);
-  PixelPlane hsi(kHsiChannels | (1u << 13), -3, 10, 10);
+  PixelPlane hsi(kHsiChannels | (1u << 13), kTypeF32, 10, 10);
   ASSERT_TRUE(convertRGBtoHSI(withAlpha, hsi, Rect(0, 0, 10, 10), nullptr));
   EXPECT_EQ(readAll<float>(*hsi.channel(kChannelHue))[0], -2.0f);
   EXPECT_EQ(readAll<float>(*hsi.channel(kChannelSaturation))[0], 1.0f);
@@ -361,13 +365,13 @@ template <class T>
 void checkHsiPlane(int alphaType, bool sse) {
   const int w = 133, h = 70;
   const int type = std::is_same_v<T, uint8_t> ? -1 : std::is_same_v<T, uint16_t> ? -2 : -3;
-  const double full = type == -1 ? 255.0 : type == -2 ? 65535.0 : 1.0;
+  const double full = type == kTypeU8 ? 255.0 : type == kTypeU16 ? 65535.0 : 1.0;
   PixelPlane rgb(0x1Cu | (alphaType ? 1u << kChannelAlpha : 0u), type, w, h);
   std::vector<std::vector<T>> samples;
   for (int c = 0; c < 3; ++c) {
     const auto v = randomValues<double>(size_t(w) * h, 40 + uint32_t(c), 0.0, full);
     std::vector<T> s(v.size());
-    for (size_t k = 0; k < v.size(); ++k) s[k] = type == -3 ? T(v[k]) : T(std::lround(v[k]));
+    for (size_t k = 0; k < v.size(); ++k) s[k] = type == kTypeF32 ? T(v[k]) : T(std::lround(v[k]));
     samples.push_back(s);
   }
   // Greys and black too.
@@ -378,11 +382,11 @@ void checkHsiPlane(int alphaType, bool sse) {
   for (size_t k = 0; k < clear.size(); ++k) clear[k] = (k * 7919) % 11 < 3;
   if (alphaType) {
     DataChannel a(w, h, alphaType);
-    if (alphaType == -1) {
+    if (alphaType == kTypeU8) {
       std::vector<uint8_t> v(clear.size());
       for (size_t k = 0; k < v.size(); ++k) v[k] = clear[k] ? 0 : uint8_t(1 + k % 255);
       writeAll(a, v);
-    } else if (alphaType == -2) {
+    } else if (alphaType == kTypeU16) {
       std::vector<uint16_t> v(clear.size());
       for (size_t k = 0; k < v.size(); ++k) v[k] = clear[k] ? 0 : uint16_t(1 + k % 65535);
       writeAll(a, v);
@@ -394,14 +398,14 @@ void checkHsiPlane(int alphaType, bool sse) {
     rgb.setChannel(kChannelAlpha, a);
   }
   const Rect rect(3, 5, 130, 69);
-  PixelPlane hsi(kHsiChannels, -3, w, h);
+  PixelPlane hsi(kHsiChannels, kTypeF32, w, h);
   Tavro::DataStorage::Simd::limitLaneBits(sse ? 512 : 0);
   const bool done = convertRGBtoHSI(rgb, hsi, rect, nullptr);
   Tavro::DataStorage::Simd::limitLaneBits(512);
   ASSERT_TRUE(done);
   const auto H = readAll<float>(*hsi.channel(kChannelHue)), S = readAll<float>(*hsi.channel(kChannelSaturation)),
              I = readAll<float>(*hsi.channel(kChannelIntensity));
-  auto fractionOf = [&](T v) { return type == -3 ? float(v) : float(v) / float(full); };
+  auto fractionOf = [&](T v) { return type == kTypeF32 ? float(v) : float(v) / float(full); };
   for (int y = rect.top; y < rect.bottom; ++y)
     for (int x = rect.left; x < rect.right; ++x) {
       const size_t k = size_t(y) * w + x;
@@ -425,8 +429,8 @@ TEST(RgbToHsiPlane, EveryPixelFollowsTheRuleForEveryTypeAndAlpha) {
 }
 
 TEST(PlaneConversionsFail, UnsupportedTypeGivesFalse) {
-  PixelPlane rgb(0x1Cu, -4, 8, 8);
-  PixelPlane out(kHsiChannels, -3, 8, 8);
+  PixelPlane rgb(0x1Cu, kTypeF64, 8, 8);
+  PixelPlane out(kHsiChannels, kTypeF32, 8, 8);
   EXPECT_FALSE(convertRGBtoYUV(rgb, out, Rect(0, 0, 8, 8), nullptr));
   EXPECT_FALSE(convertRGBtoHSI(rgb, out, Rect(0, 0, 8, 8), nullptr));
   EXPECT_FALSE(convertYUVtoRGB(out, rgb, Rect(0, 0, 8, 8), nullptr));
@@ -434,7 +438,7 @@ TEST(PlaneConversionsFail, UnsupportedTypeGivesFalse) {
 
 TEST(PlaneConversionsCancel, StopsAfterTheFirstTile) {
   PixelPlane rgb = rgbPlane(200, 64, [](int, int) { return 0xFFFFFFu; });
-  PixelPlane yuv(kHsiChannels | (1u << 13), -3, 200, 64);
+  PixelPlane yuv(kHsiChannels | (1u << 13), kTypeF32, 200, 64);
   Tavro::DataStorage::ProgressData progress;
   progress.cancel();
   EXPECT_FALSE(convertRGBtoYUV(rgb, yuv, Rect(0, 0, 200, 64), &progress));
@@ -451,7 +455,7 @@ TEST(MakeInnerRgb, RgbAndGreySourcesAreSharedWithoutProfile) {
   makeInnerRgb(rgb, working, holder);
   EXPECT_FALSE(bool(holder));
   EXPECT_EQ(working.channel(2), rgb.channel(2));
-  PixelPlane grey(0x2u, -2, 20, 20);
+  PixelPlane grey(0x2u, kTypeU16, 20, 20);
   makeInnerRgb(grey, working, holder);
   EXPECT_EQ(working.channel(1), grey.channel(1));
   EXPECT_FALSE(bool(holder));
@@ -470,7 +474,7 @@ void collect(QtMsgType, const QMessageLogContext&, const QString& m) {
 // The working-space profile is loaded into the holder once (logged once),
 // from the profiles compiled in.
 TEST(MakeInnerRgb, CmykSourceGetsAFloatWorkingPlane) {
-  PixelPlane cmyk(0x21E0u, -2, 70, 40);
+  PixelPlane cmyk(0x21E0u, kTypeU16, 70, 40);
   const uint16_t opaque = 65535, ink = 20000;
   cmyk.writableChannel(13)->fill(Rect(0, 0, 70, 40), &opaque);
   for (int id : {5, 6, 7, 8}) cmyk.writableChannel(id)->fill(Rect(0, 0, 70, 40), &ink);

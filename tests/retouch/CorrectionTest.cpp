@@ -12,6 +12,8 @@
 
 namespace {
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Test;
 namespace F = Tavro::Document::Filters;
 using Tavro::DataStorage::ProgressData;
@@ -58,7 +60,7 @@ TEST(CorrectionFactors, WorkedValues) {
 template <class T>
 PixelPlane greyPlane(int type, int w, int h, uint32_t seed) {
   PixelPlane p(0x2u, type, w, h);
-  const double hi = type == -3 ? 1.0 : type == -1 ? 255.0 : 65535.0;
+  const double hi = type == kTypeF32 ? 1.0 : type == kTypeU8 ? 255.0 : 65535.0;
   writeAll(*p.writableChannel(1), randomValues<T>(size_t(w) * h, seed, 0, hi));
   return p;
 }
@@ -78,7 +80,7 @@ void checkSharpenEnds(int type) {
   PixelPlane sharp;
   ASSERT_TRUE(F::MakeCorrection(Rect(0, 0, w, h), image, correction(50), sharp, nullptr));
   const std::vector<T> t = readAll<T>(*sharp.channel(1));
-  const double full = type == -3 ? 1.0 : type == -1 ? 255.0 : 65535.0;
+  const double full = type == kTypeF32 ? 1.0 : type == kTypeU8 ? 255.0 : 65535.0;
   for (size_t i = 0; i < x.size(); ++i) {
     if constexpr (std::is_floating_point_v<T>) {
       ASSERT_NEAR(s[i], b[i], 1e-6) << i;
@@ -98,7 +100,7 @@ TEST(MakeCorrection, SharpenAtItsEndsIsTheBlurAndThreeXMinusTwoB) {
 }
 
 PixelPlane yuvPlane(int w, int h, float y, float u, float v) {
-  PixelPlane p(F::kHsiChannels, -3, w, h);
+  PixelPlane p(F::kHsiChannels, kTypeF32, w, h);
   p.writableChannel(17)->fill(Rect(0, 0, w, h), &y);
   p.writableChannel(18)->fill(Rect(0, 0, w, h), &u);
   p.writableChannel(19)->fill(Rect(0, 0, w, h), &v);
@@ -159,7 +161,7 @@ TEST(MakeCorrection, ColourStepWorkedValues) {
 }
 
 TEST(MakeCorrection, GreyBrightnessRaisesBySquareRoot) {
-  PixelPlane grey(0x2u, -1, 256, 1);
+  PixelPlane grey(0x2u, kTypeU8, 256, 1);
   std::vector<uint8_t> ramp(256);
   for (int i = 0; i < 256; ++i) ramp[size_t(i)] = uint8_t(i);
   writeAll(*grey.writableChannel(1), ramp);

@@ -23,6 +23,7 @@ namespace {
 using Tavro::EyeDropTool;
 using Tavro::DataStorage::ColorExchange;
 using Tavro::DataStorage::DataPyramid;
+using Tavro::DataStorage::kTypeF32;
 using Tavro::DataStorage::PixelFormat;
 using Tavro::DataView::Test::Ramp;
 using Tavro::DataView::Test::ShownWindow;
@@ -41,7 +42,7 @@ struct Picture {
     Tavro::Detail::Region region;
     region = DataPyramid::Rect(x0, y0, x1, y1);
     const float px[4] = {p.r, p.g, p.b, p.a};
-    pyramid.fill(region, px, PixelFormat(kRgba, -3));
+    pyramid.fill(region, px, PixelFormat(kRgba, kTypeF32));
   }
   DataPyramid pyramid;
 };

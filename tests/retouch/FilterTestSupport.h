@@ -23,6 +23,8 @@
 #include <string>
 #include <vector>
 
+using Tavro::DataStorage::kTypeU8;
+
 namespace Tavro::Test {
 
 // Every message logged while it lives, in order, from any thread; the
@@ -151,7 +153,7 @@ inline std::unique_ptr<Document::WorkSpace> openPlaneDocument(const DataStorage:
   int index = 0;
   SettingsMap store;
   SettingsGroupRO settings(&store, QString());
-  Document::CreateDocument(states, index, plane, QImage(), -1, &settings);
+  Document::CreateDocument(states, index, plane, QImage(), kTypeU8, &settings);
   ws->OpenDocument(states, index, name, 1);
   ws->Selection().layerIds = {1};
   return ws;

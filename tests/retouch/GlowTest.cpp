@@ -12,6 +12,7 @@
 
 namespace {
 
+using Tavro::DataStorage::kTypeF32;
 using namespace Tavro::Test;
 namespace F = Tavro::Document::Filters;
 using Tavro::DataStorage::ProgressData;
@@ -24,9 +25,9 @@ BriselParams glow(int amount) {
 }
 
 std::vector<float> blurred(const std::vector<float>& values, int w, int h) {
-  DataChannel c(QSize(w, h), -3);
+  DataChannel c(QSize(w, h), kTypeF32);
   writeAll(c, values);
-  DataChannel out(QSize(w, h), -3);
+  DataChannel out(QSize(w, h), kTypeF32);
   F::blurChannel(c, out, 15.0f, 15.0f, Rect(0, 0, w, h), Rect(0, 0, w, h), nullptr, true);
   return readAll<float>(out);
 }
@@ -67,7 +68,7 @@ TEST(MakeGlow, OpaqueImageFollowsTheClosedFormula) {
 
 TEST(MakeGlow, VaryingAlphaBlursWeightedAndBlendsTheAlpha) {
   const int w = 100, h = 90;
-  PixelPlane image((1u << 2) | (1u << 3) | (1u << 4) | (1u << 13), -3, w, h);
+  PixelPlane image((1u << 2) | (1u << 3) | (1u << 4) | (1u << 13), kTypeF32, w, h);
   const std::vector<float> alpha = randomValues<float>(size_t(w) * h, 11, 0.0, 1.0);
   writeAll(*image.writableChannel(13), alpha);
   std::vector<std::vector<float>> colour(5);
@@ -97,7 +98,7 @@ TEST(MakeGlow, VaryingAlphaBlursWeightedAndBlendsTheAlpha) {
 }
 
 TEST(MakeGlow, UniformAlphaIsBlendedWithItself) {
-  PixelPlane image((1u << 1) | (1u << 13), -3, 80, 80);
+  PixelPlane image((1u << 1) | (1u << 13), kTypeF32, 80, 80);
   const float grey = 0.3f, a = 0.5f;
   image.writableChannel(1)->fill(Rect(0, 0, 80, 80), &grey);
   image.writableChannel(13)->fill(Rect(0, 0, 80, 80), &a);

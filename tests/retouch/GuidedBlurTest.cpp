@@ -12,6 +12,8 @@
 #include <cmath>
 #include <cstring>
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
 
@@ -111,7 +113,7 @@ TEST(BoxMean, MatchesTheNaiveWindowedMean) {
               {300, 150, 40, 40, Rect(20, 5, 280, 149)}};
   for (const Row& r : rows) {
     const auto v = randomValues<float>(size_t(r.w) * r.h, uint32_t(r.w + r.h), 0, 1);
-    DataChannel src(r.w, r.h, -3), dst(r.w, r.h, -3);
+    DataChannel src(r.w, r.h, kTypeF32), dst(r.w, r.h, kTypeF32);
     writeAll(src, v);
     const float seven = 7.0f;
     dst.fill(dst.bounds(), &seven);
@@ -147,7 +149,7 @@ TEST(BoxMean, KeepsTheOnePassSummationOrderBitForBit) {
               {129, 513, 0, 7, Rect(64, 256, 129, 513)}};
   for (const Row& r : rows) {
     const auto v = randomValues<float>(size_t(r.w) * r.h, uint32_t(3 * r.w + r.h), 0, 1);
-    DataChannel src(r.w, r.h, -3), dst(r.w, r.h, -3);
+    DataChannel src(r.w, r.h, kTypeF32), dst(r.w, r.h, kTypeF32);
     writeAll(src, v);
     const float seven = 7.0f;
     dst.fill(dst.bounds(), &seven);
@@ -174,9 +176,9 @@ TEST(GuidedFilter, MatchesADoublePrecisionGuidedFilter) {
         guideValues[k] = 0.5f * guideValues[k] + (x > 90 ? 0.5f : 0.0f);
         pv[k] = 0.3f * pv[k] + 0.7f * guideValues[k];
       }
-    PixelPlane in(1u << 2, -3, w, h), out(1u << 2, -3, w, h);
+    PixelPlane in(1u << 2, kTypeF32, w, h), out(1u << 2, kTypeF32, w, h);
     writeAll(*in.writableChannel(2), pv);
-    DataChannel guide(w, h, -3);
+    DataChannel guide(w, h, kTypeF32);
     writeAll(guide, guideValues);
     ASSERT_TRUE(guidedFilter(in, out, guide, r, Rect(0, 0, w, h), nullptr));
     const auto ref = naiveGuided(std::vector<double>(pv.begin(), pv.end()),
@@ -252,7 +254,7 @@ TEST(GuidedFilter, KeepsTheOnePassSumsOfEveryBoxMeanBitForBit) {
               {1, 900, 9, Rect(0, 0, 1, 900)}};
   for (const Row& t : rows) {
     auto guideValues = randomValues<float>(size_t(t.w) * t.h, uint32_t(t.w), 0, 1);
-    PixelPlane in(0x1Cu, -3, t.w, t.h), out(0x1Cu, -3, t.w, t.h);
+    PixelPlane in(0x1Cu, kTypeF32, t.w, t.h), out(0x1Cu, kTypeF32, t.w, t.h);
     std::vector<std::vector<float>> inputs;
     for (int id : {2, 3, 4}) {
       auto v = randomValues<float>(size_t(t.w) * t.h, uint32_t(t.h + id), 0, 1);
@@ -260,7 +262,7 @@ TEST(GuidedFilter, KeepsTheOnePassSumsOfEveryBoxMeanBitForBit) {
       writeAll(*in.writableChannel(id), v);
       inputs.push_back(v);
     }
-    DataChannel guide(t.w, t.h, -3);
+    DataChannel guide(t.w, t.h, kTypeF32);
     writeAll(guide, guideValues);
     std::vector<std::vector<float>> refs;
     for (int id : {2, 3, 4}) refs.push_back(onePassGuided(inputs[size_t(id - 2)], guideValues, t.w, t.h, t.r, t.R));
@@ -287,7 +289,7 @@ TEST(GuidedFilter, KeepsTheOnePassSumsOfEveryBoxMeanBitForBit) {
 TEST(GuidedFilter, FiltersItsOwnGuideInPlace) {
   const int w = 1400, h = 200, r = 16;
   const Rect R(30, 10, 1390, 190);
-  PixelPlane plane(0x1Cu, -3, w, h);
+  PixelPlane plane(0x1Cu, kTypeF32, w, h);
   std::vector<std::vector<float>> inputs;
   for (int id : {2, 3, 4}) {
     auto v = randomValues<float>(size_t(w) * h, uint32_t(40 + id), 0, 1);
@@ -314,9 +316,9 @@ TEST(GuidedBandsPass, SeesEveryRowOfInputMadeInStepsThatEndInsideTiles) {
   const Rect R(0, 0, w, h);
   const uint32_t ids = 0x1Cu;
   const auto guideValues = randomValues<float>(size_t(w) * h, 77, 0, 1);
-  DataChannel guide(w, h, -3);
+  DataChannel guide(w, h, kTypeF32);
   writeAll(guide, guideValues);
-  PixelPlane whole(ids, -3, w, h), P(ids, -3, w, h), O(ids, -3, w, h);
+  PixelPlane whole(ids, kTypeF32, w, h), P(ids, kTypeF32, w, h), O(ids, kTypeF32, w, h);
   std::vector<std::vector<float>> inputs;
   for (int id : {2, 3, 4}) {
     auto v = randomValues<float>(size_t(w) * h, uint32_t(90 + id), 0, 1);
@@ -365,7 +367,7 @@ TEST(GuidedFilter, IntegerResultsAreTheOnePassValuesRounded) {
       ~Lanes() { Tavro::DataStorage::Simd::limitLaneBits(512); }
     } lanes(c.lanes);
     const int type = c.type;
-    const float full = type == -1 ? 255.0f : 65535.0f;
+    const float full = type == kTypeU8 ? 255.0f : 65535.0f;
     auto guideValues = randomValues<float>(size_t(w) * h, 31, 0, 1);
     std::vector<float> fractions(guideValues.size());
     std::vector<uint8_t> v8(guideValues.size());
@@ -379,20 +381,20 @@ TEST(GuidedFilter, IntegerResultsAreTheOnePassValuesRounded) {
       v16[k] = uint16_t(level);
       // Integer samples become floats as the storage converts them: times
       // the float nearest 1/255 or 1/65535.
-      fractions[k] = type == -1 ? float(v8[k]) * 0x1.010102p-8f : float(v16[k]) * 0x1.0001p-16f;
+      fractions[k] = type == kTypeU8 ? float(v8[k]) * 0x1.010102p-8f : float(v16[k]) * 0x1.0001p-16f;
       guideValues[k] = 0.6f * guideValues[k] * 0.3f + 0.7f * f;
     }
     PixelPlane in(1u << 3, type, w, h), out(1u << 3, type, w, h);
-    if (type == -1)
+    if (type == kTypeU8)
       writeAll(*in.writableChannel(3), v8);
     else
       writeAll(*in.writableChannel(3), v16);
-    DataChannel guide(w, h, -3);
+    DataChannel guide(w, h, kTypeF32);
     writeAll(guide, guideValues);
     ASSERT_TRUE(guidedFilter(in, out, guide, r, R, nullptr));
     const auto ref = onePassGuided(fractions, guideValues, w, h, r, R);
     std::vector<long> got;
-    if (type == -1)
+    if (type == kTypeU8)
       for (uint8_t v : readAll<uint8_t>(*out.channel(3))) got.push_back(v);
     else
       for (uint16_t v : readAll<uint16_t>(*out.channel(3))) got.push_back(v);
@@ -416,7 +418,7 @@ TEST(GuidedFilter, IntegerGuidesGiveTheOnePassBitsOfTheirFractions) {
   const int w = 203, h = 150, r = 5;
   for (const int type : {-1, -2})
     for (const Rect R : {Rect(37, 5, 190, 150), Rect(0, 0, 203, 150)}) {
-      const float full = type == -1 ? 255.0f : 65535.0f;
+      const float full = type == kTypeU8 ? 255.0f : 65535.0f;
       const auto levels = randomValues<float>(size_t(w) * h, 41, 0, 1);
       std::vector<uint8_t> g8(levels.size());
       std::vector<uint16_t> g16(levels.size());
@@ -425,14 +427,14 @@ TEST(GuidedFilter, IntegerGuidesGiveTheOnePassBitsOfTheirFractions) {
         const int level = int(levels[k] * full + 0.5f);
         g8[k] = uint8_t(std::min(level, 255));
         g16[k] = uint16_t(level);
-        fractions[k] = type == -1 ? float(g8[k]) * 0x1.010102p-8f : float(g16[k]) * 0x1.0001p-16f;
+        fractions[k] = type == kTypeU8 ? float(g8[k]) * 0x1.010102p-8f : float(g16[k]) * 0x1.0001p-16f;
       }
       DataChannel guide(w, h, type);
-      if (type == -1)
+      if (type == kTypeU8)
         writeAll(guide, g8);
       else
         writeAll(guide, g16);
-      PixelPlane in(0x0Cu, -3, w, h), out(0x0Cu, -3, w, h);
+      PixelPlane in(0x0Cu, kTypeF32, w, h), out(0x0Cu, kTypeF32, w, h);
       std::vector<std::vector<float>> inputs;
       for (int id : {2, 3}) {
         auto v = randomValues<float>(size_t(w) * h, uint32_t(50 + id), 0, 1);
@@ -451,10 +453,10 @@ TEST(GuidedFilter, IntegerGuidesGiveTheOnePassBitsOfTheirFractions) {
 }
 
 TEST(GuidedFilter, UniformImageStaysUniform) {
-  PixelPlane in(0x1Cu, -1, 200, 130), out(0x1Cu, -3, 200, 130);
+  PixelPlane in(0x1Cu, kTypeU8, 200, 130), out(0x1Cu, kTypeF32, 200, 130);
   const uint8_t v = 153;
   for (int id : {2, 3, 4}) in.writableChannel(id)->fill(Rect(0, 0, 200, 130), &v);
-  DataChannel guide(200, 130, -3);
+  DataChannel guide(200, 130, kTypeF32);
   const float g = 0.4f;
   guide.fill(guide.bounds(), &g);
   ASSERT_TRUE(guidedFilter(in, out, guide, 7, Rect(0, 0, 200, 130), nullptr));
@@ -473,15 +475,15 @@ TEST(MakeBlurViaGuided, GivesThreeBlursAndGrainAndLeavesTheSourceAlone) {
   const int w = 160, h = 120;
   PixelPlane src = rgbPlane(w, h, [](int x, int y) { return uint32_t((x * 7) ^ (y * 13)) * 0x010203u; });
   const PixelPlane before(src);
-  DataChannel guide(w, h, -3);
+  DataChannel guide(w, h, kTypeF32);
   ASSERT_TRUE(MakeLum_PP(-1, Rect(0, 0, w, h), nullptr, src, guide));
   const auto r = readAll<uint8_t>(*src.channel(2)), g = readAll<uint8_t>(*src.channel(3)),
              b = readAll<uint8_t>(*src.channel(4));
   const auto lum = readAll<float>(guide);
   for (size_t k = 0; k < lum.size(); k += 97)
     EXPECT_FLOAT_EQ(lum[k], 0.299f * (r[k] / 255.0f) + 0.587f * (g[k] / 255.0f) + 0.114f * (b[k] / 255.0f));
-  PixelPlane A(0x1Cu, -3, w, h), B(0x1Cu, -3, w, h), C(0x1Cu, -3, w, h);
-  DataChannel D(w, h, -3);
+  PixelPlane A(0x1Cu, kTypeF32, w, h), B(0x1Cu, kTypeF32, w, h), C(0x1Cu, kTypeF32, w, h);
+  DataChannel D(w, h, kTypeF32);
   ASSERT_TRUE(MakeBlurViaGuided(Rect(0, 0, w, h), w, h, true, src, guide, A, B, C, D, nullptr));
   // Each blur is smoother than the one before.
   auto roughness = [&](const DataChannel& c) {
@@ -503,10 +505,10 @@ TEST(MakeBlurViaGuided, APreviewCropOfALargerImageStaysInsideItsPlane) {
   // margin around the rectangle must not leave the crop.
   const int w = 96, h = 80;
   PixelPlane src = rgbPlane(w, h, [](int x, int y) { return uint32_t((x * 7) ^ (y * 13)) * 0x010203u; });
-  DataChannel guide(w, h, -3);
+  DataChannel guide(w, h, kTypeF32);
   ASSERT_TRUE(MakeLum_PP(-1, Rect(0, 0, w, h), nullptr, src, guide));
-  PixelPlane A(0x1Cu, -3, w, h), B(0x1Cu, -3, w, h), C(0x1Cu, -3, w, h);
-  DataChannel D(w, h, -3);
+  PixelPlane A(0x1Cu, kTypeF32, w, h), B(0x1Cu, kTypeF32, w, h), C(0x1Cu, kTypeF32, w, h);
+  DataChannel D(w, h, kTypeF32);
   ASSERT_TRUE(MakeBlurViaGuided(Rect(0, 0, w, h), 3000, 2000, true, src, guide, A, B, C, D, nullptr));
   const auto a = readAll<float>(*A.channel(2));
   for (float v : a) ASSERT_TRUE(v >= 0.0f && v <= 1.0f);
@@ -533,9 +535,9 @@ TEST(GuidedBandsPass, ColumnsAskedForAndPartsHandedOnKeepTheOnePassBits) {
     const int w = c.w, h = c.h;
     const uint32_t ids = 0x1Cu;
     const auto guideValues = randomValues<float>(size_t(w) * h, 77, 0, 1);
-    DataChannel guide(w, h, -3);
+    DataChannel guide(w, h, kTypeF32);
     writeAll(guide, guideValues);
-    PixelPlane whole(ids, -3, w, h), P(ids, -3, w, h), O(ids, -3, w, h);
+    PixelPlane whole(ids, kTypeF32, w, h), P(ids, kTypeF32, w, h), O(ids, kTypeF32, w, h);
     std::vector<std::vector<float>> refs;
     for (int id : {2, 3, 4}) {
       auto v = randomValues<float>(size_t(w) * h, uint32_t(90 + id), 0, 1);

@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
 using Tavro::DataStorage::ProgressData;
@@ -186,7 +187,7 @@ TEST(RunCore, AGlowOnlyChangeGivesTheFreshResult) {
 // the cells. After every change its result is, bit for bit, that of the
 // same image with the layers kept, a view-area run included.
 TEST(RunCore, AThinImageWithoutKeptLayersGivesTheKeptLayersResult) {
-  PixelPlane grey(kGreyOnly, -1, 3, 1500);
+  PixelPlane grey(kGreyOnly, kTypeU8, 3, 1500);
   writeAll(*grey.writableChannel(1), randomValues<uint8_t>(3 * 1500, 5, 120, 230));
   const struct {
     const char* name;
@@ -319,7 +320,7 @@ struct RoadParams {
 
 // The green of an RGB plane as a grey plane.
 PixelPlane greenAsGrey(const PixelPlane& rgb) {
-  PixelPlane grey(kGreyOnly, -1, rgb.width(), rgb.height());
+  PixelPlane grey(kGreyOnly, kTypeU8, rgb.width(), rgb.height());
   writeAll(*grey.writableChannel(kChannelGrey), readAll<uint8_t>(*rgb.channel(3)));
   return grey;
 }

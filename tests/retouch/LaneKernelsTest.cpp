@@ -30,6 +30,9 @@
 #include <string>
 #include <vector>
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using Tavro::Document::FillGradient;
 using Tavro::Document::MakeGradientGeometry;
@@ -60,7 +63,7 @@ PixelPlane portrait() {
                    b = 90 + uint32_t(x + y * 9) % 70;
     return x % 97 < 60 ? r << 16 | g << 8 | b : uint32_t(x * 2654435761u) & 0xFFFFFFu;
   });
-  DataChannel alpha(kWidth, kHeight, -1);
+  DataChannel alpha(kWidth, kHeight, kTypeU8);
   std::vector<uint8_t> a(size_t(kWidth) * kHeight, 255);
   for (size_t k = 0; k < a.size(); ++k)
     if (k % size_t(kWidth) > 700 && k % size_t(kWidth) < 740) a[k] = k % 3 ? 0 : 90;
@@ -74,10 +77,10 @@ std::vector<uint8_t> runStages() {
   std::vector<uint8_t> out;
   const Rect whole(0, 0, kWidth, kHeight);
   const PixelPlane rgb = portrait();
-  PixelPlane yuv(kHsiChannels, -3, kWidth, kHeight), back(0x1Cu, -1, kWidth, kHeight);
+  PixelPlane yuv(kHsiChannels, kTypeF32, kWidth, kHeight), back(0x1Cu, kTypeU8, kWidth, kHeight);
   EXPECT_TRUE(convertRGBtoYUV(rgb, yuv, whole, nullptr));
   EXPECT_TRUE(convertYUVtoRGB(yuv, back, whole, nullptr));
-  PixelPlane hsi(kHsiChannels, -3, kWidth, kHeight);
+  PixelPlane hsi(kHsiChannels, kTypeF32, kWidth, kHeight);
   EXPECT_TRUE(convertRGBtoHSI(rgb, hsi, whole, nullptr));
   for (int id : {kChannelHue, kChannelSaturation, kChannelIntensity}) appendBytes<float>(out, *hsi.channel(id));
   for (int id = 2; id <= 4; ++id) appendBytes<uint8_t>(out, *back.channel(id));
@@ -92,7 +95,7 @@ std::vector<uint8_t> runStages() {
   params.kMFu = 0.5f;
   params.kMLa = 0.5f;
   params.kMFe = 3.0f;
-  DataChannel mask(kWidth, kHeight, -1);
+  DataChannel mask(kWidth, kHeight, kTypeU8);
   QString error;
   EXPECT_TRUE(
       BriselMasking(nullptr, Point(0, 0), Point(kWidth, kHeight), nullptr, rgb, rgb, params, mask, nullptr, error));
@@ -103,13 +106,13 @@ std::vector<uint8_t> runStages() {
   BriselParams smoothing;
   smoothing.noiseAmount = 20;
   smoothing.bigSpotBlur = 30;
-  PixelPlane smoothed(0x1Cu, -1, kWidth, kHeight);
+  PixelPlane smoothed(0x1Cu, kTypeU8, kWidth, kHeight);
   EXPECT_TRUE(BriselHighpass(whole, kWidth, kHeight, nullptr, rgb, *yuv.channel(kChannelY), mask, smoothing, smoothed,
                              nullptr, error));
   for (int id = 2; id <= 4; ++id) appendBytes<uint8_t>(out, *smoothed.channel(id));
 
   // The guided filter of 16-bit samples.
-  PixelPlane in16(0x1Cu, -2, kWidth, kHeight), out16(0x1Cu, -2, kWidth, kHeight);
+  PixelPlane in16(0x1Cu, kTypeU16, kWidth, kHeight), out16(0x1Cu, kTypeU16, kWidth, kHeight);
   Tavro::DataStorage::copy(in16, rgb, 0x1Cu, whole, Point(0, 0));
   EXPECT_TRUE(guidedFilter(in16, out16, *yuv.channel(kChannelY), 6, whole, nullptr));
   for (int id = 2; id <= 4; ++id) appendBytes<uint16_t>(out, *out16.channel(id));
@@ -122,7 +125,7 @@ std::vector<uint8_t> runStages() {
              reinterpret_cast<const uint8_t*>(acos.data() + acos.size()));
 
   // Coverage dabs of a stroke.
-  DataChannel coverage(kWidth, kHeight, -2);
+  DataChannel coverage(kWidth, kHeight, kTypeU16);
   StrokeContext ctx;
   ctx.coverage = &coverage;
   ctx.imageRect = whole;
@@ -156,7 +159,7 @@ std::vector<uint8_t> runStages() {
   settings.dither = 1;
   Tavro::Document::Private::sGradientGeometry geometry;
   MakeGradientGeometry(geometry, settings, Rect(0, 0, kWidth, kHeight));
-  PixelPlane filled(0x201Cu, -1, kWidth, kHeight);
+  PixelPlane filled(0x201Cu, kTypeU8, kWidth, kHeight);
   Tavro::Detail::Region region;
   region = Rect(3, 5, kWidth - 7, kHeight - 2);
   FillGradient(filled, sGradient(), geometry, region, nullptr, 0, nullptr);

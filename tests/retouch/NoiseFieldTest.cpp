@@ -14,6 +14,7 @@
 
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
+using Tavro::DataStorage::kTypeF32;
 
 namespace {
 
@@ -78,7 +79,7 @@ TEST(NoiseScale, FromTheSmallerSide) {
 }
 
 TEST(MakeNoiseData, RepeatsAndStaysInsideItsRectangle) {
-  DataChannel a(200, 150, -3), b(200, 150, -3);
+  DataChannel a(200, 150, kTypeF32), b(200, 150, kTypeF32);
   const Rect r(10, 20, 190, 140);
   ASSERT_TRUE(MakeNoiseData(r, 200, 150, a, nullptr));
   ASSERT_TRUE(MakeNoiseData(r, 200, 150, b, nullptr));
@@ -99,7 +100,7 @@ TEST(MakeNoiseData, RepeatsAndStaysInsideItsRectangle) {
 }
 
 TEST(MakeNoiseData, CancelledReportsFalse) {
-  DataChannel a(100, 100, -3);
+  DataChannel a(100, 100, kTypeF32);
   Tavro::DataStorage::ProgressData progress;
   progress.cancel();
   EXPECT_FALSE(MakeNoiseData(Rect(0, 0, 100, 100), 100, 100, a, &progress));
@@ -125,13 +126,13 @@ TEST(MakeNoiseData, WarpIsTheOnePerPixel) {
     const int w = c.w, h = c.h;
     const Rect r = c.r;
     SCOPED_TRACE(::testing::Message() << w << " x " << h);
-    DataChannel grain(w, h, -3);
+    DataChannel grain(w, h, kTypeF32);
     ASSERT_TRUE(MakeNoiseData(r, w, h, grain, nullptr));
     const auto got = readAll<float>(grain);
     {
       // The four-lane forms give the same grain as the widest.
       Simd::limitLaneBits(128);
-      DataChannel narrow(w, h, -3);
+      DataChannel narrow(w, h, kTypeF32);
       ASSERT_TRUE(MakeNoiseData(r, w, h, narrow, nullptr));
       Simd::limitLaneBits(512);
       const auto four = readAll<float>(narrow);
@@ -141,7 +142,7 @@ TEST(MakeNoiseData, WarpIsTheOnePerPixel) {
     PerlinNoiseGen gen(11);
     gen.setParams(2.0f, 2.0f, 1);
     const float scale = noiseScale(w, h);
-    DataChannel field(w, h, -3), blurredField(w, h, -3);
+    DataChannel field(w, h, kTypeF32), blurredField(w, h, kTypeF32);
     std::vector<float> f(size_t(w) * h, 0.0f);
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x)
@@ -190,7 +191,7 @@ TEST(MakeNoiseData, NeverHoldsTwoWholePlanes) {
   const struct { int w, h; } sizes[] = {{1100, 6000}, {30000, 1}, {1, 30000}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(testing::Message() << size.w << " x " << size.h);
-    DataChannel grain(size.w, size.h, -3);
+    DataChannel grain(size.w, size.h, kTypeF32);
     const size_t plane = size_t(grain.tilesAcross()) * size_t((size.h + 63) / 64) * 64 * 64 * 4;
     const size_t before = Tavro::Test::heldTileBytes();
     DS::resetTileBytesPeak();
@@ -210,7 +211,7 @@ TEST(MakeNoiseData, ThinHandsItsGrainOnAsItIsMade) {
   const struct { int w, h; } sizes[] = {{1, 30000}, {30000, 1}};
   for (const auto& size : sizes) {
     SCOPED_TRACE(testing::Message() << size.w << " x " << size.h);
-    DataChannel grain(size.w, size.h, -3);
+    DataChannel grain(size.w, size.h, kTypeF32);
     const size_t plane = size_t(grain.tilesAcross()) * size_t((size.h + 63) / 64) * 64 * 64 * 4;
     const float zero = 0.0f;
     const size_t before = Tavro::Test::heldTileBytes();
@@ -313,7 +314,7 @@ TEST(NoiseFieldRow, EveryLaneFormIsTheNoiseOfItsPoint) {
 }
 
 TEST(TileSampler, ReadsAcrossTiles) {
-  DataChannel c(300, 200, -3);
+  DataChannel c(300, 200, kTypeF32);
   std::vector<float> v(300 * 200);
   for (size_t i = 0; i < v.size(); ++i) v[i] = float(i);
   writeAll(c, v);
@@ -355,11 +356,11 @@ TEST(MakeNoiseData, InBandsAndAheadOfItsReaderIsTheWholeGrain) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    DataChannel whole(c.w, c.h, -3);
+    DataChannel whole(c.w, c.h, kTypeF32);
     ASSERT_TRUE(MakeNoiseData(c.r, c.w, c.h, whole, nullptr));
     const auto want = readAll<float>(whole);
 
-    DataChannel banded(c.w, c.h, -3);
+    DataChannel banded(c.w, c.h, kTypeF32);
     int coveredTo = c.r.top, pieceRight = c.r.left, pieces = 0;
     ASSERT_TRUE(MakeNoiseData(c.r, c.w, c.h, banded, nullptr, [&](const Rect& rows) {
       EXPECT_EQ(rows.top, coveredTo);
@@ -388,7 +389,7 @@ TEST(MakeNoiseData, InBandsAndAheadOfItsReaderIsTheWholeGrain) {
     }
     EXPECT_EQ(std::memcmp(readAll<float>(banded).data(), want.data(), want.size() * sizeof(float)), 0);
 
-    DataChannel ahead(c.w, c.h, -3);
+    DataChannel ahead(c.w, c.h, kTypeF32);
     {
       GrainBands grain(c.r, c.w, c.h, ahead);
       for (int y = c.r.top + c.step;; y += c.step) {
@@ -402,7 +403,7 @@ TEST(MakeNoiseData, InBandsAndAheadOfItsReaderIsTheWholeGrain) {
       }
     }
     if (c.columns) {
-      DataChannel along(c.w, c.h, -3);
+      DataChannel along(c.w, c.h, kTypeF32);
       GrainBands grain(c.r, c.w, c.h, along);
       for (int x = c.r.left + c.columns;; x += c.columns) {
         const int to = std::min(x, c.r.right);
@@ -424,11 +425,11 @@ TEST(MakeNoiseData, InBandsAndAheadOfItsReaderIsTheWholeGrain) {
 TEST(GrainBands, StopsWithItsReaderAndEndsAtTheRectangle) {
   const int w = 200, h = 3000;
   {
-    DataChannel grain(w, h, -3);
+    DataChannel grain(w, h, kTypeF32);
     GrainBands bands(Rect(0, 0, w, h), w, h, grain);
     ASSERT_TRUE(bands.waitTo(100));
   }  // the thread stops and is joined here
-  DataChannel grain(w, h, -3);
+  DataChannel grain(w, h, kTypeF32);
   GrainBands bands(Rect(0, 10, w, 400), w, h, grain);
   EXPECT_TRUE(bands.waitTo(400));
   EXPECT_FALSE(bands.waitTo(401));

@@ -13,6 +13,9 @@
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
 using Tavro::DataStorage::BoxParams;
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 
 namespace {
 
@@ -124,7 +127,7 @@ TEST_P(BlurAgainstReference, FloatMatchesConvolution) {
   // A uniform block so that settled and deep tiles occur beside computed ones.
   for (int y = 0; y < c.h / 2; ++y)
     for (int x = 0; x < c.w; ++x) v[size_t(y) * c.w + x] = 0.25f;
-  DataChannel src(c.w, c.h, -3), dst(c.w, c.h, -3);
+  DataChannel src(c.w, c.h, kTypeF32), dst(c.w, c.h, kTypeF32);
   writeAll(src, v);
   const auto before = readAll<float>(src);
   blurChannel(src, dst, c.sx, c.sy, src.bounds(), src.bounds(), nullptr, false);
@@ -133,7 +136,7 @@ TEST_P(BlurAgainstReference, FloatMatchesConvolution) {
   EXPECT_EQ(readAll<float>(src), before);
 
   // The plain pass gives the same bits.
-  DataChannel plain(c.w, c.h, -3);
+  DataChannel plain(c.w, c.h, kTypeF32);
   Tavro::DataStorage::Simd::limitLaneBits(0);
   blurChannel(src, plain, c.sx, c.sy, src.bounds(), src.bounds(), nullptr, false);
   Tavro::DataStorage::Simd::limitLaneBits(512);
@@ -171,7 +174,7 @@ TEST(BlurChannel, UniformRunsOfDifferentValues) {
       v[size_t(y) * w + x] = value;
     }
   for (float sigma : {1.0f, 6.0f, 25.0f, 60.0f}) {
-    DataChannel src(w, h, -3), dst(w, h, -3);
+    DataChannel src(w, h, kTypeF32), dst(w, h, kTypeF32);
     writeAll(src, v);
     blurChannel(src, dst, sigma * 0.5f, sigma, src.bounds(), src.bounds(), nullptr, false);
     const auto ref = referenceBlur(std::vector<double>(v.begin(), v.end()), w, h, sigma * 0.5f, sigma);
@@ -237,7 +240,7 @@ TEST(BlurChannel, GivesTheBitsOfTheRunningSums) {
     const auto expected = transposed(runningSumPasses(transposed(down, c.w, c.h), c.h, c.w, p[0]), c.h, c.w);
     for (bool lanes : {true, false}) {
       Tavro::DataStorage::Simd::limitLaneBits(lanes ? 512 : 0);
-      DataChannel src(c.w, c.h, -3), dst(c.w, c.h, -3);
+      DataChannel src(c.w, c.h, kTypeF32), dst(c.w, c.h, kTypeF32);
       writeAll(src, v);
       blurChannel(src, dst, c.sx, c.sy, src.bounds(), src.bounds(), nullptr, false);
       const auto got = readAll<float>(dst);
@@ -272,7 +275,7 @@ TEST(BlurChannelMade, IsTheBlurOfTheMadeSamples) {
         const Rect tile = Rect(x & ~63, y & ~63, (x & ~63) + 64, (y & ~63) + 64).intersected(Rect(0, 0, w, h));
         given[size_t(y) * w + x] = r.contains(tile) ? -5.0f : madeValue(x, y);
       }
-    DataChannel expected(w, h, -3), channel(w, h, -3);
+    DataChannel expected(w, h, kTypeF32), channel(w, h, kTypeF32);
     writeAll(expected, wanted);
     writeAll(channel, given);
     blurChannel(expected, expected, 2.0f, 3.5f, r, expected.bounds(), nullptr, false);
@@ -290,7 +293,7 @@ TEST(BlurChannelMade, IsTheBlurOfTheMadeSamples) {
 }
 
 TEST(BlurChannel, ZeroSigmaCopiesOrLeavesAlone) {
-  DataChannel src(100, 80, -1), dst(100, 80, -1);
+  DataChannel src(100, 80, kTypeU8), dst(100, 80, kTypeU8);
   auto v = randomValues<uint8_t>(8000, 3, 0, 255);
   writeAll(src, v);
   blurChannel(src, dst, 0.0f, -1.0f, Rect(10, 10, 50, 50), src.bounds(), nullptr, true);
@@ -305,7 +308,7 @@ TEST(BlurChannel, ZeroSigmaCopiesOrLeavesAlone) {
 }
 
 TEST(BlurChannel, UniformChannelGivesUniformTiles) {
-  DataChannel src(300, 200, -2), dst(300, 200, -2);
+  DataChannel src(300, 200, kTypeU16), dst(300, 200, kTypeU16);
   const uint16_t v = 40000;
   src.fill(src.bounds(), &v);
   blurChannel(src, dst, 7.0f, 7.0f, src.bounds(), src.bounds(), nullptr, true);
@@ -319,7 +322,7 @@ TEST(BlurChannel, UniformChannelGivesUniformTiles) {
 
 TEST(BlurChannel, RectangleIsTheSameAsTheWholeAndWritesOnlyItself) {
   const int w = 260, h = 190;
-  DataChannel src(w, h, -3), whole(w, h, -3), part(w, h, -3);
+  DataChannel src(w, h, kTypeF32), whole(w, h, kTypeF32), part(w, h, kTypeF32);
   writeAll(src, randomValues<float>(size_t(w) * h, 11, 0, 1));
   const float seven = 7.0f;
   part.fill(part.bounds(), &seven);
@@ -339,7 +342,7 @@ TEST(BlurChannel, RectangleIsTheSameAsTheWholeAndWritesOnlyItself) {
 
 TEST(BlurChannel, StepAtTheBoundsRepeatsTheEdge) {
   // Inside bounds the channel is 1; outside it 0, which must not leak in.
-  DataChannel src(128, 128, -3), dst(128, 128, -3);
+  DataChannel src(128, 128, kTypeF32), dst(128, 128, kTypeF32);
   const float one = 1.0f;
   src.fill(Rect(0, 0, 64, 64), &one);
   blurChannel(src, dst, 5.0f, 5.0f, Rect(0, 0, 64, 64), Rect(0, 0, 64, 64), nullptr, false);
@@ -349,7 +352,7 @@ TEST(BlurChannel, StepAtTheBoundsRepeatsTheEdge) {
 
 TEST(BlurChannel, EightBitRoundsHalfAwayFromZero) {
   const int w = 90, h = 70;
-  DataChannel src(w, h, -1), dst(w, h, -1);
+  DataChannel src(w, h, kTypeU8), dst(w, h, kTypeU8);
   auto v = randomValues<uint8_t>(size_t(w) * h, 5, 0, 255.99);
   writeAll(src, v);
   blurChannel(src, dst, 2.5f, 1.5f, src.bounds(), src.bounds(), nullptr, true);
@@ -368,7 +371,7 @@ TEST(BlurChannel, EightBitRoundsHalfAwayFromZero) {
 }
 
 TEST(BlurChannel, CancelInTheFirstDirectionLeavesTheDestination) {
-  DataChannel src(200, 200, -3), dst(200, 200, -3);
+  DataChannel src(200, 200, kTypeF32), dst(200, 200, kTypeF32);
   writeAll(src, randomValues<float>(40000, 2, 0, 1));
   Tavro::DataStorage::ProgressData progress;
   progress.cancel();
@@ -397,13 +400,13 @@ TEST(BlurChannel, InPlaceGivesTheBitsOfABlurIntoAnotherChannel) {
       for (bool clamp : {true, false}) {
         SCOPED_TRACE(::testing::Message() << "type " << type << ", (" << r.left << ", " << r.top << ", " << r.right
                                           << ", " << r.bottom << ")" << (clamp ? ", clamped" : ""));
-        auto v = randomValues<double>(size_t(w) * h, 31, type == -3 ? -0.3 : 0.0, full[-type - 1]);
+        auto v = randomValues<double>(size_t(w) * h, 31, type == kTypeF32 ? -0.3 : 0.0, full[-type - 1]);
         for (int y = 0; y < 64; ++y)
           for (int x = 128; x < 192; ++x) v[size_t(y) * w + x] = full[-type - 1] / 3;  // a flat tile
         DataChannel src(w, h, type);
-        if (type == -1)
+        if (type == kTypeU8)
           writeAll(src, std::vector<uint8_t>(v.begin(), v.end()));
-        else if (type == -2)
+        else if (type == kTypeU16)
           writeAll(src, std::vector<uint16_t>(v.begin(), v.end()));
         else
           writeAll(src, std::vector<float>(v.begin(), v.end()));
@@ -416,7 +419,7 @@ TEST(BlurChannel, InPlaceGivesTheBitsOfABlurIntoAnotherChannel) {
 
 TEST(BlurChannelWeighted, DividesByTheBlurredWeightAndNeverByZero) {
   const int w = 200, h = 130;
-  DataChannel src(w, h, -3), weight(w, h, -3), weightOut(w, h, -3), dst(w, h, -3);
+  DataChannel src(w, h, kTypeF32), weight(w, h, kTypeF32), weightOut(w, h, kTypeF32), dst(w, h, kTypeF32);
   writeAll(src, randomValues<float>(size_t(w) * h, 9, 0, 1));
   auto wv = randomValues<float>(size_t(w) * h, 10, 0.2, 1);
   for (int y = 0; y < h; ++y)
@@ -426,7 +429,7 @@ TEST(BlurChannelWeighted, DividesByTheBlurredWeightAndNeverByZero) {
   BoxParams p[2];
   Tavro::DataStorage::extBoxParams(p, 3, 3.0f, 3.0f);
   const BlurArea area = blurArea(src.bounds(), src.bounds(), p);
-  DataChannel scratch(area.aligned.height(), area.aligned.width(), -3);
+  DataChannel scratch(area.aligned.height(), area.aligned.width(), kTypeF32);
   Detail::BlurWorkspace ws(std::max(w, h));
   blurChannelWeighted(src, dst, &weight, &weightOut, scratch, p, ws, src.bounds(), src.bounds(), nullptr, true);
 
@@ -467,14 +470,14 @@ TEST(BlurChannel, LanesAndPlainAgreeForEveryTypeBitForBit) {
   };
   const double full[] = {255.99, 65535.99, 1.3};
   for (const Case& c : cases) {
-    auto v = randomValues<double>(size_t(w) * h, 21, c.type == -3 ? -0.3 : 0.0, full[-c.type - 1]);
+    auto v = randomValues<double>(size_t(w) * h, 21, c.type == kTypeF32 ? -0.3 : 0.0, full[-c.type - 1]);
     // A flat block, so settled tiles are stored beside computed ones.
     for (int y = 0; y < 128; ++y)
       for (int x = 0; x < 128; ++x) v[size_t(y) * w + x] = full[-c.type - 1] / 2;
-    DataChannel src(w, h, c.type), weight(w, h, -3), weightOut(w, h, -3);
-    if (c.type == -1) {
+    DataChannel src(w, h, c.type), weight(w, h, kTypeF32), weightOut(w, h, kTypeF32);
+    if (c.type == kTypeU8) {
       writeAll(src, std::vector<uint8_t>(v.begin(), v.end()));
-    } else if (c.type == -2) {
+    } else if (c.type == kTypeU16) {
       writeAll(src, std::vector<uint16_t>(v.begin(), v.end()));
     } else {
       writeAll(src, std::vector<float>(v.begin(), v.end()));
@@ -495,7 +498,7 @@ TEST(BlurChannel, LanesAndPlainAgreeForEveryTypeBitForBit) {
         BoxParams p[2];
         Tavro::DataStorage::extBoxParams(p, 3, 2.0f, 2.0f);
         const BlurArea area = blurArea(c.rect, src.bounds(), p);
-        DataChannel scratch(area.aligned.height(), area.aligned.width(), -3);
+        DataChannel scratch(area.aligned.height(), area.aligned.width(), kTypeF32);
         Detail::BlurWorkspace ws(std::max(w, h));
         blurChannelWeighted(src, dst, &weight, &weightOut, scratch, p, ws, c.rect, src.bounds(), nullptr, c.clamp);
       } else {
@@ -553,7 +556,7 @@ TEST(MadeBlurBands, BandByBandGivesTheWholeBlur) {
         else if ((x / 64 + y / 64) % 2 == 0)
           v = 0.25f;  // uniform pieces of the tiles outside
       }
-    DataChannel whole(w, h, -3), banded(w, h, -3);
+    DataChannel whole(w, h, kTypeF32), banded(w, h, kTypeF32);
     writeAll(whole, given);
     writeAll(banded, given);
     blurChannelMade(whole, rows, c.sigmaX, c.sigmaY, c.rect, whole.bounds(), nullptr, false);
@@ -588,13 +591,13 @@ TEST(BlurChannel, ThinHoldsOnlyAFewBandsOfScratch) {
     DataChannel src(c.w, c.h, c.type), dst(c.w, c.h, c.type);
     const float value = 0.5f;
     const uint8_t byte = 77;
-    src.fill(src.bounds(), c.type == -1 ? static_cast<const void*>(&byte) : static_cast<const void*>(&value));
+    src.fill(src.bounds(), c.type == kTypeU8 ? static_cast<const void*>(&byte) : static_cast<const void*>(&value));
     // A source of varying samples, so no tile is skipped as uniform.
     DataChannel::TileReadWrite w(src);
     for (uint32_t t = 0; t < src.tileCount(); ++t) {
       w.switchTo(t);
       for (int i = 0; i < 64 * 64; ++i) {
-        if (c.type == -1)
+        if (c.type == kTypeU8)
           w.as<uint8_t>()[i] = uint8_t((i * 37 + int(t) * 11) % 251);
         else
           w.as<float>()[i] = float((i * 37 + int(t) * 11) % 251) / 251.0f;
@@ -602,7 +605,7 @@ TEST(BlurChannel, ThinHoldsOnlyAFewBandsOfScratch) {
     }
     w.release();
     const size_t tiles = size_t(dst.tilesAcross()) * size_t((c.h + 63) / 64);
-    const size_t result = tiles * 64 * 64 * (c.type == -1 ? 1 : 4);
+    const size_t result = tiles * 64 * 64 * (c.type == kTypeU8 ? 1 : 4);
     const size_t scratch = tiles * 64 * 64 * 4;
     const size_t before = Tavro::Test::heldTileBytes();
     DS::resetTileBytesPeak();

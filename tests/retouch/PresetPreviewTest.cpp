@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+using Tavro::DataStorage::kTypeU16;
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
 
@@ -97,7 +98,7 @@ TEST(makePresetPreview, AnUnpreparedRecordOrACancelLeavesTheOutput) {
 }
 
 TEST(fillPlaneColour, FillsTheInsidePartAndMakesItOpaque) {
-  PixelPlane plane(kRgbOnly | (1u << kChannelAlpha), -2, 8, 8);
+  PixelPlane plane(kRgbOnly | (1u << kChannelAlpha), kTypeU16, 8, 8);
   const uint16_t half = 1000;
   for (int id : {2, 3, 4, 13}) plane.writableChannel(id)->fill(Rect(0, 0, 8, 8), &half);
   fillPlaneColour(plane, Rect(-3, -3, 4, 5), Tavro::DataStorage::ColorExchange(QColor(255, 0, 255)));

@@ -12,6 +12,7 @@
 namespace Tavro::Test {
 
 using Tavro::DataStorage::DataChannel;
+using Tavro::DataStorage::kTypeU8;
 using Tavro::DataStorage::PixelPlane;
 using Rect = Tavro::Detail::RectT<int>;
 
@@ -39,7 +40,7 @@ inline std::vector<T> randomValues(size_t n, uint32_t seed, double lo, double hi
 // An 8-bit RGB plane whose pixel (x, y) is f(x, y) as 0xRRGGBB.
 template <class F>
 inline PixelPlane rgbPlane(int w, int h, F f) {
-  PixelPlane p(0x1Cu, -1, w, h);
+  PixelPlane p(0x1Cu, kTypeU8, w, h);
   std::vector<uint8_t> r(size_t(w) * h), g(r.size()), b(r.size());
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) {

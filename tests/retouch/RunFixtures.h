@@ -17,6 +17,8 @@
 #include <string>
 #include <vector>
 
+using Tavro::DataStorage::kTypeU8;
+
 namespace Tavro::Test {
 
 // Skin-like colours with texture and a few darker blobs, so the tone mask,
@@ -75,7 +77,7 @@ inline std::vector<uint8_t> samples(const PixelPlane& p, const Rect& r) {
   int n = 0;
   for (int i = 1; i < 13; ++i) n += (ids >> i) & 1;
   std::vector<uint8_t> out(size_t(r.width()) * size_t(r.height()) * size_t(n));
-  DataStorage::tGetData(p, r, out.data(), uint32_t(r.width() * n), DataStorage::PixelFormat(ids, -1));
+  DataStorage::tGetData(p, r, out.data(), uint32_t(r.width() * n), DataStorage::PixelFormat(ids, kTypeU8));
   return out;
 }
 

@@ -10,6 +10,9 @@
 #include <cmath>
 
 namespace {
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
@@ -31,7 +34,7 @@ TEST(HealPyramid, LevelCountFollowsTheSmallerSide) {
 }
 
 TEST(IncludeMask_DP, ClassifyAndProcess) {
-  IncludeMask_DP<-1, -2> op;
+  IncludeMask_DP<kTypeU8, kTypeU16> op;
   EXPECT_EQ(op.argType(0), -1);
   EXPECT_EQ(op.argType(1), -1);
   EXPECT_EQ(op.argType(2), -2);
@@ -130,7 +133,7 @@ TEST(SeamlessHeal, TransparentPixelsActAsBoundary) {
 
 TEST(SeamlessHeal, FloatSolutionIsClamped) {
   const int w = 40, h = 40;
-  PixelPlane base(0x04u, -3, w, h), effect(0x04u, -3, w, h);
+  PixelPlane base(0x04u, kTypeF32, w, h), effect(0x04u, kTypeF32, w, h);
   std::vector<float> b(size_t(w) * h, 1.0f), e(b.size());
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) e[size_t(y) * w + x] = (x / 2 + y / 2) % 2 ? 1.0f : -0.5f;

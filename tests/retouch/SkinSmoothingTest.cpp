@@ -12,6 +12,9 @@
 #include <cstring>
 #include <limits>
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
 
@@ -108,7 +111,7 @@ TEST(HighpassPP, EveryTypeFollowsTheOnePixelRule) {
     const int x = int(k % size_t(w)), y = int(k / size_t(w));
     m[k] = (x < 64 && y < 64) ? 200 : (k % 7 == 0 || (x > 100 && x < 113)) ? 0 : uint8_t(k * 37 % 256);
   }
-  DataChannel A(w, h, -3), B(w, h, -3), C(w, h, -3), D(w, h, -3), mask(w, h, -1);
+  DataChannel A(w, h, kTypeF32), B(w, h, kTypeF32), C(w, h, kTypeF32), D(w, h, kTypeF32), mask(w, h, kTypeU8);
   writeAll(A, fa), writeAll(B, fb), writeAll(C, fc), writeAll(D, fn), writeAll(mask, m);
   // The tile of one mask value is uniform, as the stages make them.
   const uint8_t full = 200;
@@ -120,8 +123,8 @@ TEST(HighpassPP, EveryTypeFollowsTheOnePixelRule) {
         const HighpassArgs args{0.4f, -1.5f, 0.8f, 0.7f, grain};
         DataChannel src(w, h, type), dst(w, h, type);
         std::vector<float> sv(n);
-        const float scale = type == -1 ? 255.0f : type == -2 ? 65535.0f : 1.0f;
-        if (type == -3) {
+        const float scale = type == kTypeU8 ? 255.0f : type == kTypeU16 ? 65535.0f : 1.0f;
+        if (type == kTypeF32) {
           writeAll(src, fs), writeAll(dst, fs);
           sv = fs;
         } else {
@@ -129,18 +132,18 @@ TEST(HighpassPP, EveryTypeFollowsTheOnePixelRule) {
           std::vector<uint8_t> q8(n);
           for (size_t k = 0; k < n; ++k) {
             q16[k] = uint16_t(fs[k] * scale + 0.5f), q8[k] = uint8_t(q16[k] & 0xFF);
-            sv[k] = type == -1 ? float(q8[k]) / 255.0f : float(q16[k]) / 65535.0f;
+            sv[k] = type == kTypeU8 ? float(q8[k]) / 255.0f : float(q16[k]) / 65535.0f;
           }
-          if (type == -1)
+          if (type == kTypeU8)
             writeAll(src, q8), writeAll(dst, q8);
           else
             writeAll(src, q16), writeAll(dst, q16);
         }
         ASSERT_TRUE(Highpass_PP(type, rect, nullptr, args, mask, src, A, B, C, D, dst));
         std::vector<double> got(n);
-        if (type == -1)
+        if (type == kTypeU8)
           std::copy_n(readAll<uint8_t>(dst).begin(), n, got.begin());
-        else if (type == -2)
+        else if (type == kTypeU16)
           std::copy_n(readAll<uint16_t>(dst).begin(), n, got.begin());
         else
           std::copy_n(readAll<float>(dst).begin(), n, got.begin());
@@ -148,11 +151,11 @@ TEST(HighpassPP, EveryTypeFollowsTheOnePixelRule) {
         size_t differ = 0;
         for (size_t k = 0; k < n; ++k) {
           const int x = int(k % size_t(w)), y = int(k / size_t(w));
-          double want = type == -3 ? double(sv[k]) : std::round(double(sv[k]) * scale);
+          double want = type == kTypeF32 ? double(sv[k]) : std::round(double(sv[k]) * scale);
           if (x >= rect.left && x < rect.right && y >= rect.top && y < rect.bottom && maskNow[k] != 0) {
             const float r = highpassPixel(args, sv[k], float(maskNow[k]) / 255.0f, fa[k], fb[k], fc[k], fn[k]);
-            want = type == -3 ? double(r)
-                              : std::min(std::max(std::floor(double(r * scale + 0.5f)), 0.0), double(scale));
+            want = type == kTypeF32 ? double(r)
+                                    : std::min(std::max(std::floor(double(r * scale + 0.5f)), 0.0), double(scale));
           }
           differ += got[k] != want;
         }
@@ -188,7 +191,7 @@ TEST(HighpassPP, WideLanesAreTheSseLanes) {
     // zeros, and the rest every mask value.
     m[k] = (x % 8 == y % 8 && y % 3 == 0) || (y % 4 == 1 && x % 24 < 11) ? 0 : uint8_t((k * 91 + 255) % 256);
   }
-  DataChannel A(w, h, -3), B(w, h, -3), C(w, h, -3), D(w, h, -3), mask(w, h, -1);
+  DataChannel A(w, h, kTypeF32), B(w, h, kTypeF32), C(w, h, kTypeF32), D(w, h, kTypeF32), mask(w, h, kTypeU8);
   writeAll(A, fa), writeAll(B, fb), writeAll(C, fc), writeAll(D, fn), writeAll(mask, m);
   const uint8_t full = 255;
   mask.fill(Rect(64, 0, 128, 64), &full);
@@ -201,7 +204,7 @@ TEST(HighpassPP, WideLanesAreTheSseLanes) {
         for (int bits : {128, 256}) {
           Simd::limitLaneBits(bits);
           DataChannel src(w, h, type), dst(w, h, type);
-          if (type == -3) {
+          if (type == kTypeF32) {
             writeAll(src, fs), writeAll(dst, fs);
           } else {
             std::vector<uint16_t> q16(n);
@@ -211,7 +214,7 @@ TEST(HighpassPP, WideLanesAreTheSseLanes) {
               const uint32_t v = k % 11 == 0 ? 0u : k % 11 == 1 ? 65535u : uint32_t(fs[k] * 65535.0f + 0.5f);
               q16[k] = uint16_t(v), q8[k] = uint8_t(k % 11 == 1 ? 255u : v >> 8);
             }
-            if (type == -1)
+            if (type == kTypeU8)
               writeAll(src, q8), writeAll(dst, q8);
             else
               writeAll(src, q16), writeAll(dst, q16);
@@ -222,9 +225,9 @@ TEST(HighpassPP, WideLanesAreTheSseLanes) {
             raw.resize(v.size() * sizeof(v[0]));
             std::memcpy(raw.data(), v.data(), raw.size());
           };
-          if (type == -1)
+          if (type == kTypeU8)
             keep(readAll<uint8_t>(dst));
-          else if (type == -2)
+          else if (type == kTypeU16)
             keep(readAll<uint16_t>(dst));
           else
             keep(readAll<float>(dst));
@@ -241,15 +244,15 @@ TEST(BriselHighpass, NothingToDoCopiesOnly) {
   s.mask.fill(s.mask.bounds(), &full);
   BriselParams p;
   p.baseBlur = p.detailBlur = p.bigSpotBlur = p.noiseAmount = 0;
-  PixelPlane dst(0x1Cu, -1, 100, 70);
+  PixelPlane dst(0x1Cu, kTypeU8, 100, 70);
   QString error;
-  DataChannel guide(100, 70, -3);
+  DataChannel guide(100, 70, kTypeF32);
   ASSERT_TRUE(BriselHighpass(Rect(0, 0, 100, 70), 100, 70, nullptr, s.src, guide, s.mask, p, dst, nullptr, error));
   EXPECT_EQ(readAll<uint8_t>(*dst.channel(3)), readAll<uint8_t>(*s.src.channel(3)));
   // A zero mask also ends it before any blur.
   p.baseBlur = 15;
   s.mask.fill(s.mask.bounds(), nullptr);
-  PixelPlane dst2(0x1Cu, -1, 100, 70);
+  PixelPlane dst2(0x1Cu, kTypeU8, 100, 70);
   ASSERT_TRUE(BriselHighpass(Rect(0, 0, 100, 70), 100, 70, nullptr, s.src, guide, s.mask, p, dst2, nullptr, error));
   EXPECT_EQ(readAll<uint8_t>(*dst2.channel(3)), readAll<uint8_t>(*s.src.channel(3)));
 }
@@ -259,9 +262,9 @@ TEST(BriselHighpass, CacheAndOwnBlursAgreeAndSourceStays) {
   PixelPlane src =
       rgbPlane(w, h, [](int x, int y) { return 0xC09070u + uint32_t(((x * 13) ^ (y * 7)) & 15) * 0x010101u; });
   const PixelPlane before(src);
-  PixelPlane yuv(kHsiChannels, -3, w, h);
+  PixelPlane yuv(kHsiChannels, kTypeF32, w, h);
   ASSERT_TRUE(convertRGBtoYUV(src, yuv, Rect(0, 0, w, h), nullptr));
-  DataChannel mask(w, h, -1);
+  DataChannel mask(w, h, kTypeU8);
   std::vector<uint8_t> m(size_t(w) * h);
   for (size_t k = 0; k < m.size(); ++k) m[k] = uint8_t(k % 256);
   writeAll(mask, m);
@@ -274,7 +277,7 @@ TEST(BriselHighpass, CacheAndOwnBlursAgreeAndSourceStays) {
       BriselHighpass(Rect(0, 0, w, h), w, h, nullptr, own, *yuv.channel(kChannelY), mask, p, own, nullptr, error));
   s_briselPrecalc cache;
   ASSERT_TRUE(makeGuidedCache(cache, src, *yuv.channel(kChannelY), w, h));
-  PixelPlane cached(0x1Cu, -1, w, h);
+  PixelPlane cached(0x1Cu, kTypeU8, w, h);
   ASSERT_TRUE(
       BriselHighpass(Rect(0, 0, w, h), w, h, &cache, src, *yuv.channel(kChannelY), mask, p, cached, nullptr, error));
   for (int id : {2, 3, 4}) {
@@ -298,8 +301,8 @@ TEST(BriselHighpass, CancelledReportsFalse) {
   const uint8_t full = 255;
   s.mask.fill(s.mask.bounds(), &full);
   BriselParams p;
-  PixelPlane dst(0x1Cu, -1, 100, 70);
-  DataChannel guide(100, 70, -3);
+  PixelPlane dst(0x1Cu, kTypeU8, 100, 70);
+  DataChannel guide(100, 70, kTypeF32);
   Tavro::DataStorage::ProgressData progress;
   progress.cancel();
   QString error;

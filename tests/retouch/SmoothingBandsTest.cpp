@@ -21,6 +21,9 @@
 #include <functional>
 #include <vector>
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
 
@@ -55,9 +58,9 @@ PixelPlane planeOf(uint32_t ids, int type, int w, int h, const Fill& f) {
         u16[i] = uint16_t(std::lround(v * 65535.0f));
         f32[i] = v;
       }
-    if (type == -1) writeAll(c, u8);
-    if (type == -2) writeAll(c, u16);
-    if (type == -3) writeAll(c, f32);
+    if (type == kTypeU8) writeAll(c, u8);
+    if (type == kTypeU16) writeAll(c, u16);
+    if (type == kTypeF32) writeAll(c, f32);
   }
   return p;
 }
@@ -69,7 +72,7 @@ std::vector<uint8_t> bytesOf(const DataChannel& c) {
 }
 
 DataChannel maskOf(int w, int h) {
-  DataChannel m(w, h, -1);
+  DataChannel m(w, h, kTypeU8);
   std::vector<uint8_t> v(size_t(w) * size_t(h));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) v[size_t(y) * size_t(w) + size_t(x)] = uint8_t(((x / 9) * 37 + y * 3) % 256);
@@ -184,18 +187,18 @@ TEST_F(SmoothingBands, SameBitsAsTheCachedBlurs) {
   const int w = 211, h = 275;
   const Case k{"8-bit RGB", 0x1Cu, -1, w, h, Rect(), texture};
   const PixelPlane banded = smoothed(k, true);
-  const PixelPlane src = planeOf(0x1Cu, -1, w, h, texture);
-  const DataChannel guide = *planeOf(1u << kChannelGrey, -3, w, h, [](int x, int y, int) {
+  const PixelPlane src = planeOf(0x1Cu, kTypeU8, w, h, texture);
+  const DataChannel guide = *planeOf(1u << kChannelGrey, kTypeF32, w, h, [](int x, int y, int) {
                                return 0.299f * texture(x, y, 2) + 0.587f * texture(x, y, 3) + 0.114f * texture(x, y, 4);
                              }).channel(kChannelGrey);
   s_briselPrecalc cache;
-  cache.blurFine = PixelPlane(0x1Cu, -3, w, h);
-  cache.blurMedium = PixelPlane(0x1Cu, -3, w, h);
-  cache.blurCoarse = PixelPlane(0x1Cu, -3, w, h);
-  cache.grain = DataChannel(w, h, -3);
+  cache.blurFine = PixelPlane(0x1Cu, kTypeF32, w, h);
+  cache.blurMedium = PixelPlane(0x1Cu, kTypeF32, w, h);
+  cache.blurCoarse = PixelPlane(0x1Cu, kTypeF32, w, h);
+  cache.grain = DataChannel(w, h, kTypeF32);
   ASSERT_TRUE(MakeBlurViaGuided(Rect(0, 0, w, h), w, h, true, src, guide, cache.blurFine, cache.blurMedium,
                                 cache.blurCoarse, cache.grain, nullptr));
-  PixelPlane cached(0x1Cu, -1, w, h);
+  PixelPlane cached(0x1Cu, kTypeU8, w, h);
   QString error;
   ASSERT_TRUE(BriselHighpass(Rect(0, 0, w, h), w, h, &cache, src, guide, maskOf(w, h), smoothingParams(), cached,
                              nullptr, error));
@@ -212,8 +215,8 @@ TEST_F(SmoothingBands, HoldsOnlyAWindowOfTheBlurs) {
   const GuidedRadii radii = guidedRadii(w, h);
   auto peakOf = [&](bool bands) {
     Detail::setBlurChain(bands);
-    PixelPlane image = planeOf(0x1Cu, -1, w, h, texture);
-    DataChannel guide = *planeOf(1u << kChannelGrey, -3, w, h, [](int x, int y, int) {
+    PixelPlane image = planeOf(0x1Cu, kTypeU8, w, h, texture);
+    DataChannel guide = *planeOf(1u << kChannelGrey, kTypeF32, w, h, [](int x, int y, int) {
                            return texture(x, y, 3);
                          }).channel(kChannelGrey);
     const DataChannel mask = maskOf(w, h);
@@ -246,7 +249,7 @@ TEST_F(SmoothingBands, HoldsOnlyAWindowOfTheBlurs) {
 // are final: the tile bytes it held at its peak beyond those before, and
 // the pixels it handed on.
 size_t oneRowPeak(int w, size_t& handed) {
-  PixelPlane image = planeOf(0x1Cu, -1, w, 1, texture);
+  PixelPlane image = planeOf(0x1Cu, kTypeU8, w, 1, texture);
   const DataChannel mask = maskOf(w, 1);
   const size_t before = Tavro::Test::heldTileBytes();
   Tavro::DataStorage::resetTileBytesPeak();
@@ -320,7 +323,7 @@ TEST_F(SmoothingBands, MadeGuideAndHandedPartsKeepTheBitsOfTheWholePlanes) {
     // The reference: the luminance of the image made whole first.
     Detail::setBlurChain(false);
     PixelPlane whole = planeOf(k.ids, k.type, k.w, k.h, k.fill);
-    PixelPlane yuv(1u << kChannelY, -3, k.w, k.h);
+    PixelPlane yuv(1u << kChannelY, kTypeF32, k.w, k.h);
     ASSERT_TRUE(convertRGBtoYUV(whole, yuv, Rect(0, 0, k.w, k.h), nullptr));
     QString error;
     ASSERT_TRUE(BriselHighpass(rect, k.w, k.h, nullptr, whole, *yuv.channel(kChannelY), mask, smoothingParams(), whole,

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
 
@@ -37,12 +39,12 @@ TEST(StageFrame, StagesNeverWriteTheirSources) {
   PixelPlane working;
   Tavro::CMM::ProfilePtr profile;
   makeInnerRgb(input, working, profile);
-  PixelPlane yuv(kHsiChannels, -3, w, h), hsi(kHsiChannels, -3, w, h);
+  PixelPlane yuv(kHsiChannels, kTypeF32, w, h), hsi(kHsiChannels, kTypeF32, w, h);
   ASSERT_TRUE(convertRGBtoYUV(working, yuv, whole, nullptr));
   ASSERT_TRUE(convertRGBtoHSI(working, hsi, whole, nullptr));
   const auto hue = readAll<float>(*hsi.channel(kChannelHue));
 
-  DataChannel mask(w, h, -1);
+  DataChannel mask(w, h, kTypeU8);
   const DataChannel maskBefore(mask);
   QString error;
   BriselParams params;
@@ -83,7 +85,7 @@ TEST(StageFrame, NeutralParametersGiveTheImageBack) {
   const PixelPlane input = portraitLike(90, 70);
   BriselParams p;
   p.baseBlur = p.detailBlur = p.bigSpotBlur = p.noiseAmount = 0;
-  PixelPlane out(0x1Cu, -1, 90, 70);
+  PixelPlane out(0x1Cu, kTypeU8, 90, 70);
   Tavro::CMM::ProfilePtr profile;
   StageOutputs stages;
   QString error;
@@ -99,7 +101,7 @@ TEST(StageFrame, SmoothingWithTheToneMaskOffGetsAZeroMask) {
   BriselParams p;
   p.maskingMethod = 2;
   p.maskingToneColor1 = p.maskingToneColor2 = p.maskingToneColor3 = 0;
-  PixelPlane out(0x1Cu, -1, 90, 70);
+  PixelPlane out(0x1Cu, kTypeU8, 90, 70);
   Tavro::CMM::ProfilePtr profile;
   StageOutputs stages;
   QString error;
@@ -110,12 +112,12 @@ TEST(StageFrame, SmoothingWithTheToneMaskOffGetsAZeroMask) {
 }
 
 TEST(StageFrame, GreyImagesRunWithoutConversions) {
-  PixelPlane grey(0x2u, -1, 120, 90);
+  PixelPlane grey(0x2u, kTypeU8, 120, 90);
   std::vector<uint8_t> g(120 * 90);
   for (size_t k = 0; k < g.size(); ++k) g[k] = uint8_t(180 + (k * 7) % 40);
   writeAll(*grey.writableChannel(1), g);
   BriselParams p;
-  PixelPlane out(0x2u, -1, 120, 90);
+  PixelPlane out(0x2u, kTypeU8, 120, 90);
   Tavro::CMM::ProfilePtr profile;
   StageOutputs stages;
   QString error;
@@ -127,7 +129,7 @@ TEST(StageFrame, GreyImagesRunWithoutConversions) {
 
 TEST(StageFrame, CancelledRunLeavesTheOutput) {
   const PixelPlane input = portraitLike(90, 70);
-  PixelPlane out(0x1Cu, -1, 90, 70);
+  PixelPlane out(0x1Cu, kTypeU8, 90, 70);
   Tavro::CMM::ProfilePtr profile;
   Tavro::DataStorage::ProgressData progress;
   progress.cancel();
@@ -144,7 +146,7 @@ namespace {
 // progress at the end of the range and never goes back.
 TEST(StageFrame, ProgressMovesForwardToTheEnd) {
   const PixelPlane input = portraitLike(300, 200);
-  PixelPlane out(0x1Cu, -1, 300, 200);
+  PixelPlane out(0x1Cu, kTypeU8, 300, 200);
   Tavro::CMM::ProfilePtr profile;
   Tavro::DataStorage::ProgressData progress;
   QString error;
@@ -163,7 +165,7 @@ TEST(StageFrame, TinyImagesRunToTheEnd) {
   const int sizes[][2] = {{1, 1}, {2, 1}, {1, 5}, {3, 3}, {2, 70}, {65, 2}};
   for (const auto& s : sizes) {
     const PixelPlane input = rgbPlane(s[0], s[1], [](int x, int y) { return 0xE0B8A0u + uint32_t(x + y); });
-    PixelPlane out(0x1Cu, -1, s[0], s[1]);
+    PixelPlane out(0x1Cu, kTypeU8, s[0], s[1]);
     Tavro::CMM::ProfilePtr profile;
     BriselParams p;
     p.noiseAmount = 30;

@@ -21,6 +21,8 @@
 #include <cstdint>
 #include <cstring>
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
 using Tavro::DataStorage::ProgressData;
@@ -48,7 +50,7 @@ TEST(makeStartup, ColourImageFillsThePlanesAndTheToneOfTheWholeImage) {
   EXPECT_EQ(P.blurFine.channelMask(), kRgbOnly);
   EXPECT_EQ(P.grain.width(), 200);
   // The tone is the scan of the whole image's HSI.
-  PixelPlane hsi(kHsiChannels, -3, 200, 150);
+  PixelPlane hsi(kHsiChannels, kTypeF32, 200, 150);
   ASSERT_TRUE(convertRGBtoHSI(P.rgb, hsi, Rect(0, 0, 200, 150), nullptr));
   const ToneColour t = ScanAuto_PP(hsi, Rect(0, 0, 200, 150), nullptr);
   EXPECT_EQ(P.autoTone.hue, t.hue);
@@ -82,12 +84,12 @@ TEST(makeStartup, FilledPlanesAreTheStagesRunOneAfterTheOther) {
     PixelPlane rgb;
     Tavro::CMM::ProfilePtr profile;
     makeInnerRgb(image, rgb, profile);
-    PixelPlane hsi(kHsiChannels, -3, w, h), yuv(kHsiChannels, -3, w, h);
+    PixelPlane hsi(kHsiChannels, kTypeF32, w, h), yuv(kHsiChannels, kTypeF32, w, h);
     ASSERT_TRUE(convertRGBtoHSI(rgb, hsi, whole, nullptr));
     ASSERT_TRUE(convertRGBtoYUV(rgb, yuv, whole, nullptr));
     const ToneColour tone = ScanAuto_PP(hsi, whole, nullptr);
-    PixelPlane fine(kRgbOnly, -3, w, h), medium(kRgbOnly, -3, w, h), coarse(kRgbOnly, -3, w, h);
-    DataChannel grain(w, h, -3);
+    PixelPlane fine(kRgbOnly, kTypeF32, w, h), medium(kRgbOnly, kTypeF32, w, h), coarse(kRgbOnly, kTypeF32, w, h);
+    DataChannel grain(w, h, kTypeF32);
     ASSERT_TRUE(
         MakeBlurViaGuided(whole, w, h, true, rgb, *yuv.channel(kChannelY), fine, medium, coarse, grain, nullptr));
 
@@ -139,10 +141,10 @@ TEST(makeStartup, RunsGiveTheBitsOfWholeHsiAndChromaPlanes) {
     ASSERT_TRUE(startCache(F->cache, true, nullptr));
   }
   const Rect whole(0, 0, image.width(), image.height());
-  PixelPlane yuv(kHsiChannels, -3, image.width(), image.height());
+  PixelPlane yuv(kHsiChannels, kTypeF32, image.width(), image.height());
   ASSERT_TRUE(convertRGBtoYUV(converted.cache.rgb, yuv, whole, nullptr));
   converted.cache.yuv = yuv;
-  PixelPlane hsi(kHsiChannels, -3, image.width(), image.height());
+  PixelPlane hsi(kHsiChannels, kTypeF32, image.width(), image.height());
   ASSERT_TRUE(convertRGBtoHSI(converted.cache.rgb, hsi, whole, nullptr));
   converted.cache.hsi = hsi;
 
@@ -223,7 +225,7 @@ TEST(makeStartup, ACancelDuringTheConversionsStopsTheBlursBesideThem) {
 
 TEST(makeStartup, GreyImageSharesTheSourceAndKeepsTheTone) {
   s_briselPrecalc P;
-  PixelPlane grey(kGreyOnly, -1, 130, 90);
+  PixelPlane grey(kGreyOnly, kTypeU8, 130, 90);
   writeAll(*grey.writableChannel(1), randomValues<uint8_t>(130 * 90, 7, 0, 255));
   P.source = grey;
   P.isInit = true;
@@ -298,7 +300,7 @@ TEST(startCache, AFailedConversionLeavesTheRecordNotReadyWithoutCancel) {
     Missing() { Detail::setWorkingProfilePaths(":/missing.icc", ":/missing.icc"); }
     ~Missing() { Detail::setWorkingProfilePaths(nullptr, nullptr); }
   } missing;
-  PixelPlane cmyk(kCmykOnly, -1, 100, 80);
+  PixelPlane cmyk(kCmykOnly, kTypeU8, 100, 80);
   BriselRunState F;
   bindImage(F, cmyk);
   EXPECT_FALSE(startCache(F.cache, true, nullptr));
@@ -339,7 +341,7 @@ TEST(startupTileBytes, IsWhatTheStartupKeepsAndNoMoreThanItsPeak) {
     uint32_t seed = 11;
     for (int id = 1; id < 32; ++id) {
       if (!(c.channels & (1u << id))) continue;
-      DataChannel bytes(kW, kH, -1);
+      DataChannel bytes(kW, kH, kTypeU8);
       writeAll(bytes, randomValues<uint8_t>(kW * kH, seed++, 40, 230));
       Tavro::DataStorage::copy(*image.writableChannel(id), bytes, bytes.bounds(), {0, 0});
     }
@@ -380,7 +382,7 @@ TEST(startupTileBytes, AThinImageKeepsNoLayers) {
   EXPECT_EQ(startupTileBytes(1500, 2, kCmykOnly), kWholeTilePixels * 3 * sizeof(float));
   for (const uint32_t channels : {kRgbOnly, kGreyOnly}) {
     s_briselPrecalc P;
-    P.source = channels == kRgbOnly ? skinPlane(1500, 2) : PixelPlane(kGreyOnly, -1, 1500, 2);
+    P.source = channels == kRgbOnly ? skinPlane(1500, 2) : PixelPlane(kGreyOnly, kTypeU8, 1500, 2);
     P.isInit = true;
     P.keepLayers = false;
     const std::size_t before = heldTileBytes();

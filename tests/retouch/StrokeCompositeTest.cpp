@@ -14,6 +14,8 @@
 #include <cmath>
 
 namespace {
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
@@ -134,7 +136,7 @@ void makeAlphaNonUniform(CompositeFixture& f) {
   auto a = readAll<uint8_t>(f.fullAlpha);
   a[3 * 8 + 3] = 0;
   a[3 * 8 + 4] = 100;
-  DataChannel alpha(8, 4, -1);
+  DataChannel alpha(8, 4, kTypeU8);
   writeAll(alpha, a);
   f.base.setChannel(13, alpha);
   f.output.setChannel(13, alpha);
@@ -257,7 +259,7 @@ TEST(composeStrokeRegion, IntegerInterpolationMatchesTheElementLoopAtEveryColumn
       writeAll(*base.writableChannel(2), xs);
       writeAll(*effect.writableChannel(2), ys);
     }
-    DataChannel coverage(w, h, -2);
+    DataChannel coverage(w, h, kTypeU16);
     auto cov = Tavro::Test::randomValues<uint16_t>(size_t(w) * h, 7u, 0, 65535.99);
     for (size_t i = 0; i < cov.size(); i += 5) cov[i] = i % 2 ? 65535 : 0;
     // Three coverage tiles of one value each: none, full and a part.
@@ -324,7 +326,7 @@ TEST(composeStrokeRegion, EveryPairOfSamplesUnderEveryWeightIsTheRoundedLerp) {
       std::vector<uint16_t> cov(size_t(n) * n);
       for (int y = 0; y < n; ++y)
         for (int x = 0; x < n; ++x) cov[size_t(y) * n + x] = coverageOf((x + k) % 256, y);
-      DataChannel coverage(n, n, -2);
+      DataChannel coverage(n, n, kTypeU16);
       writeAll(coverage, cov);
       PixelPlane b(base), e(effect), output(base);
       StrokeContext ctx;
@@ -364,13 +366,13 @@ TEST(composeStrokeRegion, UniformCoverageTilesTakeWhatTheDriverGives) {
   std::vector<uint16_t> cov(size_t(w) * h);
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) cov[size_t(y) * w + x] = coverageOf[y / 64][x / 64];
-  DataChannel coverage(w, h, -2);
+  DataChannel coverage(w, h, kTypeU16);
   writeAll(coverage, cov);
   const Rect all(0, 0, w, h);
 
   PixelPlane b1(base), e1(effect), driven(base);
   for (int id = 2; id <= 4; ++id) {
-    auto op = Tavro::DataStorage::createIpol3(-1, -1, -1, -2);
+    auto op = Tavro::DataStorage::createIpol3(kTypeU8, kTypeU8, kTypeU8, kTypeU16);
     op->setOpacity(1.0f);
     Tavro::DataStorage::ChannelTarget target;
     target.channel = driven.writableChannel(id);
@@ -401,7 +403,7 @@ TEST(composeStrokeRegion, UniformCoverageTilesTakeWhatTheDriverGives) {
 }
 
 TEST(markChangedPixels, OneWhereCoverageDiffers) {
-  DataChannel a(5, 2, -2), b(5, 2, -2);
+  DataChannel a(5, 2, kTypeU16), b(5, 2, kTypeU16);
   writeAll(b, std::vector<uint16_t>{0, 1, 0, 0, 9, 0, 0, 0, 0, 65535});
   std::vector<uint8_t> changed;
   markChangedPixels(a, b, Rect(1, 0, 5, 2), changed);
@@ -430,7 +432,7 @@ StrokeOutcome historyStroke(int laneBits) {
   };
   PixelPlane base = Tavro::Test::rgbPlane(w, h, baseColour), effect = Tavro::Test::rgbPlane(w, h, effectColour);
   PixelPlane output(base);
-  DataChannel coverage(w, h, -2), fullAlpha(w, h, -1);
+  DataChannel coverage(w, h, kTypeU16), fullAlpha(w, h, kTypeU8);
   StrokeContext ctx;
   setHistoryStroke(ctx, base, effect, output, coverage, 1.0f);
   ctx.fullAlpha = &fullAlpha;

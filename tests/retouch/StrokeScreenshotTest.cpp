@@ -20,6 +20,7 @@
 #include <cmath>
 
 namespace {
+using Tavro::DataStorage::kTypeU16;
 using namespace Tavro::Document::Filters;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
@@ -68,8 +69,8 @@ void save(const PixelPlane& p, const char* name) {
 struct Stroke {
   PixelPlane output = portrait();
   PixelPlane base, effect;
-  DataChannel coverage = DataChannel(output.width(), output.height(), -2);
-  DataChannel previous = DataChannel(output.width(), output.height(), -2);
+  DataChannel coverage = DataChannel(output.width(), output.height(), kTypeU16);
+  DataChannel previous = DataChannel(output.width(), output.height(), kTypeU16);
   StrokeContext ctx;
   Stroke() {
     base = output;

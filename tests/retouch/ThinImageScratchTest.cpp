@@ -17,6 +17,7 @@
 namespace Tavro::Test::ThinScratch {
 namespace {
 
+using Tavro::DataStorage::kTypeF32;
 using Tavro::Document::Filters::blurChannel;
 using Tavro::Document::Filters::GuidedBands;
 
@@ -32,7 +33,7 @@ TEST(ThinImageScratch, ABlurAcrossOneRowMapsNoMoreThanOverASquare) {
   constexpr int kLong = kSide * kSide;
   auto blurOf = [](int w, int h) {
     return mappedBy([w, h] {
-      DataChannel src(w, h, -3), dst(w, h, -3);
+      DataChannel src(w, h, kTypeF32), dst(w, h, kTypeF32);
       writeAll(src, randomValues<float>(size_t(w) * size_t(h), 5, 0.0, 1.0));
       blurChannel(src, dst, 8.0f, 8.0f, src.bounds(), src.bounds(), nullptr, false);
     });
@@ -48,9 +49,9 @@ TEST(ThinImageScratch, AGuidedFilterOverOneRowDoesNotGrowWithItsReach) {
   auto filterOf = [](int r) {
     return mappedBy([r] {
       const uint32_t ids = 0x1Cu;
-      PixelPlane P(ids, -3, kWidth, 1), O(ids, -3, kWidth, 1);
+      PixelPlane P(ids, kTypeF32, kWidth, 1), O(ids, kTypeF32, kWidth, 1);
       for (int id : {2, 3, 4}) writeAll(*P.writableChannel(id), randomValues<float>(kWidth, uint32_t(id), 0.0, 1.0));
-      DataChannel guide(kWidth, 1, -3);
+      DataChannel guide(kWidth, 1, kTypeF32);
       writeAll(guide, randomValues<float>(kWidth, 9, 0.0, 1.0));
       GuidedBands buffers;
       uint32_t planeIds = 0;

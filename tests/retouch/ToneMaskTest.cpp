@@ -16,6 +16,9 @@
 #include <cstring>
 #include <iterator>
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
 
@@ -34,7 +37,7 @@ ToneMaskParams manual(uint32_t c1, float density = 0.85f, float range = 0.7f, fl
 }
 
 PixelPlane hsiOf(const PixelPlane& rgb) {
-  PixelPlane hsi(kHsiChannels, -3, rgb.width(), rgb.height());
+  PixelPlane hsi(kHsiChannels, kTypeF32, rgb.width(), rgb.height());
   convertRGBtoHSI(rgb, hsi, Rect(0, 0, rgb.width(), rgb.height()), nullptr);
   return hsi;
 }
@@ -310,7 +313,7 @@ TEST(ToneMembership, ManyAsFourAndOneByOne) {
 
 TEST(BriselMasking, ManualWithoutColoursFillsTheRectangle) {
   const PixelPlane rgb = rgbPlane(100, 100, [](int, int) { return 0x808080u; });
-  DataChannel mask(100, 100, -1);
+  DataChannel mask(100, 100, kTypeU8);
   ToneMaskParams p = manual(0);
   p.kMAu = 2;
   QString error;
@@ -328,7 +331,7 @@ TEST(BriselMasking, ManualWithoutColoursFillsTheRectangle) {
 TEST(BriselMasking, ExactColourAndGreyPixelsBeforeTheBlur) {
   const uint32_t skin = 0xE6C8B4u;
   const PixelPlane rgb = rgbPlane(70, 40, [&](int x, int) { return x < 30 ? skin : 0x777777u; });
-  DataChannel mask(70, 40, -1);
+  DataChannel mask(70, 40, kTypeU8);
   QString error;
   ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {70, 40}, nullptr, hsiOf(rgb), rgb, manual(0xFF000000u | skin), mask,
                             nullptr, error));
@@ -391,7 +394,7 @@ TEST(BriselMasking, PickedColourSelectsItsPixelsInAnImageOfAnotherProfile) {
   };
   for (const Case& c : {Case{true, 5, 50}, Case{false, 50, 5}}) {
     rgb.setProfile(c.withProfile ? profile : Tavro::CMM::ProfilePtr());
-    DataChannel mask(64, 32, -1);
+    DataChannel mask(64, 32, kTypeU8);
     QString error;
     ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {64, 32}, nullptr, hsiOf(rgb), rgb, manual(0xFF000000u | picked),
                               mask, nullptr, error));
@@ -404,7 +407,7 @@ TEST(BriselMasking, PickedColourSelectsItsPixelsInAnImageOfAnotherProfile) {
 
 TEST(BriselMasking, CachedZeroToneGivesAnEmptyMask) {
   const PixelPlane rgb = rgbPlane(80, 80, [](int, int) { return 0xE6C8B4u; });
-  DataChannel mask(80, 80, -1);
+  DataChannel mask(80, 80, kTypeU8);
   const uint8_t seven = 7;
   mask.fill(mask.bounds(), &seven);
   s_briselPrecalc cache;
@@ -420,11 +423,11 @@ TEST(BriselMasking, CachedZeroToneGivesAnEmptyMask) {
 }
 
 TEST(BriselMasking, GreyImagesUseLuminance) {
-  PixelPlane grey(0x2u, -1, 64, 64);
+  PixelPlane grey(0x2u, kTypeU8, 64, 64);
   std::vector<uint8_t> g(64 * 64);
   for (size_t i = 0; i < g.size(); ++i) g[i] = (i % 64) < 32 ? 200 : 20;
   writeAll(*grey.writableChannel(1), g);
-  DataChannel mask(64, 64, -1);
+  DataChannel mask(64, 64, kTypeU8);
   ToneMaskParams p = manual(0, 0.85f, 0.01f, 0.0f);
   p.kMAu = 1;
   QString error;
@@ -449,7 +452,7 @@ TEST(BriselMasking, PickedGreySelectsItsPixelsInAGreyImageOfItsOwnProfile) {
   const uint32_t picked = uint32_t(shown[0]) << 16 | uint32_t(shown[1]) << 8 | shown[2];
 
   // Left the grey in the image's numbers, right the picked numbers.
-  PixelPlane grey(0x2u, -1, 64, 32);
+  PixelPlane grey(0x2u, kTypeU8, 64, 32);
   std::vector<uint8_t> g(64 * 32);
   for (size_t i = 0; i < g.size(); ++i) g[i] = (i % 64) < 32 ? inImage : shown[1];
   writeAll(*grey.writableChannel(1), g);
@@ -459,7 +462,7 @@ TEST(BriselMasking, PickedGreySelectsItsPixelsInAGreyImageOfItsOwnProfile) {
   };
   for (const Case& c : {Case{true, 5, 50}, Case{false, 50, 5}}) {
     grey.setProfile(c.withProfile ? profile : Tavro::CMM::ProfilePtr());
-    DataChannel mask(64, 32, -1);
+    DataChannel mask(64, 32, kTypeU8);
     QString error;
     ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {64, 32}, nullptr, grey, grey, manual(0xFF000000u | picked, 0.85f, 0.01f),
                               mask, nullptr, error));
@@ -479,7 +482,7 @@ TEST(BriselMasking, CellsAgreeWithTheWholeImage) {
   const PixelPlane hsi = hsiOf(rgb);
   for (float feather : {0.5f, 2.0f, 5.5f}) {
     ToneMaskParams p = manual(0xFFE6C8B4u, 0.85f, 0.7f, feather);
-    DataChannel whole(w, h, -1), cells(w, h, -1);
+    DataChannel whole(w, h, kTypeU8), cells(w, h, kTypeU8);
     QString error;
     ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {w, h}, nullptr, hsi, rgb, p, whole, nullptr, error));
     for (int y = 0; y < h; y += 128)
@@ -492,7 +495,7 @@ TEST(BriselMasking, CellsAgreeWithTheWholeImage) {
 
 TEST(BriselMasking, TransparentTilesAreCleared) {
   const int w = 200, h = 100;
-  PixelPlane rgba(0x201Cu, -1, w, h);
+  PixelPlane rgba(0x201Cu, kTypeU8, w, h);
   const PixelPlane rgb = rgbPlane(w, h, [](int, int) { return 0xE6C8B4u; });
   for (int id : {2, 3, 4}) rgba.setChannel(id, *rgb.channel(id));
   std::vector<uint8_t> a(size_t(w) * h, 255);
@@ -500,7 +503,7 @@ TEST(BriselMasking, TransparentTilesAreCleared) {
     for (int x = 0; x < 64; ++x) a[size_t(y) * w + x] = 0;  // a transparent tile column
   a[size_t(10) * w + 150] = 0;                              // and one pixel
   writeAll(*rgba.writableChannel(13), a);
-  DataChannel mask(w, h, -1);
+  DataChannel mask(w, h, kTypeU8);
   QString error;
   ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {w, h}, nullptr, hsiOf(rgba), rgba, manual(0xFFE6C8B4u, 0.85f, 0.7f, 2.0f),
                             mask, nullptr, error));
@@ -533,11 +536,11 @@ PixelPlane texturedPlane(int type, bool withAlpha, int w, int h) {
         }
       }
     DataChannel& ch = *p.writableChannel(c == 3 ? 13 : 2 + c);
-    if (type == -1) {
+    if (type == kTypeU8) {
       std::vector<uint8_t> v(n);
       for (size_t i = 0; i < n; ++i) v[i] = uint8_t(std::lround(f[i] * 255.0f));
       writeAll(ch, v);
-    } else if (type == -2) {
+    } else if (type == kTypeU16) {
       std::vector<uint16_t> v(n);
       for (size_t i = 0; i < n; ++i) v[i] = uint16_t(std::lround(f[i] * 65535.0f));
       writeAll(ch, v);
@@ -573,9 +576,9 @@ TEST(BriselMasking, WithoutAnHsiPlaneTheSameBits) {
           SCOPED_TRACE(::testing::Message() << c.what << ", type " << type << (withAlpha ? ", alpha" : "") << ", ("
                                             << r.left << ", " << r.top << ", " << r.right << ", " << r.bottom << ")");
           const PixelPlane rgb = texturedPlane(type, withAlpha, w, h);
-          PixelPlane hsi(kHsiChannels, -3, w, h);
+          PixelPlane hsi(kHsiChannels, kTypeF32, w, h);
           ASSERT_TRUE(convertRGBtoHSI(rgb, hsi, Rect(0, 0, w, h), nullptr));
-          DataChannel held(w, h, -1), formed(w, h, -1);
+          DataChannel held(w, h, kTypeU8), formed(w, h, kTypeU8);
           QString error;
           ASSERT_TRUE(BriselMasking(nullptr, {r.left, r.top}, {r.right, r.bottom}, nullptr, hsi, rgb, c.params, held,
                                     nullptr, error));
@@ -611,7 +614,7 @@ TEST(BriselMasking, FeatheredWholeMaskIsTheSharpOneBlurredWithOnePlaneHeld) {
     const PixelPlane rgb = texturedPlane(-1, false, c.w, c.h);
     ToneMaskParams sharpParams = c.params;
     sharpParams.kMFe = 0.0f;
-    DataChannel sharp(c.w, c.h, -1), expected(c.w, c.h, -1), feathered(c.w, c.h, -1);
+    DataChannel sharp(c.w, c.h, kTypeU8), expected(c.w, c.h, kTypeU8), feathered(c.w, c.h, kTypeU8);
     QString error;
     ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {c.w, c.h}, nullptr, PixelPlane(), rgb, sharpParams, sharp, nullptr,
                               error));
@@ -660,7 +663,7 @@ TEST(BriselMasking, EveryEightBitColourAsFromTheHsiPlane) {
     all += size_t(w) * h;
     for (size_t k = 0; k < std::size(cases); ++k) {
       SCOPED_TRACE(::testing::Message() << cases[k].what << ", quarter " << quarter);
-      DataChannel held(w, h, -1), formed(w, h, -1);
+      DataChannel held(w, h, kTypeU8), formed(w, h, kTypeU8);
       QString error;
       const ToneMaskParams& p = cases[k].params;
       ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {w, h}, nullptr, hsi, rgb, p, held, nullptr, error));
@@ -680,7 +683,7 @@ TEST(BriselMasking, EveryEightBitColourAsFromTheHsiPlane) {
 
 TEST(BriselMasking, CancelledReportsFalse) {
   const PixelPlane rgb = rgbPlane(80, 80, [](int, int) { return 0xE6C8B4u; });
-  DataChannel mask(80, 80, -1);
+  DataChannel mask(80, 80, kTypeU8);
   Tavro::DataStorage::ProgressData progress;
   progress.cancel();
   QString error;

@@ -12,6 +12,9 @@
 #include <cstring>
 #include <vector>
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
 
@@ -20,7 +23,7 @@ namespace {
 constexpr double kDeg = 3.14159265358979323846 / 180.0;
 
 PixelPlane hsiPlane(int w, int h, float hue, float s, float i) {
-  PixelPlane p(kHsiChannels, -3, w, h);
+  PixelPlane p(kHsiChannels, kTypeF32, w, h);
   p.writableChannel(kChannelHue)->fill(Rect(0, 0, w, h), &hue);
   p.writableChannel(kChannelSaturation)->fill(Rect(0, 0, w, h), &s);
   p.writableChannel(kChannelIntensity)->fill(Rect(0, 0, w, h), &i);
@@ -110,7 +113,7 @@ TEST(ToneScan, ReportsOneStepPerTileAndCancels) {
 // the work is spread, every double addition comes in that order.
 TEST(ToneScan, SumsFollowTheTileWalkExactly) {
   const int w = 1000, h = 1100;
-  PixelPlane p(kHsiChannels, -3, w, h);
+  PixelPlane p(kHsiChannels, kTypeF32, w, h);
   const size_t n = size_t(w) * size_t(h);
   std::vector<float> hue = randomValues<float>(n, 11, -0.6, 6.2831);
   for (size_t i = 0; i < n; i += 7) hue[i] = -1.0f;  // grey pixels have no hue
@@ -160,11 +163,11 @@ TEST(ToneScan, FromTheRgbPlaneTheSameSums) {
       const std::vector<double> noise = randomValues<double>(n, 20 + uint32_t(c), 0.0, 0.25);
       for (size_t i = 0; i < n; ++i) f[i] = i % 13 == 0 ? 0.6 : i % 29 == 0 ? 0.1 : 0.95 - 0.2 * c - noise[i];
       DataChannel& ch = *rgb.writableChannel(2 + c);
-      if (type == -1) {
+      if (type == kTypeU8) {
         std::vector<uint8_t> v(n);
         for (size_t i = 0; i < n; ++i) v[i] = uint8_t(std::lround(f[i] * 255.0));
         writeAll(ch, v);
-      } else if (type == -2) {
+      } else if (type == kTypeU16) {
         std::vector<uint16_t> v(n);
         for (size_t i = 0; i < n; ++i) v[i] = uint16_t(std::lround(f[i] * 65535.0));
         writeAll(ch, v);
@@ -173,7 +176,7 @@ TEST(ToneScan, FromTheRgbPlaneTheSameSums) {
         writeAll(ch, v);
       }
     }
-    PixelPlane hsi(kHsiChannels, -3, w, h);
+    PixelPlane hsi(kHsiChannels, kTypeF32, w, h);
     ASSERT_TRUE(convertRGBtoHSI(rgb, hsi, Rect(0, 0, w, h), nullptr));
     for (const Rect r : {Rect(0, 0, w, h), Rect(37, 21, 301, 250), Rect(64, 128, 200, 192)}) {
       SCOPED_TRACE(::testing::Message() << "type " << type << ", (" << r.left << ", " << r.top << ")");
@@ -280,7 +283,7 @@ TEST(ToneScan, EveryEightBitColourSumsAsFromTheHsiPlane) {
   int64_t counted = 0;
   for (uint32_t quarter = 0; quarter < 4; ++quarter) {
     const PixelPlane rgb = rgbPlane(w, h, [&](int x, int y) { return (quarter << 22) | uint32_t(y * w + x); });
-    PixelPlane hsi(kHsiChannels, -3, w, h);
+    PixelPlane hsi(kHsiChannels, kTypeF32, w, h);
     ASSERT_TRUE(convertRGBtoHSI(rgb, hsi, Rect(0, 0, w, h), nullptr));
     for (bool sse : {true, false}) {
       SCOPED_TRACE(::testing::Message() << "quarter " << quarter << (sse ? " sse" : " plain"));

@@ -11,6 +11,7 @@
 #include "retouch/ColorConversions.h"
 #include "retouch/InteractiveRuns.h"
 #include "retouch/WorkingCopyBack.h"
+#include "storage/ChannelIds.h"
 #include "storage/ColorManagedCopy.h"
 #include "storage/PlaneCopy.h"
 #include "tests/retouch/RunFixtures.h"
@@ -30,12 +31,16 @@
 
 namespace {
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Test;
 using Tavro::DataStorage::ChannelSet;
 using Tavro::DataStorage::PixelFormat;
 namespace Filters = Tavro::Document::Filters;
 
-constexpr ChannelSet kCmyk = 0x1E0u, kLab = 0xE00u, kAlphaBit = 0x2000u;
+using Tavro::DataStorage::kAlphaBit;
+constexpr ChannelSet kCmyk = Tavro::DataStorage::kCmykBits, kLab = Tavro::DataStorage::kLabBits;
 // Debian's press profile, embedded as a file would embed it; the images
 // without a profile get the engine's built-in press profile instead.
 const char kPressProfile[] = "/usr/share/color/icc/ghostscript/default_cmyk.icc";
@@ -46,7 +51,7 @@ std::string cmykBuiltinFile() {
 }
 
 int sampleSize(int type) {
-  return type == -1 ? 1 : type == -2 ? 2 : 4;
+  return type == kTypeU8 ? 1 : type == kTypeU16 ? 2 : 4;
 }
 
 // A part of the portrait (by default one whose size is not a multiple of
@@ -57,7 +62,7 @@ PixelPlane portraitIn(ChannelSet colour, int type, bool withProfile, bool alpha,
   const PixelPlane rgb = portraitPlane();
   const int w = r.width(), h = r.height();
   std::vector<uint8_t> rgb8(size_t(w) * h * 3);
-  Tavro::DataStorage::tGetData(rgb, r, rgb8.data(), uint32_t(w * 3), PixelFormat(0x1Cu, -1));
+  Tavro::DataStorage::tGetData(rgb, r, rgb8.data(), uint32_t(w * 3), PixelFormat(0x1Cu, kTypeU8));
   const int n = colour == kCmyk ? 4 : 3;
   const size_t px = size_t(w) * h;
   std::vector<uint8_t> out(px * size_t(n) * size_t(sampleSize(type)));
@@ -66,7 +71,7 @@ PixelPlane portraitIn(ChannelSet colour, int type, bool withProfile, bool alpha,
   if (colour == kCmyk) {
     cmsHPROFILE press = cmsOpenProfileFromFile(withProfile ? kPressProfile : cmykBuiltinFile().c_str(), "r");
     cmsHTRANSFORM t =
-        cmsCreateTransform(s, TYPE_RGB_8, press, type == -1 ? TYPE_CMYK_8 : TYPE_CMYK_16, INTENT_PERCEPTUAL, 0);
+        cmsCreateTransform(s, TYPE_RGB_8, press, type == kTypeU8 ? TYPE_CMYK_8 : TYPE_CMYK_16, INTENT_PERCEPTUAL, 0);
     if (t) {
       cmsDoTransform(t, rgb8.data(), out.data(), cmsUInt32Number(px));
       cmsDeleteTransform(t);
@@ -84,7 +89,7 @@ PixelPlane portraitIn(ChannelSet colour, int type, bool withProfile, bool alpha,
       for (int c = 0; c < 3; ++c) {
         const double f = c == 0 ? v[c] / 100.0 : (v[c] + 128.0) / 255.0;
         const size_t at = (i * 3 + size_t(c)) * size_t(sampleSize(type));
-        if (type == -1) {
+        if (type == kTypeU8) {
           out[at] = uint8_t(std::lround(std::clamp(f, 0.0, 1.0) * 255.0));
         } else {
           const uint16_t word = uint16_t(std::lround(std::clamp(f, 0.0, 1.0) * 65535.0));
@@ -101,7 +106,7 @@ PixelPlane portraitIn(ChannelSet colour, int type, bool withProfile, bool alpha,
   if (alpha) {
     std::vector<uint8_t> a(px * size_t(sampleSize(type)));
     for (size_t i = 0; i < px; ++i) {
-      const uint16_t v = uint16_t(type == -1 ? 128 + i % 128 : 32768 + (i * 257) % 32768);
+      const uint16_t v = uint16_t(type == kTypeU8 ? 128 + i % 128 : 32768 + (i * 257) % 32768);
       std::memcpy(&a[i * size_t(sampleSize(type))], &v, size_t(sampleSize(type)));
     }
     Tavro::DataStorage::tSetData(plane, Rect(0, 0, w, h), a.data(), uint32_t(w * sampleSize(type)),
@@ -151,7 +156,7 @@ const Case kCases[] = {
 
 // Sample steps per unit of an integer image's type.
 double stepsPerUnit(int type) {
-  return type == -1 ? 255.0 : 65535.0;
+  return type == kTypeU8 ? 255.0 : 65535.0;
 }
 
 // How far the "stages" move a pixel, in sample steps of the image's depth.
@@ -185,7 +190,7 @@ float moved(float v, Move m, double steps) {
 }
 
 double sampleAt(const uint8_t* p, int type) {
-  if (type == -1) return *p;
+  if (type == kTypeU8) return *p;
   uint16_t v;
   std::memcpy(&v, p, 2);
   return v;
@@ -223,7 +228,7 @@ std::vector<uint8_t> followed(const uint8_t* in, const uint8_t* now, const uint8
     for (int k = 0; k < n; ++k) v[k] = was[k] + (cap - wasTotal) / (total - wasTotal) * (v[k] - was[k]);
   for (int k = 0; k < n; ++k) {
     const long r = std::lround(v[k]);
-    if (c.type == -1) {
+    if (c.type == kTypeU8) {
       out[size_t(k)] = uint8_t(r);
     } else {
       const uint16_t word = uint16_t(r);
@@ -237,10 +242,10 @@ std::vector<uint8_t> followed(const uint8_t* in, const uint8_t* now, const uint8
 void moveChannel(PixelPlane& working, ChannelSet id, double steps) {
   const int w = working.width(), h = working.height();
   std::vector<float> v(size_t(w) * h);
-  Tavro::DataStorage::tGetData(working, Rect(0, 0, w, h), v.data(), uint32_t(w * 4), PixelFormat(id, -3));
+  Tavro::DataStorage::tGetData(working, Rect(0, 0, w, h), v.data(), uint32_t(w * 4), PixelFormat(id, kTypeF32));
   for (int y = 0; y < h; ++y)
     for (int x = 0; x < w; ++x) v[size_t(y) * w + x] = moved(v[size_t(y) * w + x], moveAt(x, y), steps);
-  Tavro::DataStorage::tSetData(working, Rect(0, 0, w, h), v.data(), uint32_t(w * 4), PixelFormat(id, -3));
+  Tavro::DataStorage::tSetData(working, Rect(0, 0, w, h), v.data(), uint32_t(w * 4), PixelFormat(id, kTypeF32));
 }
 
 TEST(WorkingCopyBack, OnlyPixelsMovedByHalfASampleAreConvertedBack) {
@@ -403,9 +408,10 @@ TEST(WorkingCopyBack, DefaultPresetBatchChangesAsMuchAsRgbOfTheSameDepth) {
     Tavro::CMM::ProfilePtr holder;
     Filters::makeInnerRgb(source, reference, holder);
     std::vector<float> before(n * 3), after(n * 3);
-    Tavro::DataStorage::tGetData(reference, Rect(0, 0, w, h), before.data(), uint32_t(w * 12), PixelFormat(0x1Cu, -3));
+    Tavro::DataStorage::tGetData(reference, Rect(0, 0, w, h), before.data(), uint32_t(w * 12),
+                                 PixelFormat(0x1Cu, kTypeF32));
     Tavro::DataStorage::tGetData(finalWorking, Rect(0, 0, w, h), after.data(), uint32_t(w * 12),
-                                 PixelFormat(0x1Cu, -3));
+                                 PixelFormat(0x1Cu, kTypeF32));
     const std::vector<uint8_t> in = bytesOf(source), out = bytesOf(image);
     const size_t ps = in.size() / n;
     size_t quiet = 0, outsideMask = 0, altered = 0, changed = 0;
@@ -440,7 +446,7 @@ TEST(WorkingCopyBack, InteractiveResultKeepsUntouchedPixels) {
   GTEST_SKIP() << "Little CMS makes the fixtures";
 #endif
   if (!fileExists(kPressProfile)) GTEST_SKIP() << "no press profile";
-  const PixelPlane source = portraitIn(kCmyk, -1, true, false, Rect(0, 0, 512, 512));
+  const PixelPlane source = portraitIn(kCmyk, kTypeU8, true, false, Rect(0, 0, 512, 512));
   Filters::BriselRunState F;
   Filters::bindImage(F, source);
   F.params = presetParams("TAVRO Default");
@@ -449,9 +455,10 @@ TEST(WorkingCopyBack, InteractiveResultKeepsUntouchedPixels) {
   ASSERT_TRUE(Filters::RunCore(F, whole, &progress));
   const size_t n = size_t(whole.width()) * size_t(whole.height());
   std::vector<float> before(n * 3), after(n * 3);
-  Tavro::DataStorage::tGetData(F.cache.rgb, whole, before.data(), uint32_t(whole.width() * 12), PixelFormat(0x1Cu, -3));
+  Tavro::DataStorage::tGetData(F.cache.rgb, whole, before.data(), uint32_t(whole.width() * 12),
+                               PixelFormat(0x1Cu, kTypeF32));
   Tavro::DataStorage::tGetData(F.cache.result, whole, after.data(), uint32_t(whole.width() * 12),
-                               PixelFormat(0x1Cu, -3));
+                               PixelFormat(0x1Cu, kTypeF32));
   const std::vector<uint8_t> in = bytesOf(source), out = bytesOf(F.resultImage);
   const size_t ps = in.size() / n;
   size_t quiet = 0, untouched = 0, altered = 0, changed = 0;

@@ -13,6 +13,7 @@
 #include <stdexcept>
 #include <string>
 
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
 
@@ -38,7 +39,7 @@ struct Source {
 const Source kSources[] = {{"CMYK", 0x1E0u}, {"Lab", 0xE00u}};
 
 PixelPlane planeOf(uint32_t channels) {
-  PixelPlane p(channels, -1, 70, 40);
+  PixelPlane p(channels, kTypeU8, 70, 40);
   const uint8_t v = 100;
   for (int id = 1; id <= 12; ++id)
     if (channels & (1u << id)) p.writableChannel(id)->fill(Rect(0, 0, 70, 40), &v);

@@ -111,12 +111,15 @@ private:
 };
 
 using Tavro::DataStorage::ChannelSet;
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using Tavro::DataStorage::PixelFormat;
 using Tavro::DataStorage::PixelPlane;
 using PlaneRect = Tavro::Detail::RectT<int>;
 
 inline int elementSize(int type) {
-  return type == -1 ? 1 : type == -2 ? 2 : 4;
+  return type == kTypeU8 ? 1 : type == kTypeU16 ? 2 : 4;
 }
 
 // n random samples of a channel type (floats in [0, 1]).
@@ -126,7 +129,7 @@ inline std::vector<uint8_t> randomSamples(size_t n, int type, unsigned seed) {
   std::vector<uint8_t> mem(n * size);
   for (size_t i = 0; i < mem.size(); i += size) {
     const uint32_t r = rng();
-    if (type == -3) {
+    if (type == kTypeF32) {
       const float v = float(r % 100001) / 100000.0f;
       std::memcpy(&mem[i], &v, 4);
     } else {

@@ -20,6 +20,9 @@
 #include <string>
 #include <vector>
 
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
+
 namespace Tavro::Test {
 
 // Colour channel masks of the four models.
@@ -75,8 +78,8 @@ inline cmsUInt32Number oracleFormat16(Tavro::DataStorage::ChannelSet colour) {
 
 // One sample of a channel type as a 16-bit value (floats clamped).
 inline uint16_t to16(const uint8_t* p, int type) {
-  if (type == -1) return uint16_t(p[0] * 257);
-  if (type == -2) {
+  if (type == kTypeU8) return uint16_t(p[0] * 257);
+  if (type == kTypeU16) {
     uint16_t v;
     std::memcpy(&v, p, 2);
     return v;
@@ -89,12 +92,12 @@ inline uint16_t to16(const uint8_t* p, int type) {
 // Lab of a stored Lab plane sample triple, by the planes' encodings.
 inline cmsCIELab labOfPlane(const uint8_t* p, int type) {
   double v[3];
-  const int size = type == -1 ? 1 : type == -2 ? 2 : 4;
+  const int size = type == kTypeU8 ? 1 : type == kTypeU16 ? 2 : 4;
   for (int i = 0; i < 3; ++i) {
     const uint8_t* s = p + i * size;
-    if (type == -1) {
+    if (type == kTypeU8) {
       v[i] = i == 0 ? s[0] * 100.0 / 255.0 : s[0] - 128.0;
-    } else if (type == -2) {
+    } else if (type == kTypeU16) {
       uint16_t w;
       std::memcpy(&w, s, 2);
       v[i] = i == 0 ? w * 100.0 / 65535.0 : w / 257.0 - 128.0;
@@ -130,9 +133,9 @@ inline std::vector<uint8_t> inGamutLab(size_t n, int type, int extras, unsigned 
   for (size_t i = 0; i < n; ++i) {
     const double v[3] = {lab[i].L, lab[i].a, lab[i].b};
     for (int c = 0; c < 3; ++c, p += size) {
-      if (type == -1) {
+      if (type == kTypeU8) {
         *p = uint8_t(std::lround(std::clamp(c == 0 ? v[c] * 255.0 / 100.0 : v[c] + 128.0, 0.0, 255.0)));
-      } else if (type == -2) {
+      } else if (type == kTypeU16) {
         const uint16_t w =
             uint16_t(std::lround(std::clamp(c == 0 ? v[c] * 65535.0 / 100.0 : (v[c] + 128.0) * 257.0, 0.0, 65535.0)));
         std::memcpy(p, &w, 2);
@@ -164,7 +167,12 @@ inline DeltaE compareWithOracle(const char* srcName, Tavro::DataStorage::Channel
     return r;
   }
   const int ci = coloursOf(srcColour), co = coloursOf(dstColour);
-  const int si = srcType == -1 ? 1 : srcType == -2 ? 2 : 4, so = dstType == -1 ? 1 : dstType == -2 ? 2 : 4;
+  const int si = srcType == kTypeU8    ? 1
+                 : srcType == kTypeU16 ? 2
+                                       : 4,
+            so = dstType == kTypeU8    ? 1
+                 : dstType == kTypeU16 ? 2
+                                       : 4;
   std::vector<uint16_t> in(n * size_t(ci)), theirs(n * size_t(co)), mine(n * size_t(co));
   for (size_t i = 0; i < in.size(); ++i) in[i] = to16(src + i * size_t(si), srcType);
   for (size_t i = 0; i < mine.size(); ++i) mine[i] = to16(ours + i * size_t(so), dstType);

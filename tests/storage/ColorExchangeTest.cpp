@@ -67,29 +67,29 @@ TEST(ColorExchange, ConvertWithoutProfiles) {
   c.components[2] = 1.0f;
   c.components[3] = 0.3f;
   uint8_t rgb[3];
-  c.convert(PixelFormat(ChannelSet(0x1C), -1), {}, rgb);
+  c.convert(PixelFormat(ChannelSet(0x1C), kTypeU8), {}, rgb);
   EXPECT_EQ(rgb[0], int(255 * 0.2f + 0.5));
   EXPECT_EQ(rgb[1], 128);
   EXPECT_EQ(rgb[2], 255);
   uint16_t rgba[4];
-  c.convert(PixelFormat(ChannelSet(0x201C), -2), {}, rgba);
+  c.convert(PixelFormat(ChannelSet(0x201C), kTypeU16), {}, rgba);
   EXPECT_EQ(rgba[3], int(65535 * double(0.3f) + 0.5));
   // A channel the model lacks: colour 0, extras full.
   uint8_t withExtra[5] = {9, 9, 9, 9, 9};
-  c.convert(PixelFormat(ChannelSet(0x401C), -1), {}, withExtra);
+  c.convert(PixelFormat(ChannelSet(0x401C), kTypeU8), {}, withExtra);
   EXPECT_EQ(withExtra[3], 255);
 }
 
 TEST(ColorExchange, FromPixel) {
   const uint8_t px[2] = {128, 255};
-  ColorExchange c = ColorExchange::fromPixel(PixelFormat(ChannelSet(0x2002), -1), {}, px);
+  ColorExchange c = ColorExchange::fromPixel(PixelFormat(ChannelSet(0x2002), kTypeU8), {}, px);
   EXPECT_EQ(c.model, 1);
   EXPECT_FLOAT_EQ(c.components[0], 128 * 0x1.010102p-8f);
   EXPECT_EQ(c.components[1], 1.0f);
-  ColorExchange rgbOnly = ColorExchange::fromPixel(PixelFormat(ChannelSet(0x1C), -1), {}, px);
+  ColorExchange rgbOnly = ColorExchange::fromPixel(PixelFormat(ChannelSet(0x1C), kTypeU8), {}, px);
   EXPECT_EQ(rgbOnly.components[3], 1.0f);  // alpha not supplied
   const uint16_t a16 = 65535;
-  ColorExchange single = ColorExchange::fromPixel(PixelFormat(ChannelSet(0x4000), -2), {}, &a16);
+  ColorExchange single = ColorExchange::fromPixel(PixelFormat(ChannelSet(0x4000), kTypeU16), {}, &a16);
   EXPECT_EQ(single.model, 0);
   EXPECT_EQ(single.extra, 14);
   EXPECT_EQ(single.components[0], 1.0f);

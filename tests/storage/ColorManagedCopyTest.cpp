@@ -25,7 +25,7 @@ const char* const kGreyFile = "/usr/share/color/icc/Gray.icc";
 const char* const kGsSrgb = "/usr/share/color/icc/ghostscript/srgb.icc";
 
 PixelPlane rgbaPattern(int w, int h, const Tavro::CMM::ProfilePtr& profile = {}) {
-  PixelPlane p(0x201C, -1, w, h, profile);
+  PixelPlane p(0x201C, kTypeU8, w, h, profile);
   for (int id : {2, 3, 4, 13}) {
     DataChannel* c = p.writableChannel(id);
     for (int y = 0; y < h; ++y)
@@ -43,16 +43,16 @@ bool haveProfiles() {
 // ---- the copy's plumbing, with a fake conversion handed in ----------------
 
 TEST(ColorManagedCopy, UniformSourceTileConvertsOnePixel) {
-  PixelPlane src(0x1C, -1, 64, 64);
+  PixelPlane src(0x1C, kTypeU8, 64, 64);
   const uint8_t v = 200;
   for (int id : {2, 3, 4}) src.writableChannel(id)->fill(Rect(0, 0, 64, 64), &v);
-  PixelPlane dst(0x1C, -1, 64, 64);
+  PixelPlane dst(0x1C, kTypeU8, 64, 64);
   InvertingProcessing x(cmmWord(6, 3, 0, 1), cmmWord(6, 3, 0, 1));
   InvertingProcessing::calls = 0;
   InvertingProcessing::pixels = 0;
   Detail::copyConverted(dst, src, x, Rect(0, 0, 64, 64), Point(0, 0));
   EXPECT_EQ(InvertingProcessing::pixels.load(), 1);
-  DataChannel cached(64, 64, -1);
+  DataChannel cached(64, 64, kTypeU8);
   const uint8_t inv = 55;
   cached.fill(cached.bounds(), &inv);
   for (int id : {2, 3, 4}) EXPECT_EQ(dst.channel(id)->tileIdentity(0), cached.tileIdentity(0)) << id;
@@ -60,7 +60,7 @@ TEST(ColorManagedCopy, UniformSourceTileConvertsOnePixel) {
 
 TEST(ColorManagedCopy, AlignedTilesRunWholeTilesShiftedRunsRows) {
   PixelPlane src = rgbaPattern(128, 64);
-  PixelPlane dst(0x1C, -1, 192, 64);
+  PixelPlane dst(0x1C, kTypeU8, 192, 64);
   InvertingProcessing x(cmmWord(6, 3, 0, 1), cmmWord(6, 3, 0, 1));
   InvertingProcessing::calls = 0;
   InvertingProcessing::pixels = 0;
@@ -76,7 +76,7 @@ TEST(ColorManagedCopy, AlignedTilesRunWholeTilesShiftedRunsRows) {
 
 TEST(ColorManagedCopy, SourceRectangleClippedFirst) {
   PixelPlane src = rgbaPattern(50, 50);
-  PixelPlane dst(0x1C, -1, 50, 50);
+  PixelPlane dst(0x1C, kTypeU8, 50, 50);
   InvertingProcessing x(cmmWord(6, 3, 0, 1), cmmWord(6, 3, 0, 1));
   Detail::copyConverted(dst, src, x, Rect(-5, -5, 20, 20), Point(0, 0));
   EXPECT_EQ(at8(*dst.channel(2), 5, 5), 255 - at8(*src.channel(2), 0, 0));
@@ -87,7 +87,7 @@ TEST(ColorManagedCopy, SourceRectangleClippedFirst) {
 
 TEST(ColorManagedCopy, FormatsWithoutEntriesCopyNoColour) {
   PixelPlane src = rgbaPattern(20, 20);
-  PixelPlane dst(0x1C, -1, 20, 20);
+  PixelPlane dst(0x1C, kTypeU8, 20, 20);
   InvertingProcessing x(cmmWord(6, 3, 0, 1) | 0x2000, cmmWord(6, 3, 0, 1));  // the flavour bit: no layout
   InvertingProcessing::calls = 0;
   Detail::copyConverted(dst, src, x, Rect(0, 0, 20, 20), Point(0, 0));
@@ -143,8 +143,8 @@ TEST_F(ColorManagedCopyReal, SameProfileIsThePlainCopy) {
 TEST_F(ColorManagedCopyReal, SameFileTwiceConvertsToTheSameSamples) {
   // Two objects of one profile: a real transform that must give back what
   // it was given, to the rounding of the 16-bit pipeline.
-  PixelPlane src = randomPlane(0x1C, -1, 80, 80, fileProfile(kColordSrgb), 3);
-  PixelPlane dst(0x1C, -1, 80, 80, fileProfile(kColordSrgb));
+  PixelPlane src = randomPlane(0x1C, kTypeU8, 80, 80, fileProfile(kColordSrgb), 3);
+  PixelPlane dst(0x1C, kTypeU8, 80, 80, fileProfile(kColordSrgb));
   ASSERT_TRUE(Detail::makePlaneConversion(src, dst));
   copy(dst, src, Rect(0, 0, 80, 80), Point(0, 0));
   const std::vector<uint8_t> a = readPlane(src, Rect(0, 0, 80, 80), 0x1C, -1),
@@ -255,19 +255,19 @@ TEST_F(ColorManagedCopyReal, PerceptualBetweenCmykBuiltinAndVersion4Rgb) {
 TEST_F(ColorManagedCopyReal, UniformTileAndGeneralPathGiveTheSamePixels) {
   // A single-colour source converts one pixel and fills; the same colour
   // among others goes through the runs. Both give the same samples.
-  PixelPlane src(0x1C, -2, 128, 64, fileProfile(kColordSrgb));
+  PixelPlane src(0x1C, kTypeU16, 128, 64, fileProfile(kColordSrgb));
   const uint16_t v[3] = {40000, 12345, 60000};
   for (int i = 0; i < 3; ++i) src.writableChannel(2 + i)->fill(Rect(0, 0, 128, 64), &v[i]);
   DataChannel* g = src.writableChannel(3);
   const uint16_t other = 7;
   g->fill(Rect(100, 10, 101, 11), &other);  // the second tile is no longer uniform
-  PixelPlane dst(0x1E0, -2, 128, 64, builtinProfile("*CMYK"));
+  PixelPlane dst(0x1E0, kTypeU16, 128, 64, builtinProfile("*CMYK"));
   copy(dst, src, Rect(0, 0, 128, 64), Point(0, 0));
   const std::vector<uint8_t> px = readPlane(dst, Rect(0, 0, 128, 64), kCmyk, -2);
   const size_t pix = 8;
   EXPECT_EQ(std::vector<uint8_t>(px.begin() + 3 * pix, px.begin() + 4 * pix),
             std::vector<uint8_t>(px.begin() + 70 * pix, px.begin() + 71 * pix));
-  DataChannel uniform(64, 64, -2);
+  DataChannel uniform(64, 64, kTypeU16);
   uint16_t c0;
   std::memcpy(&c0, px.data(), 2);
   uniform.fill(uniform.bounds(), &c0);
@@ -275,14 +275,14 @@ TEST_F(ColorManagedCopyReal, UniformTileAndGeneralPathGiveTheSamePixels) {
 }
 
 TEST_F(ColorManagedCopyReal, RegionFormMatchesTheRectangleForm) {
-  PixelPlane src = randomPlane(0x201C, -1, 130, 100, fileProfile(kColordSrgb), 5);
+  PixelPlane src = randomPlane(0x201C, kTypeU8, 130, 100, fileProfile(kColordSrgb), 5);
   Tavro::Detail::Region region;
   region = Rect(10, 10, 70, 40);
   region.add(Rect(60, 50, 120, 95));
   const Point o(3, -4);
-  PixelPlane viaRegion(0x2002, -1, 130, 100, builtinProfile("*Gray22"));
+  PixelPlane viaRegion(0x2002, kTypeU8, 130, 100, builtinProfile("*Gray22"));
   copy(viaRegion, src, region, o);
-  PixelPlane viaRects(0x2002, -1, 130, 100, builtinProfile("*Gray22"));
+  PixelPlane viaRects(0x2002, kTypeU8, 130, 100, builtinProfile("*Gray22"));
   for (const Rect& r : region) copy(viaRects, src, r, Point(r.left + o.x, r.top + o.y));
   EXPECT_EQ(readPlane(viaRegion, Rect(0, 0, 130, 100), 0x2002, -1),
             readPlane(viaRects, Rect(0, 0, 130, 100), 0x2002, -1));

@@ -27,7 +27,7 @@ TEST(ConvertedCopyBands, GiveTheSamplesOfOnePass) {
   ASSERT_TRUE(cmyk && srgb);
   // Eleven tile rows and a part, five tiles and a part across.
   const int w = 300, h = 700;
-  const PixelPlane src = randomPlane(kCmyk, -1, w, h, cmyk, 7);
+  const PixelPlane src = randomPlane(kCmyk, kTypeU8, w, h, cmyk, 7);
   const struct {
     const char* what;
     Rect from;
@@ -40,7 +40,7 @@ TEST(ConvertedCopyBands, GiveTheSamplesOfOnePass) {
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
-    PixelPlane banded(kRgb, -3, w + 64, h + 128, srgb), single(kRgb, -3, w + 64, h + 128, srgb);
+    PixelPlane banded(kRgb, kTypeF32, w + 64, h + 128, srgb), single(kRgb, kTypeF32, w + 64, h + 128, srgb);
     // The banded destination shares its channels with a plane that must
     // keep its own samples.
     const PixelPlane before = banded;
@@ -51,7 +51,7 @@ TEST(ConvertedCopyBands, GiveTheSamplesOfOnePass) {
     const Rect all(0, 0, w + 64, h + 128);
     EXPECT_TRUE(readPlane(banded, all, kRgb, -3) == readPlane(single, all, kRgb, -3));
     EXPECT_TRUE(readPlane(before, all, kRgb, -3) ==
-                readPlane(PixelPlane(kRgb, -3, w + 64, h + 128, srgb), all, kRgb, -3))
+                readPlane(PixelPlane(kRgb, kTypeF32, w + 64, h + 128, srgb), all, kRgb, kTypeF32))
         << "the plane it shared its channels with changed";
   }
 }

@@ -56,17 +56,17 @@ TEST(DataPyramid, ConstructionGeometry) {
 TEST(DataPyramidDeathTest, FormatChecksAreFatal) {
   const uint32_t pal[] = {0xFF000000u};
   DataPalette::ptr_t palette(new DataPalette(pal, 1));
-  PixelFormat::Entry mixed[] = {{2, -1}, {3, -2}, {-1, 0}};
-  PixelFormat::Entry id17[] = {{17, -1}, {-1, 0}};
+  PixelFormat::Entry mixed[] = {{2, kTypeU8}, {3, kTypeU16}, {-1, 0}};
+  PixelFormat::Entry id17[] = {{17, kTypeU8}, {-1, 0}};
   PixelFormat::Entry type0[] = {{2, 0}, {-1, 0}};
   EXPECT_DEATH(DataPyramid(PixelFormat(id17), QSize(8, 8), {}), "Unsupported ChannelId: 17");
   EXPECT_DEATH(DataPyramid(0x1000, -1, QSize(8, 8), {}), "For indexed mode, palette must be defined");
   EXPECT_DEATH(DataPyramid(PixelFormat(mixed), QSize(8, 8), {}), "Expected ChannelType: -1");
   EXPECT_DEATH(DataPyramid(PixelFormat(type0), QSize(8, 8), {}), "Unsupported ChannelType: 0");
-  PixelPlane withPalette(0x4, -1, 8, 8);
+  PixelPlane withPalette(0x4, kTypeU8, 8, 8);
   EXPECT_DEATH(
       {
-        PixelPlane p(0x1000, -2, 8, 8);
+        PixelPlane p(0x1000, kTypeU16, 8, 8);
         DataPyramid d(p);
       },
       "For indexed mode, palette must be defined");
@@ -192,7 +192,7 @@ TEST(DataPyramid, RandomEditsMatchScratchReduction) {
 }
 
 TEST(DataPyramid, CopyAssignAndSwap) {
-  PixelPlane plane(0x1C, -1, 200, 100);
+  PixelPlane plane(0x1C, kTypeU8, 200, 100);
   DataPyramid a(plane);
   a.clearDirty();
   DataPyramid b(a);
@@ -255,7 +255,7 @@ TEST(DataPyramid, AssignFromSourceOnOtherLevelIsWholesale) {
 }
 
 TEST(DataPyramid, SetPlaneSharesAndAnnouncesChangedTile) {
-  PixelPlane plane(0x2, -1, 300, 200);
+  PixelPlane plane(0x2, kTypeU8, 300, 200);
   DataPyramid p(plane);
   p.clearDirty();
   p.level(0).channel(p.level(0).bounds(), 1);
@@ -267,7 +267,7 @@ TEST(DataPyramid, SetPlaneSharesAndAnnouncesChangedTile) {
   p.setPlane(next);
   EXPECT_EQ(upd.count(), 1);
   EXPECT_EQ(p.level(0).channel(Rect(), 1), next.channel(1));
-  PixelPlane other(0x2, -1, 30, 20);
+  PixelPlane other(0x2, kTypeU8, 30, 20);
   Spy rec(&p, &DataPyramid::Recreated);
   p.setPlane(other);
   EXPECT_EQ(rec.count(), 1);
@@ -300,7 +300,7 @@ TEST(DataPyramid, ResizeAndCurrentLevel) {
 }
 
 TEST(DataPyramid, WholePlaneWriteSharesElseCopies) {
-  PixelPlane plane(0x1C, -1, 100, 100);
+  PixelPlane plane(0x1C, kTypeU8, 100, 100);
   DataPyramid p(0x1C, -1, QSize(100, 100), {});
   p.clearDirty();
   Spy upd(&p, &DataPyramid::Updated);
@@ -315,7 +315,7 @@ TEST(DataPyramid, WholePlaneWriteSharesElseCopies) {
 }
 
 TEST(DataPyramid, WriteAtNegativePointCopiesLowerRight) {
-  DataChannel src(20, 20, -1);
+  DataChannel src(20, 20, kTypeU8);
   for (int y = 0; y < 20; ++y)
     for (int x = 0; x < 20; ++x) put<uint8_t>(src, x, y, uint8_t(x + 20 * y));
   DataPyramid p(-1, QSize(64, 64));
@@ -326,7 +326,7 @@ TEST(DataPyramid, WriteAtNegativePointCopiesLowerRight) {
 }
 
 TEST(DataPyramid, ChannelFastPathTakesTileSharingCopy) {
-  DataChannel c(64, 64, -1);
+  DataChannel c(64, 64, kTypeU8);
   DataPyramid p(-1, QSize(64, 64));
   p.setData(c, 13, Rect(0, 0, 10, 10), Point(0, 0));
   EXPECT_NE(p.channel(13), &c);
@@ -335,7 +335,7 @@ TEST(DataPyramid, ChannelFastPathTakesTileSharingCopy) {
 }
 
 TEST(DataPyramid, ReadIntoMemory) {
-  PixelPlane plane(0x1C, -1, 100, 100);
+  PixelPlane plane(0x1C, kTypeU8, 100, 100);
   uint8_t red = 200;
   plane.writableChannel(2)->fill(Rect(0, 0, 100, 100), &red);
   DataPyramid p(plane);
@@ -346,13 +346,13 @@ TEST(DataPyramid, ReadIntoMemory) {
   const size_t inside = (10 * 20 + 10) * 4;
   EXPECT_EQ(mem[inside + 2], 200);  // red
   EXPECT_EQ(mem[inside + 3], 255);  // missing alpha reads opaque
-  PixelFormat::Entry f16[] = {{13, -2}, {1, -2}, {-1, 0}};
+  PixelFormat::Entry f16[] = {{13, kTypeU16}, {1, kTypeU16}, {-1, 0}};
   std::vector<uint16_t> m16(2, 0x1234);
   p.getData(Rect(0, 0, 1, 1), m16.data(), 0, PixelFormat(f16));
   EXPECT_EQ(m16[0], 65535);
   EXPECT_EQ(m16[1], 0x1234);  // another missing channel is left alone
   float mf = 0;
-  PixelFormat::Entry ff[] = {{13, -3}, {-1, 0}};
+  PixelFormat::Entry ff[] = {{13, kTypeF32}, {-1, 0}};
   p.getData(Rect(0, 0, 1, 1), &mf, 0, PixelFormat(ff));
   EXPECT_EQ(mf, 1.0f);
 }
@@ -362,7 +362,7 @@ TEST(DataPyramid, FillAndTileCursors) {
   Region r;
   r = Rect(0, 0, 64, 64);
   const float one = 1.0f;
-  PixelFormat::Entry ff[] = {{1, -3}, {-1, 0}};
+  PixelFormat::Entry ff[] = {{1, kTypeF32}, {-1, 0}};
   p.fill(r, &one, PixelFormat(ff));
   EXPECT_EQ(at<uint8_t>(*p.channel(1), 5, 5), 255);
   put<uint8_t>(*p.updateLevel(2), 3, 3, 1);
@@ -433,7 +433,7 @@ TEST(DataPyramid, PaletteReplacementAnnouncements) {
 namespace {
 
 TEST(DataPyramid, RegionWritesAndChannelRead) {
-  PixelPlane plane(0x6, -1, 100, 100);
+  PixelPlane plane(0x6, kTypeU8, 100, 100);
   uint8_t v = 50;
   plane.writableChannel(1)->fill(plane.channel(1)->bounds(), &v);
   DataPyramid p(0x6, -1, QSize(100, 100), {});
@@ -448,7 +448,7 @@ TEST(DataPyramid, RegionWritesAndChannelRead) {
   EXPECT_EQ(at<uint8_t>(*p.channel(2), 5, 5), 0);  // not in the mask
   EXPECT_FALSE(p.changedRegion().isEmpty());
   // A channel region in pyramid coordinates, moved back into the channel.
-  DataChannel c(20, 20, -1);
+  DataChannel c(20, 20, kTypeU8);
   uint8_t nine = 9;
   c.fill(c.bounds(), &nine);
   Region pr;
@@ -457,7 +457,7 @@ TEST(DataPyramid, RegionWritesAndChannelRead) {
   EXPECT_EQ(at<uint8_t>(*p.channel(2), 95, 95), 9);
   EXPECT_EQ(at<uint8_t>(*p.channel(2), 89, 89), 0);
   // Reading back into a channel.
-  DataChannel out(30, 30, -1);
+  DataChannel out(30, 30, kTypeU8);
   p.getData(out, 2, Rect(80, 80, 110, 110), Point(0, 0));
   EXPECT_EQ(at<uint8_t>(out, 15, 15), 9);
   EXPECT_EQ(at<uint8_t>(out, 5, 5), 0);
@@ -466,7 +466,7 @@ TEST(DataPyramid, RegionWritesAndChannelRead) {
 TEST(DataPyramid, ReplaceChannelAnnouncesGivenRegionOnly) {
   DataPyramid p(-1, QSize(128, 128));
   p.clearDirty();
-  DataChannel c(128, 128, -1);
+  DataChannel c(128, 128, kTypeU8);
   Spy upd(&p, &DataPyramid::Updated);
   QObject::connect(&p, &DataPyramid::Updated,
                    [&](int) { EXPECT_EQ(rectsOf(p.changedRegion()), std::vector<Rect>{Rect(0, 64, 64, 128)}); });

@@ -21,7 +21,7 @@ using Tavro::Test::put;
 namespace {
 
 TEST(PixelPacking, PackRgbRunAndMixedFormats) {
-  PixelPlane p(0x1C, -1, 64, 64);
+  PixelPlane p(0x1C, kTypeU8, 64, 64);
   for (int id : {2, 3, 4}) {
     put<uint8_t>(*p.writableChannel(id), 0, 1, uint8_t(id * 10));      // element 64
     put<uint8_t>(*p.writableChannel(id), 1, 1, uint8_t(id * 10 + 1));  // element 65
@@ -30,45 +30,45 @@ TEST(PixelPacking, PackRgbRunAndMixedFormats) {
                                           DataChannel::TileReadOnly(p.channel(3), 0),
                                           DataChannel::TileReadOnly(p.channel(4), 0)};
   uint8_t out[8] = {0, 0, 0, 0, 0, 0, 0xEE, 0xEE};
-  Detail::packPixels(out, cursors, PixelFormat(0x1C, -1), 64, 2);
+  Detail::packPixels(out, cursors, PixelFormat(0x1C, kTypeU8), 64, 2);
   const uint8_t want[8] = {20, 30, 40, 21, 31, 41, 0xEE, 0xEE};
   EXPECT_EQ(std::vector<uint8_t>(out, out + 8), std::vector<uint8_t>(want, want + 8));
-  PixelFormat::Entry mixed[] = {{2, -1}, {3, -2}, {-1, 0}};
+  PixelFormat::Entry mixed[] = {{2, kTypeU8}, {3, kTypeU16}, {-1, 0}};
   uint8_t none[4] = {9, 9, 9, 9};
   Detail::packPixels(none, cursors, PixelFormat(mixed), 64, 1);
   EXPECT_EQ(none[0], 9);
   // And back.
-  PixelPlane q(0x1C, -1, 64, 64);
+  PixelPlane q(0x1C, kTypeU8, 64, 64);
   DataChannel::TileReadWrite w[3];
-  ASSERT_TRUE(Detail::openWriteCursors(w, q, PixelFormat(0x1C, -1), 0, 0));
-  Detail::unpackPixels(w, out, PixelFormat(0x1C, -1), 64, 2);
+  ASSERT_TRUE(Detail::openWriteCursors(w, q, PixelFormat(0x1C, kTypeU8), 0, 0));
+  Detail::unpackPixels(w, out, PixelFormat(0x1C, kTypeU8), 64, 2);
   for (auto& c : w) c.release();
   EXPECT_EQ(at<uint8_t>(*q.channel(3), 1, 1), 31);
 }
 
 TEST(PixelPacking, OpenWriteCursorsMakesSharedChannelPrivate) {
-  PixelPlane a(0x1C, -1, 64, 64);
+  PixelPlane a(0x1C, kTypeU8, 64, 64);
   PixelPlane b(a);
   DataChannel* before = b.channel(2);
   DataChannel::TileReadWrite w[3];
-  Detail::openWriteCursors(w, b, PixelFormat(0x10, -1), 0, 0);
+  Detail::openWriteCursors(w, b, PixelFormat(0x10, kTypeU8), 0, 0);
   static_cast<uint8_t*>(w[0].data())[0] = 77;
   w[0].release();
   EXPECT_EQ(b.channel(2), before);  // only blue was asked for
   EXPECT_NE(b.channel(4), a.channel(4));
   EXPECT_EQ(at<uint8_t>(*b.channel(4), 0, 0), 77);
   EXPECT_EQ(at<uint8_t>(*a.channel(4), 0, 0), 0);
-  PixelPlane grey(0x2, -1, 64, 64);
-  EXPECT_FALSE(Detail::openWriteCursors(w, grey, PixelFormat(0x1C, -1), 0, 0));
+  PixelPlane grey(0x2, kTypeU8, 64, 64);
+  EXPECT_FALSE(Detail::openWriteCursors(w, grey, PixelFormat(0x1C, kTypeU8), 0, 0));
   EXPECT_EQ(w[0].data(), nullptr);
 }
 
 TEST(PixelPacking, PlaneConversionOnlyWhenSpacesDiffer) {
   Tavro::CMM::ProfilePtr other = Tavro::Test::fileProfile("/usr/share/color/icc/colord/AdobeRGB1998.icc");
   if (!other) GTEST_SKIP() << "colord-data is not installed";
-  PixelPlane a(0x201C, -1, 8, 8), b(0x1C, -2, 8, 8), c(0x1C, -2, 8, 8, other);
+  PixelPlane a(0x201C, kTypeU8, 8, 8), b(0x1C, kTypeU16, 8, 8), c(0x1C, kTypeU16, 8, 8, other);
   EXPECT_FALSE(Detail::makePlaneConversion(a, b));  // same model, no profiles
-  PixelPlane srgb(0x1C, -3, 8, 8, Tavro::Test::builtinProfile("*sRGB"));
+  PixelPlane srgb(0x1C, kTypeF32, 8, 8, Tavro::Test::builtinProfile("*sRGB"));
   EXPECT_FALSE(Detail::makePlaneConversion(a, srgb));  // no profile is the model's built-in
   auto x = Detail::makePlaneConversion(a, c);
   ASSERT_TRUE(x);
@@ -76,7 +76,7 @@ TEST(PixelPacking, PlaneConversionOnlyWhenSpacesDiffer) {
   EXPECT_EQ(x->outputFormat(), cmmWord(6, 3, 0, 2));
   EXPECT_FALSE(a.profile());  // the planes are not changed
   // A profile from which no transform can be made gives no conversion.
-  PixelPlane broken(0x1C, -1, 8, 8, Tavro::Test::profileOf(Tavro::CMM::kSigRgb));
+  PixelPlane broken(0x1C, kTypeU8, 8, 8, Tavro::Test::profileOf(Tavro::CMM::kSigRgb));
   EXPECT_FALSE(Detail::makePlaneConversion(a, broken));
 }
 
@@ -87,7 +87,7 @@ TEST(InterleavedExchange, BytesPerPixelOfWords) {
 }
 
 TEST(InterleavedExchange, MissingAlphaReadsOpaque) {
-  PixelPlane p(0x1C, -1, 70, 70);
+  PixelPlane p(0x1C, kTypeU8, 70, 70);
   uint8_t v = 9;
   p.writableChannel(3)->fill(Rect(0, 0, 70, 70), &v);
   std::vector<uint8_t> mem(70 * 70 * 4, 0);
@@ -99,10 +99,10 @@ TEST(InterleavedExchange, MissingAlphaReadsOpaque) {
 }
 
 TEST(InterleavedExchange, RectangleBeyondPlaneKeepsLayout) {
-  PixelPlane p(0x2, -1, 100, 100);
+  PixelPlane p(0x2, kTypeU8, 100, 100);
   put<uint8_t>(*p.writableChannel(1), 0, 0, 42);
   put<uint8_t>(*p.writableChannel(1), 63, 63, 43);
-  const PixelFormat f(0x2002, -1);
+  const PixelFormat f(0x2002, kTypeU8);
   std::vector<uint8_t> mem(64 * 64 * 2, 0xAA);
   tGetData(p, Rect(-10, -10, 54, 54), mem.data(), 0, f);
   const size_t stride = 64 * 2;
@@ -114,36 +114,36 @@ TEST(InterleavedExchange, RectangleBeyondPlaneKeepsLayout) {
 }
 
 TEST(InterleavedExchange, UniformTilesConvertOneValue) {
-  PixelPlane p(0x2, -2, 64, 64);
+  PixelPlane p(0x2, kTypeU16, 64, 64);
   const uint16_t full = 65535;
   p.writableChannel(1)->fill(Rect(0, 0, 64, 64), &full);
   std::vector<uint8_t> m8(64 * 64);
-  tGetData(p, Rect(0, 0, 64, 64), m8.data(), 0, PixelFormat(0x2, -1));
+  tGetData(p, Rect(0, 0, 64, 64), m8.data(), 0, PixelFormat(0x2, kTypeU8));
   EXPECT_EQ(m8[100], 255);
-  PixelPlane q(0x2, -1, 64, 64);
+  PixelPlane q(0x2, kTypeU8, 64, 64);
   const uint8_t f8 = 255;
   q.writableChannel(1)->fill(Rect(0, 0, 64, 64), &f8);
   std::vector<float> mf(64 * 64);
-  tGetData(q, Rect(0, 0, 64, 64), mf.data(), 0, PixelFormat(0x2, -3));
+  tGetData(q, Rect(0, 0, 64, 64), mf.data(), 0, PixelFormat(0x2, kTypeF32));
   EXPECT_EQ(mf[5], 1.0f);
 }
 
 TEST(InterleavedExchange, SetDataCopiesOnWriteAndCompactsZeroTiles) {
-  PixelPlane a(0x2, -1, 128, 64);
+  PixelPlane a(0x2, kTypeU8, 128, 64);
   put<uint8_t>(*a.writableChannel(1), 5, 5, 7);
   PixelPlane b(a);
   std::vector<uint8_t> zeros(128 * 64, 0);
-  tSetData(b, Rect(0, 0, 128, 64), zeros.data(), 0, PixelFormat(0x2, -1));
+  tSetData(b, Rect(0, 0, 128, 64), zeros.data(), 0, PixelFormat(0x2, kTypeU8));
   EXPECT_EQ(at<uint8_t>(*a.channel(1), 5, 5), 7);
   EXPECT_EQ(at<uint8_t>(*b.channel(1), 5, 5), 0);
-  DataChannel fresh(64, 64, -1);
+  DataChannel fresh(64, 64, kTypeU8);
   EXPECT_EQ(b.channel(1)->tileIdentity(0), fresh.tileIdentity(0));
   EXPECT_EQ(b.channel(1)->tileIdentity(1), fresh.tileIdentity(0));
 }
 
 TEST(InterleavedExchange, SetDataSkipsMissingChannelsAndPlaceholders) {
-  PixelPlane p(0x2, -1, 8, 8);
-  PixelFormat::Entry f[] = {{1, -1}, {0, -1}, {13, -1}, {-1, 0}};
+  PixelPlane p(0x2, kTypeU8, 8, 8);
+  PixelFormat::Entry f[] = {{1, kTypeU8}, {0, kTypeU8}, {13, kTypeU8}, {-1, 0}};
   std::vector<uint8_t> mem(8 * 8 * 3);
   for (size_t i = 0; i < mem.size(); ++i) mem[i] = uint8_t(i);
   tSetData(p, Rect(0, 0, 8, 8), mem.data(), 0, PixelFormat(f));
@@ -158,8 +158,8 @@ TEST(InterleavedExchange, SetDataSkipsMissingChannelsAndPlaceholders) {
 
 TEST(InterleavedExchange, RoundTripAcrossTypesAndTiles) {
   std::mt19937 rng(3);
-  PixelPlane p(0x201C, -2, 150, 90);
-  PixelFormat::Entry f[] = {{4, -2}, {2, -2}, {13, -2}, {3, -2}, {-1, 0}};
+  PixelPlane p(0x201C, kTypeU16, 150, 90);
+  PixelFormat::Entry f[] = {{4, kTypeU16}, {2, kTypeU16}, {13, kTypeU16}, {3, kTypeU16}, {-1, 0}};
   const PixelFormat fmt(f);
   const Rect r(7, 3, 140, 88);
   std::vector<uint16_t> in(size_t(r.width()) * r.height() * 4);
@@ -172,7 +172,7 @@ TEST(InterleavedExchange, RoundTripAcrossTypesAndTiles) {
 }
 
 TEST(InterleavedExchange, CmmReadRunsOncePerUniformTileAndRowsOtherwise) {
-  PixelPlane p(0x1C, -1, 128, 64);
+  PixelPlane p(0x1C, kTypeU8, 128, 64);
   const uint8_t v = 200;
   for (int id : {2, 3, 4}) p.writableChannel(id)->fill(Rect(0, 0, 128, 64), &v);
   put<uint8_t>(*p.writableChannel(3), 70, 2, 10);
@@ -185,7 +185,7 @@ TEST(InterleavedExchange, CmmReadRunsOncePerUniformTileAndRowsOtherwise) {
   EXPECT_EQ(mem[3], 255);  // extra channel the input lacks
   EXPECT_EQ(mem[(2 * 128 + 70) * 4 + 1], 245);
   // Back: inverts again, extras dropped.
-  PixelPlane q(0x1C, -1, 128, 64);
+  PixelPlane q(0x1C, kTypeU8, 128, 64);
   InvertingProcessing back(cmmWord(6, 3, 1, 1), cmmWord(6, 3, 0, 1));
   ASSERT_TRUE(setDataCMM(q, Rect(0, 0, 128, 64), mem.data(), 0, back));
   EXPECT_EQ(at<uint8_t>(*q.channel(3), 70, 2), 10);
@@ -193,7 +193,7 @@ TEST(InterleavedExchange, CmmReadRunsOncePerUniformTileAndRowsOtherwise) {
 }
 
 TEST(InterleavedExchange, CmmRefusesPlaneWithoutTheChannels) {
-  PixelPlane grey(0x2, -1, 64, 64);
+  PixelPlane grey(0x2, kTypeU8, 64, 64);
   InvertingProcessing x(cmmWord(6, 3, 0, 1), cmmWord(6, 3, 0, 1));
   std::vector<uint8_t> mem(64 * 64 * 3, 1);
   EXPECT_FALSE(getDataCMM(grey, Rect(0, 0, 64, 64), mem.data(), 0, x));

@@ -3,6 +3,9 @@
 #include <gtest/gtest.h>
 #include <vector>
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using Tavro::DataStorage::PixelFormat;
 
 namespace {
@@ -27,9 +30,9 @@ void expectLayout(const PixelFormat& f, const Expect& e) {
 }
 
 TEST(PixelFormat, MaskConstructorRgbaLayoutAndPositions) {
-  PixelFormat f(0x201C, -1);
+  PixelFormat f(0x201C, kTypeU8);
   expectLayout(f, {{2, 3, 4, 13}, {-1, -1, -1, -1}, {0, 1, 2, 3}, 4, -1});
-  for (int id = 0; id <= 30; ++id) {
+  for (int id = 0; id <= Tavro::DataStorage::kLastPlaneId; ++id) {
     int want = id == 2 ? 0 : id == 3 ? 1 : id == 4 ? 2 : id == 13 ? 3 : -1;
     EXPECT_EQ(f.positions[id], want) << id;
   }
@@ -37,22 +40,23 @@ TEST(PixelFormat, MaskConstructorRgbaLayoutAndPositions) {
 }
 
 TEST(PixelFormat, BuildersTable) {
-  PixelFormat::Entry pairs[] = {{2, -2}, {3, -2}, {13, -1}, {-1, 7}};
-  expectLayout(PixelFormat(0x1C, -3), {{2, 3, 4}, {-3, -3, -3}, {0, 4, 8}, 12, -3});
-  expectLayout(PixelFormat(pairs), {{2, 3, 13}, {-2, -2, -1}, {0, 2, 4}, 5, 0});
-  expectLayout(PixelFormat::qimageFormat(), {{4, 3, 2, 13}, {-1, -1, -1, -1}, {0, 1, 2, 3}, 4, -1});
+  PixelFormat::Entry pairs[] = {{2, kTypeU16}, {3, kTypeU16}, {13, kTypeU8}, {-1, 7}};
+  expectLayout(PixelFormat(0x1C, kTypeF32), {{2, 3, 4}, {kTypeF32, kTypeF32, kTypeF32}, {0, 4, 8}, 12, kTypeF32});
+  expectLayout(PixelFormat(pairs), {{2, 3, 13}, {kTypeU16, kTypeU16, kTypeU8}, {0, 2, 4}, 5, 0});
+  expectLayout(PixelFormat::qimageFormat(),
+               {{4, 3, 2, 13}, {kTypeU8, kTypeU8, kTypeU8, kTypeU8}, {0, 1, 2, 3}, 4, kTypeU8});
   int listEmpty[] = {-1};
-  expectLayout(PixelFormat(listEmpty, -1), {{}, {}, {}, 0, 0});
-  expectLayout(PixelFormat(static_cast<const int*>(nullptr), -1), {{}, {}, {}, 0, 0});
+  expectLayout(PixelFormat(listEmpty, kTypeU8), {{}, {}, {}, 0, 0});
+  expectLayout(PixelFormat(static_cast<const int*>(nullptr), kTypeU8), {{}, {}, {}, 0, 0});
   expectLayout(PixelFormat(static_cast<const PixelFormat::Entry*>(nullptr)), {{}, {}, {}, 0, 0});
-  expectLayout(PixelFormat(0u, -1), {{}, {}, {}, 0, 0});
+  expectLayout(PixelFormat(0u, kTypeU8), {{}, {}, {}, 0, 0});
 }
 
 TEST(PixelFormat, ListStopsAtSixteenEntries) {
   std::vector<int> ids;
   for (int i = 0; i < 20; ++i) ids.push_back(1 + i % 16);
   ids.push_back(-1);
-  PixelFormat f(ids.data(), -1);
+  PixelFormat f(ids.data(), kTypeU8);
   EXPECT_EQ(f.count, 16);
   EXPECT_EQ(f.pixelSize, 16);
 }
@@ -60,41 +64,41 @@ TEST(PixelFormat, ListStopsAtSixteenEntries) {
 TEST(PixelFormat, BuildersRejectOutOfTableIdsAndOverflow) {
   // More than 16 entries through the counted array and through append.
   std::vector<int> ids(20, 1);
-  PixelFormat a(ids.data(), ids.size(), -3);
+  PixelFormat a(ids.data(), ids.size(), kTypeF32);
   EXPECT_EQ(a.count, 16);
   EXPECT_EQ(a.pixelSize, 64);
-  EXPECT_FALSE(a.append(2, -1));
+  EXPECT_FALSE(a.append(2, kTypeU8));
   EXPECT_EQ(a.count, 16);
   // ChannelIds beyond the position table are dropped, never indexed.
   int bad[] = {2, 31, 40, -5, 3};
-  PixelFormat b(bad, 5, -1);
+  PixelFormat b(bad, 5, kTypeU8);
   expectLayout(b, {{2, 3}, {-1, -1}, {0, 1}, 2, -1});
-  PixelFormat c(0x80000004u, -1);  // bit 31 is no ChannelId
+  PixelFormat c(0x80000004u, kTypeU8);  // bit 31 is no ChannelId
   expectLayout(c, {{2}, {-1}, {0}, 1, -1});
   PixelFormat d;
-  EXPECT_FALSE(d.append(31, -1));
+  EXPECT_FALSE(d.append(31, kTypeU8));
   EXPECT_EQ(d.count, 0);
 }
 
 TEST(PixelFormat, AppendPlaceholderLeavesCommonType) {
   PixelFormat f;
-  f.append(1, -3);
-  f.append(0, -1);
+  f.append(1, kTypeF32);
+  f.append(0, kTypeU8);
   EXPECT_EQ(f.pixelSize, 5);
   EXPECT_EQ(f.commonType, -3);
   EXPECT_EQ(f.offsets[1], 4u);
-  PixelFormat::Entry pairs[] = {{1, -3}, {0, -1}, {-1, 0}};
+  PixelFormat::Entry pairs[] = {{1, kTypeF32}, {0, kTypeU8}, {-1, 0}};
   EXPECT_EQ(PixelFormat(pairs).commonType, 0);
 }
 
 TEST(PixelFormat, AppendRepeatedIdTakesLastPosition) {
   PixelFormat f;
-  f.append(2, -1);
-  f.append(2, -1);
+  f.append(2, kTypeU8);
+  f.append(2, kTypeU8);
   EXPECT_EQ(f.positions[2], 1);
   // A full layout pass lets the first entry win.
   int ids[] = {2, 2};
-  EXPECT_EQ(PixelFormat(ids, 2, -1).positions[2], 0);
+  EXPECT_EQ(PixelFormat(ids, 2, kTypeU8).positions[2], 0);
 }
 
 TEST(PixelFormat, PlaceholderCopies) {
@@ -102,7 +106,7 @@ TEST(PixelFormat, PlaceholderCopies) {
   expectLayout(p, {{4, 3, 2, 0}, {-1, -1, -1, -1}, {0, 1, 2, 3}, 4, -1});
   EXPECT_EQ(p.positions[13], -1);
   EXPECT_EQ(p.positions[0], 3);
-  expectLayout(PixelFormat::withoutPlaceholders(p), {{4, 3, 2}, {-1, -1, -1}, {0, 1, 2}, 3, -1});
+  expectLayout(PixelFormat::withoutPlaceholders(p), {{4, 3, 2}, {kTypeU8, kTypeU8, kTypeU8}, {0, 1, 2}, 3, kTypeU8});
 }
 
 TEST(PixelFormat, Remove) {
@@ -117,10 +121,10 @@ TEST(PixelFormat, Remove) {
 TEST(PixelFormat, Equality) {
   int ids[] = {2, 3, 4, -1};
   int other[] = {4, 3, 2, -1};
-  EXPECT_EQ(PixelFormat(0x1C, -1), PixelFormat(ids, -1));
-  EXPECT_NE(PixelFormat(0x1C, -1), PixelFormat(other, -1));
-  EXPECT_NE(PixelFormat(0x1C, -1), PixelFormat(0x1C, -2));
-  EXPECT_EQ(PixelFormat(), PixelFormat(0u, -2));
+  EXPECT_EQ(PixelFormat(0x1C, kTypeU8), PixelFormat(ids, kTypeU8));
+  EXPECT_NE(PixelFormat(0x1C, kTypeU8), PixelFormat(other, kTypeU8));
+  EXPECT_NE(PixelFormat(0x1C, kTypeU8), PixelFormat(0x1C, kTypeU16));
+  EXPECT_EQ(PixelFormat(), PixelFormat(0u, kTypeU16));
   EXPECT_EQ(PixelFormat().channelMask(), 0u);
 }
 

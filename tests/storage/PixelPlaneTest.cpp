@@ -20,7 +20,7 @@ using Tavro::Test::put8;
 namespace {
 
 TEST(PixelPlane, MaskConstructorAndFormat) {
-  PixelPlane p(0x201C, -1, 100, 70);
+  PixelPlane p(0x201C, kTypeU8, 100, 70);
   EXPECT_EQ(p.channelCount(), 4);
   EXPECT_EQ(p.channelType(0), -1);
   EXPECT_EQ(p.tilesX(), 2);
@@ -32,23 +32,23 @@ TEST(PixelPlane, MaskConstructorAndFormat) {
   }
   EXPECT_EQ(p.channel(1), nullptr);
   PixelFormat f = p.pixelFormat(0xFFFFFFFFu);
-  EXPECT_EQ(f, PixelFormat(0x201C, -1));
+  EXPECT_EQ(f, PixelFormat(0x201C, kTypeU8));
   EXPECT_EQ(f.offsets[3], 3u);
-  PixelPlane empty(0, -2, 10, 10);
+  PixelPlane empty(0, kTypeU16, 10, 10);
   EXPECT_EQ(empty.channelCount(), 0);
   EXPECT_EQ(empty.channelType(0), -2);
 }
 
 TEST(PixelPlane, CommonTypeFollowsChannelTypes) {
-  PixelPlane p(0x201C, -1, 100, 70);
+  PixelPlane p(0x201C, kTypeU8, 100, 70);
   p.setChannelType(13, -2);
-  EXPECT_EQ(p.channel(13)->type(), -2);
+  EXPECT_EQ(p.channel(13)->type(), kTypeU16);
   EXPECT_EQ(p.channelType(0), 0);
   EXPECT_EQ(p.colorChannelType(), -1);
   p.setChannelType(13, -1);
   EXPECT_EQ(p.channelType(0), 0);  // stays mixed
   // Colour channels alone decide the colour channel type when mixed.
-  PixelPlane q(0x1C, -1, 10, 10);
+  PixelPlane q(0x1C, kTypeU8, 10, 10);
   q.setChannelType(13, -2);
   EXPECT_EQ(q.channelType(0), 0);
   EXPECT_EQ(q.colorChannelType(), -1);
@@ -63,13 +63,13 @@ TEST(PixelPlane, CommonTypeFollowsChannelTypes) {
 }
 
 TEST(PixelPlane, ColorChannelTypeWithMixedAlpha) {
-  PixelPlane p(0x201C, -1, 16, 16);
+  PixelPlane p(0x201C, kTypeU8, 16, 16);
   p.setChannelType(13, -2);
   EXPECT_EQ(p.colorChannelType(), -1);
 }
 
 TEST(PixelPlane, CopyOnWriteAtChannelLevel) {
-  PixelPlane a(0x201C, -1, 100, 70);
+  PixelPlane a(0x201C, kTypeU8, 100, 70);
   PixelPlane b(a);
   EXPECT_EQ(a.channel(3), b.channel(3));
   DataChannel* w = b.writableChannel(2);
@@ -84,7 +84,7 @@ TEST(PixelPlane, CopyOnWriteAtChannelLevel) {
 }
 
 TEST(PixelPlane, ResetChannelGivesZeroOnlyWhenShared) {
-  PixelPlane a(0x2, -1, 10, 10);
+  PixelPlane a(0x2, kTypeU8, 10, 10);
   put8(*a.writableChannel(1), 1, 1, 9);
   EXPECT_EQ(at8(*a.resetChannel(1), 1, 1), 9);  // held alone: contents kept
   PixelPlane b(a);
@@ -95,7 +95,7 @@ TEST(PixelPlane, ResetChannelGivesZeroOnlyWhenShared) {
 
 TEST(PixelPlane, SetChannelIntoEmptyPlaneTakesItsGeometry) {
   PixelPlane p;
-  DataChannel c(130, 20, -3);
+  DataChannel c(130, 20, kTypeF32);
   p.setChannel(5, c);
   EXPECT_EQ(p.width(), 130);
   EXPECT_EQ(p.height(), 20);
@@ -107,7 +107,7 @@ TEST(PixelPlane, SetChannelIntoEmptyPlaneTakesItsGeometry) {
 }
 
 TEST(PixelPlane, ResizeKeepsOrDrops) {
-  PixelPlane a(0x2, -1, 100, 70);
+  PixelPlane a(0x2, kTypeU8, 100, 70);
   put8(*a.writableChannel(1), 3, 4, 77);
   PixelPlane other(a);
   a.resize(128, 128, true);
@@ -125,12 +125,12 @@ TEST(PixelPlane, ResizeKeepsOrDrops) {
 TEST(PixelPlane, ProfileCompatibility) {
   ProfilePtr grey = Tavro::Test::profileOf(Tavro::CMM::kSigGray);
   ProfilePtr rgb = Tavro::Test::profileOf(Tavro::CMM::kSigRgb);
-  EXPECT_FALSE(PixelPlane(0x201C, -1, 8, 8).isProfileCompatible(grey));
-  EXPECT_TRUE(PixelPlane(0x201C, -1, 8, 8).isProfileCompatible(rgb));
-  EXPECT_TRUE(PixelPlane(0x1000, -1, 8, 8).isProfileCompatible(rgb));
-  EXPECT_TRUE(PixelPlane(0x2, -1, 0, 0).isProfileCompatible(rgb));
-  EXPECT_TRUE(PixelPlane(0x2, -1, 8, 8).isProfileCompatible(ProfilePtr()));
-  EXPECT_FALSE(PixelPlane(0x6, -1, 8, 8).isProfileCompatible(rgb));
+  EXPECT_FALSE(PixelPlane(0x201C, kTypeU8, 8, 8).isProfileCompatible(grey));
+  EXPECT_TRUE(PixelPlane(0x201C, kTypeU8, 8, 8).isProfileCompatible(rgb));
+  EXPECT_TRUE(PixelPlane(0x1000, kTypeU8, 8, 8).isProfileCompatible(rgb));
+  EXPECT_TRUE(PixelPlane(0x2, kTypeU8, 0, 0).isProfileCompatible(rgb));
+  EXPECT_TRUE(PixelPlane(0x2, kTypeU8, 8, 8).isProfileCompatible(ProfilePtr()));
+  EXPECT_FALSE(PixelPlane(0x6, kTypeU8, 8, 8).isProfileCompatible(rgb));
 }
 
 TEST(PixelPlane, PlaneFromEmptyPyramidIsEmpty) {
@@ -141,7 +141,7 @@ TEST(PixelPlane, PlaneFromEmptyPyramidIsEmpty) {
 }
 
 TEST(PixelPlane, PlaneFromPyramidSharesLevelZero) {
-  PixelPlane src(0x1C, -2, 100, 70);
+  PixelPlane src(0x1C, kTypeU16, 100, 70);
   DataPyramid pyr(src);
   PixelPlane p(pyr);
   EXPECT_EQ(p.channel(2), src.channel(2));
@@ -154,7 +154,7 @@ TEST(PixelPlane, PlaneFromPyramidSharesLevelZero) {
 namespace {
 
 TEST(PixelPlane, SwapChannelsLeavesCounts) {
-  PixelPlane a(0x2, -1, 8, 8), b(0x4, -2, 8, 8);
+  PixelPlane a(0x2, kTypeU8, 8, 8), b(0x4, kTypeU16, 8, 8);
   DataChannel* grey = a.channel(1);
   a.swapChannels(1, b, 1);
   EXPECT_EQ(b.channel(1), grey);

@@ -22,7 +22,7 @@ namespace {
 // sum of the first two inputs (8-bit), classify answers a fixed result.
 class Recorder : public BaseDataProcessing {
 public:
-  explicit Recorder(int type = -1, int answer = 0, bool trivial = false)
+  explicit Recorder(int type = kTypeU8, int answer = 0, bool trivial = false)
       : m_type(type), m_answer(answer), m_trivial(trivial) {}
   int argType(int i) const override { return unsigned(i) <= 5u ? m_type : 0; }
   bool isTrivial() const override { return m_trivial; }
@@ -57,7 +57,7 @@ private:
 
 DataChannel randomChannel(int w, int h, unsigned seed) {
   std::mt19937 rng(seed);
-  DataChannel c(w, h, -1);
+  DataChannel c(w, h, kTypeU8);
   for (uint32_t t = 0; t < c.tileCount(); ++t) {
     DataChannel::TileReadWrite wc(c, t, 0);
     for (int i = 0; i < 4096; ++i) wc.as<uint8_t>()[i] = uint8_t(rng());
@@ -73,7 +73,7 @@ Region regionOf(const Rect& r) {
 
 TEST(PlaneDrivers, AlignedInputsRunWholeTilesAsOneRun) {
   DataChannel a = randomChannel(128, 128, 1), b = randomChannel(128, 128, 2), c = randomChannel(128, 128, 3);
-  DataChannel dst(128, 128, -1);
+  DataChannel dst(128, 128, kTypeU8);
   ProcessTarget t{dst, regionOf(Rect(0, 0, 128, 128))};
   Recorder op;
   applyToPlanes4(op, t, {a, {0, 0}}, {b, {0, 0}}, {c, {0, 0}}, {c, {0, 0}});
@@ -84,7 +84,7 @@ TEST(PlaneDrivers, AlignedInputsRunWholeTilesAsOneRun) {
 
 TEST(PlaneDrivers, ShiftedInputSplitsPieces) {
   DataChannel a = randomChannel(256, 64, 1), b = randomChannel(256, 64, 2);
-  DataChannel dst(128, 64, -1);
+  DataChannel dst(128, 64, kTypeU8);
   ProcessTarget t{dst, regionOf(Rect(0, 0, 128, 64))};
   Recorder op;
   applyToPlanes4(op, t, {a, {10, 0}}, {b, {0, 0}}, {b, {0, 0}}, {b, {0, 0}});
@@ -107,7 +107,7 @@ TEST(PlaneDrivers, SplitterOrder) {
 }
 
 TEST(PlaneDrivers, UncoveredPartFilledConverted) {
-  DataChannel a(64, 64, -3), dst(128, 64, -3);
+  DataChannel a(64, 64, kTypeF32), dst(128, 64, kTypeF32);
   Recorder op(-3, -2);
   ProcessTarget t{dst, regionOf(Rect(0, 0, 128, 64)), true, 255};
   applyToPlanes4(op, t, {a, {0, 0}}, {a, {0, 0}}, {a, {0, 0}}, {a, {0, 0}});
@@ -117,7 +117,7 @@ TEST(PlaneDrivers, UncoveredPartFilledConverted) {
   EXPECT_TRUE(dst.isUniform(Rect(0, 0, 64, 64), &v));
   EXPECT_EQ(v, 0.0f);
   // Nothing covered at all: the whole region is outside and filled.
-  DataChannel far(10, 10, -3);
+  DataChannel far(10, 10, kTypeF32);
   ProcessTarget t2{dst, regionOf(Rect(0, 0, 128, 64)), true, 0};
   applyToPlanes4(op, t2, {far, {500, 0}}, {a, {0, 0}}, {a, {0, 0}}, {a, {0, 0}});
   EXPECT_TRUE(dst.isUniform(Rect(0, 0, 128, 64), &v));
@@ -125,7 +125,7 @@ TEST(PlaneDrivers, UncoveredPartFilledConverted) {
 }
 
 TEST(PlaneDrivers, ClassifyShortcuts) {
-  DataChannel a = randomChannel(64, 64, 5), u(64, 64, -1), dst(64, 64, -1);
+  DataChannel a = randomChannel(64, 64, 5), u(64, 64, kTypeU8), dst(64, 64, kTypeU8);
   ProcessTarget t{dst, regionOf(Rect(0, 0, 64, 64))};
   Recorder same(-1, 1, true);  // trivial: classified without uniform inputs
   applyToPlanes4(same, t, {a, {0, 0}}, {u, {0, 0}}, {u, {0, 0}}, {u, {0, 0}});
@@ -144,7 +144,7 @@ TEST(PlaneDrivers, ClassifyShortcuts) {
 }
 
 TEST(PlaneDriversDeathTest, TypeMismatchIsFatal) {
-  DataChannel a(64, 64, -1), dst(64, 64, -2);
+  DataChannel a(64, 64, kTypeU8), dst(64, 64, kTypeU16);
   Recorder op(-1);
   ProcessTarget t{dst, regionOf(Rect(0, 0, 64, 64))};
   EXPECT_DEATH(applyToPlanes4(op, t, {a, {0, 0}}, {a, {0, 0}}, {a, {0, 0}}, {a, {0, 0}}),
@@ -152,7 +152,7 @@ TEST(PlaneDriversDeathTest, TypeMismatchIsFatal) {
 }
 
 TEST(PlaneDrivers, ProgressCountsTilesAndStopsOnCancel) {
-  DataChannel a = randomChannel(256, 128, 9), dst(256, 128, -1);
+  DataChannel a = randomChannel(256, 128, 9), dst(256, 128, kTypeU8);
   class Cancelling : public ProgressData {
   public:
     void step() override {

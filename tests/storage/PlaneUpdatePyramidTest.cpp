@@ -18,7 +18,7 @@ std::vector<Rect> rectsOf(const Region& r) {
 }
 
 TEST(PlaneUpdatePyramid, LevelsWithLimit) {
-  const PixelFormat f(0x1C, -1);
+  const PixelFormat f(0x1C, kTypeU8);
   PlaneUpdatePyramid a(f, QSize(4096, 3000), {}, 512);
   ASSERT_EQ(a.levelCount(), 4);
   EXPECT_EQ(a.level(3).plane().width(), 512);
@@ -34,7 +34,7 @@ TEST(PlaneUpdatePyramid, LevelsWithLimit) {
 }
 
 TEST(PlaneUpdatePyramid, MarkDirtyScalesPerLevel) {
-  PlaneUpdatePyramid p(PixelFormat(0x201C, -1), QSize(256, 256), {}, 0);
+  PlaneUpdatePyramid p(PixelFormat(0x201C, kTypeU8), QSize(256, 256), {}, 0);
   for (int k = 0; k < p.levelCount(); ++k) p.level(k).validate(Rect(0, 0, 256, 256), 0x201C);
   EXPECT_EQ(p.level(0).dirty().mask(), 0u);
   Region r;
@@ -49,7 +49,7 @@ TEST(PlaneUpdatePyramid, MarkDirtyScalesPerLevel) {
 }
 
 TEST(PlaneUpdatePyramid, ValidateRebuildsFromBelowAndClears) {
-  PlaneUpdatePyramid p(PixelFormat(0x1C, -1), QSize(256, 256), {}, 0);
+  PlaneUpdatePyramid p(PixelFormat(0x1C, kTypeU8), QSize(256, 256), {}, 0);
   for (int id : {2, 3, 4}) {
     DataChannel* c = p.level(0).plane().writableChannel(id);
     put8(*c, 0, 0, 10);
@@ -80,7 +80,7 @@ TEST(PlaneUpdatePyramid, ValidateRebuildsFromBelowAndClears) {
 }
 
 TEST(PlaneUpdatePyramid, CopySwapRepointOwners) {
-  PlaneUpdatePyramid a(PixelFormat(0x2, -1), QSize(200, 200), {}, 0);
+  PlaneUpdatePyramid a(PixelFormat(0x2, kTypeU8), QSize(200, 200), {}, 0);
   PlaneUpdatePyramid b(a);
   EXPECT_EQ(b.level(1).owner(), &b);
   EXPECT_EQ(b.level(0).plane().channel(1), a.level(0).plane().channel(1));

@@ -155,7 +155,7 @@ namespace {
 using Rect = Tavro::Detail::RectT<int>;
 
 TEST(QImageConversion, PlaneThumbnailSizes) {
-  PixelPlane p(0x1C, -1, 300, 200);
+  PixelPlane p(0x1C, kTypeU8, 300, 200);
   QImage out;
   ASSERT_TRUE(planeThumbnail(out, p, 128));
   EXPECT_EQ(out.size(), QSize(128, 85));
@@ -163,17 +163,17 @@ TEST(QImageConversion, PlaneThumbnailSizes) {
   EXPECT_EQ(out.size(), QSize(300, 200));
   ASSERT_TRUE(planeThumbnail(out, p, 500));
   EXPECT_EQ(out.size(), QSize(300, 200));  // not enlarged
-  PixelPlane mixed(0x201C, -1, 300, 200);
+  PixelPlane mixed(0x201C, kTypeU8, 300, 200);
   mixed.setChannelType(13, -2);
   ASSERT_TRUE(planeThumbnail(out, mixed, 64));  // through an intermediate of 128 x 86
   EXPECT_EQ(out.size(), QSize(64, 43));
-  PixelPlane wide(0x1C, -1, 1000, 10);
+  PixelPlane wide(0x1C, kTypeU8, 1000, 10);
   ASSERT_TRUE(planeThumbnail(out, wide, 64));
   EXPECT_EQ(out.size(), QSize(64, 1));
 }
 
 TEST(QImageConversion, SingleChannelPlaneGivesGrey) {
-  PixelPlane p(0x2000, -1, 10, 10);
+  PixelPlane p(0x2000, kTypeU8, 10, 10);
   put<uint8_t>(*p.writableChannel(13), 3, 4, 77);
   QImage out;
   ASSERT_TRUE(planeThumbnail(out, p, 64));
@@ -185,10 +185,10 @@ TEST(QImageConversion, SingleChannelPlaneGivesGrey) {
 // alpha order, alpha only when asked and present.
 TEST(QImageConversion, PlaneToImage) {
   QImage out;
-  ASSERT_TRUE(toQImage(out, PixelPlane(0x201C, -1, 0, 0), true));
+  ASSERT_TRUE(toQImage(out, PixelPlane(0x201C, kTypeU8, 0, 0), true));
   EXPECT_TRUE(out.isNull());
 
-  PixelPlane rgba(0x201C, -1, 3, 2);
+  PixelPlane rgba(0x201C, kTypeU8, 3, 2);
   put8(*rgba.writableChannel(2), 1, 1, 10);
   put8(*rgba.writableChannel(3), 1, 1, 20);
   put8(*rgba.writableChannel(4), 1, 1, 30);
@@ -200,7 +200,7 @@ TEST(QImageConversion, PlaneToImage) {
   EXPECT_EQ(out.format(), QImage::Format_RGB32);
   EXPECT_EQ(out.pixel(1, 1), qRgba(10, 20, 30, 255));
 
-  PixelPlane grey(0x2002, -1, 3, 2);
+  PixelPlane grey(0x2002, kTypeU8, 3, 2);
   put8(*grey.writableChannel(1), 2, 0, 99);
   put8(*grey.writableChannel(13), 2, 0, 128);
   ASSERT_TRUE(toQImage(out, grey, true));
@@ -209,7 +209,7 @@ TEST(QImageConversion, PlaneToImage) {
   EXPECT_EQ(out.pixel(2, 0), qRgba(99, 99, 99, 255));
 
   // Lab 50/0/0 is the sRGB grey 119 (CIE L* 50 is 18.42 % luminance).
-  PixelPlane lab(0x0E00, -1, 2, 2);
+  PixelPlane lab(0x0E00, kTypeU8, 2, 2);
   const uint8_t L = 128, ab = 128;
   lab.writableChannel(9)->fill(Rect(0, 0, 2, 2), &L);
   lab.writableChannel(10)->fill(Rect(0, 0, 2, 2), &ab);
@@ -220,7 +220,7 @@ TEST(QImageConversion, PlaneToImage) {
 }
 
 TEST(QImageConversion, ChannelSamplesToTableEntries) {
-  DataChannel c16(4, 1, -2);
+  DataChannel c16(4, 1, kTypeU16);
   put<uint16_t>(c16, 0, 0, 65535);
   put<uint16_t>(c16, 1, 0, 256);
   put<uint16_t>(c16, 2, 0, 257);
@@ -230,14 +230,14 @@ TEST(QImageConversion, ChannelSamplesToTableEntries) {
   EXPECT_EQ(qRed(out.pixel(0, 0)), 255);
   EXPECT_EQ(qRed(out.pixel(1, 0)), 0);
   EXPECT_EQ(qRed(out.pixel(2, 0)), 1);
-  DataChannel cf(2, 1, -3);
+  DataChannel cf(2, 1, kTypeF32);
   put<float>(cf, 0, 0, 1.2f);
   put<float>(cf, 1, 0, -0.3f);
   channelToImage(out, cf, Qt::black, Qt::white);
   EXPECT_EQ(qRed(out.pixel(0, 0)), 255);
   EXPECT_EQ(qRed(out.pixel(1, 0)), 0);
   // The ramp: entry i = (a x 255 + 127 + i x (b - a)) / 255.
-  DataChannel c8(1, 1, -1);
+  DataChannel c8(1, 1, kTypeU8);
   put<uint8_t>(c8, 0, 0, 100);
   channelToImage(out, c8, QColor(10, 200, 0), QColor(250, 0, 0));
   EXPECT_EQ(qRed(out.pixel(0, 0)), (10 * 255 + 127 + 100 * 240) / 255);
@@ -248,7 +248,7 @@ TEST(QImageConversion, ChannelSamplesToTableEntries) {
 }
 
 TEST(QImageConversion, ChannelThumbnailScales) {
-  DataChannel c(300, 200, -1);
+  DataChannel c(300, 200, kTypeU8);
   QImage out;
   EXPECT_TRUE(channelThumbnail(out, c, Qt::red, 64));
   EXPECT_EQ(out.size(), QSize(64, 43));

@@ -14,8 +14,8 @@ using Rect = Tavro::Detail::RectT<int>;
 namespace {
 
 PixelPlane filled(ChannelSet ids, int w, int h, uint8_t base, bool varyAlpha) {
-  PixelPlane p(ids, -1, w, h);
-  for (int id = 1; id < 31; ++id) {
+  PixelPlane p(ids, kTypeU8, w, h);
+  for (int id = 1; id < kPlaneIdEnd; ++id) {
     if (!(ids & (1u << id))) continue;
     DataChannel* c = p.writableChannel(id);
     for (int y = 0; y < h; ++y)
@@ -80,7 +80,7 @@ TEST(toQImage, IndexPlaneUsesItsPalette) {
 
 TEST(toQImage, AnEmptyPlaneGivesANullImage) {
   EXPECT_TRUE(toQImage(PixelPlane(), false).isNull());
-  EXPECT_TRUE(toQImage(PixelPlane(0x1C, -1, 0, 4), true).isNull());
+  EXPECT_TRUE(toQImage(PixelPlane(0x1C, kTypeU8, 0, 4), true).isNull());
 }
 
 }  // namespace

@@ -20,6 +20,9 @@
 namespace {
 
 using Tavro::DataStorage::DataChannel;
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU16;
+using Tavro::DataStorage::kTypeU8;
 using Tavro::GPGPU::BlurGPUFilter;
 using Tavro::GPGPU::BoxGPUFilter;
 using Tavro::GPGPU::ClEntryPoints;
@@ -67,10 +70,10 @@ protected:
     std::mt19937 rng(seed);
     for (int y = 0; y < h; ++y)
       for (int x = 0; x < w; ++x) {
-        if (type == -1) {
+        if (type == kTypeU8) {
           const uint8_t v = uint8_t(rng() % 256);
           Tavro::DataStorage::setData(c, Rect(x, y, x + 1, y + 1), &v, 1);
-        } else if (type == -2) {
+        } else if (type == kTypeU16) {
           const uint16_t v = uint16_t(rng() % 65536);
           Tavro::DataStorage::setData(c, Rect(x, y, x + 1, y + 1), &v, 2);
         } else {
@@ -84,11 +87,11 @@ protected:
     std::vector<double> out;
     for (int y = r.top; y < r.bottom; ++y)
       for (int x = r.left; x < r.right; ++x) {
-        if (c.type() == -1) {
+        if (c.type() == kTypeU8) {
           uint8_t v;
           Tavro::DataStorage::getData(c, Rect(x, y, x + 1, y + 1), &v, 1);
           out.push_back(v);
-        } else if (c.type() == -2) {
+        } else if (c.type() == kTypeU16) {
           uint16_t v;
           Tavro::DataStorage::getData(c, Rect(x, y, x + 1, y + 1), &v, 2);
           out.push_back(v);
@@ -149,7 +152,7 @@ TEST_F(PoclKernels, BoxFilterMatchesTheProcessorBoxMean) {
     SCOPED_TRACE(type);
     const DataChannel src = randomChannel(W, H, type, 7u + unsigned(-type));
     DataChannel dst(W, H, type);
-    const int es = type == -1 ? 1 : type == -2 ? 2 : 4;
+    const int es = type == kTypeU8 ? 1 : type == kTypeU16 ? 2 : 4;
     GPUBuffer in, outBuf;
     setUp(in, CL_MEM_READ_ONLY, es, Rect(0, 0, W, H));
     setUp(outBuf, CL_MEM_WRITE_ONLY, es, out);
@@ -158,13 +161,13 @@ TEST_F(PoclKernels, BoxFilterMatchesTheProcessorBoxMean) {
     box.init(R);
     box.run(in, outBuf, ~type, 0);
     ASSERT_TRUE(outBuf.download(layer().queue(), dst, out.left, out.top, out.right, out.bottom, 0, 0, 0));
-    const auto want = boxReference(valuesOf(src, Rect(0, 0, W, H)), W, H, R, out, type != -3);
+    const auto want = boxReference(valuesOf(src, Rect(0, 0, W, H)), W, H, R, out, type != kTypeF32);
     const auto got = valuesOf(dst, out);
     ASSERT_EQ(got.size(), want.size());
     double worst = 0;
     for (size_t i = 0; i < got.size(); ++i) worst = std::max(worst, std::abs(got[i] - want[i]));
     // Integers exactly; floats to single-precision summation.
-    EXPECT_LE(worst, type == -3 ? 1e-5 : 0.0);
+    EXPECT_LE(worst, type == kTypeF32 ? 1e-5 : 0.0);
   }
 }
 
@@ -203,7 +206,7 @@ TEST_F(PoclKernels, ClassicBlurMatchesTheGaussian) {
     SCOPED_TRACE(type);
     const DataChannel src = randomChannel(W, H, type, 11u);
     DataChannel dst(W, H, type);
-    const int es = type == -1 ? 1 : 4;
+    const int es = type == kTypeU8 ? 1 : 4;
     BlurGPUFilter blur;
     const float sigma = 0.8f;
     const int radius = blur.init(255, sigma);
@@ -219,7 +222,7 @@ TEST_F(PoclKernels, ClassicBlurMatchesTheGaussian) {
     double worst = 0;
     for (size_t i = 0; i < got.size(); ++i) worst = std::max(worst, std::abs(got[i] - want[i]));
     // 8-bit: the rounding of the stored result; float: single precision.
-    EXPECT_LE(worst, type == -1 ? 0.5 + 1e-3 : 1e-5);
+    EXPECT_LE(worst, type == kTypeU8 ? 0.5 + 1e-3 : 1e-5);
   }
 }
 
@@ -251,7 +254,7 @@ TEST_F(PoclKernels, RecursiveBlurApproximatesTheGaussian) {
   const float sigma = 4.0f;
   // A smooth field: the recursive filter's start-up at the borders is its
   // own, so the comparison keeps away from them.
-  DataChannel src(W, H, -3), dst(W, H, -3);
+  DataChannel src(W, H, kTypeF32), dst(W, H, kTypeF32);
   for (int y = 0; y < H; ++y)
     for (int x = 0; x < W; ++x) {
       const float v = 0.5f + 0.4f * std::sin(float(x) * 0.21f) * std::cos(float(y) * 0.17f);

@@ -15,6 +15,7 @@
 
 namespace {
 
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document;
 using Tavro::DataStorage::PixelPlane;
 using Rect = Tavro::Detail::RectT<int>;
@@ -43,7 +44,7 @@ TEST(GradientRace, BandsOfTileRowsOnTheJobPool) {
     MakeGradientGeometry(g, s, frame);
     Tavro::Detail::Region region;
     region = frame;
-    PixelPlane plane(0x201C, -1, 520, 900);
+    PixelPlane plane(0x201C, kTypeU8, 520, 900);
     FillGradient(plane, sGradient(), g, region, nullptr, 0, nullptr);
     const PixelPlane copy(plane);
     s.angle = 40;

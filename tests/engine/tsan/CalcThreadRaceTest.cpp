@@ -14,11 +14,12 @@
 
 namespace {
 
+using Tavro::DataStorage::kTypeU8;
 using Tavro::DataStorage::PixelPlane;
 using Tavro::Document::Filters::BriselParams;
 
 PixelPlane portraitLike(int w, int h) {
-  PixelPlane plane(0x1C, -1, w, h);
+  PixelPlane plane(0x1C, kTypeU8, w, h);
   const double base[3] = {0.9, 0.72, 0.62};
   for (int c = 0; c < 3; ++c) {
     std::vector<uint8_t> v(size_t(w) * size_t(h));

@@ -29,6 +29,7 @@ void deliverPosted() {
 }
 
 namespace XT = Tavro::XmlTools;
+using Tavro::DataStorage::kTypeU8;
 using Tavro::DataStorage::PixelPlane;
 using Tavro::DataStorage::ProgressData;
 
@@ -93,8 +94,8 @@ TEST(ThumbnailQueueRace, RestartsAndCancelsWhileRendering) {
     const int heldBefore = counts->held.load();
     if (round % 3 == 0) {
       panel.startMakeCalcData(
-          PixelPlane(0x1C, -1, 1200, 900), [handed](PixelPlane& p, ProgressData*) { handed->fetch_add(p.width() > 0); },
-          100, 100);
+          PixelPlane(0x1C, kTypeU8, 1200, 900),
+          [handed](PixelPlane& p, ProgressData*) { handed->fetch_add(p.width() > 0); }, 100, 100);
       QTest::qWait(2 + round % 4);
     } else {
       panel.queueRenders();

@@ -18,9 +18,9 @@ using namespace OpsTest;
 using Rect = Tavro::Detail::RectT<int>;
 
 TEST(ChannelDriversRace, SharedInputsSeparateDestinations) {
-  DataChannel a(256, 192, -1), b(256, 192, -1);
-  fillRandom<-1>(a, 1);
-  fillWith<-1>(b, [](int x, int) { return std::uint8_t(x < 128 ? 0 : 255); });
+  DataChannel a(256, 192, kTypeU8), b(256, 192, kTypeU8);
+  fillRandom<kTypeU8>(a, 1);
+  fillWith<kTypeU8>(b, [](int x, int) { return std::uint8_t(x < 128 ? 0 : 255); });
   constexpr int kThreads = 4;
   std::vector<DataChannel> dst;
   for (int i = 0; i < kThreads; ++i) dst.emplace_back(256, 192, -1);
@@ -29,8 +29,8 @@ TEST(ChannelDriversRace, SharedInputsSeparateDestinations) {
     threads.emplace_back([&, i] {
       // Multiply shares a's tiles where b is uniformly 255 would not, and
       // fills zeros where b is 0; the alpha blend shares a's tiles at 0.
-      auto mul = createMul(-1, -1, -1);
-      auto blend = createAlphaBlend(-1, -1, -1);
+      auto mul = createMul(kTypeU8, kTypeU8, kTypeU8);
+      auto blend = createAlphaBlend(kTypeU8, kTypeU8, kTypeU8);
       blend->setOpacity(0.0f);
       BaseProgressData progress;
       for (int round = 0; round < 3; ++round) {
@@ -47,5 +47,5 @@ TEST(ChannelDriversRace, SharedInputsSeparateDestinations) {
   for (auto& t : threads) t.join();
   for (const DataChannel& d : dst)
     for (int y = 0; y < 192; y += 7)
-      for (int x = 0; x < 256; x += 5) ASSERT_EQ(get<-1>(d, x, y), get<-1>(a, x, y)) << x << "," << y;
+      for (int x = 0; x < 256; x += 5) ASSERT_EQ(get<kTypeU8>(d, x, y), get<kTypeU8>(a, x, y)) << x << "," << y;
 }

@@ -22,7 +22,7 @@ namespace {
 using namespace Tavro::DataStorage;
 
 PixelPlane randomPlane(int w, int h) {
-  PixelPlane p(0x201C, -1, w, h);
+  PixelPlane p(0x201C, kTypeU8, w, h);
   std::mt19937 rng(1);
   std::vector<uint8_t> v(size_t(w) * h);
   for (int id : {2, 3, 4, 13}) {
@@ -41,16 +41,16 @@ TEST(ResampleRace, PoolStagesShareChannelsAndProgress) {
   Tavro::MT::workerCount = 8;
   PixelPlane src = randomPlane(400, 300);
   PixelPlane shared(src);  // the destination channels start shared
-  PixelPlane up(0x201C, -1, 530, 420), down(0x201C, -1, 133, 97);
+  PixelPlane up(0x201C, kTypeU8, 530, 420), down(0x201C, kTypeU8, 133, 97);
   ProgressData progress;
   rescaleBSpline<uint8_t>(&src, &up, &progress, false);
   rescaleSumming<uint8_t>(src, down, &progress, false);
-  DataChannel box(100, 75, -1);
+  DataChannel box(100, 75, kTypeU8);
   reduceBoxed<uint8_t>(src.channel(2), &box, 4, 4, &progress);
 
   ProgressData cancelled;
   std::thread canceller([&] { cancelled.cancel(); });
-  PixelPlane again(0x201C, -1, 700, 500);
+  PixelPlane again(0x201C, kTypeU8, 700, 500);
   rescaleBSpline<uint8_t>(&shared, &again, &cancelled, false);
   canceller.join();
   Tavro::MT::workerCount = saved;

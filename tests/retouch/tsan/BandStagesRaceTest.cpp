@@ -18,6 +18,8 @@
 #include <random>
 #include <vector>
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
@@ -35,8 +37,8 @@ std::vector<float> noise(uint32_t seed, float lo, float hi) {
 }
 
 PixelPlane floatPlane(uint32_t ids, uint32_t seed, float lo, float hi) {
-  PixelPlane p(ids, -3, kW, kH);
-  for (int id = 1; id < 31; ++id) {
+  PixelPlane p(ids, kTypeF32, kW, kH);
+  for (int id = 1; id < Tavro::DataStorage::kPlaneIdEnd; ++id) {
     if (!(ids & (1u << id))) continue;
     const std::vector<float> v = noise(seed + uint32_t(id), lo, hi);
     Tavro::DataStorage::setData(*p.writableChannel(id), Rect(0, 0, kW, kH), v.data(), int(sizeof(float)) * kW);
@@ -76,11 +78,11 @@ TEST(BandStagesRace, MaskFromTheRgbPlaneIsTheSameEveryTime) {
   ToneMaskParams p;
   p.kMAu = 1;
   p.kMFe = 2.0f;
-  DataChannel first(kW, kH, -1);
+  DataChannel first(kW, kH, kTypeU8);
   QString error;
   ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {kW, kH}, nullptr, PixelPlane(), rgb, p, first, nullptr, error));
   for (int k = 0; k < 3; ++k) {
-    DataChannel again(kW, kH, -1);
+    DataChannel again(kW, kH, kTypeU8);
     ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {kW, kH}, nullptr, PixelPlane(), rgb, p, again, nullptr, error));
     std::vector<uint8_t> a(size_t(kW) * kH), b(a.size());
     Tavro::DataStorage::getData(first, first.bounds(), a.data(), kW);
@@ -92,11 +94,11 @@ TEST(BandStagesRace, MaskFromTheRgbPlaneIsTheSameEveryTime) {
 TEST(BandStagesRace, GrainIsTheSameEveryTime) {
   // Tall enough for the warp to go in several bands.
   constexpr int w = 300, h = 3300;
-  DataChannel first(w, h, -3);
+  DataChannel first(w, h, kTypeF32);
   ASSERT_TRUE(MakeNoiseData(Rect(0, 0, w, h), w, h, first, nullptr));
   const std::vector<float> expected = readAll(first);
   for (int k = 0; k < 2; ++k) {
-    DataChannel again(w, h, -3);
+    DataChannel again(w, h, kTypeF32);
     ASSERT_TRUE(MakeNoiseData(Rect(0, 0, w, h), w, h, again, nullptr));
     EXPECT_EQ(readAll(again), expected);
   }
@@ -107,10 +109,10 @@ TEST(BandStagesRace, GrainIsTheSameEveryTime) {
 // jobs on the pool.
 TEST(BandStagesRace, GrainAheadOfItsReaderIsTheSameEveryTime) {
   constexpr int w = 300, h = 3300;
-  DataChannel first(w, h, -3);
+  DataChannel first(w, h, kTypeF32);
   ASSERT_TRUE(MakeNoiseData(Rect(0, 0, w, h), w, h, first, nullptr));
   const std::vector<float> expected = readAll(first);
-  DataChannel grain(w, h, -3);
+  DataChannel grain(w, h, kTypeF32);
   std::vector<float> got(size_t(w) * h);
   {
     GrainBands bands(Rect(0, 0, w, h), w, h, grain);
@@ -129,10 +131,10 @@ TEST(BandStagesRace, GrainAheadOfItsReaderIsTheSameEveryTime) {
 // its thread while the reader takes and lets go of the pieces before.
 TEST(BandStagesRace, GrainAlongARowAheadOfItsReaderIsTheSameEveryTime) {
   constexpr int w = 40000, step = 700;
-  DataChannel first(w, 1, -3);
+  DataChannel first(w, 1, kTypeF32);
   ASSERT_TRUE(MakeNoiseData(Rect(0, 0, w, 1), w, 1, first, nullptr));
   const std::vector<float> expected = readAll(first);
-  DataChannel grain(w, 1, -3);
+  DataChannel grain(w, 1, kTypeF32);
   std::vector<float> got(static_cast<size_t>(w));
   {
     GrainBands bands(Rect(0, 0, w, 1), w, 1, grain);

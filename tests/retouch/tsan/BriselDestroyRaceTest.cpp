@@ -28,6 +28,7 @@
 
 namespace {
 
+using Tavro::DataStorage::kTypeU8;
 using Tavro::DataStorage::PixelPlane;
 using Tavro::Document::WorkSpace;
 using Tavro::Document::WorkSpaceFilter;
@@ -45,7 +46,7 @@ void ensureApplication() {
 
 // Skin-like tones with grain, so the smoothing has work to do.
 PixelPlane skin(int w, int h) {
-  PixelPlane p(0x1Cu, -1, w, h);
+  PixelPlane p(0x1Cu, kTypeU8, w, h);
   std::vector<uint8_t> v(size_t(w) * h);
   for (int k = 0; k < 3; ++k) {
     for (size_t i = 0; i < v.size(); ++i)
@@ -91,7 +92,7 @@ TEST(BriselDestroyRace, TheFilterGoesWithItsWorkspaceWhileAJobRuns) {
       int index = 0;
       Tavro::SettingsMap store;
       Tavro::SettingsGroupRO settings(&store, QString());
-      Tavro::Document::CreateDocument(states, index, plane, QImage(), -1, &settings);
+      Tavro::Document::CreateDocument(states, index, plane, QImage(), kTypeU8, &settings);
       ws->OpenDocument(states, index, QStringLiteral("skin"), 1);
       ws->Selection().layerIds = {1};
     }

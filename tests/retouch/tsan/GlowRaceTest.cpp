@@ -10,6 +10,7 @@
 #include <random>
 #include <vector>
 
+using Tavro::DataStorage::kTypeF32;
 using namespace Tavro::Document::Filters;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
@@ -20,7 +21,7 @@ constexpr int kW = 300, kH = 650;  // eleven tile rows
 
 PixelPlane noisyPlane() {
   const uint32_t ids = (1u << 2) | (1u << 3) | (1u << 4) | (1u << 13);
-  PixelPlane p(ids, -3, kW, kH);
+  PixelPlane p(ids, kTypeF32, kW, kH);
   std::mt19937 gen(7);
   std::uniform_real_distribution<float> d(0.0f, 1.0f);
   std::vector<float> v(size_t(kW) * kH);

@@ -12,6 +12,8 @@
 #include <random>
 #include <vector>
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
@@ -38,20 +40,20 @@ std::vector<uint8_t> readAll(const DataChannel& c) {
 
 TEST(GuidedBandsRace, SameResultOnEveryRun) {
   ASSERT_GT(Tavro::MT::JobsPool::instance().threadCount(), 1);
-  PixelPlane in(0x1Cu, -3, kW, kH);
+  PixelPlane in(0x1Cu, kTypeF32, kW, kH);
   for (int id : {2, 3}) {
     const auto v = noise(uint32_t(id));
     Tavro::DataStorage::setData(*in.writableChannel(id), Rect(0, 0, kW, kH), v.data(), int(sizeof(float)) * kW);
   }
   const float flat = 0.25f;
   in.writableChannel(4)->fill(Rect(0, 0, kW, kH), &flat);
-  DataChannel guide(kW, kH, -3);
+  DataChannel guide(kW, kH, kTypeF32);
   const auto g = noise(9);
   Tavro::DataStorage::setData(guide, guide.bounds(), g.data(), int(sizeof(float)) * kW);
   for (const Rect& R : {Rect(0, 0, kW, kH), Rect(70, 130, 590, 500)}) {
     std::vector<std::vector<uint8_t>> first;
     for (int run = 0; run < 3; ++run) {
-      PixelPlane out(0x1Cu, -1, kW, kH);
+      PixelPlane out(0x1Cu, kTypeU8, kW, kH);
       ASSERT_TRUE(guidedFilter(in, out, guide, 20, R, nullptr));
       for (int id : {2, 3, 4}) {
         const auto got = readAll(*out.channel(id));

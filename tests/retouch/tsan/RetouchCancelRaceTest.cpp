@@ -10,13 +10,14 @@
 #include <thread>
 #include <vector>
 
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using Tavro::DataStorage::PixelPlane;
 
 namespace {
 
 PixelPlane testImage(int w, int h) {
-  PixelPlane p(0x1Cu, -1, w, h);
+  PixelPlane p(0x1Cu, kTypeU8, w, h);
   std::vector<uint8_t> v(size_t(w) * h);
   for (int k = 0; k < 3; ++k) {
     for (size_t i = 0; i < v.size(); ++i) v[i] = uint8_t(150 + 40 * k + (i * 13 + i / size_t(w) * 7) % 29);
@@ -28,7 +29,7 @@ PixelPlane testImage(int w, int h) {
 TEST(RetouchStagesRace, CancelFromAnotherThread) {
   const PixelPlane input = testImage(400, 300);
   for (int delayMs : {0, 2, 10, 40}) {
-    PixelPlane out(0x1Cu, -1, 400, 300);
+    PixelPlane out(0x1Cu, kTypeU8, 400, 300);
     Tavro::CMM::ProfilePtr profile;
     Tavro::DataStorage::ProgressData progress;
     std::atomic<bool> running{true};
@@ -50,7 +51,7 @@ TEST(RetouchStagesRace, CancelFromAnotherThread) {
 
 TEST(RetouchStagesRace, TwoRunsOnSharedInput) {
   const PixelPlane input = testImage(300, 260);
-  PixelPlane a(0x1Cu, -1, 300, 260), b(0x1Cu, -1, 300, 260);
+  PixelPlane a(0x1Cu, kTypeU8, 300, 260), b(0x1Cu, kTypeU8, 300, 260);
   auto run = [&](PixelPlane& out) {
     Tavro::CMM::ProfilePtr profile;
     QString error;

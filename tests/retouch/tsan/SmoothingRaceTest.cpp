@@ -14,6 +14,8 @@
 
 #include <vector>
 
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
 
@@ -30,9 +32,9 @@ uint32_t skinTone(int x, int y) {
 TEST(SmoothingRace, SameImageOnEveryRunAndAsOverWholePlanes) {
   ASSERT_GT(Tavro::MT::JobsPool::instance().threadCount(), 1);
   const PixelPlane src = rgbPlane(kW, kH, skinTone);
-  PixelPlane yuv(kHsiChannels, -3, kW, kH);
+  PixelPlane yuv(kHsiChannels, kTypeF32, kW, kH);
   ASSERT_TRUE(convertRGBtoYUV(src, yuv, Rect(0, 0, kW, kH), nullptr));
-  DataChannel mask(kW, kH, -1);
+  DataChannel mask(kW, kH, kTypeU8);
   std::vector<uint8_t> m(size_t(kW) * kH);
   for (size_t k = 0; k < m.size(); ++k) m[k] = uint8_t((k * 7) % 256);
   writeAll(mask, m);
@@ -43,7 +45,7 @@ TEST(SmoothingRace, SameImageOnEveryRunAndAsOverWholePlanes) {
 
   s_briselPrecalc cache;
   ASSERT_TRUE(makeGuidedCache(cache, src, *yuv.channel(kChannelY), kW, kH));
-  PixelPlane planes(0x1Cu, -1, kW, kH);
+  PixelPlane planes(0x1Cu, kTypeU8, kW, kH);
   ASSERT_TRUE(BriselHighpass(Rect(0, 0, kW, kH), kW, kH, &cache, src, *yuv.channel(kChannelY), mask, p, planes, nullptr,
                              error));
 

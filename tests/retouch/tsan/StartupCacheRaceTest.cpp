@@ -13,6 +13,7 @@
 #include <thread>
 #include <vector>
 
+using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using Tavro::DataStorage::PixelPlane;
 using Tavro::DataStorage::ProgressData;
@@ -20,7 +21,7 @@ using Tavro::DataStorage::ProgressData;
 namespace {
 
 PixelPlane image(uint32_t channels, int w, int h) {
-  PixelPlane p(channels, -1, w, h);
+  PixelPlane p(channels, kTypeU8, w, h);
   std::vector<uint8_t> v(size_t(w) * h);
   for (int id = 1; id <= 4; ++id) {
     if (!(channels & (1u << id))) continue;

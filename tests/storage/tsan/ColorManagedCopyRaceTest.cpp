@@ -18,8 +18,8 @@ TEST(ColorManagedCopyRace, ConcurrentCopiesShareTheTransform) {
   const Tavro::CMM::ProfilePtr srgb = Tavro::Test::builtinProfile("*sRGB");
   const Tavro::CMM::ProfilePtr cmyk = Tavro::Test::builtinProfile("*CMYK");
   ASSERT_TRUE(srgb && cmyk);
-  const PixelPlane src = Tavro::Test::randomPlane(0x201C, -2, 200, 150, srgb, 17);
-  PixelPlane reference(0x21E0, -2, 210, 150, cmyk);
+  const PixelPlane src = Tavro::Test::randomPlane(0x201C, kTypeU16, 200, 150, srgb, 17);
+  PixelPlane reference(0x21E0, kTypeU16, 210, 150, cmyk);
   copy(reference, src, Rect(0, 0, 200, 150), Point(10, 0));
   const std::vector<uint8_t> want = Tavro::Test::readPlane(reference, Rect(0, 0, 210, 150), 0x21E0, -2);
 

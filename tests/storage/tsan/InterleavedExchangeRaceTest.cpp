@@ -12,7 +12,7 @@ namespace {
 // another plane is made private once, and every worker writes that copy.
 TEST(InterleavedExchangeRace, ParallelWriteAndReadOfSharedPlane) {
   const int w = 300, h = 500;
-  PixelPlane a(ChannelSet(0x201C), -1, w, h);
+  PixelPlane a(ChannelSet(0x201C), kTypeU8, w, h);
   PixelPlane b(a);
   std::mt19937 rng(5);
   std::vector<uint8_t> in(size_t(w) * h * 4);

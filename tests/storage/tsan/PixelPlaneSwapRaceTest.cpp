@@ -10,7 +10,7 @@ using namespace Tavro::DataStorage;
 namespace {
 
 TEST(PixelPlane, SwapBothWaysConcurrentlyDoesNotDeadlock) {
-  PixelPlane a(0x2, -1, 10, 10), b(0x1C, -2, 20, 20);
+  PixelPlane a(0x2, kTypeU8, 10, 10), b(0x1C, kTypeU16, 20, 20);
   std::atomic<bool> go{false};
   auto run = [&](PixelPlane& x, PixelPlane& y) {
     while (!go) {
