@@ -6,6 +6,7 @@
 #include "presets/BriselParams.h"
 #include "retouch/Glow.h"
 #include "retouch/RetouchTypes.h"
+#include "retouch/StartupCache.h"
 #include "storage/DataChannel.h"
 #include "storage/DataPyramid.h"
 #include "storage/PixelPlane.h"
