@@ -46,13 +46,18 @@ set(brisel_unity_alone
   retouch/BriselGPUFilter.cpp
   retouch/BriselHistory.cpp
   retouch/BriselPresetGlue.cpp
+  retouch/BriselStrokes.cpp
   retouch/EffectMaskMerge.cpp
   retouch/GuidedBands.cpp
   retouch/HealPyramid.cpp
+  retouch/InteractiveRuns.cpp
+  retouch/SkinSmoothing.cpp
+  retouch/StampTool.cpp
   retouch/StrokeComposite.cpp
   retouch/StrokeDabs.cpp
   retouch/ToneScan.cpp
   retouch/Vignette.cpp
+  retouch/VignetteControls.cpp
   storage/ColorManagedCopy.cpp
   storage/ConvertMemory.cpp
   storage/MaskOutline.cpp

@@ -7,6 +7,7 @@
 #include "retouch/Glow.h"
 #include "retouch/IncludeMask.h"
 #include "retouch/RetouchTypes.h"
+#include "retouch/StartupCache.h"
 #include "storage/DataChannel.h"
 #include "storage/DataPyramid.h"
 #include "storage/PixelPlane.h"

@@ -1,7 +1,7 @@
 #pragma once
 // The grid of about 512 x 512 pixel cells over which the whole-image run
 // keeps its results, each cell with the parameters it was computed with.
-#include "retouch/RetouchTypes.h"
+#include "retouch/StartupCache.h"
 
 namespace Tavro::Document::Filters {
 

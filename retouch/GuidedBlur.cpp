@@ -7,7 +7,6 @@
 #include "retouch/NoiseField.h"
 #include "retouch/RowSums.h"
 #include "retouch/StageClock.h"
-#include "retouch/StageTable.h"
 #include "retouch/TileJob.h"
 #include "storage/BandFlow.h"
 #include "storage/ChannelCopy.h"

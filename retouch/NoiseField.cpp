@@ -4,7 +4,6 @@
 #include "core/StageWeights.h"
 #include "retouch/PlaneBlur.h"
 #include "retouch/StageClock.h"
-#include "retouch/StageTable.h"
 #include "retouch/TileJob.h"
 #include "storage/ChannelCopy.h"
 #include "storage/TileGrid.h"

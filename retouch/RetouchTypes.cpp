@@ -1,19 +1,11 @@
 #include "retouch/RetouchTypes.h"
 
-#include "retouch/StartupCache.h"
-
 #include <QtGlobal>
 
 namespace Tavro::Document::Filters {
 
 s_briselPrecalc::~s_briselPrecalc() {
   qWarning("s_briselPrecalc() exec");
-}
-s_briselCache::s_briselCache() : thread(this) {}
-
-s_briselCache::~s_briselCache() {
-  clearCache(*this);
-  qWarning("s_briselCache() exec");
 }
 
 ToneMaskParams toneMaskParamsOf(const BriselParams& p) {

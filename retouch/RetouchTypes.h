@@ -1,9 +1,9 @@
 #pragma once
 // What the retouch stages share: the channel ids of the pipeline's own float
 // planes, the tone colour, the parameter snapshots that tell which cached
-// results are stale, and the whole-image processing cache.
+// results are stale, and what is computed once per image (the interactive
+// runs' cache around it is StartupCache.h's).
 #include "presets/BriselParams.h"
-#include "retouch/CacheThread.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
 
@@ -101,27 +101,6 @@ struct s_briselPrecalc {
   ToneColour autoTone{-1.0f, -1.0f, -1.0f};
   DataStorage::PixelPlane blurFine, blurMedium, blurCoarse;
   DataStorage::DataChannel grain;
-};
-
-// What the interactive runs keep beside it, with the thread that fills the
-// precalc part in the background.
-struct s_briselCache : s_briselPrecalc {
-  s_briselCache();
-  // Stops the start-up thread before anything goes.
-  ~s_briselCache() override;
-
-  DataStorage::DataChannel toneMask;
-  DataStorage::DataChannel mergedMask;
-  DataStorage::PixelPlane result;
-  ToneMaskState maskState;
-  CellState coreState;
-  GlowState glowState{0, 15};
-  int32_t cellBounds[4] = {0, 0, 0, 0};
-  std::vector<Rect> cellRects;
-  std::vector<ToneMaskState> cellMaskStates;
-  std::vector<CellState> cellStates;
-  std::vector<GlowState> cellGlowStates;
-  cacheThread thread;
 };
 
 ToneMaskParams toneMaskParamsOf(const BriselParams& p);

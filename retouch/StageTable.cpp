@@ -377,13 +377,6 @@ QColor vignetteTint(int amount, const QColor& colour) {
   return tint;
 }
 
-void passShare(ProgressData* progress) {
-  if (!progress) return;
-  ProgressData::RangeScope range(progress);
-  progress->beginSteps(1);
-  progress->step();
-}
-
 bool runStage(StageFrame& f, StageId id) {
   if (!stageRuns(f, id)) return true;
   const StageRow& row = stageRow(id);

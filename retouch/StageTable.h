@@ -142,7 +142,4 @@ bool walkStages(StageFrame& frame, StageId from, StageId to);
 // the vignette colour tints; the amount is the opacity.
 QColor vignetteTint(int amount, const QColor& colour);
 
-// Lets a progress share pass at once: one step in a range of its own.
-void passShare(DataStorage::ProgressData* progress);
-
 }  // namespace Tavro::Document::Filters

@@ -11,6 +11,7 @@
 #include "storage/TileGrid.h"
 
 #include <QThread>
+#include <QtGlobal>
 
 #include <chrono>
 #include <cmath>
@@ -309,6 +310,13 @@ bool startCache(s_briselCache& C, bool wait, ProgressData* progress) {
     if (progress) progress->popRange();
   }
   return isCacheValid(C);
+}
+
+s_briselCache::s_briselCache() : thread(this) {}
+
+s_briselCache::~s_briselCache() {
+  clearCache(*this);
+  qWarning("s_briselCache() exec");
 }
 
 void clearCache(s_briselCache& C) {

@@ -3,12 +3,35 @@
 // the three guided blurs and the grain of one image, made once and reused
 // by every interactive run and preset preview.
 #include "core/ProgressData.h"
+#include "retouch/CacheThread.h"
 #include "retouch/RetouchTypes.h"
 
 #include <cstddef>
 #include <cstdint>
+#include <vector>
 
 namespace Tavro::Document::Filters {
+
+// What the interactive runs keep beside it, with the thread that fills the
+// precalc part in the background.
+struct s_briselCache : s_briselPrecalc {
+  s_briselCache();
+  // Stops the start-up thread before anything goes.
+  ~s_briselCache() override;
+
+  DataStorage::DataChannel toneMask;
+  DataStorage::DataChannel mergedMask;
+  DataStorage::PixelPlane result;
+  ToneMaskState maskState;
+  CellState coreState;
+  GlowState glowState{0, 15};
+  int32_t cellBounds[4] = {0, 0, 0, 0};
+  std::vector<Rect> cellRects;
+  std::vector<ToneMaskState> cellMaskStates;
+  std::vector<CellState> cellStates;
+  std::vector<GlowState> cellGlowStates;
+  cacheThread thread;
+};
 
 // Success shows as isReady; only the cancel flag stops it. The blurs run
 // on a thread of their own beside the tone scan. No HSI plane is held (three

@@ -40,3 +40,14 @@ void dropColumn(DataStorage::DataChannel& c, int tc, int* from, int below) {
 }
 
 }  // namespace Tavro::Document::Filters::Detail
+
+namespace Tavro::Document::Filters {
+
+void passShare(DataStorage::ProgressData* progress) {
+  if (!progress) return;
+  DataStorage::ProgressData::RangeScope range(progress);
+  progress->beginSteps(1);
+  progress->step();
+}
+
+}  // namespace Tavro::Document::Filters

@@ -178,3 +178,10 @@ inline T fromFraction(float r) {
 }
 
 }  // namespace Tavro::Document::Filters::Detail
+
+namespace Tavro::Document::Filters {
+
+// Lets a progress share pass at once: one step in a range of its own.
+void passShare(DataStorage::ProgressData* progress);
+
+}  // namespace Tavro::Document::Filters

@@ -41,18 +41,23 @@ function(brisel_retouch_bench_peer)
 endfunction()
 cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL brisel_retouch_bench_peer)
 
-# The filter's forms: uic writes their classes below generated/retouch/, which
-# every library and suite has on its include path (the filter embeds the
-# panel's form, so its header reaches the suites and the engine).
+# The filter's forms: uic writes each one's class below generated/, in the
+# folder of its form (generated/retouch/<room>/ui_<form>.h for
+# retouch/<room>/<form>.ui), which every library and suite has on its include
+# path (the filter embeds the panel's form, so its header reaches the suites
+# and the engine).
 find_package(Qt5 REQUIRED COMPONENTS Widgets)
-foreach(form BriselUI TonePalette OptionsUI)
-  set(ui_in ${PROJECT_SOURCE_DIR}/retouch/${form}.ui)
-  set(ui_out ${PROJECT_BINARY_DIR}/generated/retouch/ui_${form}.h)
+set(forms ${PROJECT_SOURCE_DIR}/retouch/BriselUI.ui ${PROJECT_SOURCE_DIR}/retouch/TonePalette.ui
+  ${PROJECT_SOURCE_DIR}/retouch/OptionsUI.ui)
+foreach(ui_in ${forms})
+  file(RELATIVE_PATH ui_rel ${PROJECT_SOURCE_DIR} ${ui_in})
+  get_filename_component(ui_dir ${ui_rel} DIRECTORY)
+  get_filename_component(form ${ui_in} NAME_WE)
+  set(ui_out ${PROJECT_BINARY_DIR}/generated/${ui_dir}/ui_${form}.h)
   add_custom_command(OUTPUT ${ui_out}
     COMMAND Qt5::uic ${ui_in} -o ${ui_out}
     DEPENDS ${ui_in} Qt5::uic
     COMMENT "uic ${form}.ui")
   target_sources(retouch PRIVATE ${ui_in} ${ui_out})
 endforeach()
-set_source_files_properties(${PROJECT_SOURCE_DIR}/retouch/BriselUI.ui ${PROJECT_SOURCE_DIR}/retouch/TonePalette.ui
-  ${PROJECT_SOURCE_DIR}/retouch/OptionsUI.ui PROPERTIES HEADER_FILE_ONLY ON)
+set_source_files_properties(${forms} PROPERTIES HEADER_FILE_ONLY ON)
