@@ -59,6 +59,12 @@ inline void storeI(void* p, __m128i v, Access a) {
     _mm_storeu_si128(q, v);
 }
 
+// Orders the streaming stores before the stores after it: a run that ends
+// in them calls it before the run is handed on.
+inline void finishStreams() {
+  _mm_sfence();
+}
+
 inline void storeF(float* p, __m128 v, Access a) {
   if (a == Access::Stream)
     _mm_stream_ps(p, v);

@@ -478,6 +478,18 @@ inline Bytes<16> min(Bytes<16> a, Bytes<16> b) {
 inline Bytes<16> max(Bytes<16> a, Bytes<16> b) {
   return {_mm_max_epu8(a.v, b.v)};
 }
+// (a + b + 1) / 2, without overflow.
+inline Bytes<16> averageUp(Bytes<16> a, Bytes<16> b) {
+  return {_mm_avg_epu8(a.v, b.v)};
+}
+// The sum of each run of 8 bytes, in the low 32-bit lane of each pair (the
+// high one 0); the pairs of lanes added as 64-bit integers.
+inline Ints<4> sumsOfEights(Bytes<16> x) {
+  return {_mm_sad_epu8(x.v, _mm_setzero_si128())};
+}
+inline Ints<4> add64(Ints<4> a, Ints<4> b) {
+  return {_mm_add_epi64(a.v, b.v)};
+}
 // SSE2 has the signed forms alone: a - (a - b saturated) is the smaller.
 inline Words<8> min(Words<8> a, Words<8> b) {
   return {_mm_sub_epi16(a.v, _mm_subs_epu16(a.v, b.v))};
@@ -946,6 +958,15 @@ inline Bytes<32> min(Bytes<32> a, Bytes<32> b) {
 inline Bytes<32> max(Bytes<32> a, Bytes<32> b) {
   return {_mm256_max_epu8(a.v, b.v)};
 }
+inline Bytes<32> averageUp(Bytes<32> a, Bytes<32> b) {
+  return {_mm256_avg_epu8(a.v, b.v)};
+}
+inline Ints<8> sumsOfEights(Bytes<32> x) {
+  return {_mm256_sad_epu8(x.v, _mm256_setzero_si256())};
+}
+inline Ints<8> add64(Ints<8> a, Ints<8> b) {
+  return {_mm256_add_epi64(a.v, b.v)};
+}
 inline Words<16> min(Words<16> a, Words<16> b) {
   return {_mm256_min_epu16(a.v, b.v)};
 }
@@ -1378,6 +1399,15 @@ inline Bytes<64> min(Bytes<64> a, Bytes<64> b) {
 }
 inline Bytes<64> max(Bytes<64> a, Bytes<64> b) {
   return {_mm512_maskz_max_epu8(kAll64, a.v, b.v)};
+}
+inline Bytes<64> averageUp(Bytes<64> a, Bytes<64> b) {
+  return {_mm512_maskz_avg_epu8(kAll64, a.v, b.v)};
+}
+inline Ints<16> sumsOfEights(Bytes<64> x) {
+  return {_mm512_sad_epu8(x.v, _mm512_setzero_si512())};
+}
+inline Ints<16> add64(Ints<16> a, Ints<16> b) {
+  return {_mm512_maskz_add_epi64(kAll8, a.v, b.v)};
 }
 inline Words<32> min(Words<32> a, Words<32> b) {
   return {_mm512_maskz_min_epu16(kAll32, a.v, b.v)};
