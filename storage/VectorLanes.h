@@ -490,6 +490,34 @@ inline Ints<4> sumsOfEights(Bytes<16> x) {
 inline Ints<4> add64(Ints<4> a, Ints<4> b) {
   return {_mm_add_epi64(a.v, b.v)};
 }
+// Within each 128-bit block, byte k of the result is x's byte index[k] & 15
+// of the same block, or 0 where index[k] has its top bit set. SSE2 has no
+// byte shuffle: it is done byte by byte here, so kernels take it from 256
+// bits on.
+inline Bytes<16> shuffleInBlocks(Bytes<16> x, Bytes<16> index) {
+  alignas(16) uint8_t from[16], at[16], out[16];
+  x.store(from);
+  index.store(at);
+  for (int k = 0; k < 16; ++k) out[k] = at[k] & 0x80 ? 0 : from[at[k] & 15];
+  return Bytes<16>::load(out);
+}
+// Blocks of 16 bytes from and to memory: block k at p + k * stride; the
+// 16 bytes at p in every block.
+template <int M>
+inline Bytes<M> loadBlocks(const uint8_t* p, size_t stride);
+template <>
+inline Bytes<16> loadBlocks<16>(const uint8_t* p, size_t) {
+  return Bytes<16>::load(p);
+}
+inline void storeBlocks(uint8_t* p, size_t, Bytes<16> x) {
+  x.store(p);
+}
+template <int M>
+inline Bytes<M> splatBlock(const uint8_t* p);
+template <>
+inline Bytes<16> splatBlock<16>(const uint8_t* p) {
+  return Bytes<16>::load(p);
+}
 // SSE2 has the signed forms alone: a - (a - b saturated) is the smaller.
 inline Words<8> min(Words<8> a, Words<8> b) {
   return {_mm_sub_epi16(a.v, _mm_subs_epu16(a.v, b.v))};
@@ -967,6 +995,20 @@ inline Ints<8> sumsOfEights(Bytes<32> x) {
 inline Ints<8> add64(Ints<8> a, Ints<8> b) {
   return {_mm256_add_epi64(a.v, b.v)};
 }
+inline Bytes<32> shuffleInBlocks(Bytes<32> x, Bytes<32> index) {
+  return {_mm256_shuffle_epi8(x.v, index.v)};
+}
+template <>
+inline Bytes<32> loadBlocks<32>(const uint8_t* p, size_t stride) {
+  return {_mm256_loadu2_m128i(reinterpret_cast<const __m128i*>(p + stride), reinterpret_cast<const __m128i*>(p))};
+}
+inline void storeBlocks(uint8_t* p, size_t stride, Bytes<32> x) {
+  _mm256_storeu2_m128i(reinterpret_cast<__m128i*>(p + stride), reinterpret_cast<__m128i*>(p), x.v);
+}
+template <>
+inline Bytes<32> splatBlock<32>(const uint8_t* p) {
+  return {_mm256_broadcastsi128_si256(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))};
+}
 inline Words<16> min(Words<16> a, Words<16> b) {
   return {_mm256_min_epu16(a.v, b.v)};
 }
@@ -1408,6 +1450,27 @@ inline Ints<16> sumsOfEights(Bytes<64> x) {
 }
 inline Ints<16> add64(Ints<16> a, Ints<16> b) {
   return {_mm512_maskz_add_epi64(kAll8, a.v, b.v)};
+}
+inline Bytes<64> shuffleInBlocks(Bytes<64> x, Bytes<64> index) {
+  return {_mm512_maskz_shuffle_epi8(kAll64, x.v, index.v)};
+}
+template <>
+inline Bytes<64> loadBlocks<64>(const uint8_t* p, size_t stride) {
+  const auto block = [&](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p + size_t(k) * stride)); };
+  const __m256i lo = _mm256_inserti128_si256(_mm256_castsi128_si256(block(0)), block(1), 1);
+  const __m256i hi = _mm256_inserti128_si256(_mm256_castsi128_si256(block(2)), block(3), 1);
+  return {_mm512_maskz_inserti64x4(kAll8, _mm512_castsi256_si512(lo), hi, 1)};
+}
+inline void storeBlocks(uint8_t* p, size_t stride, Bytes<64> x) {
+  const auto block = [&](int k, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p + size_t(k) * stride), v); };
+  block(0, _mm512_maskz_extracti32x4_epi32(kAll4, x.v, 0));
+  block(1, _mm512_maskz_extracti32x4_epi32(kAll4, x.v, 1));
+  block(2, _mm512_maskz_extracti32x4_epi32(kAll4, x.v, 2));
+  block(3, _mm512_maskz_extracti32x4_epi32(kAll4, x.v, 3));
+}
+template <>
+inline Bytes<64> splatBlock<64>(const uint8_t* p) {
+  return {_mm512_maskz_broadcast_i32x4(kAll16, _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))};
 }
 inline Words<32> min(Words<32> a, Words<32> b) {
   return {_mm512_maskz_min_epu16(kAll32, a.v, b.v)};
