@@ -209,23 +209,26 @@ struct TileLerp {
   const uint8_t* b;
 };
 
-// The lerp of one group of samples of one colour: a and b its bytes, pairLo
+// The lerp's words for 16 samples of one colour: a and b 16 bytes, pairLo
 // and pairHi the group's weights as pairs of bytes (255 - w, w) in words,
-// in the lanes where zipLo and zipHi put the samples. The samples less 128
-// are signed bytes, so one multiply-add of a pair gives
+// with the pair products of the kernel's width. The samples less 128 are
+// signed bytes, so one multiply-add of a pair gives
 // (255 - w) a + w b - 32640, which lies in -32640..32385 (no saturation);
 // with y = that sum + 32768 = (255 - w) a + w b + 128, the high word of
 // y * 257 is floor((y - 1) / 255), the element rule's
 // floor(((255 - w) a + w b + 127) / 255). Two multiplies per half instead
 // of three: on processors whose lanes have one multiplier pipe, those bound
 // the group.
-template <class B, class W>
-TAVRO_LANES inline B lerpPairs(B a, B b, W pairLo, W pairHi) {
+template <class Lanes>
+TAVRO_LANES inline Simd::Bytes<16> lerpPairs(Lanes lanes, Simd::Bytes<16> a, Simd::Bytes<16> b, Simd::Words<8> pairLo,
+                                             Simd::Words<8> pairHi) {
+  using B = Simd::Bytes<16>;
+  using W = Simd::Words<8>;
   const B sign = B::splat(0x80);
   const W bias = W::splat(0x8000), scale = W::splat(257);
   const B sa = a ^ sign, sb = b ^ sign;
-  const W lo = Simd::mulAddPairs(Simd::asBytes(pairLo), Simd::zipLo(sa, sb)) ^ bias;
-  const W hi = Simd::mulAddPairs(Simd::asBytes(pairHi), Simd::zipHi(sa, sb)) ^ bias;
+  const W lo = Simd::mulAddPairs(lanes, Simd::asBytes(pairLo), Simd::zipLo(sa, sb)) ^ bias;
+  const W hi = Simd::mulAddPairs(lanes, Simd::asBytes(pairHi), Simd::zipHi(sa, sb)) ^ bias;
   return Simd::packU8(Simd::mulhi(lo, scale), Simd::mulhi(hi, scale));
 }
 
@@ -238,22 +241,20 @@ TAVRO_LANES inline W narrowWeights(W raw) {
 }
 
 // The columns [x0, x1) of the rows [y0, y1) of a tile, for every colour, in
-// the groups of one vector of bytes that tiles' rows fall into: a group's
-// weights are formed once from the coverage for all colours, and a group
-// cut by the piece's sides is formed whole from the operands (it stays in
-// its tile row) and stores the piece's bytes alone. lerpPairs gives the
-// element rule's values. kCount is the number of colours where it is known
-// when compiled (RGB), so that their pointers stay in registers; 0 takes
-// count.
+// the groups of 16 that tiles' rows fall into: a group's weights are formed
+// once from the coverage for all colours (in one vector of 16 words, or two
+// of 8), and a group cut by the piece's sides is formed whole from the
+// operands (it stays in its tile row) and stores the piece's bytes alone.
+// lerpPairs gives the element rule's values. kCount is the number of
+// colours where it is known when compiled (RGB), so that their pointers
+// stay in registers; 0 takes count.
 template <size_t kCount>
 void lerpGroupsOf(const TileLerp* colours, size_t count, const uint16_t* m, int x0, int y0, int x1, int y1) {
   using Tavro::DataStorage::TileGrid::kTileSize;
   Simd::runLanes(kLerpGroups, [&](auto lanes) TAVRO_LANES {
     using W = typename decltype(lanes)::W;
-    using B = typename decltype(lanes)::B;
-    // A group: the bytes of one vector, their weights two vectors of words.
-    constexpr int kStep = 4 * lanes.kCount, kHalf = kStep / 2;
-    static_assert(kTileSize % kStep == 0, "groups stay in their tile row");
+    using B = Simd::Bytes<16>;
+    constexpr int kStep = 16, kWords = 2 * lanes.kCount, kVectors = kStep / kWords;
     const int g0 = x0 / kStep * kStep;
     const W full = W::splat(255);
     TileLerp local[kCount ? kCount : 1] = {};
@@ -263,19 +264,28 @@ void lerpGroupsOf(const TileLerp* colours, size_t count, const uint16_t* m, int 
       const size_t row = size_t(y) * size_t(kTileSize);
       for (int g = g0; g < x1; g += kStep) {
         const size_t o = row + size_t(g);
-        const W w0 = narrowWeights(W::load(m + o)), w1 = narrowWeights(W::load(m + o + kHalf));
+        W w[kVectors];
+        for (int v = 0; v < kVectors; ++v) w[v] = narrowWeights(W::load(m + o + size_t(v * kWords)));
         const int s = std::max(x0 - g, 0), n = std::min(x1 - g, kStep) - s;
         // Weights of 0 give the base and of 255 the effect exactly, for
         // every pair of samples: such a group (outside a stroke's reach, or
         // where its coverage is full) copies.
-        const bool none = Simd::noneSet(w0 | w1), all = Simd::allSet(w0 & w1, full);
+        W any = w[0], every = w[0];
+        for (int v = 1; v < kVectors; ++v) any = any | w[v], every = every & w[v];
+        const bool none = Simd::noneSet(any), all = Simd::allSet(every, full);
         // (255 - w) + 256 w: the pair of weights in one word.
-        W pairLo, pairHi;
-        Simd::zipOrder(Simd::shl<8>(w0) + full - w0, Simd::shl<8>(w1) + full - w1, pairLo, pairHi);
+        Simd::Words<8> pairs[2];
+        for (int v = 0; v < kVectors; ++v) {
+          const W pair = Simd::shl<8>(w[v]) + full - w[v];
+          if constexpr (kVectors == 2)
+            pairs[v] = pair;
+          else
+            Simd::halves(pair, pairs[0], pairs[1]);
+        }
         for (size_t i = 0; i < (kCount ? kCount : count); ++i) {
           const TileLerp c = kCount ? local[i] : colours[i];
           const B pa = B::load(c.a + o), pb = B::load(c.b + o);
-          const B r = none ? pa : all ? pb : lerpPairs(pa, pb, pairLo, pairHi);
+          const B r = none ? pa : all ? pb : lerpPairs(lanes, pa, pb, pairs[0], pairs[1]);
           if (n == kStep)
             r.store(c.d + o);
           else

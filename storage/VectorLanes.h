@@ -599,6 +599,11 @@ inline Words<8> mulAddPairs(Bytes<16> a, Bytes<16> s) {
   const __m128i odd = _mm_mullo_epi16(_mm_srli_epi16(a.v, 8), _mm_srai_epi16(s.v, 8));
   return {_mm_adds_epi16(even, odd)};
 }
+// The same in a kernel of width w, with that width's instructions (a wider
+// kernel working on 16 bytes at a time).
+inline Words<8> mulAddPairs(Width<4>, Bytes<16> a, Bytes<16> s) {
+  return mulAddPairs(a, s);
+}
 // Signed words saturated to 0..255; signed 32-bit lanes saturated to
 // 0..65535 (SSE2 packs them with signed saturation only, so they are moved
 // into the signed range and back: lanes below INT32_MIN + 32768 give 65535)
@@ -1071,6 +1076,13 @@ inline Ints<8> mulAddPairs(Words<16> a, Words<16> b) {
 inline Words<16> mulAddPairs(Bytes<32> a, Bytes<32> s) {
   return {_mm256_maddubs_epi16(a.v, s.v)};
 }
+inline Words<8> mulAddPairs(Width<8>, Bytes<16> a, Bytes<16> s) {
+  return {_mm_maddubs_epi16(a.v, s.v)};
+}
+// The first and the second 8 words.
+inline void halves(Words<16> x, Words<8>& lo, Words<8>& hi) {
+  lo = {_mm256_castsi256_si128(x.v)}, hi = {_mm256_extracti128_si256(x.v, 1)};
+}
 inline Bytes<32> packU8(Words<16> lo, Words<16> hi) {
   return {_mm256_packus_epi16(lo.v, hi.v)};
 }
@@ -1537,6 +1549,9 @@ inline Ints<16> mulAddPairs(Words<32> a, Words<32> b) {
 }
 inline Words<32> mulAddPairs(Bytes<64> a, Bytes<64> s) {
   return {_mm512_maskz_maddubs_epi16(kAll32, a.v, s.v)};
+}
+inline Words<8> mulAddPairs(Width<16>, Bytes<16> a, Bytes<16> s) {
+  return {_mm_maddubs_epi16(a.v, s.v)};
 }
 inline Bytes<64> packU8(Words<32> lo, Words<32> hi) {
   return {_mm512_maskz_packus_epi16(kAll64, lo.v, hi.v)};
