@@ -173,20 +173,27 @@ public:
           using B = typename decltype(lanes)::B;
           using I = typename decltype(lanes)::I;
           constexpr int kStep = 4 * lanes.kCount;
+          // Locals the byte stores cannot touch, so they stay in registers.
+          const uint8_t *const x = row, *const above = prior;
+          uint8_t *const fs = sub, *const fu = up, *const fa = avg, *const fp = pth;
+          const size_t count = n, step = bpp;
+          size_t at = i;
           I sums[5] = {I::zero(), I::zero(), I::zero(), I::zero(), I::zero()};
-          for (; i + kStep <= n; i += kStep) {
-            const B x = B::load(row + i);
-            const FilterStep<B> f = filterStep(x, B::load(row + i - bpp), B::load(prior + i), B::load(prior + i - bpp));
-            f.sub.store(sub + i);
-            f.up.store(up + i);
-            f.avg.store(avg + i);
-            f.paeth.store(pth + i);
-            sums[0] = Simd::add64(sums[0], costOf(x));
+          for (; at + kStep <= count; at += kStep) {
+            const B v = B::load(x + at);
+            const FilterStep<B> f =
+                filterStep(v, B::load(x + at - step), B::load(above + at), B::load(above + at - step));
+            f.sub.store(fs + at);
+            f.up.store(fu + at);
+            f.avg.store(fa + at);
+            f.paeth.store(fp + at);
+            sums[0] = Simd::add64(sums[0], costOf(v));
             sums[1] = Simd::add64(sums[1], costOf(f.sub));
             sums[2] = Simd::add64(sums[2], costOf(f.up));
             sums[3] = Simd::add64(sums[3], costOf(f.avg));
             sums[4] = Simd::add64(sums[4], costOf(f.paeth));
           }
+          i = at;
           for (int k = 0; k < 5; ++k) {
             int32_t parts[lanes.kCount];
             sums[k].store(parts);

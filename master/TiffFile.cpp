@@ -183,9 +183,13 @@ namespace Simd = Tavro::DataStorage::Simd;
 const Simd::LaneKernelOf<512> kThreeSamples("tiff: three samples a pixel");
 
 template <int Unit>
-size_t splitThreeShuffled(const uint8_t* in, size_t bytes, uint8_t* const out[3]) {
+size_t splitThreeShuffled(const uint8_t* from, size_t length, uint8_t* const planes[3]) {
   using M = ThreeMasks<Unit>;
   return Simd::runLanes(kThreeSamples, [&](auto lanes) TAVRO_LANES {
+    // Locals the byte stores cannot touch, so they stay in registers.
+    const uint8_t* const in = from;
+    const size_t bytes = length;
+    uint8_t* const out[3] = {planes[0], planes[1], planes[2]};
     using B = typename decltype(lanes)::B;
     constexpr int kBytes = int(sizeof(B)), kBlocks = kBytes / 16;
     constexpr size_t kStep = 48 * kBlocks;
@@ -208,9 +212,12 @@ size_t splitThreeShuffled(const uint8_t* in, size_t bytes, uint8_t* const out[3]
 }
 
 template <int Unit>
-size_t joinThreeShuffled(const uint8_t* const in[3], size_t bytes, uint8_t* out) {
+size_t joinThreeShuffled(const uint8_t* const planes[3], size_t length, uint8_t* to) {
   using M = ThreeMasks<Unit>;
   return Simd::runLanes(kThreeSamples, [&](auto lanes) TAVRO_LANES {
+    const uint8_t* const in[3] = {planes[0], planes[1], planes[2]};
+    const size_t bytes = length;
+    uint8_t* const out = to;
     using B = typename decltype(lanes)::B;
     constexpr int kBytes = int(sizeof(B)), kBlocks = kBytes / 16;
     constexpr size_t kStep = 48 * kBlocks;

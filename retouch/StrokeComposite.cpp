@@ -249,12 +249,19 @@ TAVRO_LANES inline W narrowWeights(W raw) {
 // colours where it is known when compiled (RGB), so that their pointers
 // stay in registers; 0 takes count.
 template <size_t kCount>
-void lerpGroupsOf(const TileLerp* colours, size_t count, const uint16_t* m, int x0, int y0, int x1, int y1) {
+void lerpGroupsOf(const TileLerp* colourTiles, size_t colourCount, const uint16_t* weights, int left, int top,
+                  int right, int bottom) {
   using Tavro::DataStorage::TileGrid::kTileSize;
   Simd::runLanes(kLerpGroups, [&](auto lanes) TAVRO_LANES {
     using W = typename decltype(lanes)::W;
     using B = Simd::Bytes<16>;
     constexpr int kStep = 16, kWords = 2 * lanes.kCount, kVectors = kStep / kWords;
+    // Locals the byte stores cannot touch, so they stay in registers (the
+    // captures are the caller's, and a byte store may alias anything).
+    const int x0 = left, y0 = top, x1 = right, y1 = bottom;
+    const uint16_t* const m = weights;
+    const size_t count = colourCount;
+    const TileLerp* const colours = colourTiles;
     const int g0 = x0 / kStep * kStep;
     const W full = W::splat(255);
     TileLerp local[kCount ? kCount : 1] = {};
@@ -282,6 +289,9 @@ void lerpGroupsOf(const TileLerp* colours, size_t count, const uint16_t* m, int 
           else
             Simd::halves(pair, pairs[0], pairs[1]);
         }
+        // Unrolled where the count is known, so the pointers stay in
+        // registers.
+#pragma GCC unroll 4
         for (size_t i = 0; i < (kCount ? kCount : count); ++i) {
           const TileLerp c = kCount ? local[i] : colours[i];
           const B pa = B::load(c.a + o), pb = B::load(c.b + o);
