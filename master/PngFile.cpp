@@ -4,14 +4,11 @@
 #include "master/OutputFile.h"
 #include "master/ParallelDeflate.h"
 #include "master/PngChunks.h"
+#include "storage/VectorLanes.h"
 
 #include <libdeflate.h>
 #include <png.h>
 #include <zlib.h>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 #include <unistd.h>
 
@@ -95,44 +92,48 @@ uint8_t paeth(int a, int b, int c) {
   return uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
 }
 
-#if defined(__SSE2__)
-// The four filters' bytes of 16 samples and the sums of their costs. a: the
-// bytes a pixel before, b: above, c: above and a pixel before.
+namespace Simd = Tavro::DataStorage::Simd;
+
+// The row filters have a 128-bit form: wider lanes were not measured.
+const Simd::LaneKernelOf<128> kRowFilters("png: row filters");
+
+// The four filters' bytes of a vector of samples. a: the bytes a pixel
+// before, b: above, c: above and a pixel before.
+template <class B>
 struct FilterStep {
-  __m128i sub, up, avg, paeth;
+  B sub, up, avg, paeth;
 };
 
-inline FilterStep filterSixteen(__m128i x, __m128i a, __m128i b, __m128i c) {
-  const __m128i zero = _mm_setzero_si128();
+// |x - y| of unsigned lanes.
+template <class V>
+TAVRO_LANES inline V distance(V x, V y) {
+  return Simd::subSat(x, y) | Simd::subSat(y, x);
+}
+
+template <class B>
+TAVRO_LANES inline FilterStep<B> filterStep(B x, B a, B b, B c) {
   // The floor of the mean: the rounded-up one less the odd bit.
-  const __m128i mean = _mm_sub_epi8(_mm_avg_epu8(a, b), _mm_and_si128(_mm_xor_si128(a, b), _mm_set1_epi8(1)));
-  auto predictHalf = [&](__m128i a16, __m128i b16, __m128i c16) {
-    const __m128i pa0 = _mm_sub_epi16(b16, c16), pb0 = _mm_sub_epi16(a16, c16);
-    const __m128i pc0 = _mm_add_epi16(pa0, pb0);
-    auto abs16 = [](__m128i v) { return _mm_max_epi16(v, _mm_sub_epi16(_mm_setzero_si128(), v)); };
-    const __m128i pa = abs16(pa0), pb = abs16(pb0), pc = abs16(pc0);
+  const B mean = Simd::averageUp(a, b) - ((a ^ b) & B::splat(1));
+  auto predictHalf = [](auto a16, auto b16, auto c16) TAVRO_LANES {
+    // |p - a|, |p - b| and |p - c| for p = a + b - c, in words.
+    const auto pa = distance(b16, c16), pb = distance(a16, c16), pc = distance(a16 + b16, c16 + c16);
     // a where pa <= pb and pa <= pc, else b where pb <= pc, else c.
-    const __m128i takeA =
-        _mm_andnot_si128(_mm_or_si128(_mm_cmpgt_epi16(pa, pb), _mm_cmpgt_epi16(pa, pc)), _mm_set1_epi16(-1));
-    const __m128i takeB = _mm_andnot_si128(_mm_cmpgt_epi16(pb, pc), _mm_set1_epi16(-1));
-    const __m128i bc = _mm_or_si128(_mm_and_si128(takeB, b16), _mm_andnot_si128(takeB, c16));
-    return _mm_or_si128(_mm_and_si128(takeA, a16), _mm_andnot_si128(takeA, bc));
+    return Simd::select((pa > pb) | (pa > pc), Simd::select(pb > pc, c16, b16), a16);
   };
-  const __m128i low = predictHalf(_mm_unpacklo_epi8(a, zero), _mm_unpacklo_epi8(b, zero), _mm_unpacklo_epi8(c, zero));
-  const __m128i high = predictHalf(_mm_unpackhi_epi8(a, zero), _mm_unpackhi_epi8(b, zero), _mm_unpackhi_epi8(c, zero));
-  return {_mm_sub_epi8(x, a), _mm_sub_epi8(x, b), _mm_sub_epi8(x, mean), _mm_sub_epi8(x, _mm_packus_epi16(low, high))};
+  using W = decltype(Simd::asWords(x));
+  W a0, a1, b0, b1, c0, c1;
+  Simd::widen(a, a0, a1);
+  Simd::widen(b, b0, b1);
+  Simd::widen(c, c0, c1);
+  const B predicted = Simd::narrowU8(predictHalf(a0, b0, c0), predictHalf(a1, b1, c1));
+  return {x - a, x - b, x - mean, x - predicted};
 }
 
-// The costs of 16 filtered bytes, in two 64-bit lanes.
-inline __m128i costOf(__m128i v) {
-  const __m128i zero = _mm_setzero_si128();
-  return _mm_sad_epu8(_mm_min_epu8(v, _mm_sub_epi8(zero, v)), zero);
+// The costs of filtered bytes, as sums of 8 in 64-bit lanes.
+template <class B>
+TAVRO_LANES inline auto costOf(B v) {
+  return Simd::sumsOfEights(Simd::min(v, B::zero() - v));
 }
-
-inline uint64_t laneSum(__m128i v) {
-  return uint64_t(_mm_cvtsi128_si64(v)) + uint64_t(_mm_cvtsi128_si64(_mm_unpackhi_epi64(v, v)));
-}
-#endif
 
 // Row filtering as libpng's writer does it by default: every filter tried,
 // the one whose bytes cost least kept (the first among equals).
@@ -166,26 +167,41 @@ public:
       cost[4] += byteCost(pth[at]);
     };
     for (; i < bpp; ++i) scalar(i);
-#if defined(__SSE2__)
-    __m128i sums[5] = {_mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(), _mm_setzero_si128(),
-                       _mm_setzero_si128()};
-    auto load = [](const uint8_t* p) { return _mm_loadu_si128(reinterpret_cast<const __m128i*>(p)); };
-    auto store = [](uint8_t* p, __m128i v) { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); };
-    for (; i + 16 <= n; i += 16) {
-      const __m128i x = load(row + i);
-      const FilterStep f = filterSixteen(x, load(row + i - bpp), load(prior + i), load(prior + i - bpp));
-      store(sub + i, f.sub);
-      store(up + i, f.up);
-      store(avg + i, f.avg);
-      store(pth + i, f.paeth);
-      sums[0] = _mm_add_epi64(sums[0], costOf(x));
-      sums[1] = _mm_add_epi64(sums[1], costOf(f.sub));
-      sums[2] = _mm_add_epi64(sums[2], costOf(f.up));
-      sums[3] = _mm_add_epi64(sums[3], costOf(f.avg));
-      sums[4] = _mm_add_epi64(sums[4], costOf(f.paeth));
-    }
-    for (int f = 0; f < 5; ++f) cost[f] += laneSum(sums[f]);
-#endif
+    Simd::runLanes(
+        kRowFilters,
+        [&](auto lanes) TAVRO_LANES {
+          using B = typename decltype(lanes)::B;
+          using I = typename decltype(lanes)::I;
+          constexpr int kStep = 4 * lanes.kCount;
+          // Locals the byte stores cannot touch, so they stay in registers.
+          const uint8_t *const x = row, *const above = prior;
+          uint8_t *const fs = sub, *const fu = up, *const fa = avg, *const fp = pth;
+          const size_t count = n, step = bpp;
+          size_t at = i;
+          I sums[5] = {I::zero(), I::zero(), I::zero(), I::zero(), I::zero()};
+          for (; at + kStep <= count; at += kStep) {
+            const B v = B::load(x + at);
+            const FilterStep<B> f =
+                filterStep(v, B::load(x + at - step), B::load(above + at), B::load(above + at - step));
+            f.sub.store(fs + at);
+            f.up.store(fu + at);
+            f.avg.store(fa + at);
+            f.paeth.store(fp + at);
+            sums[0] = Simd::add64(sums[0], costOf(v));
+            sums[1] = Simd::add64(sums[1], costOf(f.sub));
+            sums[2] = Simd::add64(sums[2], costOf(f.up));
+            sums[3] = Simd::add64(sums[3], costOf(f.avg));
+            sums[4] = Simd::add64(sums[4], costOf(f.paeth));
+          }
+          i = at;
+          for (int k = 0; k < 5; ++k) {
+            int32_t parts[lanes.kCount];
+            sums[k].store(parts);
+            for (int j = 0; j < lanes.kCount; j += 2)
+              cost[k] += uint64_t(uint32_t(parts[j])) | uint64_t(uint32_t(parts[j + 1])) << 32;
+          }
+        },
+        [] {});
     for (; i < n; ++i) scalar(i);
     const uint8_t* choices[5] = {row, sub, up, avg, pth};
     int best = 0;

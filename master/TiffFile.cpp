@@ -1,6 +1,5 @@
 #include "master/TiffFile.h"
 
-#include "core/CpuFeatures.h"
 #include "core/JobsPool.h"
 #include "core/Processors.h"
 #include "master/LzwDecoder.h"
@@ -8,11 +7,10 @@
 #include "master/OutputFile.h"
 #include "master/TiffPages.h"
 #include "master/TiffSubDirectories.h"
+#include "storage/VectorLanes.h"
 
 #include <tiffio.h>
 #include <zlib.h>
-
-#include <tmmintrin.h>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -140,7 +138,8 @@ void scatter(const uint8_t* in, size_t first, size_t stride, size_t count, uint8
 
 // ---- Three samples a pixel (RGB, Lab), 8 or 16 bits: the file's
 // interleaved rows split into three plane rows and joined back in one pass,
-// sixteen bytes a step with byte shuffles where the processor has them.
+// a block of 16 bytes a lane step with byte shuffles where the lanes have
+// them.
 
 // The shuffle that takes, from 16-byte piece `piece` of 48 interleaved
 // bytes (three samples of `unit` bytes a pixel), the bytes of sample `s`
@@ -176,55 +175,75 @@ struct ThreeMasks {
                                           {{Unit, 2, 0}, {Unit, 2, 1}, {Unit, 2, 2}}};
 };
 
+namespace Simd = Tavro::DataStorage::Simd;
+
+// The byte shuffles in lanes of 256 or 512 bits, a piece of 48 bytes a
+// block; the 128-bit lanes (SSE2) have no byte shuffle, and their form
+// leaves every row to the loops.
+const Simd::LaneKernelOf<512> kThreeSamples("tiff: three samples a pixel");
+
 template <int Unit>
-__attribute__((target("ssse3"))) size_t splitThreeShuffled(const uint8_t* in, size_t bytes, uint8_t* const out[3]) {
+size_t splitThreeShuffled(const uint8_t* from, size_t length, uint8_t* const planes[3]) {
   using M = ThreeMasks<Unit>;
-  size_t done = 0;
-  for (; done + 48 <= bytes; done += 48) {
-    const __m128i a = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done));
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done + 16));
-    const __m128i c = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in + done + 32));
-    for (int s = 0; s < 3; ++s) {
-      const __m128i v = _mm_or_si128(
-          _mm_or_si128(_mm_shuffle_epi8(a, _mm_loadu_si128(reinterpret_cast<const __m128i*>(M::split[s][0].lane))),
-                       _mm_shuffle_epi8(b, _mm_loadu_si128(reinterpret_cast<const __m128i*>(M::split[s][1].lane)))),
-          _mm_shuffle_epi8(c, _mm_loadu_si128(reinterpret_cast<const __m128i*>(M::split[s][2].lane))));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out[s] + done / 3), v);
+  return Simd::runLanes(kThreeSamples, [&](auto lanes) TAVRO_LANES {
+    // Locals the byte stores cannot touch, so they stay in registers.
+    const uint8_t* const in = from;
+    const size_t bytes = length;
+    uint8_t* const out[3] = {planes[0], planes[1], planes[2]};
+    using B = typename decltype(lanes)::B;
+    constexpr int kBytes = int(sizeof(B)), kBlocks = kBytes / 16;
+    constexpr size_t kStep = 48 * kBlocks;
+    size_t done = 0;
+    if constexpr (kBlocks > 1) {
+      const auto mask = [](int s, int piece) TAVRO_LANES {
+        return Simd::splatBlock<kBytes>(reinterpret_cast<const uint8_t*>(M::split[s][piece].lane));
+      };
+      for (; done + kStep <= bytes; done += kStep) {
+        const B a = Simd::loadBlocks<kBytes>(in + done, 48), b = Simd::loadBlocks<kBytes>(in + done + 16, 48);
+        const B c = Simd::loadBlocks<kBytes>(in + done + 32, 48);
+        for (int s = 0; s < 3; ++s)
+          (Simd::shuffleInBlocks(a, mask(s, 0)) | Simd::shuffleInBlocks(b, mask(s, 1)) |
+           Simd::shuffleInBlocks(c, mask(s, 2)))
+              .store(out[s] + done / 3);
+      }
     }
-  }
-  return done;
+    return done;
+  });
 }
 
 template <int Unit>
-__attribute__((target("ssse3"))) size_t joinThreeShuffled(const uint8_t* const in[3], size_t bytes, uint8_t* out) {
+size_t joinThreeShuffled(const uint8_t* const planes[3], size_t length, uint8_t* to) {
   using M = ThreeMasks<Unit>;
-  size_t done = 0;
-  for (; done + 48 <= bytes; done += 48) {
-    __m128i v[3];
-    for (int s = 0; s < 3; ++s) v[s] = _mm_loadu_si128(reinterpret_cast<const __m128i*>(in[s] + done / 3));
-    for (int piece = 0; piece < 3; ++piece) {
-      const __m128i w = _mm_or_si128(
-          _mm_or_si128(
-              _mm_shuffle_epi8(v[0], _mm_loadu_si128(reinterpret_cast<const __m128i*>(M::join[0][piece].lane))),
-              _mm_shuffle_epi8(v[1], _mm_loadu_si128(reinterpret_cast<const __m128i*>(M::join[1][piece].lane)))),
-          _mm_shuffle_epi8(v[2], _mm_loadu_si128(reinterpret_cast<const __m128i*>(M::join[2][piece].lane))));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(out + done + 16 * piece), w);
+  return Simd::runLanes(kThreeSamples, [&](auto lanes) TAVRO_LANES {
+    const uint8_t* const in[3] = {planes[0], planes[1], planes[2]};
+    const size_t bytes = length;
+    uint8_t* const out = to;
+    using B = typename decltype(lanes)::B;
+    constexpr int kBytes = int(sizeof(B)), kBlocks = kBytes / 16;
+    constexpr size_t kStep = 48 * kBlocks;
+    size_t done = 0;
+    if constexpr (kBlocks > 1) {
+      const auto mask = [](int s, int piece) TAVRO_LANES {
+        return Simd::splatBlock<kBytes>(reinterpret_cast<const uint8_t*>(M::join[s][piece].lane));
+      };
+      for (; done + kStep <= bytes; done += kStep) {
+        B v[3];
+        for (int s = 0; s < 3; ++s) v[s] = B::load(in[s] + done / 3);
+        for (int piece = 0; piece < 3; ++piece)
+          Simd::storeBlocks(out + done + 16 * size_t(piece), 48,
+                            Simd::shuffleInBlocks(v[0], mask(0, piece)) | Simd::shuffleInBlocks(v[1], mask(1, piece)) |
+                                Simd::shuffleInBlocks(v[2], mask(2, piece)));
+      }
     }
-  }
-  return done;
-}
-
-bool haveShuffles() {
-  static const bool have = cpuFeatures().ssse3;
-  return have;
+    return done;
+  });
 }
 
 // `count` pixels of three samples of `unit` (1 or 2) bytes into three plane
 // rows.
 void splitThree(const uint8_t* in, size_t count, int unit, uint8_t* const out[3]) {
   const size_t bytes = count * 3 * size_t(unit);
-  size_t done = 0;
-  if (haveShuffles()) done = unit == 1 ? splitThreeShuffled<1>(in, bytes, out) : splitThreeShuffled<2>(in, bytes, out);
+  const size_t done = unit == 1 ? splitThreeShuffled<1>(in, bytes, out) : splitThreeShuffled<2>(in, bytes, out);
   for (size_t at = done; at < bytes; at += size_t(unit)) {
     const size_t pixel = at / (3 * size_t(unit)), s = at / size_t(unit) % 3;
     std::memcpy(out[s] + pixel * size_t(unit), in + at, size_t(unit));
@@ -233,8 +252,7 @@ void splitThree(const uint8_t* in, size_t count, int unit, uint8_t* const out[3]
 
 void joinThree(const uint8_t* const in[3], size_t count, int unit, uint8_t* out) {
   const size_t bytes = count * 3 * size_t(unit);
-  size_t done = 0;
-  if (haveShuffles()) done = unit == 1 ? joinThreeShuffled<1>(in, bytes, out) : joinThreeShuffled<2>(in, bytes, out);
+  const size_t done = unit == 1 ? joinThreeShuffled<1>(in, bytes, out) : joinThreeShuffled<2>(in, bytes, out);
   for (size_t at = done; at < bytes; at += size_t(unit)) {
     const size_t pixel = at / (3 * size_t(unit)), s = at / size_t(unit) % 3;
     std::memcpy(out + at, in[s] + pixel * size_t(unit), size_t(unit));

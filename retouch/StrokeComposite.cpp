@@ -3,7 +3,6 @@
 #include "processing/blend/NormalBlend.h"
 #include "processing/blur/GaussianKernel.h"
 #include "processing/kernels/Kernels.h"
-#include "processing/kernels/LerpKernels.h"
 #include "processing/ipol/Ipol3.h"
 #include "processing/ipol/Ipol5.h"
 #include "processing/ops/AlphaBlend.h"
@@ -11,6 +10,7 @@
 #include "processing/ops/Multiply.h"
 #include "storage/ChannelCopy.h"
 #include "storage/LaneWidth.h"
+#include "storage/VectorLanes.h"
 #include "storage/PlaneDrivers.h"
 #include "storage/TileGrid.h"
 
@@ -178,21 +178,28 @@ void lerpColumns(bool lanes, int x0, int y0, int x1, int y1, uint8_t* d, const u
                                                                     m + offset);
 }
 
-// The n (below 16) bytes of v from byte s on, stored at d: overlapping
-// stores of fixed sizes, so no byte beside them is written.
-__attribute__((target("avx2"))) inline void storeBytes(uint8_t* d, __m128i v, int s, int n) {
-  alignas(16) uint8_t t[16];
-  _mm_store_si128(reinterpret_cast<__m128i*>(t), v);
+namespace Simd = Tavro::DataStorage::Simd;
+
+// The lerp groups' widest form: at 512 bits the lerp's own masked part
+// groups serve the colours one by one (lerpCoverageTiles).
+const Simd::LaneKernelOf<256> kLerpGroups("stroke composite: lerp groups");
+
+// The n (below the group's kCount) bytes of v from byte s on, stored at d:
+// overlapping stores of fixed sizes, so no byte beside them is written.
+template <class B>
+TAVRO_LANES inline void storeBytes(uint8_t* d, B v, int s, int n) {
+  constexpr int kCount = int(sizeof(B));
+  alignas(64) uint8_t t[kCount];
+  v.store(t);
   const uint8_t* p = t + s;
-  if (n >= 8) {
-    std::memcpy(d, p, 8);
-    std::memcpy(d + n - 8, p + n - 8, 8);
-  } else if (n >= 4) {
-    std::memcpy(d, p, 4);
-    std::memcpy(d + n - 4, p + n - 4, 4);
-  } else {
-    for (int i = 0; i < n; ++i) d[i] = p[i];
-  }
+#pragma GCC unroll 4
+  for (int size = kCount / 2; size >= 4; size /= 2)
+    if (n >= size) {
+      std::memcpy(d, p, size_t(size));
+      std::memcpy(d + n - size, p + n - size, size_t(size));
+      return;
+    }
+  for (int i = 0; i < n; ++i) d[i] = p[i];
 }
 
 // One colour's tile of the lerp: output, base and effect elements.
@@ -203,66 +210,101 @@ struct TileLerp {
 };
 
 // The lerp's words for 16 samples of one colour: a and b 16 bytes, pairLo
-// and pairHi the group's weights as pairs of bytes (255 - w, w) in words.
-// The samples less 128 are signed bytes, so one multiply-add of a pair gives
+// and pairHi the group's weights as pairs of bytes (255 - w, w) in words,
+// with the pair products of the kernel's width. The samples less 128 are
+// signed bytes, so one multiply-add of a pair gives
 // (255 - w) a + w b - 32640, which lies in -32640..32385 (no saturation);
 // with y = that sum + 32768 = (255 - w) a + w b + 128, the high word of
 // y * 257 is floor((y - 1) / 255), the element rule's
 // floor(((255 - w) a + w b + 127) / 255). Two multiplies per half instead
 // of three: on processors whose lanes have one multiplier pipe, those bound
 // the group.
-__attribute__((target("avx2"))) inline __m128i lerpPairs(__m128i a, __m128i b, __m128i pairLo, __m128i pairHi) {
-  const __m128i sign = _mm_set1_epi8(char(0x80));
-  const __m128i bias = _mm_set1_epi16(short(0x8000));
-  const __m128i scale = _mm_set1_epi16(257);
-  const __m128i sa = _mm_xor_si128(a, sign), sb = _mm_xor_si128(b, sign);
-  const __m128i lo = _mm_xor_si128(_mm_maddubs_epi16(pairLo, _mm_unpacklo_epi8(sa, sb)), bias);
-  const __m128i hi = _mm_xor_si128(_mm_maddubs_epi16(pairHi, _mm_unpackhi_epi8(sa, sb)), bias);
-  return _mm_packus_epi16(_mm_mulhi_epu16(lo, scale), _mm_mulhi_epu16(hi, scale));
+template <class Lanes>
+TAVRO_LANES inline Simd::Bytes<16> lerpPairs(Lanes lanes, Simd::Bytes<16> a, Simd::Bytes<16> b, Simd::Words<8> pairLo,
+                                             Simd::Words<8> pairHi) {
+  using B = Simd::Bytes<16>;
+  using W = Simd::Words<8>;
+  const B sign = B::splat(0x80);
+  const W bias = W::splat(0x8000), scale = W::splat(257);
+  const B sa = a ^ sign, sb = b ^ sign;
+  const W lo = Simd::mulAddPairs(lanes, Simd::asBytes(pairLo), Simd::zipLo(sa, sb)) ^ bias;
+  const W hi = Simd::mulAddPairs(lanes, Simd::asBytes(pairHi), Simd::zipHi(sa, sb)) ^ bias;
+  return Simd::packU8(Simd::mulhi(lo, scale), Simd::mulhi(hi, scale));
+}
+
+// The 8-bit weights of 16-bit coverage, floor((m + 127) / 257): saturating
+// add, multiply-high by 65281, shift by 8 (the saturation never changes the
+// result), as the lerp's own kernels form them.
+template <class W>
+TAVRO_LANES inline W narrowWeights(W raw) {
+  return Simd::shr<8>(Simd::mulhi(Simd::addSat(raw, W::splat(127)), W::splat(65281)));
 }
 
 // The columns [x0, x1) of the rows [y0, y1) of a tile, for every colour, in
 // the groups of 16 that tiles' rows fall into: a group's weights are formed
-// once from the coverage for all colours, and a group cut by the piece's
-// sides is formed whole from the operands (it stays in its tile row) and
-// stores the piece's bytes alone. lerpPairs gives the element rule's values.
-// kCount is the number of colours where it is known when compiled (RGB),
-// so that their pointers stay in registers; 0 takes count.
+// once from the coverage for all colours (in one vector of 16 words, or two
+// of 8), and a group cut by the piece's sides is formed whole from the
+// operands (it stays in its tile row) and stores the piece's bytes alone.
+// lerpPairs gives the element rule's values. kCount is the number of
+// colours where it is known when compiled (RGB), so that their pointers
+// stay in registers; 0 takes count.
 template <size_t kCount>
-__attribute__((target("avx2"))) void lerpGroupsOf(const TileLerp* colours, size_t count, const uint16_t* m, int x0,
-                                                  int y0, int x1, int y1) {
+void lerpGroupsOf(const TileLerp* colourTiles, size_t colourCount, const uint16_t* weights, int left, int top,
+                  int right, int bottom) {
   using Tavro::DataStorage::TileGrid::kTileSize;
-  namespace Detail = Tavro::DataStorage::Simd::Detail;
-  constexpr int kStep = 16;
-  const int g0 = x0 / kStep * kStep;
-  const __m256i full = _mm256_set1_epi16(255);
-  TileLerp local[kCount ? kCount : 1] = {};
-  for (size_t i = 0; i < kCount; ++i) local[i] = colours[i];
-  for (int y = y0; y < y1; ++y) {
-    const size_t row = size_t(y) * size_t(kTileSize);
-    for (int g = g0; g < x1; g += kStep) {
-      const size_t o = row + size_t(g);
-      const __m256i w = Detail::narrowWeights256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + o)));
-      const int s = std::max(x0 - g, 0), n = std::min(x1 - g, kStep) - s;
-      // Weights of 0 give the base and of 255 the effect exactly, for every
-      // pair of samples: such a group (outside a stroke's reach, or where
-      // its coverage is full) copies.
-      const bool none = _mm256_testz_si256(w, w), all = _mm256_testc_si256(w, full);
-      // (255 - w) + 256 w: the pair of weights in one word.
-      const __m256i pair = _mm256_sub_epi16(_mm256_add_epi16(_mm256_slli_epi16(w, 8), full), w);
-      const __m128i pairLo = _mm256_castsi256_si128(pair), pairHi = _mm256_extracti128_si256(pair, 1);
-      for (size_t i = 0; i < (kCount ? kCount : count); ++i) {
-        const TileLerp c = kCount ? local[i] : colours[i];
-        const __m128i pa = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.a + o));
-        const __m128i pb = _mm_loadu_si128(reinterpret_cast<const __m128i*>(c.b + o));
-        const __m128i r = none ? pa : all ? pb : lerpPairs(pa, pb, pairLo, pairHi);
-        if (n == kStep)
-          _mm_storeu_si128(reinterpret_cast<__m128i*>(c.d + o), r);
-        else
-          storeBytes(c.d + o + size_t(s), r, s, n);
+  Simd::runLanes(kLerpGroups, [&](auto lanes) TAVRO_LANES {
+    using W = typename decltype(lanes)::W;
+    using B = Simd::Bytes<16>;
+    constexpr int kStep = 16, kWords = 2 * lanes.kCount, kVectors = kStep / kWords;
+    // Locals the byte stores cannot touch, so they stay in registers (the
+    // captures are the caller's, and a byte store may alias anything).
+    const int x0 = left, y0 = top, x1 = right, y1 = bottom;
+    const uint16_t* const m = weights;
+    const size_t count = colourCount;
+    const TileLerp* const colours = colourTiles;
+    const int g0 = x0 / kStep * kStep;
+    const W full = W::splat(255);
+    TileLerp local[kCount ? kCount : 1] = {};
+    if constexpr (kCount > 0)
+      for (size_t i = 0; i < kCount; ++i) local[i] = colours[i];
+    for (int y = y0; y < y1; ++y) {
+      const size_t row = size_t(y) * size_t(kTileSize);
+      for (int g = g0; g < x1; g += kStep) {
+        const size_t o = row + size_t(g);
+        W w[kVectors];
+        for (int v = 0; v < kVectors; ++v) w[v] = narrowWeights(W::load(m + o + size_t(v * kWords)));
+        const int s = std::max(x0 - g, 0), n = std::min(x1 - g, kStep) - s;
+        // Weights of 0 give the base and of 255 the effect exactly, for
+        // every pair of samples: such a group (outside a stroke's reach, or
+        // where its coverage is full) copies.
+        W any = w[0], every = w[0];
+        for (int v = 1; v < kVectors; ++v) any = any | w[v], every = every & w[v];
+        const bool none = Simd::noneSet(any), all = Simd::allSet(every, full);
+        // (255 - w) + 256 w: the pair of weights in one word.
+        Simd::Words<8> pairs[2];
+        for (int v = 0; v < kVectors; ++v) {
+          const W pair = Simd::shl<8>(w[v]) + full - w[v];
+          if constexpr (kVectors == 2)
+            pairs[v] = pair;
+          else
+            Simd::halves(pair, pairs[0], pairs[1]);
+        }
+        // Unrolled where the count is known, so the pointers stay in
+        // registers.
+#pragma GCC unroll 4
+        for (size_t i = 0; i < (kCount ? kCount : count); ++i) {
+          const TileLerp c = kCount ? local[i] : colours[i];
+          const B pa = B::load(c.a + o), pb = B::load(c.b + o);
+          const B r = none ? pa : all ? pb : lerpPairs(lanes, pa, pb, pairs[0], pairs[1]);
+          if (n == kStep)
+            r.store(c.d + o);
+          else
+            storeBytes(c.d + o + size_t(s), r, s, n);
+        }
       }
     }
-  }
+    return 0;
+  });
 }
 
 void lerpGroups(const TileLerp* colours, size_t count, const uint16_t* m, int x0, int y0, int x1, int y1) {
@@ -301,13 +343,13 @@ bool takeUniformOperand(const std::vector<ColourLerp>& colours, const DataChanne
 // or shares it (none and full take what the driver would take directly).
 // What the driver gives elsewhere: at full opacity a coverage
 // tile of varying values lerps the piece by the same kernel, by groups of
-// all colours at once where the lanes have 256 bits, or by the element rule
+// all colours at once where the lanes have 128 or 256 bits, or by the element rule
 // in the strips the kernel leaves to it.
 void lerpCoverageTiles(const std::vector<ColourLerp>& colours, const DataChannel& coverage, float opacity,
                        const Rect& rect) {
   constexpr int kStep = 16;
-  const bool anyWidth = Tavro::DataStorage::Simd::laneBits() >= 512;
-  const bool groups = !anyWidth && Tavro::DataStorage::Simd::wideLanes();
+  const bool anyWidth = Simd::laneBits() >= 512;
+  const bool groups = !anyWidth && Simd::laneBits() >= 128;
   // Every colour's cursors, moved from tile to tile.
   std::vector<DataChannel::TileReadOnly> as, bs;
   std::vector<DataChannel::TileReadWrite> ds;

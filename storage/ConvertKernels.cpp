@@ -2,8 +2,6 @@
 #include "storage/Simd.h"
 #include "storage/SimdLanes.h"
 
-#include <emmintrin.h>
-
 #include <cstdint>
 
 namespace Tavro::DataStorage::Simd {
@@ -26,7 +24,7 @@ int convertRun(int count, void* dst, const void* src) {
     for (int i = 0; i < n; i += 16)
       Lanes::store<To>(d + i, Lanes::convert<To, From>(Lanes::load<From>(s + i, Lanes::Access::Aligned)),
                        Lanes::Access::Stream);
-    _mm_sfence();
+    Lanes::finishStreams();
   } else {
     for (int i = 0; i < n; i += 16)
       Lanes::store<To>(d + i, Lanes::convert<To, From>(Lanes::load<From>(s + i, Lanes::Access::Unaligned)),

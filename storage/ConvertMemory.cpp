@@ -1,6 +1,7 @@
 #include "storage/ConvertMemory.h"
 
 #include "storage/ChannelTraits.h"
+#include "storage/LaneWidth.h"
 #include "storage/Simd.h"
 #include "storage/StorageLog.h"
 
@@ -104,7 +105,7 @@ void convertRun(uint8_t* dst, const uint8_t* src, int32_t count) {
   int32_t i = 0;
   constexpr Kernel kernel = kernelOf<D, S>();
   if constexpr (kernel != nullptr) {
-    if (Simd::cpuLevel() >= 1) i = kernel(count, dst, src);
+    if (Simd::laneBits() >= 128) i = kernel(count, dst, src);
   }
   for (; i < count; ++i)
     storeElement<D>(dst + size_t(i) * sizeof(D), Rule<D, S>::apply(loadElement<S>(src + size_t(i) * sizeof(S))));

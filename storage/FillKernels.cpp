@@ -1,6 +1,6 @@
 #include "storage/FillKernels.h"
 
-#include <emmintrin.h>
+#include "storage/VectorLanes.h"
 
 #include <cstring>
 
@@ -16,12 +16,12 @@ void fillWords(uint8_t* dst, const void* value, uint32_t count) {
   std::memcpy(&v, value, sizeof v);
   alignas(16) E lanes[16 / sizeof(E)];
   for (auto& l : lanes) l = v;
-  const __m128i pattern = _mm_load_si128(reinterpret_cast<const __m128i*>(lanes));
+  const auto pattern = Simd::Bytes<16>::load(reinterpret_cast<const uint8_t*>(lanes));
   constexpr uint32_t perStep = 32 / sizeof(E);
   uint32_t i = 0;
   for (; count - i >= perStep; i += perStep) {
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * sizeof(E)), pattern);
-    _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i * sizeof(E) + 16), pattern);
+    pattern.store(dst + i * sizeof(E));
+    pattern.store(dst + i * sizeof(E) + 16);
   }
   for (; i < count; ++i) std::memcpy(dst + i * sizeof(E), &v, sizeof v);
 }

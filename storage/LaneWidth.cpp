@@ -30,9 +30,13 @@ Kernels& kernels() {
 }  // namespace
 
 namespace Detail {
-// Zero until this unit is initialised: a kernel run before then takes its
-// scalar or 128-bit form, which gives the same results.
-std::atomic<int> g_laneBits{processorLaneBits()};
+std::atomic<int> g_laneBits{-1};
+
+int firstLaneBits() {
+  int unset = -1;
+  g_laneBits.compare_exchange_strong(unset, offeredLaneBits(), std::memory_order_relaxed);
+  return g_laneBits.load(std::memory_order_relaxed);
+}
 }  // namespace Detail
 
 int offeredLaneBits() {

@@ -1,6 +1,8 @@
 #pragma once
 // Which lane width the vector kernels may take: their 512-bit, 256-bit or
-// 128-bit forms, or their scalar forms. Every form computes each lane with
+// 128-bit forms (SSE2, which every x86-64 processor has), or their scalar
+// forms. This is the one switch: the kernels gated on SSE2 alone ask it
+// too. Every form computes each lane with
 // the same single-precision operations in the same order, so the choice
 // changes the speed, never a result. The processor is asked once
 // (core/CpuFeatures.h); tests may hold the kernels to narrower forms to try
@@ -13,14 +15,19 @@
 namespace Tavro::DataStorage::Simd {
 
 namespace Detail {
+// -1 until first asked, so a kernel run while the program's statics are
+// being set up finds the processor's width too.
 extern std::atomic<int> g_laneBits;
+int firstLaneBits();
 }  // namespace Detail
 
 // The widest lanes the kernels may use now: 512, 256 or 128 bits, or 0,
 // where the kernels that have a scalar form take it (the others their
-// 128-bit form).
+// 128-bit form) and the callers that gate a kernel on SSE2 take their own
+// loops.
 inline int laneBits() {
-  return Detail::g_laneBits.load(std::memory_order_relaxed);
+  const int bits = Detail::g_laneBits.load(std::memory_order_relaxed);
+  return bits >= 0 ? bits : Detail::firstLaneBits();
 }
 // laneBits() of at least 256.
 inline bool wideLanes() {

@@ -1,6 +1,7 @@
 #pragma once
-// The processor gate and the SSE2 kernels that convert runs of samples
-// between the 8-bit, 16-bit and single-float channel types.
+// The SSE2 kernels that convert runs of samples between the 8-bit, 16-bit
+// and single-float channel types; the caller takes them where laneBits()
+// is at least 128.
 //
 // Each kernel converts the first (count / 16) * 16 samples and returns that
 // number; the caller converts the rest with the scalar rules of
@@ -16,9 +17,6 @@
 #include <cstdint>
 
 namespace Tavro::DataStorage::Simd {
-
-// 1 when the processor has SSE2 (every x86-64 processor), else 0.
-int cpuLevel();
 
 int convertU16ToU8(int count, void* dst, const void* src);
 int convertFloatToU8(int count, void* dst, const void* src);

@@ -2,7 +2,10 @@
 // SSE2 forms of the sample conversions, sixteen samples at a time: loading a
 // step of any channel type, converting it between types, and storing it.
 // One implementation serves the storage's run conversions and the pixel
-// kernels, so the two convert every sample alike.
+// kernels, so the two convert every sample alike. The steps are the 128-bit
+// lanes of storage/VectorLanes.h held as raw vectors; their arithmetic is
+// that header's, what is here is the steps' shapes and how they reach
+// memory (aligned and streaming forms).
 //
 // A step of 16 samples is held as
 //   Lanes<-1>: one vector of 16 bytes,
@@ -14,6 +17,7 @@
 #include <cstdint>
 
 #include "storage/ChannelTraits.h"
+#include "storage/VectorLanes.h"
 
 namespace Tavro::DataStorage::Simd::Lanes {
 
@@ -59,6 +63,12 @@ inline void storeI(void* p, __m128i v, Access a) {
     _mm_storeu_si128(q, v);
 }
 
+// Orders the streaming stores before the stores after it: a run that ends
+// in them calls it before the run is handed on.
+inline void finishStreams() {
+  _mm_sfence();
+}
+
 inline void storeF(float* p, __m128 v, Access a) {
   if (a == Access::Stream)
     _mm_stream_ps(p, v);
@@ -100,9 +110,7 @@ inline void store(Element<T>* p, const Step<T>& s, Access a) {
 // SSE2 packs only with signed saturation, so the values are moved into the
 // signed range and back.
 inline __m128i packU32ToU16(__m128i lo, __m128i hi) {
-  const __m128i bias = _mm_set1_epi32(32768);
-  const __m128i flip = _mm_set1_epi16(static_cast<short>(0x8000));
-  return _mm_xor_si128(_mm_packs_epi32(_mm_sub_epi32(lo, bias), _mm_sub_epi32(hi, bias)), flip);
+  return packU16(Ints<4>{lo}, Ints<4>{hi}).v;
 }
 
 // Float values already on the scale of the integer type T, rounded half to
@@ -110,14 +118,15 @@ inline __m128i packU32ToU16(__m128i lo, __m128i hi) {
 // (max takes its second operand when either is NaN).
 template <int T>
 inline Step<T> packScaled(const Step<kTypeF32>& v) {
-  const __m128 zero = _mm_setzero_ps();
-  const __m128 full = _mm_set1_ps(ChannelTraits<T>::kFullF);
+  const Floats<4> zero = Floats<4>::zero(), full = Floats<4>::splat(ChannelTraits<T>::kFullF);
   __m128i n[4];
+  // The lanes' max and min keep their first operand where the other is
+  // NaN: max(0, v) is 0 for a NaN v.
 #pragma GCC unroll 4
-  for (int g = 0; g < 4; ++g) n[g] = _mm_cvtps_epi32(_mm_min_ps(_mm_max_ps(v.f[g], zero), full));
+  for (int g = 0; g < 4; ++g) n[g] = toIntsRounded(min(full, max(zero, Floats<4>{v.f[g]}))).v;
   Step<T> s;
   if constexpr (T == kTypeU8) {
-    s.b = _mm_packus_epi16(_mm_packs_epi32(n[0], n[1]), _mm_packs_epi32(n[2], n[3]));
+    s.b = packU8(packS16(Ints<4>{n[0]}, Ints<4>{n[1]}), packS16(Ints<4>{n[2]}, Ints<4>{n[3]})).v;
   } else {
     s.w[0] = packU32ToU16(n[0], n[1]);
     s.w[1] = packU32ToU16(n[2], n[3]);
@@ -128,8 +137,8 @@ inline Step<T> packScaled(const Step<kTypeF32>& v) {
 // floor((x + 127) / 257) per word: saturating add, multiply-high by 65281,
 // shift by 8 (the saturation never changes the result).
 inline __m128i narrowWords(__m128i w) {
-  const __m128i r = _mm_adds_epu16(w, _mm_set1_epi16(127));
-  return _mm_srli_epi16(_mm_mulhi_epu16(r, _mm_set1_epi16(static_cast<short>(65281))), 8);
+  using W = Words<8>;
+  return shr<8>(mulhi(addSat(W{w}, W::splat(127)), W::splat(65281))).v;
 }
 
 // One step from type From to type To: 8 to 16 bits x * 257, 16 to 8 bits

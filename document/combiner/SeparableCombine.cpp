@@ -12,7 +12,7 @@
 #include "processing/ops/ChannelDrivers.h"
 #include "processing/ops/OperationSupport.h"
 #include "storage/PlaneDrivers.h"
-#include "storage/Simd.h"
+#include "storage/LaneWidth.h"
 #include "storage/TileGrid.h"
 
 #include <type_traits>
@@ -75,7 +75,7 @@ public:
         m_sourceOffset(sourceOffset),
         m_alphaOffset(alphaOffset) {
     auto tileAligned = [](const Point& p) { return TileGrid::inTile(p.x) == 0 && TileGrid::inTile(p.y) == 0; };
-    if (!enabled || Simd::cpuLevel() <= 0 || !tileAligned(sourceOffset) || !tileAligned(alphaOffset)) return;
+    if (!enabled || Simd::laneBits() < 128 || !tileAligned(sourceOffset) || !tileAligned(alphaOffset)) return;
     if (backdropAlpha->type() != kTypeU8 || sourceAlpha->type() != kTypeU8) return;
     // The colours' working opacity decides between mode 2 (full) and mode 0;
     // the alpha's opacity is the one as set, limited to 0..1. Only where

@@ -10,7 +10,7 @@
 // (suffix Rows) with the step, always 16, inserted after the extent.
 //
 // Simd::   the kernels the operations call (SSE2; the callers gate on
-//          cpuLevel() > 0).
+//          laneBits() >= 128).
 // Simd::Reference::  the same semantics one sample at a time, in plain C++.
 //          It defines the results: the SSE2 kernels must match it bit for
 //          bit, and it serves where no vector unit may be used.

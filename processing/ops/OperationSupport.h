@@ -11,7 +11,7 @@
 #include <type_traits>
 
 #include "processing/ChannelTraits.h"
-#include "storage/Simd.h"
+#include "storage/LaneWidth.h"
 
 namespace Tavro::DataStorage {
 class BaseDataProcessing;
@@ -74,10 +74,10 @@ inline Sample<T> workingOpacity(float v) {
 }
 
 // A process call takes its vector kernel exactly when the width is at least
-// 2, the processor has SSE2 and the width is a multiple of 16, tested in
-// that order. Whole-tile-row runs (64 * height) always qualify.
+// 2, the lanes reach 128 bits (SSE2; a cap of 0 takes the loops) and the
+// width is a multiple of 16, tested in that order. Whole-tile-row runs (64 * height) always qualify.
 inline bool kernelGate(const std::int32_t* extent) {
-  return extent[0] >= 2 && Simd::cpuLevel() > 0 && (extent[0] & 15) == 0;
+  return extent[0] >= 2 && Simd::laneBits() >= 128 && (extent[0] & 15) == 0;
 }
 
 // f(i) for every element of a piece of extent[0] by extent[1] elements,

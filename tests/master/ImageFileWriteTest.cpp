@@ -7,6 +7,7 @@
 #include "master/PngFile.h"
 #include "master/TiffFile.h"
 #include "tests/master/EngineDriver.h"
+#include "storage/LaneWidth.h"
 #include "tests/master/HostImages.h"
 #include "tests/support/TestSupport.h"
 
@@ -287,5 +288,51 @@ TEST(ImageFileWrite, WritersGivenALongerFileLeaveOnlyTheImage) {
     OutputFile over(dir.file("over"), OutputFile::Place::InPlace);
     c.write(img, over);
     EXPECT_EQ(fileText(dir.file("over")), freshBytes);
+  }
+}
+
+// RGB TIFF rows of 8 and 16 bits split into planes and joined back under
+// every lane cap: the same file, the same samples read back, and the width
+// that ran in the shuffles' record (their 128-bit form leaves the rows to
+// the byte loops).
+TEST(TiffWrite, ThreeSampleRowsAreTheSameUnderEveryLaneCap) {
+  namespace Simd = Tavro::DataStorage::Simd;
+  struct Restore {
+    ~Restore() { Simd::limitLaneBits(512); }
+  } restore;
+  const Simd::LaneKernel* kernel = nullptr;
+  for (const Simd::LaneKernel* k : Simd::laneKernels())
+    if (std::string(k->name()) == "tiff: three samples a pixel") kernel = k;
+  ASSERT_NE(kernel, nullptr);
+  const auto bytesOf = [](const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  };
+  for (int bytes : {1, 2}) {
+    // Rows of 101 pixels: whole steps at every width and a tail.
+    HostImage image = blankHostImage(HostRGB, bytes, false, 101, 3);
+    fillHostSamples(image,
+                    [](uint8_t code, int x, int y, int b) { return uint8_t(code * 37 + x * 5 + y * 11 + b * 3); });
+    std::string reference;
+    for (int cap : {0, 128, 256, 512}) {
+      SCOPED_TRACE(testing::Message() << bytes * 8 << "-bit, lanes capped at " << cap);
+      Simd::limitLaneBits(cap);
+      TempDir dir;
+      kernel->forget();
+      ASSERT_EQ(writeImageFile(image, dir.file("out.tif")), "");
+      EXPECT_EQ(kernel->lastRun(), std::max(128, std::min(cap, Simd::offeredLaneBits())));
+      kernel->forget();
+      const HostImage back = readImageFile(dir.file("out.tif"));
+      EXPECT_EQ(kernel->lastRun(), std::max(128, std::min(cap, Simd::offeredLaneBits())));
+      ASSERT_EQ(back.describe(), image.describe());
+      for (uint8_t code : image.channels())
+        for (int y = 0; y < image.height; ++y)
+          EXPECT_EQ(std::memcmp(back.row(code, y), image.row(code, y), image.rowBytes()), 0) << int(code) << " " << y;
+      const std::string file = bytesOf(dir.file("out.tif"));
+      if (reference.empty())
+        reference = file;
+      else
+        EXPECT_TRUE(file == reference) << "the file differs from the byte loops'";
+    }
   }
 }

@@ -11,6 +11,7 @@
 #include "master/PngFile.h"
 #include "tests/master/HostImages.h"
 #include "tests/master/PngBytes.h"
+#include "storage/LaneWidth.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -25,6 +26,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <random>
@@ -253,6 +255,47 @@ TEST(PngWrite, PiecesJoinIntoOneStreamThatLibpngReadsBackExactly) {
       EXPECT_EQ(d.depth, kind.bytes * 8);
       EXPECT_TRUE(d.rows == pngRowsOf(image));
     }
+}
+
+// The row filters under every lane cap: the same filter choices and bytes
+// as their scalar form (a cap of 0), whose rules are the format's, and the
+// width that ran in the kernel's record.
+TEST(PngWrite, RowFiltersWriteTheSameBytesUnderEveryLaneCap) {
+  namespace Simd = Tavro::DataStorage::Simd;
+  struct Restore {
+    ~Restore() { Simd::limitLaneBits(512); }
+  } restore;
+  const Simd::LaneKernel* kernel = nullptr;
+  for (const Simd::LaneKernel* k : Simd::laneKernels())
+    if (std::string(k->name()) == "png: row filters") kernel = k;
+  ASSERT_NE(kernel, nullptr);
+  // 8- and 16-bit rows, with and without alpha, of widths that leave a tail.
+  const HostImage images[] = {patternImage(HostRGB, 1, true, 203, 9, 3), patternImage(HostRGB, 2, false, 77, 6, 4),
+                              patternImage(HostGrey, 1, false, 45, 7, 5)};
+  for (const HostImage& image : images) {
+    std::string reference;
+    for (int cap : {0, 128, 256, 512}) {
+      SCOPED_TRACE(testing::Message() << image.describe() << ", lanes capped at " << cap);
+      Simd::limitLaneBits(cap);
+      kernel->forget();
+      TempDir dir;
+      {
+        OutputFile out(dir.file("out.png"));
+        EXPECT_EQ(writePng(image, out, PngWriteSettings()), "");
+        out.commit();
+      }
+      EXPECT_EQ(kernel->lastRun(), std::min({cap, 128, Simd::offeredLaneBits()}));
+      const std::string bytes = fileBytes(dir.file("out.png"));
+      if (cap == 0) {
+        reference = bytes;
+        const Decoded d = decodeWithLibpng(dir.file("out.png"));
+        ASSERT_TRUE(d.ok);
+        EXPECT_TRUE(d.rows == pngRowsOf(image));
+      } else {
+        EXPECT_TRUE(bytes == reference) << "the file differs from the scalar filters'";
+      }
+    }
+  }
 }
 
 // The launcher's own read of what it wrote, through the toolkit's decoder,

@@ -5,6 +5,7 @@
 #include "processing/ChannelTraits.h"
 #include "processing/ops/OperationSupport.h"
 #include "storage/BaseDataProcessing.h"
+#include "storage/LaneWidth.h"
 
 using namespace Tavro::DataStorage;
 namespace C = Tavro::DataStorage::Channel;
@@ -39,8 +40,7 @@ TEST(Contract, BaseDefaults) {
 }
 
 TEST(Contract, KernelGateWidths) {
-  ASSERT_GT(Simd::cpuLevel(), 0);
-  EXPECT_EQ(Simd::cpuLevel(), Simd::cpuLevel());
+  ASSERT_GE(Simd::laneBits(), 128);
   struct Case {
     int w, h;
     bool kernel;
@@ -50,6 +50,15 @@ TEST(Contract, KernelGateWidths) {
     const int e[2] = {c.w, c.h};
     EXPECT_EQ(Ops::kernelGate(e), c.kernel) << c.w;
   }
+  // A lane cap of 0 closes the gate: the loops run.
+  struct Restore {
+    ~Restore() { Simd::limitLaneBits(512); }
+  } restore;
+  Simd::limitLaneBits(0);
+  const int whole[2] = {64, 64};
+  EXPECT_FALSE(Ops::kernelGate(whole));
+  Simd::limitLaneBits(128);
+  EXPECT_TRUE(Ops::kernelGate(whole));
 }
 
 TEST(Contract, OpacityForms) {

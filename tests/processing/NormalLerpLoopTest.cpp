@@ -112,7 +112,7 @@ struct KernelAndLoop {
 
 template <Mode kMode>
 void everyMember() {
-  ASSERT_GT(Simd::cpuLevel(), 0) << "the kernels need SSE2";
+  ASSERT_GE(Simd::laneBits(), 128) << "the kernels need SSE2";
   const std::pair<int, float> opacities[] = {{77, 0.3f}, {200, 0.77f}, {1, 0.01f}};
   for (const auto& [o8, of] : opacities) {
     KernelAndLoop<kMode> check;

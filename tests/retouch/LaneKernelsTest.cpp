@@ -13,6 +13,7 @@
 #include "retouch/NoiseField.h"
 #include "retouch/PlaneBlur.h"
 #include "retouch/SkinSmoothing.h"
+#include "retouch/StrokeComposite.h"
 #include "retouch/StrokeContext.h"
 #include "retouch/StrokeDabs.h"
 #include "retouch/ToneMask.h"
@@ -134,6 +135,22 @@ std::vector<uint8_t> runStages() {
                      0.4f, i % 3 == 2 ? 0.6f : 1.0f);
   appendBytes<uint16_t>(out, coverage);
 
+  // The stroke's history composite of 8-bit RGB through that coverage,
+  // cut across tiles and groups.
+  PixelPlane strokeOut(back);
+  StrokeContext composite;
+  composite.base = &back;
+  composite.effect = &smoothed;
+  composite.output = &strokeOut;
+  composite.coverage = &coverage;
+  composite.imageRect = whole;
+  StrokeParams history;
+  history[kKeyTool] = int(kToolHistory);
+  history[kKeyOpacity] = 1.0f;
+  composite.params[1] = history;
+  composeStrokeRegion(composite, 1, Rect(5, 3, kWidth - 9, kHeight - 1));
+  for (int id = 2; id <= 4; ++id) appendBytes<uint8_t>(out, *strokeOut.channel(id));
+
   // The Normal compositing of a layer's 8-bit pixels, with and without
   // opacity.
   std::vector<uint8_t> layer(5 * 4096);
@@ -168,9 +185,14 @@ std::vector<uint8_t> runStages() {
 }
 
 // What a kernel's record shows after a run under the cap: 0 only where the
-// kernel has a scalar form.
+// kernel has a scalar form. The stroke's lerp groups give way to the lerp's
+// own masked kernel where the lanes reach 512 bits, and to the element loop
+// under a cap of 0.
 bool ranAsAllowed(const Simd::LaneKernel& k, int cap) {
   const int allowed = std::min({cap, k.widest(), Simd::offeredLaneBits()});
+  if (std::strcmp(k.name(), "stroke composite: lerp groups") == 0 &&
+      (cap == 0 || std::min(cap, Simd::offeredLaneBits()) >= 512))
+    return k.lastRun() == -1;
   if (cap == 0) return k.lastRun() == 0 || k.lastRun() == 128;
   return k.lastRun() == allowed;
 }

@@ -1,5 +1,6 @@
 #include "storage/ChannelTraits.h"
 #include "storage/ConvertMemory.h"
+#include "storage/LaneWidth.h"
 #include "storage/Simd.h"
 
 #include <gtest/gtest.h>
@@ -71,8 +72,22 @@ struct LogCapture {
 
 }  // namespace
 
-TEST(CpuLevel, ReportsSse2OnX8664) {
-  EXPECT_EQ(Simd::cpuLevel(), 1);
+TEST(ConvertMemory, TheLaneCapReachesTheKernels) {
+  // Every x86-64 processor has the 128-bit lanes (SSE2).
+  ASSERT_GE(Simd::offeredLaneBits(), 128);
+  struct Restore {
+    ~Restore() { Simd::limitLaneBits(512); }
+  } restore;
+  // An exact tie tells the paths apart: the kernels round it to even, the
+  // scalar rule up.
+  const float tie = 2.5f / 255.0f;
+  const std::vector<float> in(16, tie);
+  for (int bits : {0, 128, 256, 512}) {
+    Simd::limitLaneBits(bits);
+    std::vector<uint8_t> out(16, 0xEE);
+    ASSERT_TRUE(convertMemory(out.data(), in.data(), kTypeU8, kTypeF32, 16));
+    EXPECT_EQ(out, std::vector<uint8_t>(16, bits == 0 ? 3 : 2)) << bits;
+  }
 }
 
 TEST(ConvertConstants, ScaleBitsAreTheNearestSingles) {
