@@ -10,12 +10,11 @@
 #include <cstdint>
 #include <type_traits>
 
+#include "processing/kernels/GroupLanes.h"
 #include "processing/kernels/SimdLanes.h"
 #include "storage/TileGrid.h"
 
 namespace Tavro::DataStorage::Simd::Detail {
-
-constexpr int kGroup = 16;
 
 // sample(j) computes sample j of the current row; advance() moves every
 // pointer one tile row on.
@@ -41,6 +40,31 @@ inline void walkRows(const int* extent, int step, Sample&& sample, Advance&& adv
 template <class... P>
 inline void nextTileRow(P*&... ptrs) {
   ((ptrs += TileGrid::kTileSize), ...);
+}
+
+// The vector row walk, in a width's body: the same rows and groups as
+// walkRows. group(i, pointers...) computes samples i to i + 15 of the
+// current row; tail(j, pointers...) computes one sample of a row whose
+// width is not a multiple of 16, which the callers never pass but which
+// must not run past the row either. The operand pointers travel by value so
+// that the vector stores, which may alias anything, do not force them back
+// to memory.
+template <class Group, class Tail, class... P>
+TAVRO_LANES inline void groupRows(const int* extent, int step, Group& group, Tail& tail, P*... ptrs) {
+  const int height = extent[1];
+  if (height <= 0) return;
+  const std::int64_t stride = step > 0 ? step : kGroup;
+  for (int y = 0; y < height; ++y) {
+    const std::int64_t width = extent[0];
+    for (std::int64_t i = 0; i < width; i += stride) {
+      if (i + kGroup <= width) {
+        group(i, ptrs...);
+      } else {
+        for (std::int64_t j = i; j < width; ++j) tail(j, ptrs...);
+      }
+    }
+    ((ptrs += TileGrid::kTileSize), ...);
+  }
 }
 
 template <Lanes::Access A>

@@ -1,32 +1,54 @@
-// The compositing kernels in both of their vector forms (SSE2, and 256-bit
-// lanes where the processor has them): both are held to the test-side model
-// on random tiles, and the all-8-bit groups that the kernels copy instead of
-// computing are run through every byte combination they cover.
+// The pixel kernels of processing/ under every lane cap (the scalar floor,
+// 128, 256 and 512 bits, each held to what the processor offers): every
+// kernel's record shows the width that ran, and its results are the
+// test-side models' sample for sample. The compositing kernels' all-8-bit
+// groups that they copy instead of computing are run through every byte
+// combination they cover.
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 #include "storage/LaneWidth.h"
+#include "tests/processing/ArithmeticTestSupport.h"
+#include "tests/processing/CombinerTestSupport.h"
 #include "tests/processing/CompositeModelSweep.h"
 
-namespace wide_lanes_test {
+namespace kernel_lanes_test {
 
 using namespace Tavro::DataStorage;
 using namespace Tavro::KernelTest;
 namespace CM = Tavro::CompositeModel;
 
-// Runs a case with the wide forms allowed or not, and leaves them allowed.
-class LaneForms : public ::testing::TestWithParam<bool> {
+// Runs a case under a lane cap, and lifts it afterwards.
+class LaneCaps : public ::testing::TestWithParam<int> {
 protected:
-  void SetUp() override { Simd::allowWideLanes(GetParam()); }
-  void TearDown() override { Simd::allowWideLanes(true); }
+  void SetUp() override {
+    Simd::limitLaneBits(GetParam());
+    for (const Simd::LaneKernel* k : Simd::laneKernels()) k->forget();
+  }
+  void TearDown() override { Simd::limitLaneBits(512); }
+
+  // The kernel named name ran at the width the cap, its widest form and the
+  // processor allow; the kernels of processing/ have no scalar form, so a
+  // cap of 0 runs their 128-bit form.
+  void expectRan(const char* name) const {
+    const Simd::LaneKernel* found = nullptr;
+    for (const Simd::LaneKernel* k : Simd::laneKernels())
+      if (std::strcmp(k->name(), name) == 0) found = k;
+    ASSERT_NE(found, nullptr) << name << " is not linked in";
+    const int want = std::min({std::max(GetParam(), 128), found->widest(), Simd::offeredLaneBits()});
+    EXPECT_EQ(found->lastRun(), want) << name;
+  }
 };
 
-std::string formName(const ::testing::TestParamInfo<bool>& info) {
-  return info.param ? "Wide" : "Sse2";
+std::string capName(const ::testing::TestParamInfo<int>& info) {
+  return "Cap" + std::to_string(info.param);
 }
 
 struct MaskWeight {
@@ -48,7 +70,7 @@ struct UniformWeight {
   }
 };
 
-TEST_P(LaneForms, EveryCompositingMemberAgreesWithTheModel) {
+TEST_P(LaneCaps, EveryCompositingMemberAgreesWithTheModel) {
   {
     CM::ModelSweep<BlendMaskedFamily, MaskWeight> sweep;
     forEachMember(sweep);
@@ -63,6 +85,9 @@ TEST_P(LaneForms, EveryCompositingMemberAgreesWithTheModel) {
     sweep.params.k = k;
     forEachMember(sweep);
   }
+  expectRan("pixel kernels: blendMasked");
+  expectRan("pixel kernels: blendMaskedOpacity");
+  expectRan("pixel kernels: blendUniform");
 }
 
 // Every pair of two 8-bit operands, with the other two fixed by the case or
@@ -123,7 +148,7 @@ void expectSamples(const Pairs& p, float opacity, bool withOpacity, bool copies,
   }
 }
 
-TEST_P(LaneForms, TransparentSourceRunsGiveTheBackdropForEveryBytePair) {
+TEST_P(LaneCaps, TransparentSourceRunsGiveTheBackdropForEveryBytePair) {
   Pairs p = everyPair(Free::X1A1, 0, 0);
   runTiles(p, [](auto... a) { Simd::blendMasked<-1, -1, -1, -1>(a...); });
   expectSamples(p, 1.0f, false, true, "full opacity");
@@ -136,13 +161,13 @@ TEST_P(LaneForms, TransparentSourceRunsGiveTheBackdropForEveryBytePair) {
   }
 }
 
-TEST_P(LaneForms, OpaqueSourceRunsGiveTheSourceForEveryBytePair) {
+TEST_P(LaneCaps, OpaqueSourceRunsGiveTheSourceForEveryBytePair) {
   Pairs p = everyPair(Free::A1X2, 0, 255);
   runTiles(p, [](auto... a) { Simd::blendMasked<-1, -1, -1, -1>(a...); });
   expectSamples(p, 1.0f, false, true, "full opacity");
 }
 
-TEST_P(LaneForms, TransparentBackdropRunsGiveTheSourceForEveryBytePair) {
+TEST_P(LaneCaps, TransparentBackdropRunsGiveTheSourceForEveryBytePair) {
   Pairs p = everyPair(Free::X2A2, 0, 0);
   runTiles(p, [](auto... a) { Simd::blendMasked<-1, -1, -1, -1>(a...); });
   expectSamples(p, 1.0f, false, true, "full opacity");
@@ -153,7 +178,7 @@ TEST_P(LaneForms, TransparentBackdropRunsGiveTheSourceForEveryBytePair) {
 
 // Groups that are runs but for one sample take the computed path: every
 // position of the odd sample, each kind of run.
-TEST_P(LaneForms, NearRunsAreComputed) {
+TEST_P(LaneCaps, NearRunsAreComputed) {
   struct Run {
     int a1, a2, odd1, odd2;
   };
@@ -176,7 +201,70 @@ TEST_P(LaneForms, NearRunsAreComputed) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(Forms, LaneForms, ::testing::Bool(), formName);
+// Every separable blend mode with a kernel, on random tiles of all 81
+// members with the awkward floats, both flags and two opacities, against
+// the models' lanes.
+TEST_P(LaneCaps, EverySeparableBlendKernelAgreesWithTheModel) {
+  namespace CG = CombinerGolden;
+  using CombinerTest::Inputs;
+  using CombinerTest::kTypes;
+  using CombinerTest::Samples;
+  std::mt19937 rng(9071);
+  const CG::Mode modes[] = {CG::Mode::Overlay, CG::Mode::SoftLight, CG::Mode::HardLight,
+                            CG::Mode::Lighten, CG::Mode::Darken,    CG::Mode::Screen,
+                            CG::Mode::Multiply, CG::Mode::ColorDodge, CG::Mode::ColorBurn};
+  for (CG::Mode m : modes)
+    for (int d : kTypes)
+      for (int b : kTypes)
+        for (int s : kTypes)
+          for (int a2 : kTypes) {
+            Inputs in(b, s, a2, 256);
+            CombinerTest::fillRandom(in, rng, true);
+            for (bool inverted : {false, true})
+              for (float opacity : {1.0f, 0.6f}) {
+                auto op = CombinerTest::family(m).create(d, b, b, s, a2);
+                op->setOpacity(opacity);
+                op->inverted = inverted;
+                Samples got(d, 256);
+                CombinerTest::runWhole(*op, got, in, 256);
+                int bad = 0;
+                for (int i = 0; i < 256 && bad < 3; ++i) {
+                  const std::uint32_t want = CG::kernel(m, in.pixel(d, i), inverted, opacity);
+                  if (CombinerTest::sameSample(d, got.get(i), want)) continue;
+                  ++bad;
+                  ADD_FAILURE() << CombinerTest::family(m).name << ' ' << CombinerTest::typesText(d, b, s, a2)
+                                << (inverted ? " inverted" : "") << " opacity " << opacity << " pixel "
+                                << CombinerTest::pixelText(in.pixel(d, i)) << ": got " << got.get(i) << " want "
+                                << want;
+                }
+              }
+          }
+  for (const char* tag : {"OverlayFn", "SoftLightFn", "HardLightFn", "LightenFn", "DarkenFn", "ScreenFn", "MultiplyFn",
+                          "ColorDodgeFn", "ColorBurnFn"})
+    expectRan(("pixel kernels: blend " + std::string(tag)).c_str());
+}
+
+TEST_P(LaneCaps, EveryArithmeticBlendKernelAgreesWithTheModel) {
+  namespace AG = ArithmeticGolden;
+  using CombinerTest::kTypes;
+  std::mt19937 rng(9072);
+  const AG::Mode modes[] = {AG::Mode::Plus, AG::Mode::Subtract, AG::Mode::Divide, AG::Mode::Difference,
+                            AG::Mode::Exclusion};
+  for (AG::Mode m : modes)
+    for (int d : kTypes)
+      for (int b : kTypes)
+        for (int s : kTypes)
+          for (int a2 : kTypes) {
+            ArithmeticTest::Inputs5 in(b, s, a2, 256);
+            ArithmeticTest::fillRandom(in, rng, true);
+            for (bool inverted : {false, true})
+              for (float opacity : {1.0f, 0.6f}) ArithmeticTest::expectGolden(m, d, in, 256, opacity, inverted);
+          }
+  for (const char* tag : {"PlusFn", "SubtractFn", "DivideFn", "DifferenceFn", "ExclusionFn"})
+    expectRan(("pixel kernels: blend " + std::string(tag)).c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Caps, LaneCaps, ::testing::Values(0, 128, 256, 512), capName);
 
 TEST(WideLanes, FollowTheProcessorAndTheSwitch) {
   const bool offered = __builtin_cpu_supports("avx2") != 0;
@@ -187,4 +275,4 @@ TEST(WideLanes, FollowTheProcessorAndTheSwitch) {
   EXPECT_EQ(Simd::wideLanes(), offered);
 }
 
-}  // namespace wide_lanes_test
+}  // namespace kernel_lanes_test
