@@ -221,6 +221,13 @@ __attribute__((target("avx2"))) inline __m128i lerpPairs(__m128i a, __m128i b, _
   return _mm_packus_epi16(_mm_mulhi_epu16(lo, scale), _mm_mulhi_epu16(hi, scale));
 }
 
+// floor((w + 127) / 257) of 16-bit weights, as words (the lerp kernels'
+// narrowing of a 16-bit weight).
+__attribute__((target("avx2"), always_inline)) inline __m256i narrowWeights256(__m256i raw) {
+  const __m256i half = _mm256_set1_epi16(127);
+  return _mm256_srli_epi16(_mm256_mulhi_epu16(_mm256_adds_epu16(raw, half), _mm256_set1_epi16(short(65281))), 8);
+}
+
 // The columns [x0, x1) of the rows [y0, y1) of a tile, for every colour, in
 // the groups of 16 that tiles' rows fall into: a group's weights are formed
 // once from the coverage for all colours, and a group cut by the piece's
@@ -232,7 +239,6 @@ template <size_t kCount>
 __attribute__((target("avx2"))) void lerpGroupsOf(const TileLerp* colours, size_t count, const uint16_t* m, int x0,
                                                   int y0, int x1, int y1) {
   using Tavro::DataStorage::TileGrid::kTileSize;
-  namespace Detail = Tavro::DataStorage::Simd::Detail;
   constexpr int kStep = 16;
   const int g0 = x0 / kStep * kStep;
   const __m256i full = _mm256_set1_epi16(255);
@@ -242,7 +248,7 @@ __attribute__((target("avx2"))) void lerpGroupsOf(const TileLerp* colours, size_
     const size_t row = size_t(y) * size_t(kTileSize);
     for (int g = g0; g < x1; g += kStep) {
       const size_t o = row + size_t(g);
-      const __m256i w = Detail::narrowWeights256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + o)));
+      const __m256i w = narrowWeights256(_mm256_loadu_si256(reinterpret_cast<const __m256i*>(m + o)));
       const int s = std::max(x0 - g, 0), n = std::min(x1 - g, kStep) - s;
       // Weights of 0 give the base and of 255 the effect exactly, for every
       // pair of samples: such a group (outside a stroke's reach, or where

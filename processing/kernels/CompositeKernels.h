@@ -119,20 +119,21 @@ constexpr bool kCopyRuns = D == -1 && B == -1 && S == -1 && M == -1 && kK != Wei
 // a2 of 0 gives k of zero (mode 0 needs a finite opacity for that).
 TAVRO_LANES inline bool copyRun8(std::int64_t i, std::uint8_t* dst, const std::uint8_t* x1, const std::uint8_t* a1,
                                  const std::uint8_t* x2, const std::uint8_t* a2, bool zeroK, bool fullOpacity) {
-  const Bytes16 zero = Bytes16::splat(0);
-  const Bytes16 m = Bytes16::load(a2 + i);
-  const Bytes16 mZero = m == zero;
+  using B = Bytes<16>;
+  const B zero = B::zero();
+  const B m = B::load(a2 + i);
+  const auto mZero = m == zero;
   if (mZero.bits() == 0xFFFF && zeroK) {
-    Bytes16::load(x1 + i).store(dst + i);
+    B::load(x1 + i).store(dst + i);
     return true;
   }
   if (!fullOpacity) return false;
-  if ((m == Bytes16::splat(255)).bits() == 0xFFFF) {
-    Bytes16::load(x2 + i).store(dst + i);
+  if ((m == B::splat(255)).bits() == 0xFFFF) {
+    B::load(x2 + i).store(dst + i);
     return true;
   }
-  if ((Bytes16::load(a1 + i) == zero).bits() == 0xFFFF) {
-    select(mZero, Bytes16::load(x1 + i), Bytes16::load(x2 + i)).store(dst + i);
+  if ((B::load(a1 + i) == zero).bits() == 0xFFFF) {
+    select(mZero, B::load(x1 + i), B::load(x2 + i)).store(dst + i);
     return true;
   }
   return false;

@@ -39,7 +39,16 @@ template <int T, int N>
 TAVRO_LANES inline Group<T, N> loadGroup(const Sample<T>* p) {
   Group<T, N> g;
   if constexpr (T == -1) {
-    loadBytes(p, g.v);
+    if constexpr (N == 4) {
+      Words<8> w[2];
+      widen(Bytes<16>::load(p), w[0], w[1]);
+      widen(w[0], g.v[0], g.v[1]);
+      widen(w[1], g.v[2], g.v[3]);
+    } else if constexpr (N == 8) {
+      widen(Words<16>::loadU8(p), g.v[0], g.v[1]);
+    } else {
+      g.v[0] = Ints<N>::loadU8(p);
+    }
   } else {
     for (int q = 0; q < Group<T, N>::kVectors; ++q) {
       if constexpr (T == -2)
@@ -55,7 +64,12 @@ TAVRO_LANES inline Group<T, N> loadGroup(const Sample<T>* p) {
 template <int T, int N>
 TAVRO_LANES inline void storeGroup(Sample<T>* p, const Group<T, N>& g) {
   if constexpr (T == -1) {
-    packBytes(g.v).store(p);
+    if constexpr (N == 4)
+      narrowU8(narrowU16(g.v[0], g.v[1]), narrowU16(g.v[2], g.v[3])).store(p);
+    else if constexpr (N == 8)
+      narrowU16(g.v[0], g.v[1]).storeU8(p);
+    else
+      g.v[0].storeU8(p);
   } else {
     for (int q = 0; q < Group<T, N>::kVectors; ++q) {
       if constexpr (T == -2)
@@ -144,6 +158,121 @@ TAVRO_LANES inline Group<T, N> selectGroup(const GroupMask<N>& m, const Group<T,
   Group<T, N> r;
   for (int q = 0; q < Group<T, N>::kVectors; ++q) r.v[q] = select(m.m[q], a.v[q], b.v[q]);
   return r;
+}
+
+// ---- 16 samples of an integer precision as words -------------------------
+
+// The lerps and products of 8- and 16-bit precision work on words (8-bit
+// samples zero-extended): 16 / (2 N) vectors, so up to 256-bit lanes.
+template <int N>
+struct WordGroup {
+  static_assert(N <= 8, "a group of 16 words fills at most a 256-bit vector");
+  static constexpr int kVectors = kGroup / (2 * N);
+  Words<2 * N> v[kVectors];
+};
+
+// floor((x + 127) / 257): saturating add, multiply-high by 65281, shift by 8
+// (the saturation never changes the result).
+template <int M>
+TAVRO_LANES inline Words<M> narrowWords(Words<M> w) {
+  return shr<8>(mulhi(addSat(w, Words<M>::splat(127)), Words<M>::splat(65281)));
+}
+
+// floor(t / 255) for t up to 65535: multiply-high by 32897, shift by 7.
+template <int M>
+TAVRO_LANES inline Words<M> div255Words(Words<M> t) {
+  return shr<7>(mulhi(t, Words<M>::splat(32897)));
+}
+
+// floor(S / 65535) per unsigned 32-bit lane, exact for S up to 65535^2 + 32767.
+template <int N>
+TAVRO_LANES inline Ints<N> div65535(Ints<N> s) {
+  const Ints<N> t = shr<16>((s & Ints<N>::splat(0xFFFF)) + shr<15>(s));
+  return shr<16>((s + shr<16>(s)) + t);
+}
+
+// The exact 32-bit products of two vectors of words, as two vectors in the
+// lanes zipLo and zipHi give (packU16 puts them back in order).
+template <int M>
+TAVRO_LANES inline void mulWords(Words<M> x, Words<M> y, Ints<M / 2>& lo, Ints<M / 2>& hi) {
+  const Words<M> l = mullo(x, y), h = mulhi(x, y);
+  lo = asInts(zipLo(l, h)), hi = asInts(zipHi(l, h));
+}
+
+// round(x * y / 65535) per word: floor((x y + 32767) / 65535).
+template <int M>
+TAVRO_LANES inline Words<M> productWords16(Words<M> x, Words<M> y) {
+  Ints<M / 2> lo, hi;
+  mulWords(x, y, lo, hi);
+  const Ints<M / 2> half = Ints<M / 2>::splat(32767);
+  return packU16(div65535(lo + half), div65535(hi + half));
+}
+
+// Samples of type T at p as words of precision P (-1 or -2): 8 to 16 bits
+// x * 257, 16 to 8 bits floor((x + 127) / 257), floats scaled, rounded half
+// to even and clamped.
+template <int P, int T, int N>
+TAVRO_LANES inline WordGroup<N> loadWords(const Sample<T>* p) {
+  constexpr int M = 2 * N;
+  WordGroup<N> g;
+  if constexpr (T == -3) {
+    const Group<P, N> i = convertGroup<P, -3, N>(loadGroup<-3, N>(p));
+    for (int q = 0; q < WordGroup<N>::kVectors; ++q) g.v[q] = narrowU16(i.v[2 * q], i.v[2 * q + 1]);
+  } else {
+    for (int q = 0; q < WordGroup<N>::kVectors; ++q) {
+      if constexpr (T == -1)
+        g.v[q] = Words<M>::loadU8(p + M * q);
+      else
+        g.v[q] = Words<M>::load(p + M * q);
+      if constexpr (P == -1 && T == -2) g.v[q] = narrowWords(g.v[q]);
+      if constexpr (P == -2 && T == -1) g.v[q] = mullo(g.v[q], Words<M>::splat(257));
+    }
+  }
+  return g;
+}
+
+// Words of precision P (-1 or -2) stored as samples of type D.
+template <int D, int P, int N>
+TAVRO_LANES inline void storeWords(Sample<D>* p, const WordGroup<N>& g) {
+  constexpr int M = 2 * N;
+  for (int q = 0; q < WordGroup<N>::kVectors; ++q) {
+    Words<M> w = g.v[q];
+    if constexpr (D == -3) {
+      Ints<N> lo, hi;
+      widen(w, lo, hi);
+      const Floats<N> scale = Floats<N>::splat(ChannelTraits<P>::kScale);
+      (toFloats(lo) * scale).store(p + M * q);
+      (toFloats(hi) * scale).store(p + M * q + N);
+    } else {
+      if constexpr (D == -1 && P == -2) w = narrowWords(w);
+      if constexpr (D == -2 && P == -1) w = mullo(w, Words<M>::splat(257));
+      if constexpr (D == -1)
+        w.storeU8(p + M * q);
+      else
+        w.store(p + M * q);
+    }
+  }
+}
+
+// 16 samples at the working precision P: words for the integer precisions,
+// floats otherwise.
+template <int P, int N>
+using Work = std::conditional_t<P == -3, Group<-3, N>, WordGroup<N>>;
+
+template <int P, int T, int N>
+TAVRO_LANES inline Work<P, N> loadAs(const Sample<T>* p) {
+  if constexpr (P == -3)
+    return unitGroup<T, N>(loadGroup<T, N>(p));
+  else
+    return loadWords<P, T, N>(p);
+}
+
+template <int D, int P, int N>
+TAVRO_LANES inline void storeFrom(Sample<D>* p, const Work<P, N>& r) {
+  if constexpr (P == -3)
+    storeGroup<D, N>(p, convertGroup<D, -3, N>(r));
+  else
+    storeWords<D, P, N>(p, r);
 }
 
 }  // namespace Tavro::DataStorage::Simd::Detail

@@ -55,22 +55,23 @@ void alphaScale(const int* extent, Sample<T0>* dst, const Sample<T2>* b, float k
   using namespace Detail;
   // The opacity is prepared once: K8 or K16 for integer sources, k for floats.
   const std::uint32_t K = Reference::kernelOpacity<T2>(k);
-  Lanes::Step<T2> kv;
-  if constexpr (T2 == -3)
-    kv = Lanes::broadcast<-3>(k);
-  else
-    kv = Lanes::broadcast<T2>(static_cast<Sample<T2>>(K));
-  const bool aligned = aligned16(dst) && aligned16(b);
-  simdRows<Lanes::Access::Stream>(
-      extent, kGroup, aligned,
-      [kv](std::int64_t i, auto l, auto s, Sample<T0>* d, const Sample<T2>* pb) {
-        const Lanes::Step<T2> x = Lanes::load<T2>(pb + i, decltype(l)::value);
-        Lanes::store<T0>(d + i, Lanes::convert<T0, T2>(productStep<T2>(x, kv)), decltype(s)::value);
-      },
-      [K, k](std::int64_t j, Sample<T0>* d, const Sample<T2>* pb) {
-        d[j] = Channel::convertSample<T0, T2>(AlphaRule::scale<T2>(pb[j], K, k));
-      },
-      dst, b);
+  auto tail = [K, k](std::int64_t j, Sample<T0>* d, const Sample<T2>* pb) {
+    d[j] = Channel::convertSample<T0, T2>(AlphaRule::scale<T2>(pb[j], K, k));
+  };
+  runLanes(kAlphaScaleLanes, [&](auto w) TAVRO_LANES {
+    constexpr int N = decltype(w)::kCount;
+    Work<T2, N> kv;
+    for (auto& v : kv.v) {
+      if constexpr (T2 == -3)
+        v = Floats<N>::splat(k);
+      else
+        v = Words<2 * N>::splat(static_cast<std::uint16_t>(static_cast<Sample<T2>>(K)));
+    }
+    auto group = [&kv](std::int64_t i, Sample<T0>* d, const Sample<T2>* pb) TAVRO_LANES {
+      storeFrom<T0, T2, N>(d + i, productAt<T2, N>(loadAs<T2, T2, N>(pb + i), kv));
+    };
+    groupRows(extent, kGroup, group, tail, dst, b);
+  });
 }
 
 }  // namespace Tavro::DataStorage::Simd

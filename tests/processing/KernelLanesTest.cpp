@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 #include <limits>
 #include <random>
@@ -17,7 +18,10 @@
 #include "storage/LaneWidth.h"
 #include "tests/processing/ArithmeticTestSupport.h"
 #include "tests/processing/CombinerTestSupport.h"
+#include "processing/ops/AlphaBlendKernels.h"
+#include "processing/ops/MultiplyKernels.h"
 #include "tests/processing/CompositeModelSweep.h"
+#include "tests/processing/LerpModelSweep.h"
 
 namespace kernel_lanes_test {
 
@@ -262,6 +266,86 @@ TEST_P(LaneCaps, EveryArithmeticBlendKernelAgreesWithTheModel) {
           }
   for (const char* tag : {"PlusFn", "SubtractFn", "DivideFn", "DifferenceFn", "ExclusionFn"})
     expectRan(("pixel kernels: blend " + std::string(tag)).c_str());
+}
+
+// The interpolation members on random tiles, at one weight and one opacity
+// each, against the lerp model.
+TEST_P(LaneCaps, EveryInterpolationMemberAgreesWithTheModel) {
+  namespace LM = Tavro::LerpModel;
+  {
+    LM::ModelSweep<LerpMaskedFamily, LM::MaskedRule> sweep;
+    forEachMember(sweep);
+  }
+  {
+    LM::ModelSweep<LerpUniformFamily, LM::UniformRule> sweep;
+    sweep.params.w8 = 77;
+    sweep.params.w16 = 40000;
+    sweep.params.wF = 0.3f;
+    forEachMember(sweep);
+  }
+  {
+    LM::ModelSweep<LerpMaskedOpacityFamily, LM::MaskedOpacityRule> sweep;
+    sweep.params.opacityI = 128;
+    sweep.params.opacityF = 0.5f;
+    forEachMember(sweep);
+  }
+  expectRan("pixel kernels: lerpMasked");
+  expectRan("pixel kernels: lerpUniform");
+  expectRan("pixel kernels: lerpMaskedOpacity");
+}
+
+// The products and alpha unions of one channel type, every pair of 8-bit
+// samples and random 16-bit and float ones, against their formulas:
+// round(a b / full) (floor((a b + full / 2) / full)) or a b; the union
+// (A + B) - A B of the fractions, B scaled by the opacity first, rounded
+// half to even; the scaled alpha round(b K / 255) with K = round(k 255).
+TEST_P(LaneCaps, ProductsAndAlphaUnionsFollowTheirFormulas) {
+  constexpr int kRun = 65536;
+  std::vector<std::uint8_t> a8(kRun), b8(kRun), d8(kRun);
+  for (int i = 0; i < kRun; ++i) a8[i] = std::uint8_t(i >> 8), b8[i] = std::uint8_t(i);
+  // Rows of one tile apart are 64 samples: a run of 65536 is one row.
+  const int extent[2] = {kRun, 1};
+  Simd::mul<-1, -1, -1>(extent, d8.data(), a8.data(), b8.data());
+  for (int i = 0; i < kRun; ++i)
+    ASSERT_EQ(d8[i], (a8[i] * b8[i] + 127) / 255) << +a8[i] << " * " << +b8[i];
+
+  std::mt19937 rng(9073);
+  std::vector<std::uint16_t> a16(4096), b16(4096), d16(4096);
+  std::vector<float> aF(4096), bF(4096), dF(4096);
+  for (int i = 0; i < 4096; ++i) {
+    a16[i] = std::uint16_t(rng()), b16[i] = std::uint16_t(rng());
+    aF[i] = float(rng() % 100001) / 100000.0f, bF[i] = float(rng() % 100001) / 100000.0f;
+  }
+  const int tile[2] = {64, 64};
+  Simd::mul<-2, -2, -2>(tile, d16.data(), a16.data(), b16.data());
+  Simd::mul<-3, -3, -3>(tile, dF.data(), aF.data(), bF.data());
+  for (int i = 0; i < 4096; ++i) {
+    ASSERT_EQ(d16[i], (std::uint64_t(a16[i]) * b16[i] + 32767) / 65535) << a16[i] << " * " << b16[i];
+    ASSERT_EQ(dF[i], aF[i] * bF[i]);
+  }
+
+  const float k8 = CombinerGolden::k8();
+  for (float opacity : {1.0f, 0.3f}) {
+    if (opacity == 1.0f)
+      Simd::alphaUnion<-1, -1, -1>(extent, d8.data(), a8.data(), b8.data());
+    else
+      Simd::alphaUnionOpacity<-1, -1, -1>(extent, d8.data(), a8.data(), b8.data(), opacity);
+    for (int i = 0; i < kRun; ++i) {
+      const float A = float(a8[i]) * k8;
+      float B = float(b8[i]) * k8;
+      if (opacity != 1.0f) B = B * opacity;
+      const float r = (A + B) - A * B;
+      const float scaled = std::min(std::max(r * 255.0f, 0.0f), 255.0f);
+      ASSERT_EQ(d8[i], std::nearbyint(scaled)) << +a8[i] << ", " << +b8[i] << " opacity " << opacity;
+    }
+  }
+  Simd::alphaScale<-1, -1>(extent, d8.data(), b8.data(), 0.3f);
+  const int K = int(std::nearbyint(0.3f * 255.0f));
+  for (int i = 0; i < kRun; ++i) ASSERT_EQ(d8[i], (b8[i] * K + 127) / 255) << +b8[i];
+  expectRan("pixel kernels: mul");
+  expectRan("pixel kernels: alphaUnion");
+  expectRan("pixel kernels: alphaUnionOpacity");
+  expectRan("pixel kernels: alphaScale");
 }
 
 INSTANTIATE_TEST_SUITE_P(Caps, LaneCaps, ::testing::Values(0, 128, 256, 512), capName);
