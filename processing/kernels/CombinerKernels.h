@@ -26,7 +26,7 @@ namespace Tavro::DataStorage::Simd {
 #define TAVRO_COMBINER_KERNEL_TAG(Name)                                                                              \
   struct Name {                                                                                                      \
     static constexpr bool kHasKernel = true;                                                                         \
-    static constexpr const char* kLanesName = "pixel kernels: blend " #Name;                                           \
+    static constexpr const char* kLanesName = "pixel kernels: blend " #Name;                                         \
     template <int T0, int T1, int T2, int T3, int T4>                                                                \
     static void apply(const int* extent, bool inverted, Sample<T0>* dst, const Sample<T1>* x1, const Sample<T2>* a1, \
                       const Sample<T3>* x2, const Sample<T4>* a2, float opacity);                                    \

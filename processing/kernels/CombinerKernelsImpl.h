@@ -244,9 +244,8 @@ void rows(const int* extent, int step, bool inverted, Sample<T0>* dst, const Sam
     constexpr int N = decltype(w)::kCount;
     const Floats<N> o = Floats<N>::splat(opacity);
     auto plain = [&](std::int64_t i, Sample<T0>* d, const Sample<T1>* b, const Sample<T1>* ba, const Sample<T3>* s,
-                     const Sample<T4>* sa) TAVRO_LANES {
-      group<Kernel, false, T0, T1, T3, T4, N>(d + i, b + i, ba + i, s + i, sa + i, o);
-    };
+                     const Sample<T4>* sa)
+                     TAVRO_LANES { group<Kernel, false, T0, T1, T3, T4, N>(d + i, b + i, ba + i, s + i, sa + i, o); };
     auto complemented = [&](std::int64_t i, Sample<T0>* d, const Sample<T1>* b, const Sample<T1>* ba,
                             const Sample<T3>* s, const Sample<T4>* sa) TAVRO_LANES {
       group<Kernel, true, T0, T1, T3, T4, N>(d + i, b + i, ba + i, s + i, sa + i, o);
@@ -268,7 +267,7 @@ void rows(const int* extent, int step, bool inverted, Sample<T0>* dst, const Sam
   void Tavro::DataStorage::Simd::Kernel::applyStep(const int* extent, int step, bool inverted, Sample<T0>* dst,      \
                                                    const Sample<T1>* x1, const Sample<T2>* a1, const Sample<T3>* x2, \
                                                    const Sample<T4>* a2, float opacity) {                            \
-    CombinerLanes::rows<Kernel, Func, T0, T1, T3, T4>(extent, step, inverted, dst, x1, a1, x2, a2, opacity);           \
+    CombinerLanes::rows<Kernel, Func, T0, T1, T3, T4>(extent, step, inverted, dst, x1, a1, x2, a2, opacity);         \
   }                                                                                                                  \
   template <int T0, int T1, int T2, int T3, int T4>                                                                  \
   void Tavro::DataStorage::Simd::Kernel::apply(const int* extent, bool inverted, Sample<T0>* dst,                    \

@@ -99,7 +99,7 @@ enum class Weight { Mask, MaskTimesOpacity, Uniform };
 
 // The record of each weight's kernel: 256-bit lanes at most (AVX2).
 template <Weight kK>
-inline const LaneKernelOf<256> kCompositeLanes(kK == Weight::Mask ? "pixel kernels: blendMasked"
+inline const LaneKernelOf<256> kCompositeLanes(kK == Weight::Mask               ? "pixel kernels: blendMasked"
                                                : kK == Weight::MaskTimesOpacity ? "pixel kernels: blendMaskedOpacity"
                                                                                 : "pixel kernels: blendUniform");
 
@@ -212,15 +212,13 @@ inline void compositeRows(const int* extent, int step, Sample<D>* dst, const Sam
     runLanes(kCompositeLanes<kK>, [&](auto w) TAVRO_LANES {
       constexpr int N = decltype(w)::kCount;
       const Floats<N> kv = Floats<N>::splat(value);
-      auto group = [kv](std::int64_t i, Sample<D>* d, const Sample<B>* px1, const Sample<B>* pa1,
-                        const Sample<S>* px2) TAVRO_LANES {
-        compositeGroup<D, B, S, M, kK, N>(i, d, px1, pa1, px2, nullptr, kv, false);
-      };
+      auto group = [kv](std::int64_t i, Sample<D>* d, const Sample<B>* px1, const Sample<B>* pa1, const Sample<S>* px2)
+                       TAVRO_LANES { compositeGroup<D, B, S, M, kK, N>(i, d, px1, pa1, px2, nullptr, kv, false); };
       groupRows(extent, step, group, tail, dst, x1, a1, x2);
     });
   } else {
-    auto tail = [value](std::int64_t j, Sample<D>* d, const Sample<B>* px1, const Sample<B>* pa1,
-                        const Sample<S>* px2, const Sample<M>* pa2) {
+    auto tail = [value](std::int64_t j, Sample<D>* d, const Sample<B>* px1, const Sample<B>* pa1, const Sample<S>* px2,
+                        const Sample<M>* pa2) {
       float k = toUnit<M>(pa2[j]);
       if constexpr (kK == Weight::MaskTimesOpacity) k = k * value;
       d[j] = compositeSample<D, B, S>(px1[j], pa1[j], px2[j], k);
@@ -229,9 +227,8 @@ inline void compositeRows(const int* extent, int step, Sample<D>* dst, const Sam
       constexpr int N = decltype(w)::kCount;
       const Floats<N> kv = Floats<N>::splat(value);
       auto group = [kv, zeroK](std::int64_t i, Sample<D>* d, const Sample<B>* px1, const Sample<B>* pa1,
-                               const Sample<S>* px2, const Sample<M>* pa2) TAVRO_LANES {
-        compositeGroup<D, B, S, M, kK, N>(i, d, px1, pa1, px2, pa2, kv, zeroK);
-      };
+                               const Sample<S>* px2, const Sample<M>* pa2)
+                       TAVRO_LANES { compositeGroup<D, B, S, M, kK, N>(i, d, px1, pa1, px2, pa2, kv, zeroK); };
       groupRows(extent, step, group, tail, dst, x1, a1, x2, a2);
     });
   }

@@ -193,13 +193,13 @@ void lerpMaskedRows(const int* extent, int step, Sample<D>* dst, const Sample<A>
   };
   runLanes(kLerpMaskedLanes, [&](auto w) TAVRO_LANES {
     constexpr int N = decltype(w)::kCount;
-    auto group = [=](std::int64_t i, Sample<D>* d, const Sample<A>* pa, const Sample<B>* pb,
-                    const Sample<M>* pm) TAVRO_LANES {
-      const auto va = loadAs<P, A, N>(pa + i);
-      const auto vb = loadAs<P, B, N>(pb + i);
-      const auto vm = loadAs<P, M, N>(pm + i);
-      storeFrom<D, P, N>(d + i, lerpAt<P, N>(va, vb, vm));
-    };
+    auto group = [=](std::int64_t i, Sample<D>* d, const Sample<A>* pa, const Sample<B>* pb, const Sample<M>* pm)
+                     TAVRO_LANES {
+                       const auto va = loadAs<P, A, N>(pa + i);
+                       const auto vb = loadAs<P, B, N>(pb + i);
+                       const auto vm = loadAs<P, M, N>(pm + i);
+                       storeFrom<D, P, N>(d + i, lerpAt<P, N>(va, vb, vm));
+                     };
     groupRows(extent, step, group, tail, dst, a, b, m);
   });
 }
@@ -286,13 +286,13 @@ void lerpMaskedOpacityRows(const int* extent, int step, OpacityArg<A, B, M> opac
   };
   runLanes(kLerpMaskedOpacityLanes, [&](auto w) TAVRO_LANES {
     constexpr int N = decltype(w)::kCount;
-    auto group = [=](std::int64_t i, Sample<D>* d, const Sample<A>* pa, const Sample<B>* pb,
-                         const Sample<M>* pm) TAVRO_LANES {
-      const auto va = loadAs<P, A, N>(pa + i);
-      const auto vb = loadAs<P, B, N>(pb + i);
-      const auto vm = opacityWeight<P, N>(loadAs<P, M, N>(pm + i), o, of);
-      storeFrom<D, P, N>(d + i, lerpAt<P, N>(va, vb, vm));
-    };
+    auto group = [=](std::int64_t i, Sample<D>* d, const Sample<A>* pa, const Sample<B>* pb, const Sample<M>* pm)
+                     TAVRO_LANES {
+                       const auto va = loadAs<P, A, N>(pa + i);
+                       const auto vb = loadAs<P, B, N>(pb + i);
+                       const auto vm = opacityWeight<P, N>(loadAs<P, M, N>(pm + i), o, of);
+                       storeFrom<D, P, N>(d + i, lerpAt<P, N>(va, vb, vm));
+                     };
     groupRows(extent, step, group, tail, dst, a, b, m);
   });
 }

@@ -67,9 +67,8 @@ void alphaScale(const int* extent, Sample<T0>* dst, const Sample<T2>* b, float k
       else
         v = Words<2 * N>::splat(static_cast<std::uint16_t>(static_cast<Sample<T2>>(K)));
     }
-    auto group = [&kv](std::int64_t i, Sample<T0>* d, const Sample<T2>* pb) TAVRO_LANES {
-      storeFrom<T0, T2, N>(d + i, productAt<T2, N>(loadAs<T2, T2, N>(pb + i), kv));
-    };
+    auto group = [&kv](std::int64_t i, Sample<T0>* d, const Sample<T2>* pb)
+                     TAVRO_LANES { storeFrom<T0, T2, N>(d + i, productAt<T2, N>(loadAs<T2, T2, N>(pb + i), kv)); };
     groupRows(extent, kGroup, group, tail, dst, b);
   });
 }

@@ -214,8 +214,8 @@ TEST_P(LaneCaps, EverySeparableBlendKernelAgreesWithTheModel) {
   using CombinerTest::kTypes;
   using CombinerTest::Samples;
   std::mt19937 rng(9071);
-  const CG::Mode modes[] = {CG::Mode::Overlay, CG::Mode::SoftLight, CG::Mode::HardLight,
-                            CG::Mode::Lighten, CG::Mode::Darken,    CG::Mode::Screen,
+  const CG::Mode modes[] = {CG::Mode::Overlay,  CG::Mode::SoftLight,  CG::Mode::HardLight,
+                            CG::Mode::Lighten,  CG::Mode::Darken,     CG::Mode::Screen,
                             CG::Mode::Multiply, CG::Mode::ColorDodge, CG::Mode::ColorBurn};
   for (CG::Mode m : modes)
     for (int d : kTypes)
@@ -306,8 +306,7 @@ TEST_P(LaneCaps, ProductsAndAlphaUnionsFollowTheirFormulas) {
   // Rows of one tile apart are 64 samples: a run of 65536 is one row.
   const int extent[2] = {kRun, 1};
   Simd::mul<-1, -1, -1>(extent, d8.data(), a8.data(), b8.data());
-  for (int i = 0; i < kRun; ++i)
-    ASSERT_EQ(d8[i], (a8[i] * b8[i] + 127) / 255) << +a8[i] << " * " << +b8[i];
+  for (int i = 0; i < kRun; ++i) ASSERT_EQ(d8[i], (a8[i] * b8[i] + 127) / 255) << +a8[i] << " * " << +b8[i];
 
   std::mt19937 rng(9073);
   std::vector<std::uint16_t> a16(4096), b16(4096), d16(4096);
