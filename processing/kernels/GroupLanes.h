@@ -44,10 +44,9 @@ TAVRO_LANES inline Group<T, N> loadGroup(const Sample<T>* p) {
       widen(Bytes<16>::load(p), w[0], w[1]);
       widen(w[0], g.v[0], g.v[1]);
       widen(w[1], g.v[2], g.v[3]);
-    } else if constexpr (N == 8) {
-      widen(Words<16>::loadU8(p), g.v[0], g.v[1]);
     } else {
-      g.v[0] = Ints<N>::loadU8(p);
+      // Wider lanes widen the bytes on the way in, one load a vector.
+      for (int q = 0; q < Group<T, N>::kVectors; ++q) g.v[q] = Ints<N>::loadU8(p + N * q);
     }
   } else {
     for (int q = 0; q < Group<T, N>::kVectors; ++q) {
