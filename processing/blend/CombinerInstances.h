@@ -2,8 +2,8 @@
 // Instantiates one (family, destination type) slice of a separable blend
 // family: its 27 classes, its 27 kernels when it has any, and the
 // newCombiner that the family's factory calls for that destination type.
-// Each family has one translation unit per destination type that includes
-// this header once.
+// Each family has one translation unit per destination type (written by
+// processing/extra.cmake) that includes this header once.
 
 #include "processing/blend/CombinerFactory.h"
 #include "processing/blend/CombinerFnImpl.h"

@@ -1,8 +1,7 @@
 #pragma once
-// The explicit members of blendUniform for one destination type D: each
-// BlendUniform<type>.cpp names its own D with
-// TAVRO_BLEND_UNIFORM_INSTANCES(D), so every (family, destination type)
-// stays its own translation unit and the build spreads over cores.
+// The explicit members of blendUniform for one destination type D: the
+// unit that processing/extra.cmake writes for each destination type names
+// its D with TAVRO_BLEND_UNIFORM_INSTANCES(D).
 #include "processing/kernels/CompositeKernels.h"
 #include "processing/kernels/KernelInstances.h"
 

@@ -1,6 +1,6 @@
 #pragma once
 // Kernel tags of the separable blend frame (processing/blend/CombinerFn.h):
-// each names the SSE2 kernels of one mode, one per combination of the
+// each names the vector kernels of one mode, one per combination of the
 // channel types of dst, x1, a1 (always x1's type), x2 and a2. VoidFn names
 // none: its families always run the frame's scalar loops.
 //
@@ -26,6 +26,7 @@ namespace Tavro::DataStorage::Simd {
 #define TAVRO_COMBINER_KERNEL_TAG(Name)                                                                              \
   struct Name {                                                                                                      \
     static constexpr bool kHasKernel = true;                                                                         \
+    static constexpr const char* kLanesName = "pixel kernels: blend " #Name;                                         \
     template <int T0, int T1, int T2, int T3, int T4>                                                                \
     static void apply(const int* extent, bool inverted, Sample<T0>* dst, const Sample<T1>* x1, const Sample<T2>* a1, \
                       const Sample<T3>* x2, const Sample<T4>* a2, float opacity);                                    \

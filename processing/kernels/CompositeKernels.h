@@ -8,7 +8,7 @@
 
 #include "processing/kernels/KernelFrame.h"
 #include "processing/kernels/Kernels.h"
-#include "storage/LaneWidth.h"
+#include "storage/VectorLanes.h"
 
 namespace Tavro::DataStorage::Simd {
 namespace Detail {
@@ -31,7 +31,7 @@ inline Sample<D> compositeSample(Sample<B> x1, Sample<B> a1, const Sample<S>& x2
   const float X1 = toUnit<B>(x1);
   const float X2 = toUnit<S>(x2);
   const float co = ((1.0f - k) * (A * X1)) + (X2 * k);
-  if constexpr (D == -3) {
+  if constexpr (D == kTypeF32) {
     return co < ar ? co / ar : 1.0f;
   } else {
     // Saturation first: a colour sum that reaches the result alpha
@@ -90,15 +90,18 @@ void blendMaskedOpacity(const int* extent, Sample<D>* dst, const Sample<B>* x1, 
 
 }  // namespace Reference
 
-// ---- Entries and row kernels (SSE2, and AVX2 where the processor has it) ---
+// ---- Entries and row kernels, in lanes of every width -----------------------
 
 namespace Detail {
 
-using Lanes::Access;
-using Lanes::Step;
-
 // Where the source weight of a step comes from.
 enum class Weight { Mask, MaskTimesOpacity, Uniform };
+
+// The record of each weight's kernel: 256-bit lanes at most (AVX2).
+template <Weight kK>
+inline const LaneKernelOf<256> kCompositeLanes(kK == Weight::Mask               ? "pixel kernels: blendMasked"
+                                               : kK == Weight::MaskTimesOpacity ? "pixel kernels: blendMaskedOpacity"
+                                                                                : "pixel kernels: blendUniform");
 
 // All-8-bit groups whose alphas leave nothing to compute: the frame's result
 // is then one of the two colours, sample for sample (the tests run every
@@ -110,166 +113,124 @@ enum class Weight { Mask, MaskTimesOpacity, Uniform };
 // - full opacity, a1 all 0: ar is k, co is x2 k, so x2 where a2 is not 0
 //   and x1 (ar 0) where it is.
 template <int D, int B, int S, int M, Weight kK>
-constexpr bool kCopyRuns = D == -1 && B == -1 && S == -1 && M == -1 && kK != Weight::Uniform;
+constexpr bool kCopyRuns = D == kTypeU8 && B == kTypeU8 && S == kTypeU8 && M == kTypeU8 && kK != Weight::Uniform;
 
 // Stores the group's result and answers true when it is such a run. zeroK:
 // a2 of 0 gives k of zero (mode 0 needs a finite opacity for that).
-template <Access kStore>
-inline bool copyRun8(std::int64_t i, std::uint8_t* dst, const std::uint8_t* x1, const std::uint8_t* a1,
-                     const std::uint8_t* x2, const std::uint8_t* a2, bool zeroK, bool fullOpacity) {
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i m = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a2 + i));
-  const __m128i mZero = _mm_cmpeq_epi8(m, zero);
-  const int zeros = _mm_movemask_epi8(mZero);
-  if (zeros == 0xFFFF && zeroK) {
-    Lanes::storeI(dst + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(x1 + i)), kStore);
+TAVRO_LANES inline bool copyRun8(std::int64_t i, std::uint8_t* dst, const std::uint8_t* x1, const std::uint8_t* a1,
+                                 const std::uint8_t* x2, const std::uint8_t* a2, bool zeroK, bool fullOpacity) {
+  using B = Bytes<16>;
+  const B zero = B::zero();
+  const B m = B::load(a2 + i);
+  const auto mZero = m == zero;
+  if (mZero.bits() == 0xFFFF && zeroK) {
+    B::load(x1 + i).store(dst + i);
     return true;
   }
   if (!fullOpacity) return false;
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(m, _mm_set1_epi8(-1))) == 0xFFFF) {
-    Lanes::storeI(dst + i, _mm_loadu_si128(reinterpret_cast<const __m128i*>(x2 + i)), kStore);
+  if ((m == B::splat(255)).bits() == 0xFFFF) {
+    B::load(x2 + i).store(dst + i);
     return true;
   }
-  const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(a1 + i));
-  if (_mm_movemask_epi8(_mm_cmpeq_epi8(b, zero)) == 0xFFFF) {
-    const __m128i c1 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x1 + i));
-    const __m128i c2 = _mm_loadu_si128(reinterpret_cast<const __m128i*>(x2 + i));
-    Lanes::storeI(dst + i, _mm_or_si128(_mm_and_si128(mZero, c1), _mm_andnot_si128(mZero, c2)), kStore);
+  if ((B::load(a1 + i) == zero).bits() == 0xFFFF) {
+    select(mZero, B::load(x1 + i), B::load(x2 + i)).store(dst + i);
     return true;
   }
   return false;
 }
 
-}  // namespace Detail
-}  // namespace Tavro::DataStorage::Simd
-
-#include "processing/kernels/CompositeWide.h"
-
-namespace Tavro::DataStorage::Simd {
-namespace Detail {
-
-// One step of the frame. kK is how k is formed; kv holds the opacity
+// One group of the frame. kK is how k is formed; kv holds the opacity
 // (MaskTimesOpacity) or k itself (Uniform) in every lane.
-template <int D, int B, int S, int M, Weight kK, class L, class St>
-inline void compositeStep(std::int64_t i, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1, const Sample<S>* x2,
-                          const Sample<M>* a2, __m128 kv, bool zeroK, L, St) {
+template <int D, int B, int S, int M, Weight kK, int N>
+TAVRO_LANES inline void compositeGroup(std::int64_t i, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
+                                       const Sample<S>* x2, const Sample<M>* a2, Floats<N> kv, bool zeroK) {
+  using F = Floats<N>;
+  constexpr int kVectors = kGroup / N;
   if constexpr (kCopyRuns<D, B, S, M, kK>)
-    if (copyRun8<St::value>(i, dst, x1, a1, x2, a2, zeroK, kK == Weight::Mask)) return;
-  const __m128 zero = _mm_setzero_ps();
-  const __m128 one = _mm_set1_ps(1.0f);
-  const __m128 full = _mm_set1_ps(ChannelTraits<D>::kFullF);
+    if (copyRun8(i, dst, x1, a1, x2, a2, zeroK, kK == Weight::Mask)) return;
+  const F one = F::splat(1.0f);
+  const F full = F::splat(ChannelTraits<D>::kFullF);
 
-  // Alphas first: a step whose samples are all transparent needs no more.
-  const Step<-3> A = Lanes::convert<-3, B>(Lanes::load<B>(a1 + i, L::value));
-  Step<-3> k;
+  // Alphas first: a group whose samples are all transparent needs no more.
+  const Group<kTypeF32, N> A = unitGroup<B, N>(loadGroup<B, N>(a1 + i));
+  Group<kTypeF32, N> k;
   if constexpr (kK == Weight::Uniform) {
-#pragma GCC unroll 4
-    for (auto& g : k.f) g = kv;
+    for (auto& g : k.v) g = kv;
   } else {
-    k = Lanes::convert<-3, M>(Lanes::load<M>(a2 + i, L::value));
+    k = unitGroup<M, N>(loadGroup<M, N>(a2 + i));
     if constexpr (kK == Weight::MaskTimesOpacity)
-#pragma GCC unroll 4
-      for (auto& g : k.f) g = _mm_mul_ps(g, kv);
+      for (auto& g : k.v) g = g * kv;
   }
-  __m128 ar[4], clear[4];
-  int transparent = 0;
-#pragma GCC unroll 4
-  for (int g = 0; g < 4; ++g) {
-    ar[g] = _mm_sub_ps(_mm_add_ps(A.f[g], k.f[g]), _mm_mul_ps(A.f[g], k.f[g]));
-    clear[g] = _mm_cmpeq_ps(ar[g], zero);
-    transparent |= _mm_movemask_ps(clear[g]) << (4 * g);
+  F ar[kVectors];
+  GroupMask<N> clear;
+  for (int g = 0; g < kVectors; ++g) {
+    ar[g] = (A.v[g] + k.v[g]) - (A.v[g] * k.v[g]);
+    clear.m[g] = ar[g] == F::zero();
   }
-  const Step<B> x1Raw = Lanes::load<B>(x1 + i, L::value);
+  const int transparent = clear.bits();
+  const Group<B, N> x1Raw = loadGroup<B, N>(x1 + i);
   if (transparent == 0xFFFF) {
-    Lanes::store<D>(dst + i, Lanes::convert<D, B>(x1Raw), St::value);
+    storeGroup<D, N>(dst + i, convertGroup<D, B, N>(x1Raw));
     return;
   }
 
-  const Step<-3> X1 = Lanes::convert<-3, B>(x1Raw);
-  const Step<-3> X2 = Lanes::convert<-3, S>(Lanes::load<S>(x2 + i, L::value));
-  Step<-3> v;
-#pragma GCC unroll 4
-  for (int g = 0; g < 4; ++g) {
-    const __m128 co =
-        _mm_add_ps(_mm_mul_ps(_mm_sub_ps(one, k.f[g]), _mm_mul_ps(A.f[g], X1.f[g])), _mm_mul_ps(X2.f[g], k.f[g]));
-    const __m128 below = _mm_cmplt_ps(co, ar[g]);
-    if (_mm_movemask_ps(below) == 0) {
-      v.f[g] = full;  // every lane saturated: no division
+  const Group<kTypeF32, N> X1 = unitGroup<B, N>(x1Raw);
+  const Group<kTypeF32, N> X2 = unitGroup<S, N>(loadGroup<S, N>(x2 + i));
+  Group<kTypeF32, N> v;
+  for (int g = 0; g < kVectors; ++g) {
+    const F co = ((one - k.v[g]) * (A.v[g] * X1.v[g])) + (X2.v[g] * k.v[g]);
+    const auto below = co < ar[g];
+    if (below.bits() == 0) {
+      v.v[g] = full;  // every lane saturated: no division
       continue;
     }
-    __m128 q = _mm_div_ps(co, ar[g]);
-    if constexpr (D != -3) q = _mm_mul_ps(q, full);
-    v.f[g] = _mm_or_ps(_mm_and_ps(below, q), _mm_andnot_ps(below, full));
+    F q = co / ar[g];
+    if constexpr (D != kTypeF32) q = q * full;
+    v.v[g] = select(below, q, full);
   }
 
-  Step<D> out;
-  if constexpr (D == -3)
+  Group<D, N> out;
+  if constexpr (D == kTypeF32)
     out = v;
   else
-    out = Lanes::packScaled<D>(v);
-  if (transparent != 0) {
-    const Step<D> back = Lanes::convert<D, B>(x1Raw);
-    if constexpr (D == -3) {
-#pragma GCC unroll 4
-      for (int g = 0; g < 4; ++g)
-        out.f[g] = _mm_or_ps(_mm_and_ps(clear[g], back.f[g]), _mm_andnot_ps(clear[g], out.f[g]));
-    } else {
-      __m128i m[4];
-#pragma GCC unroll 4
-      for (int g = 0; g < 4; ++g) m[g] = _mm_castps_si128(clear[g]);
-      const __m128i w0 = _mm_packs_epi32(m[0], m[1]);
-      const __m128i w1 = _mm_packs_epi32(m[2], m[3]);
-      if constexpr (D == -1) {
-        const __m128i mb = _mm_packs_epi16(w0, w1);
-        out.b = _mm_or_si128(_mm_and_si128(mb, back.b), _mm_andnot_si128(mb, out.b));
-      } else {
-        out.w[0] = _mm_or_si128(_mm_and_si128(w0, back.w[0]), _mm_andnot_si128(w0, out.w[0]));
-        out.w[1] = _mm_or_si128(_mm_and_si128(w1, back.w[1]), _mm_andnot_si128(w1, out.w[1]));
-      }
-    }
-  }
-  Lanes::store<D>(dst + i, out, St::value);
+    out = scaledGroup<D, N>(v);
+  if (transparent != 0) out = selectGroup<D, N>(clear, convertGroup<D, B, N>(x1Raw), out);
+  storeGroup<D, N>(dst + i, out);
 }
 
-// The rows of one call. The aligned path of an 8-bit destination stores
-// with ordinary stores, of 16-bit and float destinations with streaming
-// stores; a2 takes part in the alignment choice even where it is not read.
+// The rows of one call.
 template <int D, int B, int S, int M, Weight kK>
 inline void compositeRows(const int* extent, int step, Sample<D>* dst, const Sample<B>* x1, const Sample<B>* a1,
                           const Sample<S>* x2, const Sample<M>* a2, float value) {
-  const bool aligned = aligned16(dst) && aligned16(x1) && aligned16(a1) && aligned16(x2) && aligned16(a2);
   // A zero mask times the opacity is a zero weight unless the opacity is
   // infinite or NaN.
   const bool zeroK = kK == Weight::Mask || std::isfinite(value);
-  if (wideLanes()) {
-    Wide::compositeRows<D, B, S, M, kK>(extent, step, dst, x1, a1, x2, a2, value, zeroK, aligned);
-    return;
-  }
-  const __m128 kv = _mm_set1_ps(value);
-  constexpr Access kStore = D == -1 ? Access::Aligned : Access::Stream;
   if constexpr (kK == Weight::Uniform) {
     // a2 is neither read nor advanced.
-    simdRows<kStore>(
-        extent, step, aligned,
-        [kv](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<B>* px1, const Sample<B>* pa1,
-             const Sample<S>* px2) { compositeStep<D, B, S, M, kK>(i, d, px1, pa1, px2, nullptr, kv, false, l, s); },
-        [value](std::int64_t j, Sample<D>* d, const Sample<B>* px1, const Sample<B>* pa1, const Sample<S>* px2) {
-          d[j] = compositeSample<D, B, S>(px1[j], pa1[j], px2[j], value);
-        },
-        dst, x1, a1, x2);
+    auto tail = [value](std::int64_t j, Sample<D>* d, const Sample<B>* px1, const Sample<B>* pa1,
+                        const Sample<S>* px2) { d[j] = compositeSample<D, B, S>(px1[j], pa1[j], px2[j], value); };
+    runLanes(kCompositeLanes<kK>, [&](auto w) TAVRO_LANES {
+      constexpr int N = decltype(w)::kCount;
+      const Floats<N> kv = Floats<N>::splat(value);
+      auto group = [kv](std::int64_t i, Sample<D>* d, const Sample<B>* px1, const Sample<B>* pa1, const Sample<S>* px2)
+                       TAVRO_LANES { compositeGroup<D, B, S, M, kK, N>(i, d, px1, pa1, px2, nullptr, kv, false); };
+      groupRows(extent, step, group, tail, dst, x1, a1, x2);
+    });
   } else {
-    simdRows<kStore>(
-        extent, step, aligned,
-        [kv, zeroK](std::int64_t i, auto l, auto s, Sample<D>* d, const Sample<B>* px1, const Sample<B>* pa1,
-                    const Sample<S>* px2,
-                    const Sample<M>* pa2) { compositeStep<D, B, S, M, kK>(i, d, px1, pa1, px2, pa2, kv, zeroK, l, s); },
-        [value](std::int64_t j, Sample<D>* d, const Sample<B>* px1, const Sample<B>* pa1, const Sample<S>* px2,
-                const Sample<M>* pa2) {
-          float k = toUnit<M>(pa2[j]);
-          if constexpr (kK == Weight::MaskTimesOpacity) k = k * value;
-          d[j] = compositeSample<D, B, S>(px1[j], pa1[j], px2[j], k);
-        },
-        dst, x1, a1, x2, a2);
+    auto tail = [value](std::int64_t j, Sample<D>* d, const Sample<B>* px1, const Sample<B>* pa1, const Sample<S>* px2,
+                        const Sample<M>* pa2) {
+      float k = toUnit<M>(pa2[j]);
+      if constexpr (kK == Weight::MaskTimesOpacity) k = k * value;
+      d[j] = compositeSample<D, B, S>(px1[j], pa1[j], px2[j], k);
+    };
+    runLanes(kCompositeLanes<kK>, [&](auto w) TAVRO_LANES {
+      constexpr int N = decltype(w)::kCount;
+      const Floats<N> kv = Floats<N>::splat(value);
+      auto group = [kv, zeroK](std::int64_t i, Sample<D>* d, const Sample<B>* px1, const Sample<B>* pa1,
+                               const Sample<S>* px2, const Sample<M>* pa2)
+                       TAVRO_LANES { compositeGroup<D, B, S, M, kK, N>(i, d, px1, pa1, px2, pa2, kv, zeroK); };
+      groupRows(extent, step, group, tail, dst, x1, a1, x2, a2);
+    });
   }
 }
 

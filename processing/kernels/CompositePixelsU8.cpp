@@ -70,28 +70,12 @@ constexpr int kLine = 64;
 // that is not zero is a number that is not zero either (see group).
 constexpr float kLeastOpacity = 0x1p-100f;
 
-// Bit l set where byte l of the kBytes (8, 16 or 32) at p is value: the
-// weights' tests of a group read the bytes themselves, one compare for all
-// of them, instead of the two vectors of widened lanes. Groups of 32 run
-// only in 512-bit lanes, whose instructions include the 256-bit ones.
-TAVRO_LANES_TARGET(512)
-inline int bytesEqual32(const std::uint8_t* p, char value) {
-  const __m256i b = _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p));
-  return _mm256_movemask_epi8(_mm256_cmpeq_epi8(b, _mm256_set1_epi8(value)));
-}
-TAVRO_LANES_TARGET_END
-template <int kBytes>
-TAVRO_LANES inline int bytesEqual(const std::uint8_t* p, char value) {
-  static_assert(kBytes == 8 || kBytes == 16 || kBytes == 32, "a group is 8, 16 or 32 pixels");
-  if constexpr (kBytes == 8) {
-    const __m128i b = _mm_loadl_epi64(reinterpret_cast<const __m128i*>(p));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8(value))) & 0xFF;
-  } else if constexpr (kBytes == 16) {
-    const __m128i b = _mm_loadu_si128(reinterpret_cast<const __m128i*>(p));
-    return _mm_movemask_epi8(_mm_cmpeq_epi8(b, _mm_set1_epi8(value)));
-  } else {
-    return bytesEqual32(p, value);
-  }
+// Bit l set where pixel l of the pair of vectors lo, hi holds value: the
+// weights' tests of a group, on the lanes already loaded.
+template <int N>
+TAVRO_LANES inline int lanesEqual(const Ints<N>* pair, int value) {
+  const Ints<N> v = Ints<N>::splat(value);
+  return (pair[0] == v).bits() | (pair[1] == v).bits() << N;
 }
 
 // The 2 N pixels i to i + 2 N - 1, two vectors of each. The colours follow
@@ -116,15 +100,15 @@ TAVRO_LANES inline void group(const Pointers<kColours>& r, std::int64_t i, Float
   constexpr int kAll = (1 << N) - 1;
   constexpr std::size_t kBytes = 2 * N;
   const F zero = F::zero(), one = F::splat(1.0f), full = F::splat(255.0f);
-  const F scale = F::splat(ChannelTraits<-1>::kScale);
+  const F scale = F::splat(ChannelTraits<kTypeU8>::kScale);
   constexpr int kAllBytes = kAll << N | kAll;
   const I zeroI = I::zero();
   const int colours = r.count();
   I a1[2], a2[2];
   loadU8(r.a1 + i, a1[0], a1[1]);
   loadU8(r.a2 + i, a2[0], a2[1]);
-  const int noWeightBits = bytesEqual<kBytes>(r.a2 + i, 0);
-  const int clearBits = noWeightBits & bytesEqual<kBytes>(r.a1 + i, 0);
+  const int noWeightBits = lanesEqual<N>(a2, 0);
+  const int clearBits = noWeightBits & lanesEqual<N>(a1, 0);
   F A[2], k[2], ar[2];
 #pragma GCC unroll 2
   for (int h = 0; h < 2; ++h) {
@@ -138,9 +122,9 @@ TAVRO_LANES inline void group(const Pointers<kColours>& r, std::int64_t i, Float
   if (noWeightBits == kAllBytes) {
     for (int c = 0; c < colours; ++c)
       if (r.dst[c] != r.x1[c]) std::memcpy(r.dst[c] + i, r.x1[c] + i, kBytes);
-  } else if (!kOpacity && bytesEqual<kBytes>(r.a2 + i, char(255)) == kAllBytes) {
+  } else if (!kOpacity && lanesEqual<N>(a2, 255) == kAllBytes) {
     for (int c = 0; c < colours; ++c) std::memcpy(r.dst[c] + i, r.x2[c] + i, kBytes);
-  } else if (!kOpacity && bytesEqual<kBytes>(r.a1 + i, 0) == kAllBytes) {
+  } else if (!kOpacity && lanesEqual<N>(a1, 0) == kAllBytes) {
     // Over a transparent backdrop the source colour, where it has weight.
     const auto noWeight0 = a2[0] == zeroI, noWeight1 = a2[1] == zeroI;
     for (int c = 0; c < colours; ++c) {
@@ -253,15 +237,15 @@ void compositePixels8(const PixelRun8& r, int count, bool withOpacity, float opa
   const int extent[2] = {count & -kGroup, 1};
   for (int c = 0; c < r.colours; ++c) {
     if (withOpacity)
-      blendMaskedOpacity<-1, -1, -1, -1>(extent, r.dst[c], r.x1[c], r.a1, r.x2[c], r.a2, opacity);
+      blendMaskedOpacity<kTypeU8, kTypeU8, kTypeU8, kTypeU8>(extent, r.dst[c], r.x1[c], r.a1, r.x2[c], r.a2, opacity);
     else
-      blendMasked<-1, -1, -1, -1>(extent, r.dst[c], r.x1[c], r.a1, r.x2[c], r.a2);
+      blendMasked<kTypeU8, kTypeU8, kTypeU8, kTypeU8>(extent, r.dst[c], r.x1[c], r.a1, r.x2[c], r.a2);
   }
   if (!r.alpha) return;
   if (withOpacity)
-    alphaUnionOpacity<-1, -1, -1>(extent, r.alpha, r.a1, r.a2, opacity);
+    alphaUnionOpacity<kTypeU8, kTypeU8, kTypeU8>(extent, r.alpha, r.a1, r.a2, opacity);
   else
-    alphaUnion<-1, -1, -1>(extent, r.alpha, r.a1, r.a2);
+    alphaUnion<kTypeU8, kTypeU8, kTypeU8>(extent, r.alpha, r.a1, r.a2);
 }
 
 }  // namespace Tavro::DataStorage::Simd

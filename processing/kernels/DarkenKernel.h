@@ -1,20 +1,21 @@
 #pragma once
-// The SSE2 Darken term (processing/blend/Darken.h) for the separable blend
+// The Darken term (processing/blend/Darken.h) for the separable blend
 // kernels. Included only by the Darken translation units.
 
 #include "processing/kernels/CombinerKernelsImpl.h"
 
-namespace Tavro::DataStorage::Simd::CombinerSse {
+namespace Tavro::DataStorage::Simd::CombinerLanes {
 
 // min(t0, t1) gives t1 where the products are equal or either is NaN; the
 // loops give t0 there.
 template <>
 struct Term<DarkenFn> {
-  static __m128 co(const Quarter& q) {
-    const __m128 t0 = _mm_mul_ps(q.as, q.P);
-    const __m128 t1 = _mm_mul_ps(q.ab, q.S);
-    return wPlusT(q, _mm_min_ps(t0, t1));
+  template <class F>
+  TAVRO_LANES static F co(const Quarter<F>& q) {
+    const F t0 = q.as * q.P;
+    const F t1 = q.ab * q.S;
+    return wPlusT(q, min(t1, t0));
   }
 };
 
-}  // namespace Tavro::DataStorage::Simd::CombinerSse
+}  // namespace Tavro::DataStorage::Simd::CombinerLanes

@@ -10,12 +10,10 @@
 #include <cstdint>
 #include <type_traits>
 
-#include "processing/kernels/SimdLanes.h"
+#include "processing/kernels/GroupLanes.h"
 #include "storage/TileGrid.h"
 
 namespace Tavro::DataStorage::Simd::Detail {
-
-constexpr int kGroup = 16;
 
 // sample(j) computes sample j of the current row; advance() moves every
 // pointer one tile row on.
@@ -43,18 +41,15 @@ inline void nextTileRow(P*&... ptrs) {
   ((ptrs += TileGrid::kTileSize), ...);
 }
 
-template <Lanes::Access A>
-using AccessTag = std::integral_constant<Lanes::Access, A>;
-
-// The vector row walk: the same rows and groups as walkRows, with one copy
-// of the loop per memory access kind, chosen once per call. group(i, load,
-// store, pointers...) computes samples i to i + 15 of the current row;
-// tail(j, pointers...) computes one sample of a row whose width is not a
-// multiple of 16, which the callers never pass but which must not run past
-// the row either. The operand pointers travel by value so that the vector
-// stores, which may alias anything, do not force them back to memory.
-template <Lanes::Access kLoad, Lanes::Access kStore, class Group, class Tail, class... P>
-inline void simdWalk(const int* extent, int step, Group& group, Tail& tail, P*... ptrs) {
+// The vector row walk, in a width's body: the same rows and groups as
+// walkRows. group(i, pointers...) computes samples i to i + 15 of the
+// current row; tail(j, pointers...) computes one sample of a row whose
+// width is not a multiple of 16, which the callers never pass but which
+// must not run past the row either. The operand pointers travel by value so
+// that the vector stores, which may alias anything, do not force them back
+// to memory.
+template <class Group, class Tail, class... P>
+TAVRO_LANES inline void groupRows(const int* extent, int step, Group& group, Tail& tail, P*... ptrs) {
   const int height = extent[1];
   if (height <= 0) return;
   const std::int64_t stride = step > 0 ? step : kGroup;
@@ -62,32 +57,13 @@ inline void simdWalk(const int* extent, int step, Group& group, Tail& tail, P*..
     const std::int64_t width = extent[0];
     for (std::int64_t i = 0; i < width; i += stride) {
       if (i + kGroup <= width) {
-        group(i, AccessTag<kLoad>{}, AccessTag<kStore>{}, ptrs...);
+        group(i, ptrs...);
       } else {
         for (std::int64_t j = i; j < width; ++j) tail(j, ptrs...);
       }
     }
     ((ptrs += TileGrid::kTileSize), ...);
   }
-}
-
-inline bool aligned16(const void* p) {
-  return (reinterpret_cast<std::uintptr_t>(p) & 15u) == 0;
-}
-
-// All pointers 16-byte aligned: aligned loads and the given store kind
-// (streaming for most destinations); otherwise unaligned throughout. The
-// pointers given here are the ones the walk advances; the alignment test is
-// the caller's, as it may include a pointer that is never read. Streaming
-// stores are weakly ordered: the fence orders them before whatever store
-// later publishes the tile to another thread.
-template <Lanes::Access kAlignedStore, class Group, class Tail, class... P>
-inline void simdRows(const int* extent, int step, bool aligned, Group&& group, Tail&& tail, P*... ptrs) {
-  if (aligned) {
-    simdWalk<Lanes::Access::Aligned, kAlignedStore>(extent, step, group, tail, ptrs...);
-    if constexpr (kAlignedStore == Lanes::Access::Stream) _mm_sfence();
-  } else
-    simdWalk<Lanes::Access::Unaligned, Lanes::Access::Unaligned>(extent, step, group, tail, ptrs...);
 }
 
 }  // namespace Tavro::DataStorage::Simd::Detail

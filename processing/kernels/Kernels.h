@@ -9,11 +9,11 @@
 // Each family has an entry with the family's arguments and a row kernel
 // (suffix Rows) with the step, always 16, inserted after the extent.
 //
-// Simd::   the kernels the operations call (SSE2; the callers gate on
-//          laneBits() >= 128).
+// Simd::   the kernels the operations call, in lanes of 128, 256 or 512
+//          bits as laneBits() allows (the callers gate on laneBits() > 0).
 // Simd::Reference::  the same semantics one sample at a time, in plain C++.
-//          It defines the results: the SSE2 kernels must match it bit for
-//          bit, and it serves where no vector unit may be used.
+//          It defines the results: the vector kernels must match it bit for
+//          bit at every width, and it serves where no vector unit may be used.
 //
 // Rules both keep, and where they differ from the operations' element loops:
 // - float to integer rounds halves to even (the loops add 0.5 and truncate)

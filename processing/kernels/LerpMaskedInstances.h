@@ -1,8 +1,7 @@
 #pragma once
-// The explicit members of lerpMasked for one destination type D: each
-// LerpMasked<type>.cpp names its own D with
-// TAVRO_LERP_MASKED_INSTANCES(D), so every (family, destination type)
-// stays its own translation unit and the build spreads over cores.
+// The explicit members of lerpMasked for one destination type D: the
+// unit that processing/extra.cmake writes for each destination type names
+// its D with TAVRO_LERP_MASKED_INSTANCES(D).
 #include "processing/kernels/KernelInstances.h"
 #include "processing/kernels/LerpKernels.h"
 

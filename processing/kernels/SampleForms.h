@@ -15,13 +15,15 @@ namespace Tavro::DataStorage::Simd {
 // Working precision of lerpMasked and lerpUniform: the two colours alone
 // decide (float only when both are float, else 16-bit when either is).
 constexpr int colourPrecision(int a, int b) {
-  return (a == -3 && b == -3) ? -3 : (a == -2 || b == -2) ? -2 : -1;
+  return (a == kTypeF32 && b == kTypeF32) ? -3 : (a == kTypeU16 || b == kTypeU16) ? -2 : -1;
 }
 
 // Working precision of lerpMaskedOpacity: the weight counts as much as the
 // colours (16-bit when any is, else 8-bit when any is, else float).
 constexpr int workingPrecision(int a, int b, int m) {
-  return (a == -2 || b == -2 || m == -2) ? -2 : (a == -1 || b == -1 || m == -1) ? -1 : -3;
+  return (a == kTypeU16 || b == kTypeU16 || m == kTypeU16) ? kTypeU16
+         : (a == kTypeU8 || b == kTypeU8 || m == kTypeU8)  ? kTypeU8
+                                                           : kTypeF32;
 }
 
 // The opacity argument of lerpMaskedOpacity: an integer whose low 8 or 16
@@ -56,9 +58,9 @@ inline float lerpF(float a, float b, float m) {
 // The lerp of working precision P on samples already in that precision.
 template <int P>
 inline Sample<P> lerp(Sample<P> a, Sample<P> b, Sample<P> m) {
-  if constexpr (P == -1)
+  if constexpr (P == kTypeU8)
     return lerp8(a, b, m);
-  else if constexpr (P == -2)
+  else if constexpr (P == kTypeU16)
     return lerp16(a, b, m);
   else
     return lerpF(a, b, m);

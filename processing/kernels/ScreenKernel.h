@@ -1,15 +1,18 @@
 #pragma once
-// The SSE2 Screen composite (processing/blend/Screen.h) for the separable
+// The Screen composite (processing/blend/Screen.h) for the separable
 // blend kernels. Included only by the Screen translation units.
 
 #include "processing/kernels/CombinerKernelsImpl.h"
 
-namespace Tavro::DataStorage::Simd::CombinerSse {
+namespace Tavro::DataStorage::Simd::CombinerLanes {
 
 // co = (P + S) - P S, as the loops.
 template <>
 struct Term<ScreenFn> {
-  static __m128 co(const Quarter& q) { return _mm_sub_ps(_mm_add_ps(q.P, q.S), _mm_mul_ps(q.P, q.S)); }
+  template <class F>
+  TAVRO_LANES static F co(const Quarter<F>& q) {
+    return (q.P + q.S) - (q.P * q.S);
+  }
 };
 
-}  // namespace Tavro::DataStorage::Simd::CombinerSse
+}  // namespace Tavro::DataStorage::Simd::CombinerLanes

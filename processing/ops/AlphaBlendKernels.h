@@ -1,5 +1,5 @@
 #pragma once
-// The alpha blend's arithmetic and its SSE2 kernels:
+// The alpha blend's arithmetic and its vector kernels:
 //   alphaUnionOpacity (T0, T1, T2): a + k b - k a b   (modes 0 and 1)
 //   alphaUnion        (T0, T1, T2): a + b - a b       (mode 2)
 //   alphaScale        (T0, T2):     k b               (mode 4; input 1 is 0)

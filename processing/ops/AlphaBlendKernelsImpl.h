@@ -1,5 +1,5 @@
 #pragma once
-// SSE2 bodies of the alpha-blend kernels; included by the translation units
+// Bodies of the alpha-blend kernels; included by the translation units
 // that instantiate them.
 
 #include "processing/ops/AlphaBlendKernels.h"
@@ -9,29 +9,33 @@ namespace Tavro::DataStorage::Simd {
 
 namespace Detail {
 
+// The records of the alpha blend's kernels: 256-bit lanes at most (AVX2).
+inline const LaneKernelOf<256> kUnionLanes("pixel kernels: alphaUnion");
+inline const LaneKernelOf<256> kUnionOpacityLanes("pixel kernels: alphaUnionOpacity");
+
 // kWithK: B' = unit(b) * k; otherwise B' = unit(b).
 template <int T0, int T1, int T2, bool kWithK>
 inline void unionRows(const int* extent, Sample<T0>* dst, const Sample<T1>* a, const Sample<T2>* b, float k) {
-  const bool aligned = aligned16(dst) && aligned16(a) && aligned16(b);
-  const __m128 kv = _mm_set1_ps(k);
-  simdRows<Lanes::Access::Stream>(
-      extent, kGroup, aligned,
-      [kv](std::int64_t i, auto l, auto s, Sample<T0>* d, const Sample<T1>* pa, const Sample<T2>* pb) {
-        const Lanes::Step<kTypeF32> A = Lanes::convert<kTypeF32, T1>(Lanes::load<T1>(pa + i, decltype(l)::value));
-        Lanes::Step<kTypeF32> B = Lanes::convert<kTypeF32, T2>(Lanes::load<T2>(pb + i, decltype(l)::value));
-        Lanes::Step<kTypeF32> r;
-        for (int g = 0; g < 4; ++g) {
-          if constexpr (kWithK) B.f[g] = _mm_mul_ps(B.f[g], kv);
-          r.f[g] = _mm_sub_ps(_mm_add_ps(A.f[g], B.f[g]), _mm_mul_ps(A.f[g], B.f[g]));
-        }
-        Lanes::store<T0>(d + i, Lanes::convert<T0, kTypeF32>(r), decltype(s)::value);
-      },
-      [k](std::int64_t j, Sample<T0>* d, const Sample<T1>* pa, const Sample<T2>* pb) {
-        float B = Channel::toUnit<T2>(pb[j]);
-        if constexpr (kWithK) B = B * k;
-        d[j] = Channel::convertSample<T0, kTypeF32>(AlphaRule::unite(Channel::toUnit<T1>(pa[j]), B));
-      },
-      dst, a, b);
+  auto tail = [k](std::int64_t j, Sample<T0>* d, const Sample<T1>* pa, const Sample<T2>* pb) {
+    float B = Channel::toUnit<T2>(pb[j]);
+    if constexpr (kWithK) B = B * k;
+    d[j] = Channel::convertSample<T0, kTypeF32>(AlphaRule::unite(Channel::toUnit<T1>(pa[j]), B));
+  };
+  runLanes(kWithK ? kUnionOpacityLanes : kUnionLanes, [&](auto w) TAVRO_LANES {
+    constexpr int N = decltype(w)::kCount;
+    const Floats<N> kv = Floats<N>::splat(k);
+    auto group = [kv](std::int64_t i, Sample<T0>* d, const Sample<T1>* pa, const Sample<T2>* pb) TAVRO_LANES {
+      const Group<kTypeF32, N> A = unitGroup<T1, N>(loadGroup<T1, N>(pa + i));
+      Group<kTypeF32, N> B = unitGroup<T2, N>(loadGroup<T2, N>(pb + i));
+      Group<kTypeF32, N> r;
+      for (int g = 0; g < Group<kTypeF32, N>::kVectors; ++g) {
+        if constexpr (kWithK) B.v[g] = B.v[g] * kv;
+        r.v[g] = (A.v[g] + B.v[g]) - (A.v[g] * B.v[g]);
+      }
+      storeGroup<T0, N>(d + i, convertGroup<T0, kTypeF32, N>(r));
+    };
+    groupRows(extent, kGroup, group, tail, dst, a, b);
+  });
 }
 
 }  // namespace Detail
@@ -51,22 +55,22 @@ void alphaScale(const int* extent, Sample<T0>* dst, const Sample<T2>* b, float k
   using namespace Detail;
   // The opacity is prepared once: K8 or K16 for integer sources, k for floats.
   const std::uint32_t K = Reference::kernelOpacity<T2>(k);
-  Lanes::Step<T2> kv;
-  if constexpr (T2 == kTypeF32)
-    kv = Lanes::broadcast<kTypeF32>(k);
-  else
-    kv = Lanes::broadcast<T2>(static_cast<Sample<T2>>(K));
-  const bool aligned = aligned16(dst) && aligned16(b);
-  simdRows<Lanes::Access::Stream>(
-      extent, kGroup, aligned,
-      [kv](std::int64_t i, auto l, auto s, Sample<T0>* d, const Sample<T2>* pb) {
-        const Lanes::Step<T2> x = Lanes::load<T2>(pb + i, decltype(l)::value);
-        Lanes::store<T0>(d + i, Lanes::convert<T0, T2>(productStep<T2>(x, kv)), decltype(s)::value);
-      },
-      [K, k](std::int64_t j, Sample<T0>* d, const Sample<T2>* pb) {
-        d[j] = Channel::convertSample<T0, T2>(AlphaRule::scale<T2>(pb[j], K, k));
-      },
-      dst, b);
+  auto tail = [K, k](std::int64_t j, Sample<T0>* d, const Sample<T2>* pb) {
+    d[j] = Channel::convertSample<T0, T2>(AlphaRule::scale<T2>(pb[j], K, k));
+  };
+  runLanes(kAlphaScaleLanes, [&](auto w) TAVRO_LANES {
+    constexpr int N = decltype(w)::kCount;
+    Work<T2, N> kv;
+    for (auto& v : kv.v) {
+      if constexpr (T2 == kTypeF32)
+        v = Floats<N>::splat(k);
+      else
+        v = Words<2 * N>::splat(static_cast<std::uint16_t>(static_cast<Sample<T2>>(K)));
+    }
+    auto group = [&kv](std::int64_t i, Sample<T0>* d, const Sample<T2>* pb)
+                     TAVRO_LANES { storeFrom<T0, T2, N>(d + i, productAt<T2, N>(loadAs<T2, T2, N>(pb + i), kv)); };
+    groupRows(extent, kGroup, group, tail, dst, b);
+  });
 }
 
 }  // namespace Tavro::DataStorage::Simd

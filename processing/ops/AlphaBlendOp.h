@@ -2,7 +2,7 @@
 // DataProcessing_alpha_blend: the alpha blend for one type triple (T0
 // destination, T1 input 1 coverage a, T2 input 2 coverage b). classify sorts
 // each piece into a shortcut or one of five modes; process runs the mode's
-// kernel under the SSE2 gate, else its element loop, and resets the mode.
+// kernel under the kernel gate, else its element loop, and resets the mode.
 //   0 general union            a + k b - k a b
 //   1 union, uniform input 2   k b[0] quantised once in T2's own type
 //   2 union at full opacity    a + b - a b

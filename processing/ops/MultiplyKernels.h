@@ -1,5 +1,5 @@
 #pragma once
-// The multiply's per-element rule and its SSE2 kernels, one per type triple
+// The multiply's per-element rule and its vector kernels, one per type triple
 // (destination T0, inputs T1 and T2). The computation type C is float when
 // both inputs are float, 16-bit when either is 16-bit, else 8-bit; both
 // inputs go to C, are multiplied and normalised there, and the product goes

@@ -1,6 +1,6 @@
 #pragma once
-// SSE2 bodies of the multiply kernels; included by the translation units
-// that instantiate them.
+// Bodies of the multiply kernels, in lanes of every width; included by the
+// translation units that instantiate them.
 
 #include "processing/kernels/KernelFrame.h"
 #include "processing/ops/MultiplyKernels.h"
@@ -9,26 +9,24 @@ namespace Tavro::DataStorage::Simd {
 
 namespace Detail {
 
-// 16 normalised products in the computation type.
-template <int C>
-inline Lanes::Step<C> productStep(const Lanes::Step<C>& a, const Lanes::Step<C>& b) {
-  Lanes::Step<C> r;
-  if constexpr (C == kTypeU8) {
-    // Even and odd bytes in their own words: (a b + 127) * 32897 >> 23.
-    const __m128i even = _mm_set1_epi16(0x00FF);
-    const __m128i half = _mm_set1_epi16(127);
-    const __m128i pe = _mm_adds_epu16(_mm_mullo_epi16(_mm_and_si128(a.b, even), _mm_and_si128(b.b, even)), half);
-    const __m128i po = _mm_adds_epu16(_mm_mullo_epi16(_mm_srli_epi16(a.b, 8), _mm_srli_epi16(b.b, 8)), half);
-    r.b = _mm_or_si128(Lanes::div255Words(pe), _mm_slli_epi16(Lanes::div255Words(po), 8));
-  } else if constexpr (C == kTypeU16) {
-    const __m128i half = _mm_set1_epi32(32767);
-    for (int h = 0; h < 2; ++h) {
-      __m128i lo, hi;
-      Lanes::mulWords(a.w[h], b.w[h], lo, hi);
-      r.w[h] = Lanes::packU32ToU16(Lanes::div65535(_mm_add_epi32(lo, half)), Lanes::div65535(_mm_add_epi32(hi, half)));
-    }
-  } else {
-    for (int g = 0; g < 4; ++g) r.f[g] = _mm_mul_ps(a.f[g], b.f[g]);
+// The records of the multiply and the alpha scale: 256-bit lanes at most
+// (AVX2), where a group of 16 samples fills one vector of words.
+inline const LaneKernelOf<256> kMulLanes("pixel kernels: mul");
+inline const LaneKernelOf<256> kAlphaScaleLanes("pixel kernels: alphaScale");
+
+// 16 normalised products in the computation type: round(a b / 255),
+// round(a b / 65535) or a b.
+template <int C, int N>
+TAVRO_LANES inline Work<C, N> productAt(const Work<C, N>& a, const Work<C, N>& b) {
+  Work<C, N> r;
+  constexpr int kVectors = sizeof(r.v) / sizeof(r.v[0]);
+  for (int q = 0; q < kVectors; ++q) {
+    if constexpr (C == kTypeU8)
+      r.v[q] = div255Words(addSat(mullo(a.v[q], b.v[q]), Words<2 * N>::splat(127)));
+    else if constexpr (C == kTypeU16)
+      r.v[q] = productWords16(a.v[q], b.v[q]);
+    else
+      r.v[q] = a.v[q] * b.v[q];
   }
   return r;
 }
@@ -38,19 +36,17 @@ inline Lanes::Step<C> productStep(const Lanes::Step<C>& a, const Lanes::Step<C>&
 template <int T0, int T1, int T2>
 void mul(const int* extent, Sample<T0>* dst, const Sample<T1>* src1, const Sample<T2>* src2) {
   using namespace Detail;
-  const bool aligned = aligned16(dst) && aligned16(src1) && aligned16(src2);
-  simdRows<Lanes::Access::Stream>(
-      extent, kGroup, aligned,
-      [](std::int64_t i, auto l, auto s, Sample<T0>* d, const Sample<T1>* a, const Sample<T2>* b) {
-        constexpr int C = MulRule::computation(T1, T2);
-        const auto ca = Lanes::convert<C, T1>(Lanes::load<T1>(a + i, decltype(l)::value));
-        const auto cb = Lanes::convert<C, T2>(Lanes::load<T2>(b + i, decltype(l)::value));
-        Lanes::store<T0>(d + i, Lanes::convert<T0, C>(productStep<C>(ca, cb)), decltype(s)::value);
-      },
-      [](std::int64_t j, Sample<T0>* d, const Sample<T1>* a, const Sample<T2>* b) {
-        d[j] = MulRule::element<T0, T1, T2, false>(a[j], b[j]);
-      },
-      dst, src1, src2);
+  constexpr int C = MulRule::computation(T1, T2);
+  auto tail = [](std::int64_t j, Sample<T0>* d, const Sample<T1>* a, const Sample<T2>* b) {
+    d[j] = MulRule::element<T0, T1, T2, false>(a[j], b[j]);
+  };
+  runLanes(kMulLanes, [&](auto w) TAVRO_LANES {
+    constexpr int N = decltype(w)::kCount;
+    auto group = [=](std::int64_t i, Sample<T0>* d, const Sample<T1>* a, const Sample<T2>* b) TAVRO_LANES {
+      storeFrom<T0, C, N>(d + i, productAt<C, N>(loadAs<C, T1, N>(a + i), loadAs<C, T2, N>(b + i)));
+    };
+    groupRows(extent, kGroup, group, tail, dst, src1, src2);
+  });
 }
 
 }  // namespace Tavro::DataStorage::Simd

@@ -1,7 +1,7 @@
 #pragma once
 // What every pixel operation shares beside the contract: the sorting of
 // uniform values into zero, full and other, the two working-opacity forms,
-// the SSE2 gate, the factories' unsupported-type message, the walk over
+// the kernel gate, the factories' unsupported-type message, the walk over
 // the three channel types that generates a family's instances and the
 // argument-type answer of a class instantiated for its channel types.
 
@@ -11,7 +11,7 @@
 #include <type_traits>
 
 #include "processing/ChannelTraits.h"
-#include "storage/LaneWidth.h"
+#include "storage/Simd.h"
 
 namespace Tavro::DataStorage {
 class BaseDataProcessing;
@@ -74,10 +74,12 @@ inline Sample<T> workingOpacity(float v) {
 }
 
 // A process call takes its vector kernel exactly when the width is at least
-// 2, the lanes reach 128 bits (SSE2; a cap of 0 takes the loops) and the
-// width is a multiple of 16, tested in that order. Whole-tile-row runs (64 * height) always qualify.
+// 2 and a multiple of 16. Whole-tile-row runs (64 * height) always qualify.
+// The kernels choose their lane width by laneBits() themselves; under a cap
+// of 0 they run their 128-bit form (every x86-64 processor has it), since
+// the element loops round differently and a cap changes no result.
 inline bool kernelGate(const std::int32_t* extent) {
-  return extent[0] >= 2 && Simd::laneBits() >= 128 && (extent[0] & 15) == 0;
+  return extent[0] >= 2 && (extent[0] & 15) == 0;
 }
 
 // f(i) for every element of a piece of extent[0] by extent[1] elements,
@@ -101,7 +103,7 @@ void logUnsupported(int t0, int t1);
 template <int T>
 using TypeTag = std::integral_constant<int, T>;
 
-// f(TypeTag<-1>), f(TypeTag<-2>), f(TypeTag<-3>).
+// f(TypeTag<kTypeU8>), f(TypeTag<kTypeU16>), f(TypeTag<kTypeF32>).
 template <class F>
 inline void forEachChannelType(F&& f) {
   f(TypeTag<kTypeU8>{});

@@ -50,15 +50,17 @@ TEST(Contract, KernelGateWidths) {
     const int e[2] = {c.w, c.h};
     EXPECT_EQ(Ops::kernelGate(e), c.kernel) << c.w;
   }
-  // A lane cap of 0 closes the gate: the loops run.
+  // The gate asks the shape alone: the kernels choose their lanes by the
+  // cap themselves, and under a cap of 0 run their 128-bit form, as the
+  // loops round otherwise and a cap changes no result.
   struct Restore {
     ~Restore() { Simd::limitLaneBits(512); }
   } restore;
-  Simd::limitLaneBits(0);
   const int whole[2] = {64, 64};
-  EXPECT_FALSE(Ops::kernelGate(whole));
-  Simd::limitLaneBits(128);
-  EXPECT_TRUE(Ops::kernelGate(whole));
+  for (int cap : {0, 128, 256}) {
+    Simd::limitLaneBits(cap);
+    EXPECT_TRUE(Ops::kernelGate(whole)) << cap;
+  }
 }
 
 TEST(Contract, OpacityForms) {

@@ -207,8 +207,11 @@ TEST(LaneKernels, TheCapReachesEveryKernelAndChangesNoBit) {
     Simd::limitLaneBits(512);
     std::map<std::string, int> wrong;
     for (const Simd::LaneKernel* k : Simd::laneKernels()) {
-      // The lane type's own test kernels are not run here.
+      // The lane type's own test kernels are not run here, nor all of the
+      // pixel kernels of processing/ (tests/processing/KernelLanesTest.cpp
+      // runs those).
       if (std::strncmp(k->name(), "lane type test", 14) == 0) continue;
+      if (std::strncmp(k->name(), "pixel kernels:", 14) == 0) continue;
       if (!ranAsAllowed(*k, cap)) wrong[k->name()] = k->lastRun();
     }
     for (const auto& [name, ran] : wrong)

@@ -1,6 +1,0 @@
-// Darken members with 16-bit destinations.
-#include "processing/blend/CombinerInstances.h"
-#include "processing/blend/Darken.h"
-#include "processing/kernels/DarkenKernel.h"
-
-TAVRO_DARKEN_INSTANCES(-2)

@@ -1,6 +1,0 @@
-// Multiply members with float destinations.
-#include "processing/blend/CombinerInstances.h"
-#include "processing/blend/Multiply.h"
-#include "processing/kernels/MultiplyKernel.h"
-
-TAVRO_MULTIPLY_BLEND_INSTANCES(-3)

@@ -1,5 +1,0 @@
-// Overlay members with 8-bit destinations.
-#include "processing/blend/CombinerInstances.h"
-#include "processing/blend/Overlay.h"
-
-TAVRO_OVERLAY_INSTANCES(-1)

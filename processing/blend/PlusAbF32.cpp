@@ -1,5 +1,0 @@
-// A/b plus members with float destinations.
-#include "processing/blend/CombinerInstances.h"
-#include "processing/blend/PlusAb.h"
-
-TAVRO_PLUS_AB_INSTANCES(-3)

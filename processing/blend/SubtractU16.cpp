@@ -1,5 +1,0 @@
-// Subtract members with 16-bit destinations.
-#include "processing/blend/CombinerInstances.h"
-#include "processing/blend/Subtract.h"
-
-TAVRO_SUBTRACT_INSTANCES(-2)

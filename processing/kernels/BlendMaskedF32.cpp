@@ -1,4 +1,0 @@
-// Members of blendMasked with float destinations.
-#include "processing/kernels/BlendMaskedInstances.h"
-
-TAVRO_BLEND_MASKED_INSTANCES(-3)

@@ -1,4 +1,0 @@
-// Members of blendMaskedOpacity with 8-bit destinations.
-#include "processing/kernels/BlendMaskedOpacityInstances.h"
-
-TAVRO_BLEND_MASKED_OPACITY_INSTANCES(-1)

@@ -1,4 +1,0 @@
-// Members of blendMasked with 8-bit destinations.
-#include "processing/kernels/BlendMaskedInstances.h"
-
-TAVRO_BLEND_MASKED_INSTANCES(-1)

@@ -1,5 +1,0 @@
-// Members of lerpUniform with float destinations: 14 functions over the
-// nine colour pairs, one per weight form that the pair's precision takes.
-#include "processing/kernels/LerpUniformInstances.h"
-
-TAVRO_LERP_UNIFORM_INSTANCES(-3)
