@@ -293,7 +293,7 @@ void GradientFiller<MaskType, DstType>::PlanMirror(const Rect& r, const Tavro::D
   // one: not where progress counts them, and only where the segment search
   // finds the same stops for a parameter whatever came before it (sorted,
   // finite positions).
-  if (m_level != GradientKernels::kSse2 || m_row.type != 1 || m_mask || progress) return;
+  if (m_level != GradientKernels::k128 || m_row.type != 1 || m_mask || progress) return;
   if (!m_positionsFinite || !std::is_sorted(m_positions.begin(), m_positions.end())) return;
   const double sum = 2.0 * m_row.startX;
   if (!(sum >= 0.0 && sum <= 0x1p30) || sum != std::floor(sum)) return;

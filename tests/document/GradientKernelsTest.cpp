@@ -23,8 +23,8 @@ namespace K = Tavro::Document::Private::GradientKernels;
 
 // The vector levels this processor can run, with the plain form first.
 std::vector<K::Level> levels() {
-  std::vector<K::Level> v{K::kScalar, K::kSse2};
-  if (Tavro::DataStorage::Simd::offeredLaneBits() >= 256) v.push_back(K::kAvx2);
+  std::vector<K::Level> v{K::kScalar, K::k128};
+  if (Tavro::DataStorage::Simd::offeredLaneBits() >= 256) v.push_back(K::k256);
   return v;
 }
 
@@ -75,14 +75,18 @@ TEST(GradientKernels, MixRoundsHalfAwayAndClampsAtEveryWidth) {
     int u8, u16;
   };
   const Row rows[] = {
-      {0.0, 0.0f, 0, 0},           {-0.0, 0.0f, 0, 0},         {0.49, 0.0f, 0, 0},
-      {0.5, 0.0f, 1, 1},           {-0.4, 0.0f, 0, 0},         {-0.5, 0.0f, 0, 0},
-      {-0.6, 0.0f, 0, 0},          {-300.0, 0.0f, 0, 0},       {3.0, 0.0f, 3, 3},
-      {127.5, 0.0f, 128, 128},     {127.25, 0.4f, 128, 128},   {127.75, -0.4f, 127, 127},
-      {0.25, -0.4f, 0, 0},         {0.0, 0.4f, 0, 0},          {0.0, -0.4f, 0, 0},
-      {254.49, 0.0f, 254, 254},    {254.5, 0.0f, 255, 255},    {255.0, 0.4f, 255, 255},
-      {300.0, 0.0f, 255, 300},     {65534.49, 0.0f, 255, 65534}, {65534.5, 0.0f, 255, 65535},
-      {65535.4, 0.0f, 255, 65535}, {70000.0, 0.0f, 255, 65535}, {1e12, 0.0f, 255, 65535},
+      {0.0, 0.0f, 0, 0},           {-0.0, 0.0f, 0, 0},
+      {0.49, 0.0f, 0, 0},          {0.5, 0.0f, 1, 1},
+      {-0.4, 0.0f, 0, 0},          {-0.5, 0.0f, 0, 0},
+      {-0.6, 0.0f, 0, 0},          {-300.0, 0.0f, 0, 0},
+      {3.0, 0.0f, 3, 3},           {127.5, 0.0f, 128, 128},
+      {127.25, 0.4f, 128, 128},    {127.75, -0.4f, 127, 127},
+      {0.25, -0.4f, 0, 0},         {0.0, 0.4f, 0, 0},
+      {0.0, -0.4f, 0, 0},          {254.49, 0.0f, 254, 254},
+      {254.5, 0.0f, 255, 255},     {255.0, 0.4f, 255, 255},
+      {300.0, 0.0f, 255, 300},     {65534.49, 0.0f, 255, 65534},
+      {65534.5, 0.0f, 255, 65535}, {65535.4, 0.0f, 255, 65535},
+      {70000.0, 0.0f, 255, 65535}, {1e12, 0.0f, 255, 65535},
       {-1e12, 0.0f, 0, 0},
   };
   // Each row at every position of a run longer than two vector groups.
@@ -183,12 +187,10 @@ TEST(GradientKernels, SteadyWeightsAreThoseBoundedOverTheWholeGradient) {
     double low, span, linear, curved;
     bool flat, steady;
   } rows[] = {
-      {0.0, 1.0, 0.0, 1.0, false, true},      {0.25, 0.5, 0.5, 0.5, false, true},
-      {0.0, 0.03125, 0.0, 1.0, false, true},  {0.5, 0.001, 1.0, 0.0, false, false},
-      {0.9, 1e-30, 0.0, 1.0, false, false},   {0.3, 0.0, 1.0, 0.0, true, true},
-      {inf, 1.0, 1.0, 0.0, false, false},     {0.0, 1.0, nan, 0.0, false, false},
-      {0.0, 1.0, -99.0, 100.0, false, true},  {0.0, 0.25, -1e6, 1e6, false, false},
-      {0.0, -0.5, 1.0, 0.0, false, false},    {0.0, nan, 1.0, 0.0, false, false},
+      {0.0, 1.0, 0.0, 1.0, false, true},    {0.25, 0.5, 0.5, 0.5, false, true},   {0.0, 0.03125, 0.0, 1.0, false, true},
+      {0.5, 0.001, 1.0, 0.0, false, false}, {0.9, 1e-30, 0.0, 1.0, false, false}, {0.3, 0.0, 1.0, 0.0, true, true},
+      {inf, 1.0, 1.0, 0.0, false, false},   {0.0, 1.0, nan, 0.0, false, false},   {0.0, 1.0, -99.0, 100.0, false, true},
+      {0.0, 0.25, -1e6, 1e6, false, false}, {0.0, -0.5, 1.0, 0.0, false, false},  {0.0, nan, 1.0, 0.0, false, false},
   };
   for (const auto& r : rows) {
     K::Weight k;
@@ -291,7 +293,11 @@ TEST(GradientKernels, DitheredGroupsOfEveryWidthMatchTheFillRule) {
   checkGroups(cases8, std::size(cases8));
   const GroupCase<uint16_t> cases16[] = {
       {"grey and opaque", 4, {0, 0, 0, 65535}, {65535, 65535, 65535, 65535}, {0, 0, 0, 1}, {false, false, false, true}},
-      {"steady mid and ends", 4, {32768, 0, 1, 65535}, {32768, 0, 65534, 65535}, {1, 1, 0, 1},
+      {"steady mid and ends",
+       4,
+       {32768, 0, 1, 65535},
+       {32768, 0, 65534, 65535},
+       {1, 1, 0, 1},
        {true, true, false, true}},
       {"shared", 3, {4112, 4112, 4112}, {61423, 61423, 61423}, {1, 1, 1}, {false, false, false}},
   };
@@ -363,11 +369,13 @@ TEST(GradientKernels, StayInCountsTheParametersInsideTheGradientAndTheSegment) {
   const struct {
     double low, high, inside, breaking;
   } rows[] = {
-      {-inf, inf, 0.5, 1.0},       {-inf, inf, belowOne, 1.0},  {-inf, inf, 0.5, 0.0},
-      {-inf, inf, 0.5, -0.0},      {-inf, inf, 0.5, nan},       {-inf, inf, 0.5, -0.25},
-      {-inf, inf, 0.5, 7.0},       {0.25, 0.5, 0.5, std::nextafter(0.5, 1.0)},
-      {0.25, 0.5, 0.3, 0.25},      {0.25, 0.5, std::nextafter(0.25, 1.0), 0.2},
-      {-inf, 0.75, 0.75, 0.76},    {0.5, 2.0, 0.9, 1.0},        {0.5, 2.0, belowOne, 1.5},
+      {-inf, inf, 0.5, 1.0},     {-inf, inf, belowOne, 1.0},
+      {-inf, inf, 0.5, 0.0},     {-inf, inf, 0.5, -0.0},
+      {-inf, inf, 0.5, nan},     {-inf, inf, 0.5, -0.25},
+      {-inf, inf, 0.5, 7.0},     {0.25, 0.5, 0.5, std::nextafter(0.5, 1.0)},
+      {0.25, 0.5, 0.3, 0.25},    {0.25, 0.5, std::nextafter(0.25, 1.0), 0.2},
+      {-inf, 0.75, 0.75, 0.76},  {0.5, 2.0, 0.9, 1.0},
+      {0.5, 2.0, belowOne, 1.5},
   };
   constexpr int kRun = 23;
   for (K::Level lv : levels()) {
@@ -378,8 +386,8 @@ TEST(GradientKernels, StayInCountsTheParametersInsideTheGradientAndTheSegment) {
         for (int from : {0, 1, 3}) {
           const int expect = at < from ? kRun - from : at - from;
           EXPECT_EQ(K::stayIn(lv, t, from, kRun, r.low, r.high), expect)
-              << "level " << int(lv) << " segment " << r.low << ".." << r.high << " breaking " << r.breaking
-              << " at " << at << " from " << from;
+              << "level " << int(lv) << " segment " << r.low << ".." << r.high << " breaking " << r.breaking << " at "
+              << at << " from " << from;
         }
       }
     }
@@ -400,9 +408,19 @@ TEST(GradientKernels, SharedEndOfATileOfParameters) {
   const struct {
     double t;
     int end;
-  } rows[] = {{0.0, 0},  {-0.0, 0}, {-3.0, 0}, {-inf, 0},    {inf, 0},
-              {nan, 0},  {-nan, 0}, {1.0, 1},  {7.5, 1},     {big, 1},
-              {0.5, -1}, {1e-300, -1}, {std::nextafter(1.0, 0.0), -1}};
+  } rows[] = {{0.0, 0},
+              {-0.0, 0},
+              {-3.0, 0},
+              {-inf, 0},
+              {inf, 0},
+              {nan, 0},
+              {-nan, 0},
+              {1.0, 1},
+              {7.5, 1},
+              {big, 1},
+              {0.5, -1},
+              {1e-300, -1},
+              {std::nextafter(1.0, 0.0), -1}};
   constexpr int kRun = 4 * 5 + 3;
   for (K::Level lv : levels()) {
     for (const auto& base : rows) {
