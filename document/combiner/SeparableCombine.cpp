@@ -12,7 +12,7 @@
 #include "processing/ops/ChannelDrivers.h"
 #include "processing/ops/OperationSupport.h"
 #include "storage/PlaneDrivers.h"
-#include "storage/Simd.h"
+#include "storage/LaneWidth.h"
 #include "storage/TileGrid.h"
 
 #include <type_traits>
@@ -62,8 +62,9 @@ using Point = Tavro::Detail::PointT<int>;
 // alpha in one walk over each tile (Simd::compositePixels8). It takes a tile
 // only where the channel passes would run the compositing kernels on it:
 // neither alpha tile uniform (no classify shortcut), an opacity whose
-// colour mode and alpha mode use the same weight, and the kernel gate open.
-// Every other tile goes through the channel passes.
+// colour mode and alpha mode use the same weight, and lanes allowed (the
+// walk has no plain form: at a lane width of 0 the channel passes take
+// their plain forms). Every other tile goes through the channel passes.
 class PixelwiseNormal {
 public:
   // enabled: the channel passes have their Normal operation.
@@ -75,7 +76,7 @@ public:
         m_sourceOffset(sourceOffset),
         m_alphaOffset(alphaOffset) {
     auto tileAligned = [](const Point& p) { return TileGrid::inTile(p.x) == 0 && TileGrid::inTile(p.y) == 0; };
-    if (!enabled || Simd::cpuLevel() <= 0 || !tileAligned(sourceOffset) || !tileAligned(alphaOffset)) return;
+    if (!enabled || Simd::laneBits() < 128 || !tileAligned(sourceOffset) || !tileAligned(alphaOffset)) return;
     if (backdropAlpha->type() != kTypeU8 || sourceAlpha->type() != kTypeU8) return;
     // The colours' working opacity decides between mode 2 (full) and mode 0;
     // the alpha's opacity is the one as set, limited to 0..1. Only where
