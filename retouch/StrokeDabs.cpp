@@ -31,172 +31,28 @@ namespace Simd = Tavro::DataStorage::Simd;
 const Simd::LaneKernelOf<512> kDabRows("stroke dabs: rows");
 
 // The dab arithmetic in lanes of 16-bit words, two per 32-bit lane of the
-// width (Words<M> holds M = 2 N of them, Half its N 32-bit lanes). The
-// placed dab's sums are formed in 32-bit lanes by pair products of words,
-// the blends in words: every value fits its lanes, so they compute exactly
-// what the per-pixel code does.
-template <int M>
-struct Words;
+// width. The placed dab's sums are formed in 32-bit lanes by pair products
+// of words, the blends in words: every value fits its lanes, so they compute
+// exactly what the per-pixel code does.
 
-// 128 bits: SSE2 has no unsigned pack of 32-bit lanes nor a word blend.
-// A word mask is a vector of words all ones or zero, read out as the byte
-// mask of the vector: two bits per word.
-template <>
-struct Words<8> {
-  using Half = Simd::Ints<4>;
-  using Mask = __m128i;
-  static constexpr int kBitsPerWord = 2;
-  __m128i v;
-  static Words load(const uint16_t* p) { return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))}; }
-  static Words splat(uint16_t x) { return {_mm_set1_epi16(int16_t(x))}; }
-  static Words zero() { return {_mm_setzero_si128()}; }
-  void store(uint16_t* p) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-  static constexpr bool kMaskedMemory = false;
-  Words operator+(Words o) const { return {_mm_add_epi16(v, o.v)}; }
-  Words operator-(Words o) const { return {_mm_sub_epi16(v, o.v)}; }
-  Words operator^(Words o) const { return {_mm_xor_si128(v, o.v)}; }
-  static Mask equal(Words a, Words b) { return _mm_cmpeq_epi16(a.v, b.v); }
-  static Mask either(Mask a, Mask b) { return _mm_or_si128(a, b); }
-  // The words from n on.
-  static Mask from(int n) { return _mm_cmpgt_epi16(_mm_setr_epi16(1, 2, 3, 4, 5, 6, 7, 8), _mm_set1_epi16(int16_t(n))); }
-  static uint32_t bits(Mask m) { return uint32_t(_mm_movemask_epi8(m)); }
-  // a where keep is set, b elsewhere.
-  static Words choose(Mask keep, Words a, Words b) {
-    return {_mm_or_si128(_mm_and_si128(keep, a.v), _mm_andnot_si128(keep, b.v))};
-  }
-  // Signed words x and y paired with the words (low, high) of each 32-bit
-  // lane of pair: x * low + y * high, in the lanes' order of unpacking,
-  // which pack() undoes.
-  static void pairProducts(Words x, Words y, Half pair, Half& lo, Half& hi) {
-    lo = {_mm_madd_epi16(_mm_unpacklo_epi16(x.v, y.v), pair.v)};
-    hi = {_mm_madd_epi16(_mm_unpackhi_epi16(x.v, y.v), pair.v)};
-  }
-  // Lanes of 0..65535, moved into the signed range for the signed pack.
-  static Words pack(Half lo, Half hi) {
-    const __m128i bias = _mm_set1_epi32(32768);
-    const __m128i w = _mm_packs_epi32(_mm_sub_epi32(lo.v, bias), _mm_sub_epi32(hi.v, bias));
-    return {_mm_xor_si128(w, _mm_set1_epi16(int16_t(-32768)))};
-  }
-  // x * y / 65535 rounded down, for unsigned words: with x * y =
-  // h * 65536 + l = h * 65535 + (h + l) and h + l < 2 * 65535, it is h, plus
-  // one where h + l reaches 65535 (where their saturated sum is 65535).
-  static Words quotient65535(Words x, Words y) {
-    const __m128i hi = _mm_mulhi_epu16(x.v, y.v), lo = _mm_mullo_epi16(x.v, y.v);
-    const __m128i carry = _mm_cmpeq_epi16(_mm_adds_epu16(hi, lo), _mm_set1_epi16(-1));
-    return {_mm_sub_epi16(hi, carry)};
-  }
-};
-
-TAVRO_LANES_TARGET(256)
-template <>
-struct Words<16> {
-  using Half = Simd::Ints<8>;
-  using Mask = __m256i;
-  static constexpr int kBitsPerWord = 2;
-  __m256i v;
-  static Words load(const uint16_t* p) { return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))}; }
-  static Words splat(uint16_t x) { return {_mm256_set1_epi16(int16_t(x))}; }
-  static Words zero() { return {_mm256_setzero_si256()}; }
-  void store(uint16_t* p) const { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
-  static constexpr bool kMaskedMemory = false;
-  Words operator+(Words o) const { return {_mm256_add_epi16(v, o.v)}; }
-  Words operator-(Words o) const { return {_mm256_sub_epi16(v, o.v)}; }
-  Words operator^(Words o) const { return {_mm256_xor_si256(v, o.v)}; }
-  static Mask equal(Words a, Words b) { return _mm256_cmpeq_epi16(a.v, b.v); }
-  static Mask either(Mask a, Mask b) { return _mm256_or_si256(a, b); }
-  static Mask from(int n) {
-    return _mm256_cmpgt_epi16(_mm256_setr_epi16(1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16),
-                              _mm256_set1_epi16(int16_t(n)));
-  }
-  static uint32_t bits(Mask m) { return uint32_t(_mm256_movemask_epi8(m)); }
-  static Words choose(Mask keep, Words a, Words b) { return {_mm256_blendv_epi8(b.v, a.v, keep)}; }
-  static void pairProducts(Words x, Words y, Half pair, Half& lo, Half& hi) {
-    lo = {_mm256_madd_epi16(_mm256_unpacklo_epi16(x.v, y.v), pair.v)};
-    hi = {_mm256_madd_epi16(_mm256_unpackhi_epi16(x.v, y.v), pair.v)};
-  }
-  static Words pack(Half lo, Half hi) { return {_mm256_packus_epi32(lo.v, hi.v)}; }
-  static Words quotient65535(Words x, Words y) {
-    const __m256i hi = _mm256_mulhi_epu16(x.v, y.v), lo = _mm256_mullo_epi16(x.v, y.v);
-    const __m256i carry = _mm256_cmpeq_epi16(_mm256_adds_epu16(hi, lo), _mm256_set1_epi16(-1));
-    return {_mm256_sub_epi16(hi, carry)};
-  }
-};
-TAVRO_LANES_TARGET_END
-
-TAVRO_LANES_TARGET(512)
-// The forms under a mask of every word: the unmasked ones start from an
-// undefined register.
-constexpr __mmask32 kAllWords = 0xFFFFFFFFu;
-template <>
-struct Words<32> {
-  using Half = Simd::Ints<16>;
-  // A word mask is the mask register: one bit per word.
-  using Mask = __mmask32;
-  static constexpr int kBitsPerWord = 1;
-  __m512i v;
-  static Words load(const uint16_t* p) { return {_mm512_loadu_si512(p)}; }
-  static Words splat(uint16_t x) { return {_mm512_set1_epi16(int16_t(x))}; }
-  static Words zero() { return {_mm512_setzero_si512()}; }
-  void store(uint16_t* p) const { _mm512_storeu_si512(p, v); }
-  // The words of bits alone are read and written: a group short of the
-  // row's end touches nothing past it.
-  static constexpr bool kMaskedMemory = true;
-  static Words loadOnly(const uint16_t* p, uint32_t bits) { return {_mm512_maskz_loadu_epi16(bits, p)}; }
-  void storeOnly(uint16_t* p, uint32_t bits) const { _mm512_mask_storeu_epi16(p, bits, v); }
-  Words operator+(Words o) const { return {_mm512_maskz_add_epi16(kAllWords, v, o.v)}; }
-  Words operator-(Words o) const { return {_mm512_maskz_sub_epi16(kAllWords, v, o.v)}; }
-  Words operator^(Words o) const { return {_mm512_xor_si512(v, o.v)}; }
-  static Mask equal(Words a, Words b) { return _mm512_cmpeq_epi16_mask(a.v, b.v); }
-  static Mask either(Mask a, Mask b) { return a | b; }
-  static Mask from(int n) { return ~((__mmask32(1) << n) - 1u); }
-  static uint32_t bits(Mask m) { return uint32_t(m); }
-  static Words choose(Mask keep, Words a, Words b) { return {_mm512_mask_blend_epi16(keep, b.v, a.v)}; }
-  static void pairProducts(Words x, Words y, Half pair, Half& lo, Half& hi) {
-    lo = {_mm512_maskz_madd_epi16(0xFFFF, _mm512_maskz_unpacklo_epi16(kAllWords, x.v, y.v), pair.v)};
-    hi = {_mm512_maskz_madd_epi16(0xFFFF, _mm512_maskz_unpackhi_epi16(kAllWords, x.v, y.v), pair.v)};
-  }
-  static Words pack(Half lo, Half hi) { return {_mm512_maskz_packus_epi32(kAllWords, lo.v, hi.v)}; }
-  static Words quotient65535(Words x, Words y) {
-    const __m512i hi = _mm512_maskz_mulhi_epu16(kAllWords, x.v, y.v), lo = _mm512_maskz_mullo_epi16(kAllWords, x.v, y.v);
-    const __mmask32 carry = _mm512_cmpeq_epi16_mask(_mm512_maskz_adds_epu16(kAllWords, hi, lo), _mm512_set1_epi16(-1));
-    return {_mm512_mask_sub_epi16(hi, carry, hi, _mm512_set1_epi16(-1))};
-  }
-};
-TAVRO_LANES_TARGET_END
-
-template <int N>
-using Lanes = Simd::Ints<N>;
+// x * y / 65535 rounded down, for unsigned words: with x * y =
+// h * 65536 + l = h * 65535 + (h + l) and h + l < 2 * 65535, it is h, plus
+// one where h + l reaches 65535 (where their saturated sum is 65535).
+template <class W>
+TAVRO_LANES inline W quotient65535(W x, W y) {
+  const W hi = Simd::mulhi(x, y), lo = Simd::mullo(x, y);
+  return Simd::addOneWhere(Simd::addSat(hi, lo) == W::splat(uint16_t(kFull)), hi);
+}
 
 // Divisions by constants are multiplications by their rounded-up inverse,
 // exact for every 32-bit dividend: x / 10000 and x / 1000.
-template <int N>
-struct Divide {
-  template <uint32_t kInverse, int kShift>
-  TAVRO_LANES static Lanes<N> by(Lanes<N> x) {
-    return Simd::divideByConstant<kInverse, kShift>(x);
-  }
-};
-// In 256-bit lanes the odd lanes' quotients are shifted into the high
-// halves and blended in, one step less than moving them back up.
-TAVRO_LANES_TARGET(256)
-template <>
-struct Divide<8> {
-  template <uint32_t kInverse, int kShift>
-  static Lanes<8> by(Lanes<8> x) {
-    const __m256i m = _mm256_set1_epi32(int32_t(kInverse));
-    const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(x.v, m), kShift);
-    const __m256i odd = _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(x.v, 32), m), kShift - 32);
-    return {_mm256_blend_epi32(even, odd, 0xAA)};
-  }
-};
-TAVRO_LANES_TARGET_END
-template <int N>
-TAVRO_LANES inline Lanes<N> div10000(Lanes<N> x) {
-  return Divide<N>::template by<0xD1B71759u, 45>(x);
+template <class I>
+TAVRO_LANES inline I div10000(I x) {
+  return Simd::divideByConstant<0xD1B71759u, 45>(x);
 }
-template <int N>
-TAVRO_LANES inline Lanes<N> div1000(Lanes<N> x) {
-  return Divide<N>::template by<0x10624DD3u, 38>(x);
+template <class I>
+TAVRO_LANES inline I div1000(I x) {
+  return Simd::divideByConstant<0x10624DD3u, 38>(x);
 }
 
 // The include mask moves toward its target; products are unsigned, since
@@ -211,7 +67,7 @@ struct IncludeBlend {
   // 65535 - a is a with every bit flipped.
   template <class W>
   TAVRO_LANES W applyWords(W a, W u) const {
-    return W::quotient65535(a ^ W::splat(uint16_t(kFull)), u) + W::quotient65535(a, W::splat(uint16_t(target)));
+    return quotient65535(a ^ W::splat(uint16_t(kFull)), u) + quotient65535(a, W::splat(uint16_t(target)));
   }
   uint32_t uniform(uint32_t v, uint32_t q) const { return apply(q, v); }
 };
@@ -224,7 +80,7 @@ struct CoverageBlend {
   // a + u may pass 65535 in words; the result does not, so it wraps back.
   template <class W>
   TAVRO_LANES W applyWords(W a, W u) const {
-    return a + u - W::quotient65535(a, u);
+    return a + u - quotient65535(a, u);
   }
   uint32_t uniform(uint32_t v, uint32_t q) const { return apply(q, v); }
 };
@@ -321,14 +177,14 @@ bool partReached(const PlacedRows& spans, const Rect& part) {
   return false;
 }
 
-// The dab's weights for groups of M words: the same for every row of a
-// placement. Cells are taken less 32768, as signed words for the pair
-// products; offset gives back 32768 times the weights' sum, and the half
-// that rounds the quotient.
-template <int M>
+// The dab's weights for the groups of words of width Lanes: the same for
+// every row of a placement. Cells are taken less 32768, as signed words for
+// the pair products; offset gives back 32768 times the weights' sum, and
+// the half that rounds the quotient.
+template <class Lanes>
 struct DabWords {
-  using W = Words<M>;
-  using H = typename W::Half;
+  using W = typename Lanes::W;
+  using H = typename Lanes::I;
   H pair0, pair1, offset, P;
   W bias, done;
   template <class Blend>
@@ -341,48 +197,69 @@ struct DabWords {
         done(W::splat(uint16_t(blend.doneValue()))) {}
 };
 
-// The bits of a group's first n (1..M) words in the masks' read-out.
-template <int M>
+// The words of a group, its word masks' read-out bits per word, and
+// whether its loads and stores can be masked to the row's words (512 bits).
+template <class Lanes>
+constexpr int kGroupWords = 2 * Lanes::kCount;
+template <class Lanes>
+constexpr int kBitsPerWord = Lanes::WM::kBitsPerLane;
+template <class Lanes>
+constexpr bool kMaskedMemory = Lanes::kBits >= 512;
+
+// The bits of a group's first n words in the masks' read-out.
+template <class Lanes>
 constexpr uint32_t liveBits(int n) {
-  constexpr int kBits = Words<M>::kBitsPerWord;
+  constexpr int kBits = kBitsPerWord<Lanes>;
   return n * kBits >= 32 ? 0xFFFFFFFFu : (1u << (n * kBits)) - 1u;
 }
 
-// One group of M pixels, of which the first n are the row's: answers the
+// Signed words x and y paired with the words (low, high) of each 32-bit
+// lane of pair: x * low + y * high, in the lanes' order of zipping, which
+// packU16 undoes.
+template <class W, class H>
+TAVRO_LANES inline void pairProducts(W x, W y, H pair, H& lo, H& hi) {
+  lo = Simd::mulAddPairs(Simd::zipLo(x, y), Simd::asWords(pair));
+  hi = Simd::mulAddPairs(Simd::zipHi(x, y), Simd::asWords(pair));
+}
+
+// One group of pixels, of which the first n are the row's: answers the
 // read-out of those blended (nothing is stored where none is). The pixels
 // that are done or whose product is 0 keep their value; groups whose
 // pixels are all done are skipped before their products are formed.
-template <int M, class Blend>
-TAVRO_LANES inline uint32_t blendGroup(const DabRow& d, const DabWords<M>& k, const Blend& blend, bool full,
+template <class Lanes, class Blend>
+TAVRO_LANES inline uint32_t blendGroup(const DabRow& d, const DabWords<Lanes>& k, const Blend& blend, bool full,
                                        uint16_t* at, int px, int n) {
-  using W = Words<M>;
-  using H = typename W::Half;
-  const uint32_t live = liveBits<M>(n);
+  using W = typename Lanes::W;
+  using H = typename Lanes::I;
+  using WM = typename Lanes::WM;
+  constexpr int M = kGroupWords<Lanes>;
+  const uint32_t live = liveBits<Lanes>(n);
   W u;
-  if constexpr (W::kMaskedMemory)
-    u = W::loadOnly(at, live);
+  if constexpr (kMaskedMemory<Lanes>)
+    u = W::loadFirst(at, n);
   else
     u = W::load(at);
-  const typename W::Mask isDone = W::equal(u, k.done);
-  if ((W::bits(isDone) & live) == live) return 0;
+  const WM isDone = u == k.done;
+  if ((isDone.bits() & live) == live) return 0;
   const int bx = px + d.shift;
   H lo0, hi0, lo1, hi1;
-  W::pairProducts(W::load(d.r0 + bx) ^ k.bias, W::load(d.r0 + bx + d.sx) ^ k.bias, k.pair0, lo0, hi0);
-  W::pairProducts(W::load(d.r1 + bx) ^ k.bias, W::load(d.r1 + bx + d.sx) ^ k.bias, k.pair1, lo1, hi1);
+  pairProducts(W::load(d.r0 + bx) ^ k.bias, W::load(d.r0 + bx + d.sx) ^ k.bias, k.pair0, lo0, hi0);
+  pairProducts(W::load(d.r1 + bx) ^ k.bias, W::load(d.r1 + bx + d.sx) ^ k.bias, k.pair1, lo1, hi1);
   // The sums are below 2^31: 65535 times weights of at most 10000 in all.
   H lo = div10000(lo0 + lo1 + k.offset), hi = div10000(hi0 + hi1 + k.offset);
   // value * 1000 / 1000 is value itself.
-  if (!full) lo = div1000(mullo(lo, k.P)), hi = div1000(mullo(hi, k.P));
-  const W a = W::pack(lo, hi);
-  typename W::Mask keep = W::either(isDone, W::equal(a, W::zero()));
+  if (!full) lo = div1000(Simd::mullo(lo, k.P)), hi = div1000(Simd::mullo(hi, k.P));
+  const W a = Simd::packU16(lo, hi);
+  WM keep = isDone | (a == W::zero());
   // Words past the row belong to the tile's next row or the copy's rest.
-  if (n < M) keep = W::either(keep, W::from(n));
-  const uint32_t changed = ~W::bits(keep) & live;
+  if (n < M) keep = keep | ~WM::first(n);
+  const uint32_t changed = ~keep.bits() & live;
   if (changed == 0) return 0;
-  if constexpr (W::kMaskedMemory)
-    blend.applyWords(a, u).storeOnly(at, changed);
+  const W blended = Simd::select(keep, u, blend.applyWords(a, u));
+  if constexpr (kMaskedMemory<Lanes>)
+    blended.storeFirst(at, n);
   else
-    W::choose(keep, u, blend.applyWords(a, u)).store(at);
+    blended.store(at);
   return changed;
 }
 
@@ -395,16 +272,17 @@ TAVRO_LANES inline uint32_t blendGroup(const DabRow& d, const DabWords<M>& k, co
 // unchanged, and where it would pass the end of the tile (room elements
 // from line on), it works on a copy instead. The dab rows are read past the
 // row's end, within their buffer's slack.
-template <int M, class Blend>
-TAVRO_LANES inline void blendLanes(const DabRow& row, const DabWords<M>& lanes, const Blend& blend, uint16_t* line,
+template <class Lanes, class Blend>
+TAVRO_LANES inline void blendLanes(const DabRow& row, const DabWords<Lanes>& lanes, const Blend& blend, uint16_t* line,
                                    int x0, int from, int to, size_t room, int& first, int& last) {
+  constexpr int M = kGroupWords<Lanes>;
+  constexpr int kBits = kBitsPerWord<Lanes>;
   static_assert(M < BrushDab::kPaddedSlack, "a group's reads stay in the dab's slack");
-  static_assert(M * Words<M>::kBitsPerWord <= 32, "a group's read-out fits 32 bits");
-  constexpr int kBits = Words<M>::kBitsPerWord;
+  static_assert(M * kBits <= 32, "a group's read-out fits 32 bits");
   // A copy that the stores into the row cannot touch, so it stays in
   // registers across the groups; the words are the caller's locals already.
   const DabRow d = row;
-  const DabWords<M>& k = lanes;
+  const DabWords<Lanes>& k = lanes;
   const bool full = d.P == uint32_t(kPressureOne);
   // The first and the last group that blended a pixel, with their
   // read-outs: the pixels are found in them once the row is done.
@@ -413,12 +291,12 @@ TAVRO_LANES inline void blendLanes(const DabRow& row, const DabWords<M>& lanes, 
   const auto group = [&](int px, int n) TAVRO_LANES {
     uint16_t* at = line + (px - x0);
     uint32_t mask = 0;
-    if (Words<M>::kMaskedMemory || size_t(px - x0) + size_t(M) <= room) {
-      mask = blendGroup<M>(d, k, blend, full, at, px, n);
+    if (kMaskedMemory<Lanes> || size_t(px - x0) + size_t(M) <= room) {
+      mask = blendGroup<Lanes>(d, k, blend, full, at, px, n);
     } else {
       uint16_t copy[M] = {};
       for (int i = 0; i < n; ++i) copy[i] = at[i];
-      mask = blendGroup<M>(d, k, blend, full, copy, px, n);
+      mask = blendGroup<Lanes>(d, k, blend, full, copy, px, n);
       for (int i = 0; i < n; ++i) at[i] = copy[i];
     }
     if (mask != 0) {
@@ -450,8 +328,8 @@ Rect paintPart(const DabRow& weights, const PlacedRows& spans, const Blend& blen
     int minX = part.right, maxX = part.left - 1, minY = part.bottom, maxY = part.top - 1;
     // The weights are the placement's, the same in every row.
     DabRow d = weights;
-    constexpr int kWords = 2 * w.kCount;
-    const DabWords<kWords> k(d, blend);
+    using Lanes = decltype(w);
+    const DabWords<Lanes> k(d, blend);
     for (int py = part.top; py < part.bottom; ++py) {
       const RowSpan& s = spans[py];
       const int from = std::max(s.lo, part.left), to = std::min(s.hi, part.right);
@@ -468,12 +346,12 @@ Rect paintPart(const DabRow& weights, const PlacedRows& spans, const Blend& blen
         const RowSpan& ahead = spans[py + kAhead];
         if (ahead.r0) {
           const char* p = reinterpret_cast<const char*>(std::max(ahead.r0, ahead.r1) + from + d.shift);
-          _mm_prefetch(p, _MM_HINT_T0);
-          _mm_prefetch(p + 64, _MM_HINT_T0);
-          _mm_prefetch(p + 2 * kTileSize + 2, _MM_HINT_T0);
+          Simd::prefetch(p);
+          Simd::prefetch(p + 64);
+          Simd::prefetch(p + 2 * kTileSize + 2);
         }
       }
-      blendLanes<kWords>(d, k, blend, data + offset, part.left, from, to, kTileElements - offset, first, last);
+      blendLanes<Lanes>(d, k, blend, data + offset, part.left, from, to, kTileElements - offset, first, last);
       if (first <= last) {
         if (minY > maxY) one = int(offset) + (first - part.left);
         minX = std::min(minX, first);

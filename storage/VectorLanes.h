@@ -1,6 +1,7 @@
 #pragma once
-// Lanes of 4, 8 or 16 floats, of as many 32-bit integers, and their masks,
-// with one set of operations at every width, so that a vector kernel is
+// Lanes of 4, 8 or 16 floats, of as many 32-bit integers, of twice as many
+// 16-bit and four times as many 8-bit unsigned integers (Words, Bytes), and
+// their masks, with one set of operations at every width, so that a vector kernel is
 // written once, as a template over the width, and runs in 128-bit (SSE2),
 // 256-bit (AVX2) or 512-bit (AVX-512 F, BW, VL) lanes as laneBits() allows
 // (runLanes below). Beside storage/SimdLanes.h, which holds the steps of 16
@@ -17,7 +18,10 @@
 //     even (both give INT_MIN out of range, as the instructions do);
 //   - select(m, a, b) is a where m holds, else b, bit for bit.
 // The narrow stores (storeU8, storeU16) take lanes already within their
-// type's range.
+// type's range. Words and Bytes wrap in +, - and mullo, saturate in addSat
+// and subSat, and compare, min and max as unsigned; the masks of their lanes
+// read out kBitsPerLane bits a lane (a vector's byte mask at 128 and 256
+// bits, one bit at 512), so a kernel counts lanes through it.
 //
 // Writing a kernel: the body is a lambda over the width tag, marked
 // TAVRO_LANES, and every template it calls that takes or makes lanes is
@@ -52,9 +56,15 @@
 // lane-generic ones are inlined (see above): the note that wide vectors pass
 // differently without the wide instructions does not apply, in this header
 // or in the kernels that include it.
+#pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wpsabi"
 
 namespace Tavro::DataStorage::Simd {
+
+// Asks for the line at p in every cache level, ahead of its use.
+inline void prefetch(const void* p) {
+  _mm_prefetch(static_cast<const char*>(p), _MM_HINT_T0);
+}
 
 template <int N>
 struct Floats;
@@ -62,8 +72,17 @@ template <int N>
 struct Ints;
 template <int N>
 struct Mask;
+template <int M>
+struct Bytes;
+template <int M>
+struct Words;
+template <int M>
+struct ByteMask;
+template <int M>
+struct WordMask;
 
-// The tag a kernel body is called with: N lanes of 32 bits.
+// The tag a kernel body is called with: N lanes of 32 bits, or as wide
+// vectors of 2 N lanes of 16 bits and 4 N of 8 bits (unsigned).
 template <int N>
 struct Width {
   static constexpr int kCount = N;
@@ -71,6 +90,10 @@ struct Width {
   using F = Floats<N>;
   using I = Ints<N>;
   using M = Mask<N>;
+  using W = Words<2 * N>;
+  using WM = WordMask<2 * N>;
+  using B = Bytes<4 * N>;
+  using BM = ByteMask<4 * N>;
 };
 
 // ---- 128 bits: SSE2, the x86-64 baseline -------------------------------------
@@ -128,9 +151,11 @@ struct Ints<4> {
   Ints operator-(Ints o) const { return {_mm_sub_epi32(v, o.v)}; }
   Ints operator&(Ints o) const { return {_mm_and_si128(v, o.v)}; }
   Ints operator|(Ints o) const { return {_mm_or_si128(v, o.v)}; }
+  Ints operator^(Ints o) const { return {_mm_xor_si128(v, o.v)}; }
   Mask<4> operator==(Ints o) const { return {_mm_castsi128_ps(_mm_cmpeq_epi32(v, o.v))}; }
   // Signed.
   Mask<4> operator>(Ints o) const { return {_mm_castsi128_ps(_mm_cmpgt_epi32(v, o.v))}; }
+  Mask<4> operator<(Ints o) const { return o > *this; }
 };
 
 // The low 32 bits of each product.
@@ -158,6 +183,19 @@ inline Ints<4> min(Ints<4> a, Ints<4> b) {
 }
 inline Ints<4> max(Ints<4> a, Ints<4> b) {
   return select(b > a, b, a);
+}
+// Shifts by a constant: left, right logical, right arithmetic.
+template <int kBits>
+inline Ints<4> shl(Ints<4> x) {
+  return {_mm_slli_epi32(x.v, kBits)};
+}
+template <int kBits>
+inline Ints<4> shr(Ints<4> x) {
+  return {_mm_srli_epi32(x.v, kBits)};
+}
+template <int kBits>
+inline Ints<4> sra(Ints<4> x) {
+  return {_mm_srai_epi32(x.v, kBits)};
 }
 
 // Pairs of vectors from and to narrow samples: 2 N of them at p, the first N
@@ -287,35 +325,270 @@ inline void fromQuads(const Floats<4>* q, Floats<4>& c0, Floats<4>& c1, Floats<4
   transposeQuads(c0, c1, c2, c3);
 }
 
-// Sixteen bytes, in SSE2 at every width: whole groups of 8-bit samples.
-struct Bytes16 {
+// ---- 128 bits: lanes of 8 and 16 bits ----
+
+// A mask of byte lanes: every lane all ones or zero.
+template <>
+struct ByteMask<16> {
   __m128i v;
-  static Bytes16 splat(uint8_t x) { return {_mm_set1_epi8(char(x))}; }
-  static Bytes16 load(const uint8_t* p) { return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))}; }
-  void store(uint8_t* p) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
-  // All-ones bytes where the two are equal.
-  Bytes16 operator==(Bytes16 o) const { return {_mm_cmpeq_epi8(v, o.v)}; }
-  // Bit l for byte l's top bit (of a result of ==: where they are equal).
-  int bits() const { return _mm_movemask_epi8(v); }
+  // Bits per lane in bits(): one.
+  static constexpr int kBitsPerLane = 1;
+  // The first count lanes (0..16).
+  static ByteMask first(int count) {
+    return {_mm_cmpgt_epi8(_mm_set1_epi8(char(count)),
+                           _mm_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15))};
+  }
+  // Bit l for lane l.
+  uint32_t bits() const { return uint32_t(_mm_movemask_epi8(v)); }
+  ByteMask operator&(ByteMask o) const { return {_mm_and_si128(v, o.v)}; }
+  ByteMask operator|(ByteMask o) const { return {_mm_or_si128(v, o.v)}; }
+  ByteMask operator~() const { return {_mm_xor_si128(v, _mm_set1_epi32(-1))}; }
 };
-// Bytes of a where mask's are all ones, of b where they are zero.
-inline Bytes16 select(Bytes16 mask, Bytes16 a, Bytes16 b) {
-  return {_mm_or_si128(_mm_and_si128(mask.v, a.v), _mm_andnot_si128(mask.v, b.v))};
+
+// A mask of word lanes, read out as the byte mask of the vector: two bits
+// per lane.
+template <>
+struct WordMask<8> {
+  __m128i v;
+  static constexpr int kBitsPerLane = 2;
+  // The first count lanes (0..8).
+  static WordMask first(int count) {
+    return {_mm_cmpgt_epi16(_mm_set1_epi16(int16_t(count)), _mm_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7))};
+  }
+  // Bits 2 l and 2 l + 1 for lane l.
+  uint32_t bits() const { return uint32_t(_mm_movemask_epi8(v)); }
+  WordMask operator&(WordMask o) const { return {_mm_and_si128(v, o.v)}; }
+  WordMask operator|(WordMask o) const { return {_mm_or_si128(v, o.v)}; }
+  WordMask operator~() const { return {_mm_xor_si128(v, _mm_set1_epi32(-1))}; }
+};
+
+template <>
+struct Bytes<16> {
+  __m128i v;
+  static Bytes splat(uint8_t x) { return {_mm_set1_epi8(char(x))}; }
+  static Bytes zero() { return {_mm_setzero_si128()}; }
+  static Bytes load(const uint8_t* p) { return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))}; }
+  // The first count (0..16) lanes from p, nothing read past them; the
+  // others 0.
+  static Bytes loadFirst(const uint8_t* p, int count) {
+    alignas(16) uint8_t t[16] = {};
+    std::memcpy(t, p, unsigned(count));
+    return {_mm_load_si128(reinterpret_cast<const __m128i*>(t))};
+  }
+  void store(uint8_t* p) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+  // The first count (0..16) lanes at p; nothing else is written.
+  void storeFirst(uint8_t* p, int count) const {
+    alignas(16) uint8_t t[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(t), v);
+    std::memcpy(p, t, unsigned(count));
+  }
+  // Modulo 256.
+  Bytes operator+(Bytes o) const { return {_mm_add_epi8(v, o.v)}; }
+  Bytes operator-(Bytes o) const { return {_mm_sub_epi8(v, o.v)}; }
+  Bytes operator&(Bytes o) const { return {_mm_and_si128(v, o.v)}; }
+  Bytes operator|(Bytes o) const { return {_mm_or_si128(v, o.v)}; }
+  Bytes operator^(Bytes o) const { return {_mm_xor_si128(v, o.v)}; }
+  ByteMask<16> operator==(Bytes o) const { return {_mm_cmpeq_epi8(v, o.v)}; }
+  // Unsigned.
+  ByteMask<16> operator>(Bytes o) const {
+    const __m128i s = _mm_set1_epi8(char(0x80));
+    return {_mm_cmpgt_epi8(_mm_xor_si128(v, s), _mm_xor_si128(o.v, s))};
+  }
+  ByteMask<16> operator<(Bytes o) const { return o > *this; }
+};
+
+template <>
+struct Words<8> {
+  __m128i v;
+  static Words splat(uint16_t x) { return {_mm_set1_epi16(int16_t(x))}; }
+  static Words zero() { return {_mm_setzero_si128()}; }
+  static Words load(const uint16_t* p) { return {_mm_loadu_si128(reinterpret_cast<const __m128i*>(p))}; }
+  static Words loadFirst(const uint16_t* p, int count) {
+    alignas(16) uint16_t t[8] = {};
+    std::memcpy(t, p, sizeof(uint16_t) * unsigned(count));
+    return {_mm_load_si128(reinterpret_cast<const __m128i*>(t))};
+  }
+  // As many bytes, zero-extended.
+  static Words loadU8(const uint8_t* p) {
+    return {_mm_unpacklo_epi8(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(p)), _mm_setzero_si128())};
+  }
+  static Words loadU8First(const uint8_t* p, int count) {
+    alignas(16) uint8_t t[16] = {};
+    std::memcpy(t, p, unsigned(count));
+    return loadU8(t);
+  }
+  void store(uint16_t* p) const { _mm_storeu_si128(reinterpret_cast<__m128i*>(p), v); }
+  void storeFirst(uint16_t* p, int count) const {
+    alignas(16) uint16_t t[8];
+    _mm_store_si128(reinterpret_cast<__m128i*>(t), v);
+    std::memcpy(p, t, sizeof(uint16_t) * unsigned(count));
+  }
+  // Lanes of 0..255, as bytes.
+  void storeU8(uint8_t* p) const { _mm_storel_epi64(reinterpret_cast<__m128i*>(p), _mm_packus_epi16(v, v)); }
+  void storeU8First(uint8_t* p, int count) const {
+    alignas(16) uint8_t t[16];
+    _mm_store_si128(reinterpret_cast<__m128i*>(t), _mm_packus_epi16(v, v));
+    std::memcpy(p, t, unsigned(count));
+  }
+  // Modulo 65536.
+  Words operator+(Words o) const { return {_mm_add_epi16(v, o.v)}; }
+  Words operator-(Words o) const { return {_mm_sub_epi16(v, o.v)}; }
+  Words operator&(Words o) const { return {_mm_and_si128(v, o.v)}; }
+  Words operator|(Words o) const { return {_mm_or_si128(v, o.v)}; }
+  Words operator^(Words o) const { return {_mm_xor_si128(v, o.v)}; }
+  WordMask<8> operator==(Words o) const { return {_mm_cmpeq_epi16(v, o.v)}; }
+  // Unsigned.
+  WordMask<8> operator>(Words o) const {
+    const __m128i s = _mm_set1_epi16(int16_t(-32768));
+    return {_mm_cmpgt_epi16(_mm_xor_si128(v, s), _mm_xor_si128(o.v, s))};
+  }
+  WordMask<8> operator<(Words o) const { return o > *this; }
+};
+
+inline Bytes<16> select(ByteMask<16> m, Bytes<16> a, Bytes<16> b) {
+  return {_mm_or_si128(_mm_and_si128(m.v, a.v), _mm_andnot_si128(m.v, b.v))};
+}
+inline Words<8> select(WordMask<8> m, Words<8> a, Words<8> b) {
+  return {_mm_or_si128(_mm_and_si128(m.v, a.v), _mm_andnot_si128(m.v, b.v))};
+}
+// ~a & b.
+inline Bytes<16> andNot(Bytes<16> a, Bytes<16> b) {
+  return {_mm_andnot_si128(a.v, b.v)};
+}
+inline Words<8> andNot(Words<8> a, Words<8> b) {
+  return {_mm_andnot_si128(a.v, b.v)};
+}
+// Unsigned, saturated to 0..255 (0..65535).
+inline Bytes<16> addSat(Bytes<16> a, Bytes<16> b) {
+  return {_mm_adds_epu8(a.v, b.v)};
+}
+inline Bytes<16> subSat(Bytes<16> a, Bytes<16> b) {
+  return {_mm_subs_epu8(a.v, b.v)};
+}
+inline Words<8> addSat(Words<8> a, Words<8> b) {
+  return {_mm_adds_epu16(a.v, b.v)};
+}
+inline Words<8> subSat(Words<8> a, Words<8> b) {
+  return {_mm_subs_epu16(a.v, b.v)};
+}
+// Unsigned.
+inline Bytes<16> min(Bytes<16> a, Bytes<16> b) {
+  return {_mm_min_epu8(a.v, b.v)};
+}
+inline Bytes<16> max(Bytes<16> a, Bytes<16> b) {
+  return {_mm_max_epu8(a.v, b.v)};
+}
+// SSE2 has the signed forms alone: a - (a - b saturated) is the smaller.
+inline Words<8> min(Words<8> a, Words<8> b) {
+  return {_mm_sub_epi16(a.v, _mm_subs_epu16(a.v, b.v))};
+}
+inline Words<8> max(Words<8> a, Words<8> b) {
+  return {_mm_add_epi16(b.v, _mm_subs_epu16(a.v, b.v))};
+}
+// The low and the high 16 bits of each unsigned product.
+inline Words<8> mullo(Words<8> a, Words<8> b) {
+  return {_mm_mullo_epi16(a.v, b.v)};
+}
+inline Words<8> mulhi(Words<8> a, Words<8> b) {
+  return {_mm_mulhi_epu16(a.v, b.v)};
+}
+// x + 1 where m holds, x elsewhere (modulo 65536).
+inline Words<8> addOneWhere(WordMask<8> m, Words<8> x) {
+  return {_mm_sub_epi16(x.v, m.v)};
+}
+// Shifts by a constant: left, right logical, right arithmetic (the lanes
+// taken as signed).
+template <int kBits>
+inline Words<8> shl(Words<8> x) {
+  return {_mm_slli_epi16(x.v, kBits)};
+}
+template <int kBits>
+inline Words<8> shr(Words<8> x) {
+  return {_mm_srli_epi16(x.v, kBits)};
+}
+template <int kBits>
+inline Words<8> sra(Words<8> x) {
+  return {_mm_srai_epi16(x.v, kBits)};
+}
+// Whether every bit of x is clear; whether every lane of x holds every bit
+// of bits.
+inline bool noneSet(Bytes<16> x) {
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(x.v, _mm_setzero_si128())) == 0xFFFF;
+}
+inline bool allSet(Bytes<16> x, Bytes<16> bits) {
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_andnot_si128(x.v, bits.v), _mm_setzero_si128())) == 0xFFFF;
+}
+inline bool noneSet(Words<8> x) {
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(x.v, _mm_setzero_si128())) == 0xFFFF;
+}
+inline bool allSet(Words<8> x, Words<8> bits) {
+  return _mm_movemask_epi8(_mm_cmpeq_epi8(_mm_andnot_si128(x.v, bits.v), _mm_setzero_si128())) == 0xFFFF;
 }
 
-// 16 bytes as 16 / N vectors of integers, and vectors of 0..255 back.
-inline void unpackBytes(Bytes16 b, Ints<4>* out) {
+// Interleaving, packing and pair products work within each 128-bit block,
+// as the instructions do (one block here): zipLo(a, b) holds a0 b0 a1 b1 ...
+// of each block's first half, zipHi of its second half; pack*(lo, hi)
+// holds lo's block then hi's block, narrowed, in each block of the result.
+// widen and narrow keep the lanes' order at every width.
+inline Bytes<16> zipLo(Bytes<16> a, Bytes<16> b) {
+  return {_mm_unpacklo_epi8(a.v, b.v)};
+}
+inline Bytes<16> zipHi(Bytes<16> a, Bytes<16> b) {
+  return {_mm_unpackhi_epi8(a.v, b.v)};
+}
+inline Words<8> zipLo(Words<8> a, Words<8> b) {
+  return {_mm_unpacklo_epi16(a.v, b.v)};
+}
+inline Words<8> zipHi(Words<8> a, Words<8> b) {
+  return {_mm_unpackhi_epi16(a.v, b.v)};
+}
+// The words of 2 M samples in order (a the first M, b the next) moved to the
+// lanes where zipLo and zipHi put the samples' bytes.
+inline void zipOrder(Words<8> a, Words<8> b, Words<8>& lo, Words<8>& hi) {
+  lo = a, hi = b;
+}
+// Signed words: a0 b0 + a1 b1 of each pair, in 32-bit lanes.
+inline Ints<4> mulAddPairs(Words<8> a, Words<8> b) {
+  return {_mm_madd_epi16(a.v, b.v)};
+}
+// Unsigned bytes a by signed bytes s: a0 s0 + a1 s1 of each pair in signed
+// words, saturated. SSE2 has it only in words: each product fits one.
+inline Words<8> mulAddPairs(Bytes<16> a, Bytes<16> s) {
+  const __m128i even =
+      _mm_mullo_epi16(_mm_and_si128(a.v, _mm_set1_epi16(0xFF)), _mm_srai_epi16(_mm_slli_epi16(s.v, 8), 8));
+  const __m128i odd = _mm_mullo_epi16(_mm_srli_epi16(a.v, 8), _mm_srai_epi16(s.v, 8));
+  return {_mm_adds_epi16(even, odd)};
+}
+// Signed words saturated to 0..255; signed 32-bit lanes saturated to
+// 0..65535 (SSE2 packs them with signed saturation only, so they are moved
+// into the signed range and back: lanes below INT32_MIN + 32768 give 65535)
+// or to -32768..32767.
+inline Bytes<16> packU8(Words<8> lo, Words<8> hi) {
+  return {_mm_packus_epi16(lo.v, hi.v)};
+}
+inline Words<8> packU16(Ints<4> lo, Ints<4> hi) {
+  const __m128i bias = _mm_set1_epi32(32768);
+  const __m128i w = _mm_packs_epi32(_mm_sub_epi32(lo.v, bias), _mm_sub_epi32(hi.v, bias));
+  return {_mm_xor_si128(w, _mm_set1_epi16(int16_t(-32768)))};
+}
+inline Words<8> packS16(Ints<4> lo, Ints<4> hi) {
+  return {_mm_packs_epi32(lo.v, hi.v)};
+}
+// The first and the second half of the lanes, zero-extended; two vectors
+// narrowed back as pack* does, in order.
+inline void widen(Bytes<16> x, Words<8>& lo, Words<8>& hi) {
   const __m128i z = _mm_setzero_si128();
-  const __m128i lo = _mm_unpacklo_epi8(b.v, z), hi = _mm_unpackhi_epi8(b.v, z);
-  out[0] = {_mm_unpacklo_epi16(lo, z)}, out[1] = {_mm_unpackhi_epi16(lo, z)};
-  out[2] = {_mm_unpacklo_epi16(hi, z)}, out[3] = {_mm_unpackhi_epi16(hi, z)};
+  lo = {_mm_unpacklo_epi8(x.v, z)}, hi = {_mm_unpackhi_epi8(x.v, z)};
 }
-inline Bytes16 packBytes(const Ints<4>* in) {
-  return {_mm_packus_epi16(_mm_packs_epi32(in[0].v, in[1].v), _mm_packs_epi32(in[2].v, in[3].v))};
+inline void widen(Words<8> x, Ints<4>& lo, Ints<4>& hi) {
+  const __m128i z = _mm_setzero_si128();
+  lo = {_mm_unpacklo_epi16(x.v, z)}, hi = {_mm_unpackhi_epi16(x.v, z)};
 }
-// 16 bytes at p as 16 / N vectors, from memory.
-inline void loadBytes(const uint8_t* p, Ints<4>* out) {
-  unpackBytes(Bytes16::load(p), out);
+inline Bytes<16> narrowU8(Words<8> lo, Words<8> hi) {
+  return packU8(lo, hi);
+}
+inline Words<8> narrowU16(Ints<4> lo, Ints<4> hi) {
+  return packU16(lo, hi);
 }
 
 namespace Detail {
@@ -372,8 +645,10 @@ struct Ints<8> {
   Ints operator-(Ints o) const { return {_mm256_sub_epi32(v, o.v)}; }
   Ints operator&(Ints o) const { return {_mm256_and_si256(v, o.v)}; }
   Ints operator|(Ints o) const { return {_mm256_or_si256(v, o.v)}; }
+  Ints operator^(Ints o) const { return {_mm256_xor_si256(v, o.v)}; }
   Mask<8> operator==(Ints o) const { return {_mm256_castsi256_ps(_mm256_cmpeq_epi32(v, o.v))}; }
   Mask<8> operator>(Ints o) const { return {_mm256_castsi256_ps(_mm256_cmpgt_epi32(v, o.v))}; }
+  Mask<8> operator<(Ints o) const { return o > *this; }
 };
 
 inline Ints<8> mullo(Ints<8> a, Ints<8> b) {
@@ -382,10 +657,12 @@ inline Ints<8> mullo(Ints<8> a, Ints<8> b) {
 template <uint32_t kInverse, int kShift>
 inline Ints<8> divideByConstant(Ints<8> x) {
   static_assert(kShift >= 32, "the quotient is the high part of the product");
+  // The odd lanes' quotients are shifted into the high halves and blended
+  // in, one step less than moving them back up.
   const __m256i m = _mm256_set1_epi32(int32_t(kInverse));
   const __m256i even = _mm256_srli_epi64(_mm256_mul_epu32(x.v, m), kShift);
-  const __m256i odd = _mm256_slli_epi64(_mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(x.v, 32), m), kShift), 32);
-  return {_mm256_or_si256(even, odd)};
+  const __m256i odd = _mm256_srli_epi64(_mm256_mul_epu32(_mm256_srli_epi64(x.v, 32), m), kShift - 32);
+  return {_mm256_blend_epi32(even, odd, 0xAA)};
 }
 inline Ints<8> select(Mask<8> m, Ints<8> a, Ints<8> b) {
   return {_mm256_blendv_epi8(b.v, a.v, _mm256_castps_si256(m.v))};
@@ -395,6 +672,18 @@ inline Ints<8> min(Ints<8> a, Ints<8> b) {
 }
 inline Ints<8> max(Ints<8> a, Ints<8> b) {
   return {_mm256_max_epi32(a.v, b.v)};
+}
+template <int kBits>
+inline Ints<8> shl(Ints<8> x) {
+  return {_mm256_slli_epi32(x.v, kBits)};
+}
+template <int kBits>
+inline Ints<8> shr(Ints<8> x) {
+  return {_mm256_srli_epi32(x.v, kBits)};
+}
+template <int kBits>
+inline Ints<8> sra(Ints<8> x) {
+  return {_mm256_srai_epi32(x.v, kBits)};
 }
 
 inline void loadU8(const uint8_t* p, Ints<8>& lo, Ints<8>& hi) {
@@ -519,15 +808,229 @@ inline void fromQuads(const Floats<4>* q, Floats<8>& c0, Floats<8>& c1, Floats<8
   c2 = {_mm256_set_m128(b2.v, a2.v)}, c3 = {_mm256_set_m128(b3.v, a3.v)};
 }
 
-inline void unpackBytes(Bytes16 b, Ints<8>* out) {
-  out[0] = {_mm256_cvtepu8_epi32(b.v)}, out[1] = {_mm256_cvtepu8_epi32(_mm_unpackhi_epi64(b.v, b.v))};
+// ---- 256 bits: lanes of 8 and 16 bits ----
+
+template <>
+struct ByteMask<32> {
+  __m256i v;
+  static constexpr int kBitsPerLane = 1;
+  static ByteMask first(int count) {
+    return {_mm256_cmpgt_epi8(_mm256_set1_epi8(char(count)),
+                              _mm256_setr_epi8(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20,
+                                               21, 22, 23, 24, 25, 26, 27, 28, 29, 30, 31))};
+  }
+  uint32_t bits() const { return uint32_t(_mm256_movemask_epi8(v)); }
+  ByteMask operator&(ByteMask o) const { return {_mm256_and_si256(v, o.v)}; }
+  ByteMask operator|(ByteMask o) const { return {_mm256_or_si256(v, o.v)}; }
+  ByteMask operator~() const { return {_mm256_xor_si256(v, _mm256_set1_epi32(-1))}; }
+};
+
+template <>
+struct WordMask<16> {
+  __m256i v;
+  static constexpr int kBitsPerLane = 2;
+  static WordMask first(int count) {
+    return {_mm256_cmpgt_epi16(_mm256_set1_epi16(int16_t(count)),
+                               _mm256_setr_epi16(0, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15))};
+  }
+  uint32_t bits() const { return uint32_t(_mm256_movemask_epi8(v)); }
+  WordMask operator&(WordMask o) const { return {_mm256_and_si256(v, o.v)}; }
+  WordMask operator|(WordMask o) const { return {_mm256_or_si256(v, o.v)}; }
+  WordMask operator~() const { return {_mm256_xor_si256(v, _mm256_set1_epi32(-1))}; }
+};
+
+template <>
+struct Bytes<32> {
+  __m256i v;
+  static Bytes splat(uint8_t x) { return {_mm256_set1_epi8(char(x))}; }
+  static Bytes zero() { return {_mm256_setzero_si256()}; }
+  static Bytes load(const uint8_t* p) { return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))}; }
+  static Bytes loadFirst(const uint8_t* p, int count) {
+    alignas(32) uint8_t t[32] = {};
+    std::memcpy(t, p, unsigned(count));
+    return {_mm256_load_si256(reinterpret_cast<const __m256i*>(t))};
+  }
+  void store(uint8_t* p) const { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+  void storeFirst(uint8_t* p, int count) const {
+    alignas(32) uint8_t t[32];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(t), v);
+    std::memcpy(p, t, unsigned(count));
+  }
+  Bytes operator+(Bytes o) const { return {_mm256_add_epi8(v, o.v)}; }
+  Bytes operator-(Bytes o) const { return {_mm256_sub_epi8(v, o.v)}; }
+  Bytes operator&(Bytes o) const { return {_mm256_and_si256(v, o.v)}; }
+  Bytes operator|(Bytes o) const { return {_mm256_or_si256(v, o.v)}; }
+  Bytes operator^(Bytes o) const { return {_mm256_xor_si256(v, o.v)}; }
+  ByteMask<32> operator==(Bytes o) const { return {_mm256_cmpeq_epi8(v, o.v)}; }
+  ByteMask<32> operator>(Bytes o) const {
+    const __m256i s = _mm256_set1_epi8(char(0x80));
+    return {_mm256_cmpgt_epi8(_mm256_xor_si256(v, s), _mm256_xor_si256(o.v, s))};
+  }
+  ByteMask<32> operator<(Bytes o) const { return o > *this; }
+};
+
+template <>
+struct Words<16> {
+  __m256i v;
+  static Words splat(uint16_t x) { return {_mm256_set1_epi16(int16_t(x))}; }
+  static Words zero() { return {_mm256_setzero_si256()}; }
+  static Words load(const uint16_t* p) { return {_mm256_loadu_si256(reinterpret_cast<const __m256i*>(p))}; }
+  static Words loadFirst(const uint16_t* p, int count) {
+    alignas(32) uint16_t t[16] = {};
+    std::memcpy(t, p, sizeof(uint16_t) * unsigned(count));
+    return {_mm256_load_si256(reinterpret_cast<const __m256i*>(t))};
+  }
+  static Words loadU8(const uint8_t* p) {
+    return {_mm256_cvtepu8_epi16(_mm_loadu_si128(reinterpret_cast<const __m128i*>(p)))};
+  }
+  static Words loadU8First(const uint8_t* p, int count) {
+    alignas(16) uint8_t t[16] = {};
+    std::memcpy(t, p, unsigned(count));
+    return loadU8(t);
+  }
+  void store(uint16_t* p) const { _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), v); }
+  void storeFirst(uint16_t* p, int count) const {
+    alignas(32) uint16_t t[16];
+    _mm256_store_si256(reinterpret_cast<__m256i*>(t), v);
+    std::memcpy(p, t, sizeof(uint16_t) * unsigned(count));
+  }
+  void storeU8(uint8_t* p) const {
+    _mm_storeu_si128(reinterpret_cast<__m128i*>(p),
+                     _mm_packus_epi16(_mm256_castsi256_si128(v), _mm256_extracti128_si256(v, 1)));
+  }
+  void storeU8First(uint8_t* p, int count) const {
+    alignas(16) uint8_t t[16];
+    storeU8(t);
+    std::memcpy(p, t, unsigned(count));
+  }
+  Words operator+(Words o) const { return {_mm256_add_epi16(v, o.v)}; }
+  Words operator-(Words o) const { return {_mm256_sub_epi16(v, o.v)}; }
+  Words operator&(Words o) const { return {_mm256_and_si256(v, o.v)}; }
+  Words operator|(Words o) const { return {_mm256_or_si256(v, o.v)}; }
+  Words operator^(Words o) const { return {_mm256_xor_si256(v, o.v)}; }
+  WordMask<16> operator==(Words o) const { return {_mm256_cmpeq_epi16(v, o.v)}; }
+  WordMask<16> operator>(Words o) const {
+    const __m256i s = _mm256_set1_epi16(int16_t(-32768));
+    return {_mm256_cmpgt_epi16(_mm256_xor_si256(v, s), _mm256_xor_si256(o.v, s))};
+  }
+  WordMask<16> operator<(Words o) const { return o > *this; }
+};
+
+inline Bytes<32> select(ByteMask<32> m, Bytes<32> a, Bytes<32> b) {
+  return {_mm256_blendv_epi8(b.v, a.v, m.v)};
 }
-inline Bytes16 packBytes(const Ints<8>* in) {
-  const __m256i w = _mm256_permute4x64_epi64(_mm256_packs_epi32(in[0].v, in[1].v), 0xD8);
-  return {_mm_packus_epi16(_mm256_castsi256_si128(w), _mm256_extracti128_si256(w, 1))};
+inline Words<16> select(WordMask<16> m, Words<16> a, Words<16> b) {
+  return {_mm256_blendv_epi8(b.v, a.v, m.v)};
 }
-inline void loadBytes(const uint8_t* p, Ints<8>* out) {
-  out[0] = Ints<8>::loadU8(p), out[1] = Ints<8>::loadU8(p + 8);
+inline Bytes<32> andNot(Bytes<32> a, Bytes<32> b) {
+  return {_mm256_andnot_si256(a.v, b.v)};
+}
+inline Words<16> andNot(Words<16> a, Words<16> b) {
+  return {_mm256_andnot_si256(a.v, b.v)};
+}
+inline Bytes<32> addSat(Bytes<32> a, Bytes<32> b) {
+  return {_mm256_adds_epu8(a.v, b.v)};
+}
+inline Bytes<32> subSat(Bytes<32> a, Bytes<32> b) {
+  return {_mm256_subs_epu8(a.v, b.v)};
+}
+inline Words<16> addSat(Words<16> a, Words<16> b) {
+  return {_mm256_adds_epu16(a.v, b.v)};
+}
+inline Words<16> subSat(Words<16> a, Words<16> b) {
+  return {_mm256_subs_epu16(a.v, b.v)};
+}
+inline Bytes<32> min(Bytes<32> a, Bytes<32> b) {
+  return {_mm256_min_epu8(a.v, b.v)};
+}
+inline Bytes<32> max(Bytes<32> a, Bytes<32> b) {
+  return {_mm256_max_epu8(a.v, b.v)};
+}
+inline Words<16> min(Words<16> a, Words<16> b) {
+  return {_mm256_min_epu16(a.v, b.v)};
+}
+inline Words<16> max(Words<16> a, Words<16> b) {
+  return {_mm256_max_epu16(a.v, b.v)};
+}
+inline Words<16> mullo(Words<16> a, Words<16> b) {
+  return {_mm256_mullo_epi16(a.v, b.v)};
+}
+inline Words<16> mulhi(Words<16> a, Words<16> b) {
+  return {_mm256_mulhi_epu16(a.v, b.v)};
+}
+inline Words<16> addOneWhere(WordMask<16> m, Words<16> x) {
+  return {_mm256_sub_epi16(x.v, m.v)};
+}
+template <int kBits>
+inline Words<16> shl(Words<16> x) {
+  return {_mm256_slli_epi16(x.v, kBits)};
+}
+template <int kBits>
+inline Words<16> shr(Words<16> x) {
+  return {_mm256_srli_epi16(x.v, kBits)};
+}
+template <int kBits>
+inline Words<16> sra(Words<16> x) {
+  return {_mm256_srai_epi16(x.v, kBits)};
+}
+inline bool noneSet(Bytes<32> x) {
+  return _mm256_testz_si256(x.v, x.v);
+}
+inline bool allSet(Bytes<32> x, Bytes<32> bits) {
+  return _mm256_testc_si256(x.v, bits.v);
+}
+inline bool noneSet(Words<16> x) {
+  return _mm256_testz_si256(x.v, x.v);
+}
+inline bool allSet(Words<16> x, Words<16> bits) {
+  return _mm256_testc_si256(x.v, bits.v);
+}
+
+inline Bytes<32> zipLo(Bytes<32> a, Bytes<32> b) {
+  return {_mm256_unpacklo_epi8(a.v, b.v)};
+}
+inline Bytes<32> zipHi(Bytes<32> a, Bytes<32> b) {
+  return {_mm256_unpackhi_epi8(a.v, b.v)};
+}
+inline Words<16> zipLo(Words<16> a, Words<16> b) {
+  return {_mm256_unpacklo_epi16(a.v, b.v)};
+}
+inline Words<16> zipHi(Words<16> a, Words<16> b) {
+  return {_mm256_unpackhi_epi16(a.v, b.v)};
+}
+// zipLo takes the samples 0-7 and 16-23 of 32, zipHi 8-15 and 24-31.
+inline void zipOrder(Words<16> a, Words<16> b, Words<16>& lo, Words<16>& hi) {
+  lo = {_mm256_permute2x128_si256(a.v, b.v, 0x20)}, hi = {_mm256_permute2x128_si256(a.v, b.v, 0x31)};
+}
+inline Ints<8> mulAddPairs(Words<16> a, Words<16> b) {
+  return {_mm256_madd_epi16(a.v, b.v)};
+}
+inline Words<16> mulAddPairs(Bytes<32> a, Bytes<32> s) {
+  return {_mm256_maddubs_epi16(a.v, s.v)};
+}
+inline Bytes<32> packU8(Words<16> lo, Words<16> hi) {
+  return {_mm256_packus_epi16(lo.v, hi.v)};
+}
+inline Words<16> packU16(Ints<8> lo, Ints<8> hi) {
+  return {_mm256_packus_epi32(lo.v, hi.v)};
+}
+inline Words<16> packS16(Ints<8> lo, Ints<8> hi) {
+  return {_mm256_packs_epi32(lo.v, hi.v)};
+}
+inline void widen(Bytes<32> x, Words<16>& lo, Words<16>& hi) {
+  lo = {_mm256_cvtepu8_epi16(_mm256_castsi256_si128(x.v))};
+  hi = {_mm256_cvtepu8_epi16(_mm256_extracti128_si256(x.v, 1))};
+}
+inline void widen(Words<16> x, Ints<8>& lo, Ints<8>& hi) {
+  lo = {_mm256_cvtepu16_epi32(_mm256_castsi256_si128(x.v))};
+  hi = {_mm256_cvtepu16_epi32(_mm256_extracti128_si256(x.v, 1))};
+}
+// The packs give the quarters in the order lo 0, hi 0, lo 1, hi 1.
+inline Bytes<32> narrowU8(Words<16> lo, Words<16> hi) {
+  return {_mm256_permute4x64_epi64(_mm256_packus_epi16(lo.v, hi.v), 0xD8)};
+}
+inline Words<16> narrowU16(Ints<8> lo, Ints<8> hi) {
+  return {_mm256_permute4x64_epi64(_mm256_packus_epi32(lo.v, hi.v), 0xD8)};
 }
 
 namespace Detail {
@@ -589,8 +1092,10 @@ struct Ints<16> {
   Ints operator-(Ints o) const { return {_mm512_sub_epi32(v, o.v)}; }
   Ints operator&(Ints o) const { return {_mm512_and_si512(v, o.v)}; }
   Ints operator|(Ints o) const { return {_mm512_or_si512(v, o.v)}; }
+  Ints operator^(Ints o) const { return {_mm512_xor_si512(v, o.v)}; }
   Mask<16> operator==(Ints o) const { return {_mm512_cmpeq_epi32_mask(v, o.v)}; }
   Mask<16> operator>(Ints o) const { return {_mm512_cmpgt_epi32_mask(v, o.v)}; }
+  Mask<16> operator<(Ints o) const { return {_mm512_cmplt_epi32_mask(v, o.v)}; }
 };
 
 inline Ints<16> mullo(Ints<16> a, Ints<16> b) {
@@ -615,6 +1120,18 @@ inline Ints<16> min(Ints<16> a, Ints<16> b) {
 }
 inline Ints<16> max(Ints<16> a, Ints<16> b) {
   return {_mm512_maskz_max_epi32(kAll16, a.v, b.v)};
+}
+template <int kBits>
+inline Ints<16> shl(Ints<16> x) {
+  return {_mm512_maskz_slli_epi32(kAll16, x.v, kBits)};
+}
+template <int kBits>
+inline Ints<16> shr(Ints<16> x) {
+  return {_mm512_maskz_srli_epi32(kAll16, x.v, kBits)};
+}
+template <int kBits>
+inline Ints<16> sra(Ints<16> x) {
+  return {_mm512_maskz_srai_epi32(kAll16, x.v, kBits)};
 }
 
 inline void loadU8(const uint8_t* p, Ints<16>& lo, Ints<16>& hi) {
@@ -748,14 +1265,211 @@ inline void fromQuads(const Floats<4>* q, Floats<16>& c0, Floats<16>& c1, Floats
   c0 = {c[0]}, c1 = {c[1]}, c2 = {c[2]}, c3 = {c[3]};
 }
 
-inline void unpackBytes(Bytes16 b, Ints<16>* out) {
-  out[0] = {_mm512_maskz_cvtepu8_epi32(kAll16, b.v)};
+// ---- 512 bits: lanes of 8 and 16 bits ----
+
+constexpr __mmask64 kAll64 = ~__mmask64(0);
+constexpr __mmask32 kAll32 = 0xFFFFFFFFu;
+
+// Masks of byte and word lanes are mask registers: one bit per lane.
+template <>
+struct ByteMask<64> {
+  __mmask64 v;
+  static constexpr int kBitsPerLane = 1;
+  static ByteMask first(int count) { return {count >= 64 ? kAll64 : (__mmask64(1) << count) - 1u}; }
+  uint64_t bits() const { return uint64_t(v); }
+  ByteMask operator&(ByteMask o) const { return {__mmask64(v & o.v)}; }
+  ByteMask operator|(ByteMask o) const { return {__mmask64(v | o.v)}; }
+  ByteMask operator~() const { return {__mmask64(~v)}; }
+};
+
+template <>
+struct WordMask<32> {
+  __mmask32 v;
+  static constexpr int kBitsPerLane = 1;
+  static WordMask first(int count) { return {count >= 32 ? kAll32 : (__mmask32(1) << count) - 1u}; }
+  uint32_t bits() const { return uint32_t(v); }
+  WordMask operator&(WordMask o) const { return {__mmask32(v & o.v)}; }
+  WordMask operator|(WordMask o) const { return {__mmask32(v | o.v)}; }
+  WordMask operator~() const { return {__mmask32(~v)}; }
+};
+
+// The partial loads and stores are masked: nothing past count is touched.
+template <>
+struct Bytes<64> {
+  __m512i v;
+  static Bytes splat(uint8_t x) { return {_mm512_set1_epi8(char(x))}; }
+  static Bytes zero() { return {_mm512_setzero_si512()}; }
+  static Bytes load(const uint8_t* p) { return {_mm512_loadu_si512(p)}; }
+  static Bytes loadFirst(const uint8_t* p, int count) {
+    return {_mm512_maskz_loadu_epi8(ByteMask<64>::first(count).v, p)};
+  }
+  void store(uint8_t* p) const { _mm512_storeu_si512(p, v); }
+  void storeFirst(uint8_t* p, int count) const { _mm512_mask_storeu_epi8(p, ByteMask<64>::first(count).v, v); }
+  Bytes operator+(Bytes o) const { return {_mm512_maskz_add_epi8(kAll64, v, o.v)}; }
+  Bytes operator-(Bytes o) const { return {_mm512_maskz_sub_epi8(kAll64, v, o.v)}; }
+  Bytes operator&(Bytes o) const { return {_mm512_and_si512(v, o.v)}; }
+  Bytes operator|(Bytes o) const { return {_mm512_or_si512(v, o.v)}; }
+  Bytes operator^(Bytes o) const { return {_mm512_xor_si512(v, o.v)}; }
+  ByteMask<64> operator==(Bytes o) const { return {_mm512_cmpeq_epi8_mask(v, o.v)}; }
+  ByteMask<64> operator>(Bytes o) const { return {_mm512_cmpgt_epu8_mask(v, o.v)}; }
+  ByteMask<64> operator<(Bytes o) const { return {_mm512_cmplt_epu8_mask(v, o.v)}; }
+};
+
+template <>
+struct Words<32> {
+  __m512i v;
+  static Words splat(uint16_t x) { return {_mm512_set1_epi16(int16_t(x))}; }
+  static Words zero() { return {_mm512_setzero_si512()}; }
+  static Words load(const uint16_t* p) { return {_mm512_loadu_si512(p)}; }
+  static Words loadFirst(const uint16_t* p, int count) {
+    return {_mm512_maskz_loadu_epi16(WordMask<32>::first(count).v, p)};
+  }
+  static Words loadU8(const uint8_t* p) {
+    return {_mm512_maskz_cvtepu8_epi16(kAll32, _mm256_loadu_si256(reinterpret_cast<const __m256i*>(p)))};
+  }
+  static Words loadU8First(const uint8_t* p, int count) {
+    return {_mm512_maskz_cvtepu8_epi16(kAll32, _mm256_maskz_loadu_epi8(WordMask<32>::first(count).v, p))};
+  }
+  void store(uint16_t* p) const { _mm512_storeu_si512(p, v); }
+  void storeFirst(uint16_t* p, int count) const { _mm512_mask_storeu_epi16(p, WordMask<32>::first(count).v, v); }
+  // Lanes of 0..255 (others are cut to their low byte).
+  void storeU8(uint8_t* p) const {
+    _mm256_storeu_si256(reinterpret_cast<__m256i*>(p), _mm512_maskz_cvtepi16_epi8(kAll32, v));
+  }
+  void storeU8First(uint8_t* p, int count) const {
+    _mm512_mask_cvtepi16_storeu_epi8(p, WordMask<32>::first(count).v, v);
+  }
+  Words operator+(Words o) const { return {_mm512_maskz_add_epi16(kAll32, v, o.v)}; }
+  Words operator-(Words o) const { return {_mm512_maskz_sub_epi16(kAll32, v, o.v)}; }
+  Words operator&(Words o) const { return {_mm512_and_si512(v, o.v)}; }
+  Words operator|(Words o) const { return {_mm512_or_si512(v, o.v)}; }
+  Words operator^(Words o) const { return {_mm512_xor_si512(v, o.v)}; }
+  WordMask<32> operator==(Words o) const { return {_mm512_cmpeq_epi16_mask(v, o.v)}; }
+  WordMask<32> operator>(Words o) const { return {_mm512_cmpgt_epu16_mask(v, o.v)}; }
+  WordMask<32> operator<(Words o) const { return {_mm512_cmplt_epu16_mask(v, o.v)}; }
+};
+
+inline Bytes<64> select(ByteMask<64> m, Bytes<64> a, Bytes<64> b) {
+  return {_mm512_mask_blend_epi8(m.v, b.v, a.v)};
 }
-inline Bytes16 packBytes(const Ints<16>* in) {
-  return {_mm512_maskz_cvtusepi32_epi8(kAll16, in[0].v)};
+inline Words<32> select(WordMask<32> m, Words<32> a, Words<32> b) {
+  return {_mm512_mask_blend_epi16(m.v, b.v, a.v)};
 }
-inline void loadBytes(const uint8_t* p, Ints<16>* out) {
-  out[0] = Ints<16>::loadU8(p);
+inline Bytes<64> andNot(Bytes<64> a, Bytes<64> b) {
+  return {_mm512_maskz_andnot_epi64(kAll8, a.v, b.v)};
+}
+inline Words<32> andNot(Words<32> a, Words<32> b) {
+  return {_mm512_maskz_andnot_epi64(kAll8, a.v, b.v)};
+}
+inline Bytes<64> addSat(Bytes<64> a, Bytes<64> b) {
+  return {_mm512_maskz_adds_epu8(kAll64, a.v, b.v)};
+}
+inline Bytes<64> subSat(Bytes<64> a, Bytes<64> b) {
+  return {_mm512_maskz_subs_epu8(kAll64, a.v, b.v)};
+}
+inline Words<32> addSat(Words<32> a, Words<32> b) {
+  return {_mm512_maskz_adds_epu16(kAll32, a.v, b.v)};
+}
+inline Words<32> subSat(Words<32> a, Words<32> b) {
+  return {_mm512_maskz_subs_epu16(kAll32, a.v, b.v)};
+}
+inline Bytes<64> min(Bytes<64> a, Bytes<64> b) {
+  return {_mm512_maskz_min_epu8(kAll64, a.v, b.v)};
+}
+inline Bytes<64> max(Bytes<64> a, Bytes<64> b) {
+  return {_mm512_maskz_max_epu8(kAll64, a.v, b.v)};
+}
+inline Words<32> min(Words<32> a, Words<32> b) {
+  return {_mm512_maskz_min_epu16(kAll32, a.v, b.v)};
+}
+inline Words<32> max(Words<32> a, Words<32> b) {
+  return {_mm512_maskz_max_epu16(kAll32, a.v, b.v)};
+}
+inline Words<32> mullo(Words<32> a, Words<32> b) {
+  return {_mm512_maskz_mullo_epi16(kAll32, a.v, b.v)};
+}
+inline Words<32> mulhi(Words<32> a, Words<32> b) {
+  return {_mm512_maskz_mulhi_epu16(kAll32, a.v, b.v)};
+}
+inline Words<32> addOneWhere(WordMask<32> m, Words<32> x) {
+  return {_mm512_mask_sub_epi16(x.v, m.v, x.v, _mm512_set1_epi16(-1))};
+}
+template <int kBits>
+inline Words<32> shl(Words<32> x) {
+  return {_mm512_maskz_slli_epi16(kAll32, x.v, kBits)};
+}
+template <int kBits>
+inline Words<32> shr(Words<32> x) {
+  return {_mm512_maskz_srli_epi16(kAll32, x.v, kBits)};
+}
+template <int kBits>
+inline Words<32> sra(Words<32> x) {
+  return {_mm512_maskz_srai_epi16(kAll32, x.v, kBits)};
+}
+inline bool noneSet(Bytes<64> x) {
+  return _mm512_test_epi64_mask(x.v, x.v) == 0;
+}
+inline bool allSet(Bytes<64> x, Bytes<64> bits) {
+  const __m512i missing = _mm512_maskz_andnot_epi64(kAll8, x.v, bits.v);
+  return _mm512_test_epi64_mask(missing, missing) == 0;
+}
+inline bool noneSet(Words<32> x) {
+  return _mm512_test_epi64_mask(x.v, x.v) == 0;
+}
+inline bool allSet(Words<32> x, Words<32> bits) {
+  const __m512i missing = _mm512_maskz_andnot_epi64(kAll8, x.v, bits.v);
+  return _mm512_test_epi64_mask(missing, missing) == 0;
+}
+
+inline Bytes<64> zipLo(Bytes<64> a, Bytes<64> b) {
+  return {_mm512_maskz_unpacklo_epi8(kAll64, a.v, b.v)};
+}
+inline Bytes<64> zipHi(Bytes<64> a, Bytes<64> b) {
+  return {_mm512_maskz_unpackhi_epi8(kAll64, a.v, b.v)};
+}
+inline Words<32> zipLo(Words<32> a, Words<32> b) {
+  return {_mm512_maskz_unpacklo_epi16(kAll32, a.v, b.v)};
+}
+inline Words<32> zipHi(Words<32> a, Words<32> b) {
+  return {_mm512_maskz_unpackhi_epi16(kAll32, a.v, b.v)};
+}
+// zipLo takes the samples 0-7, 16-23, 32-39 and 48-55 of 64, zipHi the
+// eight after each.
+inline void zipOrder(Words<32> a, Words<32> b, Words<32>& lo, Words<32>& hi) {
+  lo = {_mm512_maskz_shuffle_i64x2(kAll8, a.v, b.v, _MM_SHUFFLE(2, 0, 2, 0))};
+  hi = {_mm512_maskz_shuffle_i64x2(kAll8, a.v, b.v, _MM_SHUFFLE(3, 1, 3, 1))};
+}
+inline Ints<16> mulAddPairs(Words<32> a, Words<32> b) {
+  return {_mm512_maskz_madd_epi16(kAll16, a.v, b.v)};
+}
+inline Words<32> mulAddPairs(Bytes<64> a, Bytes<64> s) {
+  return {_mm512_maskz_maddubs_epi16(kAll32, a.v, s.v)};
+}
+inline Bytes<64> packU8(Words<32> lo, Words<32> hi) {
+  return {_mm512_maskz_packus_epi16(kAll64, lo.v, hi.v)};
+}
+inline Words<32> packU16(Ints<16> lo, Ints<16> hi) {
+  return {_mm512_maskz_packus_epi32(kAll32, lo.v, hi.v)};
+}
+inline Words<32> packS16(Ints<16> lo, Ints<16> hi) {
+  return {_mm512_maskz_packs_epi32(kAll32, lo.v, hi.v)};
+}
+inline void widen(Bytes<64> x, Words<32>& lo, Words<32>& hi) {
+  lo = {_mm512_maskz_cvtepu8_epi16(kAll32, _mm512_maskz_extracti64x4_epi64(kAll4, x.v, 0))};
+  hi = {_mm512_maskz_cvtepu8_epi16(kAll32, _mm512_maskz_extracti64x4_epi64(kAll4, x.v, 1))};
+}
+inline void widen(Words<32> x, Ints<16>& lo, Ints<16>& hi) {
+  lo = {_mm512_maskz_cvtepu16_epi32(kAll16, _mm512_maskz_extracti64x4_epi64(kAll4, x.v, 0))};
+  hi = {_mm512_maskz_cvtepu16_epi32(kAll16, _mm512_maskz_extracti64x4_epi64(kAll4, x.v, 1))};
+}
+// The packs give the eighths in the order lo 0, hi 0, lo 1, hi 1, ...
+inline Bytes<64> narrowU8(Words<32> lo, Words<32> hi) {
+  const __m512i order = _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7);
+  return {_mm512_maskz_permutexvar_epi64(kAll8, order, _mm512_maskz_packus_epi16(kAll64, lo.v, hi.v))};
+}
+inline Words<32> narrowU16(Ints<16> lo, Ints<16> hi) {
+  const __m512i order = _mm512_setr_epi64(0, 2, 4, 6, 1, 3, 5, 7);
+  return {_mm512_maskz_permutexvar_epi64(kAll8, order, _mm512_maskz_packus_epi32(kAll32, lo.v, hi.v))};
 }
 
 namespace Detail {
@@ -766,6 +1480,33 @@ __attribute__((flatten)) inline decltype(auto) runAt512(Body& body) {
 }  // namespace Detail
 
 TAVRO_LANES_TARGET_END
+
+// ---- The same bits as lanes of another size ------------------------------------
+
+template <int N>
+inline Words<2 * N> asWords(Ints<N> x) {
+  return {x.v};
+}
+template <int M>
+inline Words<M / 2> asWords(Bytes<M> x) {
+  return {x.v};
+}
+template <int M>
+inline Bytes<2 * M> asBytes(Words<M> x) {
+  return {x.v};
+}
+template <int N>
+inline Bytes<4 * N> asBytes(Ints<N> x) {
+  return {x.v};
+}
+template <int M>
+inline Ints<M / 2> asInts(Words<M> x) {
+  return {x.v};
+}
+template <int M>
+inline Ints<M / 4> asInts(Bytes<M> x) {
+  return {x.v};
+}
 
 // ---- Running a kernel ------------------------------------------------------------
 
@@ -798,3 +1539,5 @@ inline decltype(auto) runLanes(const LaneKernelOf<kWidest>& kernel, Body&& body)
 }
 
 }  // namespace Tavro::DataStorage::Simd
+
+#pragma GCC diagnostic pop

@@ -300,6 +300,249 @@ TEST(VectorLanes, IntegersMovesAndMasksFollowTheirRules) {
   }
 }
 
+// Lanes of 16 and 8 bits, against the unsigned arithmetic of their values
+// and the block rules of zips and packs: within each 128-bit block, as
+// VectorLanes.h states, and in order for widen and narrow.
+struct WordCase {
+  std::vector<uint16_t> a, b;
+  std::vector<uint8_t> c, d;
+};
+
+WordCase wordCase(int n) {
+  const uint16_t edges[] = {0, 1, 2, 127, 128, 255, 256, 257, 32767, 32768, 32769, 65279, 65534, 65535};
+  WordCase k;
+  uint32_t r = 12345;
+  const auto next = [&r] { return r = r * 1664525u + 1013904223u, r >> 8; };
+  for (int i = 0; i < n; ++i) {
+    const bool edge = i % 3 != 2;
+    k.a.push_back(edge ? edges[size_t(i) % 14] : uint16_t(next()));
+    k.b.push_back(edge ? edges[size_t(i / 14) % 14] : uint16_t(next()));
+  }
+  for (int i = 0; i < 2 * n; ++i) {
+    const uint8_t e[] = {0, 1, 127, 128, 129, 254, 255};
+    k.c.push_back(i % 2 ? uint8_t(next()) : e[size_t(i / 2) % 7]);
+    k.d.push_back(i % 2 ? e[size_t(i / 14) % 7] : uint8_t(next()));
+  }
+  return k;
+}
+
+uint16_t satU16(int64_t v) {
+  return uint16_t(std::clamp<int64_t>(v, 0, 65535));
+}
+int16_t satS16(int64_t v) {
+  return int16_t(std::clamp<int64_t>(v, -32768, 32767));
+}
+
+TEST(VectorLanes, WordsAndBytesFollowTheirRules) {
+  LaneWidthCap cap;
+  constexpr int n = 128;
+  const WordCase k = wordCase(n);
+  const std::vector<uint16_t>& a = k.a;
+  const std::vector<uint16_t>& b = k.b;
+  for (int bits : widths()) {
+    if (bits == 0) continue;
+    SCOPED_TRACE(testing::Message() << bits << "-bit lanes");
+    Simd::limitLaneBits(bits);
+    // Word results by name, byte results by name.
+    std::vector<std::vector<uint16_t>> w(24, std::vector<uint16_t>(n, 0xAAAA));
+    std::vector<std::vector<uint8_t>> y(16, std::vector<uint8_t>(2 * n, 0xAA));
+    std::vector<std::vector<int32_t>> z(4, std::vector<int32_t>(n / 2, -7));
+    std::vector<uint16_t> partialWords(n, 0xAAAA);
+    std::vector<uint8_t> partialBytes(2 * n, 0xAA), narrowPartial(2 * n, 0xAA);
+    std::vector<int> tests;
+    Simd::runLanes(kProbe, [&](auto t) TAVRO_LANES {
+      using W = typename decltype(t)::W;
+      using B = typename decltype(t)::B;
+      using I = typename decltype(t)::I;
+      using WM = typename decltype(t)::WM;
+      using BM = typename decltype(t)::BM;
+      constexpr int M = 2 * t.kCount, Q = 4 * t.kCount;
+      for (int i = 0; i + M <= n; i += M) {
+        const W x = W::load(&a[size_t(i)]), v = W::load(&b[size_t(i)]);
+        uint16_t* o[24];
+        for (int j = 0; j < 24; ++j) o[j] = &w[size_t(j)][size_t(i)];
+        (x + v).store(o[0]);
+        (x - v).store(o[1]);
+        ((x ^ v) | (x & W::splat(0x0F0F))).store(o[2]);
+        andNot(x, v).store(o[3]);
+        addSat(x, v).store(o[4]);
+        subSat(x, v).store(o[5]);
+        min(x, v).store(o[6]);
+        max(x, v).store(o[7]);
+        mullo(x, v).store(o[8]);
+        mulhi(x, v).store(o[9]);
+        (Simd::shl<3>(x) + Simd::shr<5>(v)).store(o[10]);
+        Simd::sra<4>(x).store(o[11]);
+        select(x == v, W::splat(1), W::zero()).store(o[12]);
+        select(x > v, W::splat(1), W::zero()).store(o[13]);
+        select(x < v, W::splat(1), W::zero()).store(o[14]);
+        addOneWhere(x > v, v).store(o[15]);
+        zipLo(x, v).store(o[16]);
+        zipHi(x, v).store(o[17]);
+        W lo, hi;
+        zipOrder(x, v, lo, hi);
+        lo.store(o[18]);
+        hi.store(o[19]);
+        // Pairs of words: signed products summed in 32 bits.
+        mulAddPairs(x, v).store(&z[0][size_t(i / 2)]);
+        I i0, i1;
+        widen(x, i0, i1);
+        i0.store(&z[1][size_t(i / 2)]);
+        i1.store(&z[2][size_t(i / 2)]);
+        // From the signed 32-bit pair products: saturated words, both ways.
+        const I p = mulAddPairs(x, v), q = mulAddPairs(v, W::splat(3));
+        packU16(p, q).store(o[20]);
+        packS16(p, q).store(o[21]);
+        narrowU16(p, q).store(o[22]);
+        W::loadU8(&k.c[size_t(i)]).store(o[23]);
+        tests.push_back(int(noneSet(x & W::zero())) + 2 * int(noneSet(x)) + 4 * int(allSet(x, v)) +
+                        8 * int(allSet(x | v, v)));
+        EXPECT_EQ(WM::first(3).bits(), (1u << (3 * WM::kBitsPerLane)) - 1u);
+        EXPECT_EQ((~WM::first(M - 1)).bits() >> ((M - 1) * WM::kBitsPerLane), (1u << WM::kBitsPerLane) - 1u);
+      }
+      for (int i = 0; i + Q <= 2 * n; i += Q) {
+        const B c = B::load(&k.c[size_t(i)]), d = B::load(&k.d[size_t(i)]);
+        uint8_t* o[16];
+        for (int j = 0; j < 16; ++j) o[j] = &y[size_t(j)][size_t(i)];
+        (c + d).store(o[0]);
+        (c - d).store(o[1]);
+        ((c ^ d) | (c & B::splat(0x3C))).store(o[2]);
+        andNot(c, d).store(o[3]);
+        addSat(c, d).store(o[4]);
+        subSat(c, d).store(o[5]);
+        min(c, d).store(o[6]);
+        max(c, d).store(o[7]);
+        select(c == d, B::splat(1), B::zero()).store(o[8]);
+        select(c > d, B::splat(1), B::zero()).store(o[9]);
+        select(c < d, B::splat(1), B::zero()).store(o[10]);
+        zipLo(c, d).store(o[11]);
+        zipHi(c, d).store(o[12]);
+        // Unsigned c by signed d, pairs summed and saturated to words.
+        Simd::asBytes(mulAddPairs(c, d)).store(o[13]);
+        W lo, hi;
+        widen(c, lo, hi);
+        narrowU8(hi, lo).store(o[14]);
+        packU8(lo, Simd::asWords(d)).store(o[15]);
+        EXPECT_EQ(BM::first(5).bits(), 31u);
+      }
+      // The first lanes only, and nothing past them.
+      const int m = M - 3, q = Q - 5;
+      W::loadFirst(&a[0], m).storeFirst(&partialWords[1], m);
+      B::loadFirst(&k.c[0], q).storeFirst(&partialBytes[1], q);
+      W::loadU8First(&k.c[0], m).storeU8First(&narrowPartial[1], m);
+      // Lanes past the count load as 0.
+      W::loadFirst(&a[0], m).store(&partialWords[M + 8]);
+      B::loadFirst(&k.c[0], q).store(&partialBytes[Q + 8]);
+      return 0;
+    });
+    EXPECT_EQ(kProbe.lastRun(), bits);
+    const int M = bits / 16, Q = bits / 8;
+    for (int i = 0; i < n; ++i) {
+      SCOPED_TRACE(testing::Message() << "word " << i << ": " << a[size_t(i)] << ", " << b[size_t(i)]);
+      const uint32_t x = a[size_t(i)], v = b[size_t(i)];
+      const auto at = [&](int j) { return uint32_t(w[size_t(j)][size_t(i)]); };
+      EXPECT_EQ(at(0), (x + v) & 0xFFFF);
+      EXPECT_EQ(at(1), (x - v) & 0xFFFF);
+      EXPECT_EQ(at(2), (x ^ v) | (x & 0x0F0F));
+      EXPECT_EQ(at(3), ~x & v & 0xFFFF);
+      EXPECT_EQ(at(4), std::min(x + v, 65535u));
+      EXPECT_EQ(at(5), x > v ? x - v : 0u);
+      EXPECT_EQ(at(6), std::min(x, v));
+      EXPECT_EQ(at(7), std::max(x, v));
+      EXPECT_EQ(at(8), (x * v) & 0xFFFF);
+      EXPECT_EQ(at(9), (x * v) >> 16);
+      EXPECT_EQ(at(10), (((x << 3) & 0xFFFF) + (v >> 5)) & 0xFFFF);
+      EXPECT_EQ(at(11), uint32_t(uint16_t(int16_t(x) >> 4)));
+      EXPECT_EQ(at(12), uint32_t(x == v));
+      EXPECT_EQ(at(13), uint32_t(x > v));
+      EXPECT_EQ(at(14), uint32_t(x < v));
+      EXPECT_EQ(at(15), x > v ? (v + 1) & 0xFFFF : v);
+      // Zips within 8-word blocks; zipOrder by samples of 16 bytes.
+      const int g = i / M * M, l = i % M, blk = l / 8 * 8, pos = l % 8;
+      const auto word = [&](const std::vector<uint16_t>& s, int j) { return uint32_t(s[size_t(g + j)]); };
+      EXPECT_EQ(at(16), word(pos % 2 ? b : a, blk + pos / 2));
+      EXPECT_EQ(at(17), word(pos % 2 ? b : a, blk + 4 + pos / 2));
+      const auto sample = [&](int s) { return s < M ? word(a, s) : word(b, s - M); };
+      EXPECT_EQ(at(18), sample(2 * blk + pos));
+      EXPECT_EQ(at(19), sample(2 * blk + 8 + pos));
+      // Pair products (lane l of 32 bits: words 2 l and 2 l + 1) and packs.
+      const auto pairs = [&](const std::vector<uint16_t>& s, const std::vector<uint16_t>* t, int j) {
+        const int64_t s0 = int16_t(s[size_t(g + 2 * j)]), s1 = int16_t(s[size_t(g + 2 * j + 1)]);
+        const int64_t t0 = t ? int16_t((*t)[size_t(g + 2 * j)]) : 3, t1 = t ? int16_t((*t)[size_t(g + 2 * j + 1)]) : 3;
+        return s0 * t0 + s1 * t1;
+      };
+      const int h = l / 8 * 4, pp = l % 8;  // the 4 32-bit lanes of block l / 8
+      const int64_t packed = pp < 4 ? pairs(a, &b, h + pp) : pairs(b, nullptr, h + pp - 4);
+      EXPECT_EQ(at(20), satU16(packed));
+      EXPECT_EQ(int16_t(at(21)), satS16(packed));
+      const int64_t ordered = l < M / 2 ? pairs(a, &b, l) : pairs(b, nullptr, l - M / 2);
+      EXPECT_EQ(at(22), satU16(ordered));
+      EXPECT_EQ(at(23), uint32_t(k.c[size_t(i)]));
+      if (i % 2 == 0) {
+        EXPECT_EQ(int64_t(z[0][size_t(i / 2)]), pairs(a, &b, l / 2));
+      }
+      if (l < M / 2) {
+        EXPECT_EQ(uint32_t(z[1][size_t(g / 2 + l)]), word(a, l));
+        EXPECT_EQ(uint32_t(z[2][size_t(g / 2 + l)]), word(a, M / 2 + l));
+      }
+    }
+    for (size_t t = 0; t < tests.size(); ++t) {
+      const int g = int(t) * M;
+      bool zero = true, all = true, allOr = true;
+      for (int l = 0; l < M; ++l) {
+        const uint32_t x = a[size_t(g + l)], v = b[size_t(g + l)];
+        zero = zero && x == 0;
+        all = all && (x & v) == v;
+        allOr = allOr && ((x | v) & v) == v;
+      }
+      EXPECT_EQ(tests[t], 1 + 2 * int(zero) + 4 * int(all) + 8 * int(allOr)) << "group " << g;
+    }
+    for (int i = 0; i < 2 * n; ++i) {
+      SCOPED_TRACE(testing::Message() << "byte " << i << ": " << int(k.c[size_t(i)]) << ", " << int(k.d[size_t(i)]));
+      const uint32_t c = k.c[size_t(i)], d = k.d[size_t(i)];
+      const auto at = [&](int j) { return uint32_t(y[size_t(j)][size_t(i)]); };
+      EXPECT_EQ(at(0), (c + d) & 0xFF);
+      EXPECT_EQ(at(1), (c - d) & 0xFF);
+      EXPECT_EQ(at(2), (c ^ d) | (c & 0x3C));
+      EXPECT_EQ(at(3), ~c & d & 0xFF);
+      EXPECT_EQ(at(4), std::min(c + d, 255u));
+      EXPECT_EQ(at(5), c > d ? c - d : 0u);
+      EXPECT_EQ(at(6), std::min(c, d));
+      EXPECT_EQ(at(7), std::max(c, d));
+      EXPECT_EQ(at(8), uint32_t(c == d));
+      EXPECT_EQ(at(9), uint32_t(c > d));
+      EXPECT_EQ(at(10), uint32_t(c < d));
+      const int g = i / Q * Q, l = i % Q, blk = l / 16 * 16, pos = l % 16;
+      const auto byte = [&](const std::vector<uint8_t>& s, int j) { return uint32_t(s[size_t(g + j)]); };
+      EXPECT_EQ(at(11), byte(pos % 2 ? k.d : k.c, blk + pos / 2));
+      EXPECT_EQ(at(12), byte(pos % 2 ? k.d : k.c, blk + 8 + pos / 2));
+      // Word j of the products: bytes 2 j and 2 j + 1.
+      const int j = l / 2;
+      const int64_t madd = int64_t(byte(k.c, 2 * j)) * int8_t(byte(k.d, 2 * j)) +
+                           int64_t(byte(k.c, 2 * j + 1)) * int8_t(byte(k.d, 2 * j + 1));
+      const uint16_t mw = uint16_t(satS16(madd));
+      EXPECT_EQ(at(13), l % 2 ? uint32_t(mw >> 8) : uint32_t(mw & 0xFF));
+      // narrowU8(hi, lo) of the widened bytes: the halves swapped.
+      EXPECT_EQ(at(14), byte(k.c, (l + Q / 2) % Q));
+      // packU8(lo, d as words): block k holds lo's block k, then d's.
+      const int q = pos < 8 ? blk / 2 + pos : blk / 2 + pos - 8;
+      const int64_t dw = int16_t(uint16_t(byte(k.d, 2 * q) | (byte(k.d, 2 * q + 1) << 8)));
+      EXPECT_EQ(at(15), pos < 8 ? byte(k.c, q) : uint32_t(std::clamp<int64_t>(dw, 0, 255)));
+    }
+    const int m = M - 3, q = Q - 5;
+    EXPECT_EQ(partialWords[0], 0xAAAA);
+    for (int l = 0; l < m; ++l) EXPECT_EQ(partialWords[size_t(1 + l)], a[size_t(l)]);
+    EXPECT_EQ(partialWords[size_t(1 + m)], 0xAAAA) << "written past the first lanes";
+    for (int l = 0; l < M; ++l) EXPECT_EQ(partialWords[size_t(M + 8 + l)], l < m ? a[size_t(l)] : 0);
+    EXPECT_EQ(partialBytes[0], 0xAA);
+    for (int l = 0; l < q; ++l) EXPECT_EQ(partialBytes[size_t(1 + l)], k.c[size_t(l)]);
+    EXPECT_EQ(partialBytes[size_t(1 + q)], 0xAA) << "written past the first lanes";
+    for (int l = 0; l < Q; ++l) EXPECT_EQ(partialBytes[size_t(Q + 8 + l)], l < q ? k.c[size_t(l)] : 0);
+    for (int l = 0; l < m; ++l) EXPECT_EQ(narrowPartial[size_t(1 + l)], k.c[size_t(l)]);
+    EXPECT_EQ(narrowPartial[size_t(1 + m)], 0xAA) << "written past the first lanes";
+  }
+}
+
 // The cap reaches the kernel: each width, and 0 for the scalar form.
 TEST(VectorLanes, TheCapChoosesTheWidthThatRuns) {
   LaneWidthCap cap;
