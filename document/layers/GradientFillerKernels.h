@@ -32,7 +32,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "storage/VectorLanesDoublesTemp.h"
+#include "storage/VectorLanes.h"
 
 namespace Tavro::Document::Private::GradientKernels {
 
@@ -373,11 +373,11 @@ inline float ditherOffset(int step) {
 // The draws of the keys in h (drawsAt's hash after the key).
 template <class L>
 TAVRO_LANES inline L hashLanes(L h) {
-  h = h ^ Simd::shiftRight<30>(h);
+  h = h ^ Simd::shr<30>(h);
   h = h * L::splat(kDrawMix1);
-  h = h ^ Simd::shiftRight<27>(h);
+  h = h ^ Simd::shr<27>(h);
   h = h * L::splat(kDrawMix2);
-  return h ^ Simd::shiftRight<31>(h);
+  return h ^ Simd::shr<31>(h);
 }
 
 // The first key of pixels x0, x0 + 1, … (x0 ≥ 0) on row y: the key
@@ -490,54 +490,45 @@ inline void parameterMirrorDrawsRow(Level lv, const Geometry& g, int y, int x0, 
     for (i = 0; i < count; ++i) t[i] = 1.0 - t[i];
 }
 
-#if 1  // TEMP: 16-bit lanes pending
-// The steps of four pixels' draws (pixels 0, 1 in d01, 2, 3 in d23) for
-// the four channels of a group, channel k in q[k]: all sixteen quarters at
-// once ((q · 11) >> 16 is the high word of the 16-bit product), turned from
-// pixel order to channel order by two rounds of interleaving.
-inline void stepsSse2(__m128i d01, __m128i d23, __m128i* q) {
-  const __m128i steps = _mm_set1_epi16(kDitherSteps);
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i s01 = _mm_mulhi_epu16(d01, steps), s23 = _mm_mulhi_epu16(d23, steps);
-  const __m128i a = _mm_unpacklo_epi16(s01, s23), b = _mm_unpackhi_epi16(s01, s23);
-  // Quarters 0 and 1 of pixels 0..3, then quarters 2 and 3.
-  const __m128i q01 = _mm_unpacklo_epi16(a, b), q23 = _mm_unpackhi_epi16(a, b);
-  q[0] = _mm_unpacklo_epi16(q01, zero);
-  q[1] = _mm_unpackhi_epi16(q01, zero);
-  q[2] = _mm_unpacklo_epi16(q23, zero);
-  q[3] = _mm_unpackhi_epi16(q23, zero);
-}
-
-// The offsets of four steps. The steps are small integers: subtracting the
-// centre in float is exact.
-inline __m128 offsetSse2(__m128i q) {
-  const __m128 f = _mm_sub_ps(_mm_cvtepi32_ps(q), _mm_set1_ps(float(kDitherCentre)));
-  return _mm_mul_ps(_mm_mul_ps(f, _mm_set1_ps(1.0f / kDitherDivisor)), _mm_set1_ps(kDitherAmplitude));
-}
-
-// The offsets of the four channels of a group from four pixels' draws at a
-// time.
-inline int offsetsSse2(const uint64_t* draws, int n, float* out, int stride, int channels) {
+// The offsets of the four channels of a group from four pixels' draws a
+// step, in 128-bit lanes at every width: the steps of all sixteen quarters
+// at once ((q · 11) >> 16 is the high word of the 16-bit product), turned
+// from pixel order to channel order by two rounds of interleaving, which
+// work within 128-bit blocks. The steps are small integers: subtracting
+// the centre in float is exact.
+template <class L>
+TAVRO_LANES inline int offsetsLanes(L, const uint64_t* draws, int n, float* out, int stride, int channels) {
+  static_assert(L::kBits == 128, "pixel order within one block");
+  using Words = typename L::W;
+  using F = typename L::F;
+  const Words steps = Words::splat(kDitherSteps);
+  const F centre = F::splat(float(kDitherCentre)), fifth = F::splat(1.0f / kDitherDivisor);
+  const F amplitude = F::splat(kDitherAmplitude);
   int i = 0;
   for (; i + 4 <= n; i += 4) {
-    __m128i q[4];
-    stepsSse2(_mm_loadu_si128(reinterpret_cast<const __m128i*>(draws + i)),
-              _mm_loadu_si128(reinterpret_cast<const __m128i*>(draws + i + 2)), q);
+    // Pixels 0 and 1, then 2 and 3, four quarters each.
+    const Words s01 = mulhi(Words::load(reinterpret_cast<const uint16_t*>(draws + i)), steps);
+    const Words s23 = mulhi(Words::load(reinterpret_cast<const uint16_t*>(draws + i + 2)), steps);
+    const Words a = zipLo(s01, s23), b = zipHi(s01, s23);
+    // Quarters 0 and 1 of pixels 0..3, then quarters 2 and 3.
+    typename L::I q[4];
+    widen(zipLo(a, b), q[0], q[1]);
+    widen(zipHi(a, b), q[2], q[3]);
 #pragma GCC unroll 4
     for (int k = 0; k < 4; ++k)
-      if (k < channels) _mm_storeu_ps(out + size_t(k) * size_t(stride) + i, offsetSse2(q[k]));
+      if (k < channels) ((toFloats(q[k]) - centre) * fifth * amplitude).store(out + size_t(k) * size_t(stride) + i);
   }
   return i;
 }
-
-#endif
 
 // The dither offsets of the four channels that share the pixels' draws:
 // channel k of the group in out[k · stride …].
 // Only the first `channels` of them where fewer are asked for.
 inline void offsets(Level lv, const uint64_t* draws, int n, float* out, int stride, int channels = 4) {
   int i = 0;
-  if (lv != kScalar) i = offsetsSse2(draws, n, out, stride, channels);
+  if (lv != kScalar)
+    i = Simd::runLanesAt<128>(int(lv),
+                              [&](auto l) TAVRO_LANES { return offsetsLanes(l, draws, n, out, stride, channels); });
   for (; i < n; ++i)
     for (int k = 0; k < channels; ++k)
       out[size_t(k) * size_t(stride) + size_t(i)] = ditherOffset(ditherStep(draws[i], k));
