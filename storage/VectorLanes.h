@@ -1560,14 +1560,16 @@ template <class W>
 using LongsOf = Longs<W::kCount / 2>;
 
 // body(Width<N>()) at bits (128, 256 or 512, capped at kWidest), for a
-// kernel whose width its record chose once for many calls.
+// kernel whose width its record chose once for many calls on short runs.
+// The 128-bit body needs no instructions beyond the baseline, so it is
+// inlined into the caller, as a kernel written for SSE2 alone would be.
 template <int kWidest, class Body>
 inline decltype(auto) runLanesAt(int bits, Body&& body) {
   if constexpr (kWidest >= 512)
     if (bits >= 512) return Detail::runAt512(body);
   if constexpr (kWidest >= 256)
     if (bits >= 256) return Detail::runAt256(body);
-  return Detail::runAt128(body);
+  return body(Width<4>());
 }
 
 // 128 bits.

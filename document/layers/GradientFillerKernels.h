@@ -440,10 +440,13 @@ TAVRO_LANES inline int radialDrawsLanes(W, const Geometry& g, int y, int x0, int
       hashLanes(key).store(out + i);
       key = key + keyStep;
     } else {
+#pragma GCC unroll 8
       for (int l = 0; l < M; ++l) out[i + l] = drawsAt(x0 + i + l, y, salt);
     }
-    if constexpr (kMirror)
+    if constexpr (kMirror) {
+#pragma GCC unroll 8
       for (int l = 0; l < M; ++l) mirror[i + l] = drawsAt(sum - x0 - i - l, y, salt);
+    }
     x = x + step;
   }
   return i;
@@ -618,13 +621,13 @@ TAVRO_LANES inline int sharedEndLanes(W, const double* t, int n, int first) {
   using D = Simd::DoublesOf<W>;
   constexpr int M = W::kCount / 2;
   const D zero = D::zero(), one = D::splat(1.0), largest = D::splat(std::numeric_limits<double>::max());
+  // At the first end: not above 0 (NaN included), or infinite.
+  auto atEnd = [&](const D v)
+                   TAVRO_LANES { return first == 0 ? ~(v > zero) | (abs(v) > largest) : (v >= one) & (v <= largest); };
   int i = 0;
-  for (; i + M <= n; i += M) {
-    const D v = D::load(t + i);
-    // At the first end: not above 0 (NaN included), or infinite.
-    const auto same = first == 0 ? ~(v > zero) | (abs(v) > largest) : (v >= one) & (v <= largest);
-    if (!same.all()) return -1;
-  }
+  // Two vectors a step share one test of their lanes.
+  for (; i + 2 * M <= n; i += 2 * M)
+    if (!(atEnd(D::load(t + i)) & atEnd(D::load(t + i + M))).all()) return -1;
   return i;
 }
 
@@ -644,16 +647,17 @@ inline int sharedEnd(Level lv, const double* t, int n) {
   return first;
 }
 
-// Where the first vector of parameters from t[i] on that does not lie
-// wholly within (floor, top] begins.
+// Where the first pair of vectors of parameters from t[i] on that does not
+// lie wholly within (floor, top] begins; two vectors a step share one test
+// of their lanes.
 template <class W>
 TAVRO_LANES inline int stayInLanes(W, const double* t, int i, int n, double floor, double top) {
   using D = Simd::DoublesOf<W>;
   constexpr int M = W::kCount / 2;
   const D lo = D::splat(floor), hi = D::splat(top);
-  for (; i + M <= n; i += M) {
-    const D v = D::load(t + i);
-    if (!((v > lo) & (v <= hi)).all()) break;
+  for (; i + 2 * M <= n; i += 2 * M) {
+    const D v0 = D::load(t + i), v1 = D::load(t + i + M);
+    if (!((v0 > lo) & (v0 <= hi) & (v1 > lo) & (v1 <= hi)).all()) break;
   }
   return i;
 }
