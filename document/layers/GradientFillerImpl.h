@@ -544,9 +544,10 @@ void GradientFiller<MaskType, DstType>::FillSpan(Walker& walker, int tx, int ty,
   const bool lengthOk = m_row.length > 0.0;
   const size_t stride = size_t(m_channels);
   const size_t last = m_stops.size() - 1;
-  const uint64_t* rowDraws =
-      walker.drawsReady ? walker.draws.data() + size_t(DataStorage::Detail::kTileSize) * size_t(y - ty) + size_t(x0 - tx)
-                        : nullptr;
+  const uint64_t* rowDraws = walker.drawsReady
+                                 ? walker.draws.data() + size_t(DataStorage::Detail::kTileSize) * size_t(y - ty) +
+                                       size_t(x0 - tx)
+                                 : nullptr;
   // The pixels go in order through the segment search (its state carries
   // from pixel to pixel); runs of pixels that share their brackets or an end
   // stop are then written a run at a time.
