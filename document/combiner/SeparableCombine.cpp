@@ -62,8 +62,9 @@ using Point = Tavro::Detail::PointT<int>;
 // alpha in one walk over each tile (Simd::compositePixels8). It takes a tile
 // only where the channel passes would run the compositing kernels on it:
 // neither alpha tile uniform (no classify shortcut), an opacity whose
-// colour mode and alpha mode use the same weight, and the kernel gate open.
-// Every other tile goes through the channel passes.
+// colour mode and alpha mode use the same weight, and lanes allowed (the
+// walk has no plain form: at a lane width of 0 the channel passes take
+// their plain forms). Every other tile goes through the channel passes.
 class PixelwiseNormal {
 public:
   // enabled: the channel passes have their Normal operation.

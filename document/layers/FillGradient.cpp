@@ -9,20 +9,15 @@ namespace Private::GradientKernels {
 
 namespace {
 
-// The fill's row forms are SSE2 and AVX2 ones: 256 bits at the widest.
+// The fill's row forms are 128- and 256-bit ones: 256 bits at the widest.
 const DataStorage::Simd::LaneKernelOf<256> kGradientRows("gradient fill: rows");
 
 }  // namespace
 
 Level level() {
-#if TAVRO_GRADIENT_X86
   const int bits = kGradientRows.bits();
   kGradientRows.ran(bits);
-  return bits >= 256 ? kAvx2 : bits >= 128 ? kSse2 : kScalar;
-#else
-  kGradientRows.ran(0);
-  return kScalar;
-#endif
+  return bits >= 256 ? k256 : bits >= 128 ? k128 : kScalar;
 }
 
 }  // namespace Private::GradientKernels

@@ -293,7 +293,7 @@ void GradientFiller<MaskType, DstType>::PlanMirror(const Rect& r, const Tavro::D
   // one: not where progress counts them, and only where the segment search
   // finds the same stops for a parameter whatever came before it (sorted,
   // finite positions).
-  if (m_level != GradientKernels::kSse2 || m_row.type != 1 || m_mask || progress) return;
+  if (m_level != GradientKernels::k128 || m_row.type != 1 || m_mask || progress) return;
   if (!m_positionsFinite || !std::is_sorted(m_positions.begin(), m_positions.end())) return;
   const double sum = 2.0 * m_row.startX;
   if (!(sum >= 0.0 && sum <= 0x1p30) || sum != std::floor(sum)) return;
@@ -544,9 +544,10 @@ void GradientFiller<MaskType, DstType>::FillSpan(Walker& walker, int tx, int ty,
   const bool lengthOk = m_row.length > 0.0;
   const size_t stride = size_t(m_channels);
   const size_t last = m_stops.size() - 1;
-  const uint64_t* rowDraws =
-      walker.drawsReady ? walker.draws.data() + size_t(DataStorage::Detail::kTileSize) * size_t(y - ty) + size_t(x0 - tx)
-                        : nullptr;
+  const uint64_t* rowDraws = walker.drawsReady
+                                 ? walker.draws.data() + size_t(DataStorage::Detail::kTileSize) * size_t(y - ty) +
+                                       size_t(x0 - tx)
+                                 : nullptr;
   // The pixels go in order through the segment search (its state carries
   // from pixel to pixel); runs of pixels that share their brackets or an end
   // stop are then written a run at a time.

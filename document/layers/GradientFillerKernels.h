@@ -1,28 +1,29 @@
 #pragma once
-// The row work of the gradient fill at three widths: plain C++, SSE2 and
-// AVX2 (as the lane width allows). The wider forms run, per pixel, the same
-// IEEE operations in the same order as the plain one: no fused multiply-add,
-// no reciprocal in place of a division, float where the plain form rounds to
-// float. So every width writes the same samples, bit for bit; which one runs
-// is a question of speed only.
+// The row work of the gradient fill: a plain C++ form and one written over
+// the lanes of storage/VectorLanes.h, run at 128 or 256 bits as the lane
+// width allows. The lane form runs, per pixel, the same IEEE operations in
+// the same order as the plain one: no fused multiply-add, no reciprocal in
+// place of a division, float where the plain form rounds to float. So every
+// width writes the same samples, bit for bit; which one runs is a question
+// of speed only.
 //
 // Where the widths could differ and do not:
 // - float to integer: the plain form rounds half away (±0.5, truncation)
-//   and clamps; the vector forms clamp in float first (a NaN goes to 0, as
-//   the plain form's !(r > 0) sends it) and then truncate, which gives the
+//   and clamps; the lane form clamps in float first (a NaN goes to 0, as
+//   the plain form's !(r > 0) sends it) and then truncates, which gives the
 //   same integer for every float.
 // - the smoothstep weight rounds u to float, as the plain form does.
 // - the weight's division by the segment's span: where the span is a power
-//   of two, the vector forms multiply by its inverse, an exact number, and
-//   so round the same quotient.
+//   of two, the lane form multiplies by its inverse, an exact number, and
+//   so rounds the same quotient.
 // - rounding half away: for a negative float the plain form's result is 0
-//   whichever half it adds, so the vector forms add +0.5 to every sample
-//   and let the clamp (or the saturating packs) take what lies below 0.
-// - the dither offset (step − 5) / 5 × 0.4: the vector forms multiply by
+//   whichever half it adds, so the lane form adds +0.5 to every sample and
+//   lets the clamp take what lies below 0.
+// - the dither offset (step − 5) / 5 × 0.4: the lane form multiplies by
 //   0.2 instead of dividing by 5, which rounds to the same float for each
 //   of the eleven steps.
 // - a dithered channel between two stops of one integer value with bounded
-//   weights (steadyWeights): the vector forms store the value, which the
+//   weights (steadyWeights): the lane form stores the value, which the
 //   plain form's mix, offset and rounding come back to.
 
 #include <algorithm>
@@ -31,19 +32,24 @@
 #include <limits>
 #include <type_traits>
 
-#if defined(__x86_64__) || defined(__i386__)
-#include <immintrin.h>
-#define TAVRO_GRADIENT_X86 1
-#endif
+#include "storage/VectorLanes.h"
 
 namespace Tavro::Document::Private::GradientKernels {
 
-enum Level : int { kScalar = 0, kSse2 = 1, kAvx2 = 2 };
+namespace Simd = Tavro::DataStorage::Simd;
 
-// The widest level the lane width allows (DataStorage::Simd::laneBits():
-// 256 bits or more AVX2, 128 SSE2, 0 the plain form), noted in the fill's
-// lane kernel record.
+// The lanes a fill's rows take: the plain form, 128 or 256 bits.
+enum Level : int { kScalar = 0, k128 = 128, k256 = 256 };
+
+// The widest lanes the lane width allows (DataStorage::Simd::laneBits(),
+// held to 256 bits), noted in the fill's lane kernel record.
 Level level();
+
+// body(Width<N>()) at the lanes of lv, which is not the plain form.
+template <class Body>
+inline int atLevel(Level lv, Body&& body) {
+  return Simd::runLanesAt<256>(int(lv), body);
+}
 
 // What a row of the gradient parameter needs: the start point, the
 // direction D = E / L², L and the angle of D, all in the plane's pixels.
@@ -76,83 +82,39 @@ inline double parameterAt(const Geometry& g, double x, double y) {
   }
 }
 
-#if TAVRO_GRADIENT_X86
-// Both vector forms hoist the row's constant products (dy·D.y, dy·D.x,
-// dy²): each is the same single rounding the plain form makes per pixel.
-inline int parameterRowSse2(const Geometry& g, double dy, int x0, int count, double* t) {
+// The lane form hoists the row's constant products (dy·D.y, dy·D.x, dy²):
+// each is the same single rounding the plain form makes per pixel.
+template <class W>
+TAVRO_LANES inline int parameterRowLanes(W, const Geometry& g, double dy, int x0, int count, double* t) {
+  using D = Simd::DoublesOf<W>;
+  constexpr int M = W::kCount / 2;
   const int type = g.type;
   if (type != 0 && type != 1 && type != 3 && type != 4) return 0;
-  const __m128d sx = _mm_set1_pd(g.startX);
-  const __m128d d0 = _mm_set1_pd(g.dir0);
-  const __m128d d1 = _mm_set1_pd(g.dir1);
-  const __m128d dyd1 = _mm_set1_pd(dy * g.dir1);
-  const __m128d dyd0 = _mm_set1_pd(dy * g.dir0);
-  const __m128d dyy = _mm_set1_pd(dy * dy);
-  const __m128d len = _mm_set1_pd(g.length);
-  const __m128d sign = _mm_set1_pd(-0.0);
-  const __m128d two = _mm_set1_pd(2.0);
-  __m128d x = _mm_set_pd(double(x0 + 1), double(x0));
+  const D sx = D::splat(g.startX), d0 = D::splat(g.dir0), d1 = D::splat(g.dir1);
+  const D dyd1 = D::splat(dy * g.dir1), dyd0 = D::splat(dy * g.dir0), dyy = D::splat(dy * dy);
+  const D len = D::splat(g.length), step = D::splat(double(M));
+  D x = D::ramp(double(x0));
   int i = 0;
-  for (; i + 2 <= count; i += 2) {
-    const __m128d dx = _mm_sub_pd(x, sx);
-    __m128d r;
+  for (; i + M <= count; i += M) {
+    const D dx = x - sx;
+    D r;
     switch (type) {
-    case 0: r = _mm_add_pd(_mm_mul_pd(dx, d0), dyd1); break;
-    case 1: r = _mm_div_pd(_mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), dyy)), len); break;
-    case 3: r = _mm_andnot_pd(sign, _mm_add_pd(_mm_mul_pd(dx, d0), dyd1)); break;
-    default:
-      r = _mm_add_pd(_mm_andnot_pd(sign, _mm_add_pd(_mm_mul_pd(dx, d0), dyd1)),
-                     _mm_andnot_pd(sign, _mm_sub_pd(_mm_mul_pd(dx, d1), dyd0)));
+    case 0: r = dx * d0 + dyd1; break;
+    case 1: r = sqrt(dx * dx + dyy) / len; break;
+    case 3: r = abs(dx * d0 + dyd1); break;
+    default: r = abs(dx * d0 + dyd1) + abs(dx * d1 - dyd0);
     }
-    _mm_storeu_pd(t + i, r);
-    x = _mm_add_pd(x, two);
+    r.store(t + i);
+    x = x + step;
   }
   return i;
 }
-
-__attribute__((target("avx2"))) inline int parameterRowAvx2(const Geometry& g, double dy, int x0, int count,
-                                                            double* t) {
-  const int type = g.type;
-  if (type != 0 && type != 1 && type != 3 && type != 4) return 0;
-  const __m256d sx = _mm256_set1_pd(g.startX);
-  const __m256d d0 = _mm256_set1_pd(g.dir0);
-  const __m256d d1 = _mm256_set1_pd(g.dir1);
-  const __m256d dyd1 = _mm256_set1_pd(dy * g.dir1);
-  const __m256d dyd0 = _mm256_set1_pd(dy * g.dir0);
-  const __m256d dyy = _mm256_set1_pd(dy * dy);
-  const __m256d len = _mm256_set1_pd(g.length);
-  const __m256d sign = _mm256_set1_pd(-0.0);
-  const __m256d four = _mm256_set1_pd(4.0);
-  __m256d x = _mm256_set_pd(double(x0 + 3), double(x0 + 2), double(x0 + 1), double(x0));
-  int i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const __m256d dx = _mm256_sub_pd(x, sx);
-    __m256d r;
-    switch (type) {
-    case 0: r = _mm256_add_pd(_mm256_mul_pd(dx, d0), dyd1); break;
-    case 1: r = _mm256_div_pd(_mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), dyy)), len); break;
-    case 3: r = _mm256_andnot_pd(sign, _mm256_add_pd(_mm256_mul_pd(dx, d0), dyd1)); break;
-    default:
-      r = _mm256_add_pd(_mm256_andnot_pd(sign, _mm256_add_pd(_mm256_mul_pd(dx, d0), dyd1)),
-                        _mm256_andnot_pd(sign, _mm256_sub_pd(_mm256_mul_pd(dx, d1), dyd0)));
-    }
-    _mm256_storeu_pd(t + i, r);
-    x = _mm256_add_pd(x, four);
-  }
-  return i;
-}
-#endif
 
 // t of pixels x0 … x0 + count − 1 on row y, reversed when the gradient is.
 inline void parameterRow(Level lv, const Geometry& g, int y, int x0, int count, double* t) {
   int i = 0;
-#if TAVRO_GRADIENT_X86
   const double dy = double(y) - g.startY;
-  if (lv >= kAvx2)
-    i = parameterRowAvx2(g, dy, x0, count, t);
-  else if (lv >= kSse2)
-    i = parameterRowSse2(g, dy, x0, count, t);
-#endif
+  if (lv != kScalar) i = atLevel(lv, [&](auto w) TAVRO_LANES { return parameterRowLanes(w, g, dy, x0, count, t); });
   for (; i < count; ++i) t[i] = parameterAt(g, double(x0 + i), double(y));
   if (g.reverse)
     for (i = 0; i < count; ++i) t[i] = 1.0 - t[i];
@@ -160,27 +122,25 @@ inline void parameterRow(Level lv, const Geometry& g, int y, int x0, int count, 
 
 // to[k] = from[−k] for k < n: parameters read back from the mirror image
 // of their pixels.
+template <class Lanes, class Value>
+TAVRO_LANES inline int mirroredLanes(const Value* from, int n, Value* to) {
+  constexpr int M = sizeof(Lanes) / sizeof(Value);
+  int k = 0;
+  for (; k + M <= n; k += M) reversed(Lanes::load(from - k - (M - 1))).store(to + k);
+  return k;
+}
+
 inline void mirrored(Level lv, const double* from, int n, double* to) {
   int k = 0;
-#if TAVRO_GRADIENT_X86
-  if (lv >= kSse2)
-    for (; k + 2 <= n; k += 2) {
-      const __m128d v = _mm_loadu_pd(from - k - 1);
-      _mm_storeu_pd(to + k, _mm_shuffle_pd(v, v, 1));
-    }
-#endif
+  if (lv != kScalar)
+    k = atLevel(lv, [&](auto w) TAVRO_LANES { return mirroredLanes<Simd::DoublesOf<decltype(w)>>(from, n, to); });
   for (; k < n; ++k) to[k] = from[-k];
 }
 
 inline void mirrored(Level lv, const uint64_t* from, int n, uint64_t* to) {
   int k = 0;
-#if TAVRO_GRADIENT_X86
-  if (lv >= kSse2)
-    for (; k + 2 <= n; k += 2) {
-      const __m128i v = _mm_loadu_si128(reinterpret_cast<const __m128i*>(from - k - 1));
-      _mm_storeu_si128(reinterpret_cast<__m128i*>(to + k), _mm_shuffle_epi32(v, 0x4E));
-    }
-#endif
+  if (lv != kScalar)
+    k = atLevel(lv, [&](auto w) TAVRO_LANES { return mirroredLanes<Simd::LongsOf<decltype(w)>>(from, n, to); });
   for (; k < n; ++k) to[k] = from[-k];
 }
 
@@ -215,56 +175,38 @@ inline double weightAt(const Weight& k, double t) {
   return linear + curved;
 }
 
-#if TAVRO_GRADIENT_X86
-inline int weightsSse2(const Weight& k, const double* t, int n, double* w) {
-  const __m128d low = _mm_set1_pd(k.low), span = _mm_set1_pd(k.span);
-  const __m128d lin = _mm_set1_pd(k.linear), cur = _mm_set1_pd(k.curved);
-  const __m128 three = _mm_set1_ps(3.0f), two = _mm_set1_ps(2.0f);
-  const __m128d inverse = _mm_set1_pd(k.inverse);
+// Twice the doubles of a width a step, so that the float steps fill their
+// lanes.
+template <class W>
+TAVRO_LANES inline int weightsLanes(W, const Weight& k, const double* t, int n, double* w) {
+  using D = Simd::DoublesOf<W>;
+  using F = typename W::F;
+  constexpr int M = W::kCount / 2;
+  const D low = D::splat(k.low), span = D::splat(k.span), inverse = D::splat(k.inverse);
+  const D lin = D::splat(k.linear), cur = D::splat(k.curved);
+  const F three = F::splat(3.0f), two = F::splat(2.0f);
   const bool exact = k.inverse != 0.0;
-  auto u = [&](int i) {
-    if (k.flat) return _mm_setzero_pd();
-    const __m128d d = _mm_sub_pd(_mm_loadu_pd(t + i), low);
-    return exact ? _mm_mul_pd(d, inverse) : _mm_div_pd(d, span);
+  auto u = [&](int i) TAVRO_LANES {
+    if (k.flat) return D::zero();
+    const D d = D::load(t + i) - low;
+    return exact ? d * inverse : d / span;
   };
   int i = 0;
-  // Four at a time, so that the float steps fill their lanes.
-  for (; i + 4 <= n; i += 4) {
-    const __m128d u0 = u(i), u1 = u(i + 2);
-    const __m128 x = _mm_movelh_ps(_mm_cvtpd_ps(u0), _mm_cvtpd_ps(u1));
-    const __m128 s = _mm_mul_ps(_mm_mul_ps(x, x), _mm_sub_ps(three, _mm_mul_ps(two, x)));
-    _mm_storeu_pd(w + i, _mm_add_pd(_mm_mul_pd(lin, u0), _mm_mul_pd(_mm_cvtps_pd(s), cur)));
-    _mm_storeu_pd(w + i + 2, _mm_add_pd(_mm_mul_pd(lin, u1), _mm_mul_pd(_mm_cvtps_pd(_mm_movehl_ps(s, s)), cur)));
+  for (; i + 2 * M <= n; i += 2 * M) {
+    const D u0 = u(i), u1 = u(i + M);
+    const F x = toFloats(u0, u1);
+    const F s = x * x * (three - two * x);
+    D s0, s1;
+    toDoubles(s, s0, s1);
+    (lin * u0 + s0 * cur).store(w + i);
+    (lin * u1 + s1 * cur).store(w + i + M);
   }
   return i;
 }
-
-__attribute__((target("avx2"))) inline int weightsAvx2(const Weight& k, const double* t, int n, double* w) {
-  const __m256d low = _mm256_set1_pd(k.low), span = _mm256_set1_pd(k.span);
-  const __m256d lin = _mm256_set1_pd(k.linear), cur = _mm256_set1_pd(k.curved);
-  const __m128 three = _mm_set1_ps(3.0f), two = _mm_set1_ps(2.0f);
-  const __m256d inverse = _mm256_set1_pd(k.inverse);
-  const bool exact = k.inverse != 0.0;
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    const __m256d d = _mm256_sub_pd(_mm256_loadu_pd(t + i), low);
-    const __m256d u = k.flat ? _mm256_setzero_pd() : exact ? _mm256_mul_pd(d, inverse) : _mm256_div_pd(d, span);
-    const __m128 x = _mm256_cvtpd_ps(u);
-    const __m128 s = _mm_mul_ps(_mm_mul_ps(x, x), _mm_sub_ps(three, _mm_mul_ps(two, x)));
-    _mm256_storeu_pd(w + i, _mm256_add_pd(_mm256_mul_pd(lin, u), _mm256_mul_pd(_mm256_cvtps_pd(s), cur)));
-  }
-  return i;
-}
-#endif
 
 inline void weights(Level lv, const Weight& k, const double* t, int n, double* w) {
   int i = 0;
-#if TAVRO_GRADIENT_X86
-  if (lv >= kAvx2)
-    i = weightsAvx2(k, t, n, w);
-  else if (lv >= kSse2)
-    i = weightsSse2(k, t, n, w);
-#endif
+  if (lv != kScalar) i = atLevel(lv, [&](auto v) TAVRO_LANES { return weightsLanes(v, k, t, n, w); });
   for (; i < n; ++i) w[i] = weightAt(k, t[i]);
 }
 
@@ -297,130 +239,78 @@ inline double mixAt(double w, double low, double high) {
 // place of the weights.
 enum MixValues : int { kMixOnly = 0, kMixKeep = 1, kMixGiven = 2 };
 
-#if TAVRO_GRADIENT_X86
-template <class Sample, int Values = kMixOnly>
-inline int mixSse2(Sample* dst, const double* w, const float* dither, int n, double low, double high,
-                   double* keep = nullptr) {
-  const __m128d one = _mm_set1_pd(1.0), lo = _mm_set1_pd(low), hi = _mm_set1_pd(high);
-  const __m128 zero = _mm_setzero_ps();
-  // The four mixed values from i on, rounded to float.
-  auto mixed = [&](int i) {
-    __m128d v0 = _mm_loadu_pd(w + i), v1 = _mm_loadu_pd(w + i + 2);
+// A width's floats a step (two vectors of doubles).
+template <class Sample, int Values, class W>
+TAVRO_LANES inline int mixLanes(W, Sample* dst, const double* w, const float* dither, int n, double low, double high,
+                                double* keep) {
+  using D = Simd::DoublesOf<W>;
+  using F = typename W::F;
+  constexpr int N = W::kCount, M = N / 2;
+  const D one = D::splat(1.0), lo = D::splat(low), hi = D::splat(high);
+  const F zero = F::zero();
+  // The mixed values from i on, rounded to float.
+  auto mixed = [&](int i) TAVRO_LANES {
+    D v0 = D::load(w + i), v1 = D::load(w + i + M);
     if constexpr (Values != kMixGiven) {
-      v0 = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(one, v0), lo), _mm_mul_pd(v0, hi));
-      v1 = _mm_add_pd(_mm_mul_pd(_mm_sub_pd(one, v1), lo), _mm_mul_pd(v1, hi));
+      v0 = (one - v0) * lo + v0 * hi;
+      v1 = (one - v1) * lo + v1 * hi;
     }
     if constexpr (Values == kMixKeep) {
-      _mm_storeu_pd(keep + i, v0);
-      _mm_storeu_pd(keep + i + 2, v1);
+      v0.store(keep + i);
+      v1.store(keep + i + M);
     }
     if (dither) {
-      const __m128 d = _mm_loadu_ps(dither + i);
-      v0 = _mm_add_pd(v0, _mm_cvtps_pd(d));
-      v1 = _mm_add_pd(v1, _mm_cvtps_pd(_mm_movehl_ps(d, d)));
+      D d0, d1;
+      toDoubles(F::load(dither + i), d0, d1);
+      v0 = v0 + d0;
+      v1 = v1 + d1;
     }
-    return _mm_movelh_ps(_mm_cvtpd_ps(v0), _mm_cvtpd_ps(v1));
+    return toFloats(v0, v1);
   };
   int i = 0;
-  if constexpr (sizeof(Sample) == 1) {
-    // Eight bytes a step share their packs and their store.
-    const __m128 full = _mm_set1_ps(255.0f), half = _mm_set1_ps(0.5f);
-    for (; i + 8 <= n; i += 8) {
-      const __m128i q0 = _mm_cvttps_epi32(_mm_min_ps(full, _mm_add_ps(mixed(i), half)));
-      const __m128i q1 = _mm_cvttps_epi32(_mm_min_ps(full, _mm_add_ps(mixed(i + 4), half)));
-      _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi16(_mm_packs_epi32(q0, q1), q0));
+  if constexpr (std::is_integral_v<Sample>) {
+    // max(0, r) takes 0 for a NaN r; the clamped value truncates to the
+    // integer the plain form rounds to.
+    const F full = F::splat(float(std::numeric_limits<Sample>::max())), half = F::splat(0.5f);
+    auto rounded = [&](int i) TAVRO_LANES { return toIntsTruncated(min(full, max(zero, mixed(i) + half))); };
+    // Two vectors a step share their packs and their store.
+    for (; i + 2 * N <= n; i += 2 * N) {
+      const auto q0 = rounded(i), q1 = rounded(i + N);
+      if constexpr (sizeof(Sample) == 1)
+        storeU8(dst + i, q0, q1);
+      else
+        storeU16(dst + i, q0, q1);
     }
-  }
-  for (; i + 4 <= n; i += 4) {
-    const __m128 f = mixed(i);
-    if constexpr (std::is_integral_v<Sample>) {
-      const __m128 full = _mm_set1_ps(float(std::numeric_limits<Sample>::max()));
-      const __m128 half = _mm_set1_ps(0.5f);
-      if constexpr (sizeof(Sample) == 1) {
-        // min(full, r) keeps a NaN r, which truncates to the lowest integer;
-        // the saturating packs send it and every negative to 0.
-        const __m128i q = _mm_cvttps_epi32(_mm_min_ps(full, _mm_add_ps(f, half)));
-        const __m128i b = _mm_packus_epi16(_mm_packs_epi32(q, q), _mm_setzero_si128());
-        const int32_t word = _mm_cvtsi128_si32(b);
-        __builtin_memcpy(dst + i, &word, 4);
+    for (; i + N <= n; i += N) {
+      if constexpr (sizeof(Sample) == 1)
+        rounded(i).storeU8(dst + i);
+      else
+        rounded(i).storeU16(dst + i);
+    }
+  } else {
+    const F full = F::splat(1.0f);
+    for (; i + N <= n; i += N) {
+      const F c = min(full, max(zero, mixed(i)));
+      if constexpr (std::is_same_v<Sample, float>) {
+        c.store(dst + i);
       } else {
-        // max(r, 0) takes 0 for a NaN r. 0..65535 through the signed pack:
-        // shifted down by 32768 and back.
-        const __m128i q = _mm_cvttps_epi32(_mm_min_ps(_mm_max_ps(_mm_add_ps(f, half), zero), full));
-        const __m128i bias = _mm_set1_epi32(32768);
-        const __m128i p = _mm_packs_epi32(_mm_sub_epi32(q, bias), _mm_setzero_si128());
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), _mm_xor_si128(p, _mm_set1_epi16(-32768)));
-      }
-    } else {
-      const __m128 c = _mm_min_ps(_mm_max_ps(f, zero), _mm_set1_ps(1.0f));
-      if constexpr (sizeof(Sample) == 4) {
-        _mm_storeu_ps(reinterpret_cast<float*>(dst + i), c);
-      } else {
-        _mm_storeu_pd(reinterpret_cast<double*>(dst + i), _mm_cvtps_pd(c));
-        _mm_storeu_pd(reinterpret_cast<double*>(dst + i + 2), _mm_cvtps_pd(_mm_movehl_ps(c, c)));
+        D c0, c1;
+        toDoubles(c, c0, c1);
+        c0.store(dst + i);
+        c1.store(dst + i + M);
       }
     }
   }
   return i;
 }
-
-template <class Sample, int Values = kMixOnly>
-__attribute__((target("avx2"))) inline int mixAvx2(Sample* dst, const double* w, const float* dither, int n, double low,
-                                                   double high, double* keep = nullptr) {
-  const __m256d one = _mm256_set1_pd(1.0), lo = _mm256_set1_pd(low), hi = _mm256_set1_pd(high);
-  const __m256 zero = _mm256_setzero_ps();
-  int i = 0;
-  for (; i + 8 <= n; i += 8) {
-    __m256d v0 = _mm256_loadu_pd(w + i), v1 = _mm256_loadu_pd(w + i + 4);
-    if constexpr (Values != kMixGiven) {
-      v0 = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(one, v0), lo), _mm256_mul_pd(v0, hi));
-      v1 = _mm256_add_pd(_mm256_mul_pd(_mm256_sub_pd(one, v1), lo), _mm256_mul_pd(v1, hi));
-    }
-    if constexpr (Values == kMixKeep) {
-      _mm256_storeu_pd(keep + i, v0);
-      _mm256_storeu_pd(keep + i + 4, v1);
-    }
-    if (dither) {
-      v0 = _mm256_add_pd(v0, _mm256_cvtps_pd(_mm_loadu_ps(dither + i)));
-      v1 = _mm256_add_pd(v1, _mm256_cvtps_pd(_mm_loadu_ps(dither + i + 4)));
-    }
-    const __m256 f = _mm256_set_m128(_mm256_cvtpd_ps(v1), _mm256_cvtpd_ps(v0));
-    if constexpr (std::is_integral_v<Sample>) {
-      const __m256 full = _mm256_set1_ps(float(std::numeric_limits<Sample>::max()));
-      // min(full, r) keeps a NaN r, which truncates to the lowest integer;
-      // the saturating packs send it and every negative to 0.
-      const __m256i q = _mm256_cvttps_epi32(_mm256_min_ps(full, _mm256_add_ps(f, _mm256_set1_ps(0.5f))));
-      const __m128i q0 = _mm256_castsi256_si128(q), q1 = _mm256_extracti128_si256(q, 1);
-      if constexpr (sizeof(Sample) == 1) {
-        const __m128i b = _mm_packus_epi16(_mm_packs_epi32(q0, q1), _mm_setzero_si128());
-        _mm_storel_epi64(reinterpret_cast<__m128i*>(dst + i), b);
-      } else {
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(dst + i), _mm_packus_epi32(q0, q1));
-      }
-    } else {
-      const __m256 c = _mm256_min_ps(_mm256_max_ps(f, zero), _mm256_set1_ps(1.0f));
-      if constexpr (sizeof(Sample) == 4) {
-        _mm256_storeu_ps(reinterpret_cast<float*>(dst + i), c);
-      } else {
-        _mm256_storeu_pd(reinterpret_cast<double*>(dst + i), _mm256_cvtps_pd(_mm256_castps256_ps128(c)));
-        _mm256_storeu_pd(reinterpret_cast<double*>(dst + i + 4), _mm256_cvtps_pd(_mm256_extractf128_ps(c, 1)));
-      }
-    }
-  }
-  return i;
-}
-#endif
 
 template <class Sample, int Values>
 inline void mixWith(Level lv, Sample* dst, const double* w, const float* dither, int n, double low, double high,
                     double* keep) {
   int i = 0;
-#if TAVRO_GRADIENT_X86
-  if (lv >= kAvx2)
-    i = mixAvx2<Sample, Values>(dst, w, dither, n, low, high, keep);
-  else if (lv >= kSse2)
-    i = mixSse2<Sample, Values>(dst, w, dither, n, low, high, keep);
-#endif
+  if (lv != kScalar)
+    i = atLevel(lv,
+                [&](auto v) TAVRO_LANES { return mixLanes<Sample, Values>(v, dst, w, dither, n, low, high, keep); });
   for (; i < n; ++i) {
     double v = Values == kMixGiven ? w[i] : mixAt(w[i], low, high);
     if constexpr (Values == kMixKeep) keep[i] = v;
@@ -480,148 +370,92 @@ inline float ditherOffset(int step) {
   return float(step - kDitherCentre) / kDitherDivisor * kDitherAmplitude;
 }
 
-#if TAVRO_GRADIENT_X86
-// The steps of four pixels' draws (pixels 0, 1 in d01, 2, 3 in d23) for
-// the four channels of a group, channel k in q[k]: all sixteen quarters at
-// once ((q · 11) >> 16 is the high word of the 16-bit product), turned from
-// pixel order to channel order by two rounds of interleaving.
-inline void stepsSse2(__m128i d01, __m128i d23, __m128i* q) {
-  const __m128i steps = _mm_set1_epi16(kDitherSteps);
-  const __m128i zero = _mm_setzero_si128();
-  const __m128i s01 = _mm_mulhi_epu16(d01, steps), s23 = _mm_mulhi_epu16(d23, steps);
-  const __m128i a = _mm_unpacklo_epi16(s01, s23), b = _mm_unpackhi_epi16(s01, s23);
-  // Quarters 0 and 1 of pixels 0..3, then quarters 2 and 3.
-  const __m128i q01 = _mm_unpacklo_epi16(a, b), q23 = _mm_unpackhi_epi16(a, b);
-  q[0] = _mm_unpacklo_epi16(q01, zero);
-  q[1] = _mm_unpackhi_epi16(q01, zero);
-  q[2] = _mm_unpacklo_epi16(q23, zero);
-  q[3] = _mm_unpackhi_epi16(q23, zero);
+// The draws of the keys in h (drawsAt's hash after the key).
+template <class L>
+TAVRO_LANES inline L hashLanes(L h) {
+  h = h ^ Simd::shr<30>(h);
+  h = h * L::splat(kDrawMix1);
+  h = h ^ Simd::shr<27>(h);
+  h = h * L::splat(kDrawMix2);
+  return h ^ Simd::shr<31>(h);
 }
 
-// The offsets of four steps. The steps are small integers: subtracting the
-// centre in float is exact.
-inline __m128 offsetSse2(__m128i q) {
-  const __m128 f = _mm_sub_ps(_mm_cvtepi32_ps(q), _mm_set1_ps(float(kDitherCentre)));
-  return _mm_mul_ps(_mm_mul_ps(f, _mm_set1_ps(1.0f / kDitherDivisor)), _mm_set1_ps(kDitherAmplitude));
+// The first key of pixels x0, x0 + 1, … (x0 ≥ 0) on row y: the key
+// (y << 32 | x) is then (y << 32) + x.
+template <class L>
+TAVRO_LANES inline L keysFrom(int x0, int y, uint64_t salt) {
+  return L::ramp((uint64_t(uint32_t(y)) << 32) + salt * kDrawSalt + uint64_t(x0));
 }
 
-// The offsets of the four channels of a group from four pixels' draws at a
-// time.
-inline int offsetsSse2(const uint64_t* draws, int n, float* out, int stride, int channels) {
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    __m128i q[4];
-    stepsSse2(_mm_loadu_si128(reinterpret_cast<const __m128i*>(draws + i)),
-              _mm_loadu_si128(reinterpret_cast<const __m128i*>(draws + i + 2)), q);
-#pragma GCC unroll 4
-    for (int k = 0; k < 4; ++k)
-      if (k < channels) _mm_storeu_ps(out + size_t(k) * size_t(stride) + i, offsetSse2(q[k]));
+// The hash in the lanes from 256 bits on: a 64-bit product is one
+// instruction in the general registers and three in 128-bit lanes, which
+// would also take the vector ports from the work beside it.
+template <class W>
+TAVRO_LANES inline int drawsLanes(W, int x0, int y, uint64_t salt, int n, uint64_t* out) {
+  if constexpr (W::kBits < 256) {
+    return 0;
+  } else {
+    using L = Simd::LongsOf<W>;
+    constexpr int M = W::kCount / 2;
+    L key = keysFrom<L>(x0, y, salt);
+    const L step = L::splat(uint64_t(M));
+    int i = 0;
+    for (; i + M <= n; i += M) {
+      hashLanes(key).store(out + i);
+      key = key + step;
+    }
+    return i;
   }
-  return i;
 }
 
-__attribute__((target("avx2"))) inline __m256i mul64Avx2(__m256i a, uint64_t b) {
-  const __m256i bl = _mm256_set1_epi64x(int64_t(b & 0xFFFFFFFFu));
-  const __m256i bh = _mm256_set1_epi64x(int64_t(b >> 32));
-  const __m256i low = _mm256_mul_epu32(a, bl);
-  const __m256i cross = _mm256_add_epi64(_mm256_mul_epu32(_mm256_srli_epi64(a, 32), bl), _mm256_mul_epu32(a, bh));
-  return _mm256_add_epi64(low, _mm256_slli_epi64(cross, 32));
-}
-
-__attribute__((target("avx2"))) inline __m256i hashAvx2(__m256i h) {
-  h = _mm256_xor_si256(h, _mm256_srli_epi64(h, 30));
-  h = mul64Avx2(h, kDrawMix1);
-  h = _mm256_xor_si256(h, _mm256_srli_epi64(h, 27));
-  h = mul64Avx2(h, kDrawMix2);
-  return _mm256_xor_si256(h, _mm256_srli_epi64(h, 31));
-}
-
-// Pixels x ≥ 0 only: the key (y << 32 | x) is then (y << 32) + x.
-__attribute__((target("avx2"))) inline int drawsAvx2(int x0, int y, uint64_t salt, int n, uint64_t* out) {
-  const uint64_t base = (uint64_t(uint32_t(y)) << 32) + salt * kDrawSalt;
-  __m256i h0 = _mm256_add_epi64(_mm256_set1_epi64x(int64_t(base)), _mm256_set_epi64x(x0 + 3, x0 + 2, x0 + 1, x0));
-  const __m256i four = _mm256_set1_epi64x(4);
-  int i = 0;
-  for (; i + 4 <= n; i += 4) {
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), hashAvx2(h0));
-    h0 = _mm256_add_epi64(h0, four);
-  }
-  return i;
-}
-
-#endif
-
-// The draws of pixels x0 … x0 + n − 1 (x0 ≥ 0) on row y. Below AVX2 the
-// hash runs in the general registers: a 64-bit product is one instruction
-// there and three in SSE2, which would also take the vector ports from the
-// work beside it.
+// The draws of pixels x0 … x0 + n − 1 on row y.
 inline void draws(Level lv, int x0, int y, uint64_t salt, int n, uint64_t* out) {
   int i = 0;
-#if TAVRO_GRADIENT_X86
-  if (lv >= kAvx2 && x0 >= 0) i = drawsAvx2(x0, y, salt, n, out);
-#endif
+  if (lv >= k256 && x0 >= 0) i = atLevel(lv, [&](auto w) TAVRO_LANES { return drawsLanes(w, x0, y, salt, n, out); });
   for (; i < n; ++i) out[i] = drawsAt(x0 + i, y, salt);
 }
 
-#if TAVRO_GRADIENT_X86
-// The radial parameters (as parameterRowSse2) and the draws of a row in one
-// loop: the square roots and divisions keep the divider busy while the
-// hash, which needs none (and here runs in the general registers, as in
-// draws), goes on beside them; with kMirror also the draws of each pixel's
-// mirror image (sum − x, y) into mirror, for which the divider leaves room
-// too. Pixels x ≥ 0 only.
-template <bool kMirror>
-inline int radialDrawsSse2(const Geometry& g, int y, int x0, int count, double* t, uint64_t salt, uint64_t* out,
-                           int sum = 0, uint64_t* mirror = nullptr) {
+// The radial parameters (as parameterRowLanes) and the draws of a row in
+// one loop: the square roots and divisions keep the divider busy while the
+// hash, which needs none, goes on beside them (in 128-bit lanes in the
+// general registers, as in draws); with kMirror also the draws of each
+// pixel's mirror image (sum − x, y) into mirror, in the general registers,
+// for which the divider leaves room too. Pixels x ≥ 0 only.
+template <bool kMirror, class W>
+TAVRO_LANES inline int radialDrawsLanes(W, const Geometry& g, int y, int x0, int count, double* t, uint64_t salt,
+                                        uint64_t* out, int sum, uint64_t* mirror) {
+  using D = Simd::DoublesOf<W>;
+  using L = Simd::LongsOf<W>;
+  constexpr int M = W::kCount / 2;
   const double dy = double(y) - g.startY;
-  const __m128d sx = _mm_set1_pd(g.startX), dyy = _mm_set1_pd(dy * dy), len = _mm_set1_pd(g.length);
-  const __m128d two = _mm_set1_pd(2.0);
-  __m128d x = _mm_set_pd(double(x0 + 1), double(x0));
+  const D sx = D::splat(g.startX), dyy = D::splat(dy * dy), len = D::splat(g.length), step = D::splat(double(M));
+  D x = D::ramp(double(x0));
+  L key = keysFrom<L>(x0, y, salt);
+  const L keyStep = L::splat(uint64_t(M));
   int i = 0;
-  for (; i + 2 <= count; i += 2) {
-    const __m128d dx = _mm_sub_pd(x, sx);
-    _mm_storeu_pd(t + i, _mm_div_pd(_mm_sqrt_pd(_mm_add_pd(_mm_mul_pd(dx, dx), dyy)), len));
-    out[i] = drawsAt(x0 + i, y, salt);
-    out[i + 1] = drawsAt(x0 + i + 1, y, salt);
-    if constexpr (kMirror) {
-      mirror[i] = drawsAt(sum - x0 - i, y, salt);
-      mirror[i + 1] = drawsAt(sum - x0 - i - 1, y, salt);
+  for (; i + M <= count; i += M) {
+    const D dx = x - sx;
+    (sqrt(dx * dx + dyy) / len).store(t + i);
+    if constexpr (W::kBits >= 256) {
+      hashLanes(key).store(out + i);
+      key = key + keyStep;
+    } else {
+#pragma GCC unroll 8
+      for (int l = 0; l < M; ++l) out[i + l] = drawsAt(x0 + i + l, y, salt);
     }
-    x = _mm_add_pd(x, two);
+    if constexpr (kMirror) {
+#pragma GCC unroll 8
+      for (int l = 0; l < M; ++l) mirror[i + l] = drawsAt(sum - x0 - i - l, y, salt);
+    }
+    x = x + step;
   }
   return i;
 }
-
-__attribute__((target("avx2"))) inline int radialDrawsAvx2(const Geometry& g, int y, int x0, int count, double* t,
-                                                           uint64_t salt, uint64_t* out) {
-  const double dy = double(y) - g.startY;
-  const __m256d sx = _mm256_set1_pd(g.startX), dyy = _mm256_set1_pd(dy * dy), len = _mm256_set1_pd(g.length);
-  const __m256d four = _mm256_set1_pd(4.0);
-  __m256d x = _mm256_set_pd(double(x0 + 3), double(x0 + 2), double(x0 + 1), double(x0));
-  const uint64_t base = (uint64_t(uint32_t(y)) << 32) + salt * kDrawSalt;
-  __m256i key = _mm256_add_epi64(_mm256_set1_epi64x(int64_t(base)), _mm256_set_epi64x(x0 + 3, x0 + 2, x0 + 1, x0));
-  const __m256i step = _mm256_set1_epi64x(4);
-  int i = 0;
-  for (; i + 4 <= count; i += 4) {
-    const __m256d dx = _mm256_sub_pd(x, sx);
-    _mm256_storeu_pd(t + i, _mm256_div_pd(_mm256_sqrt_pd(_mm256_add_pd(_mm256_mul_pd(dx, dx), dyy)), len));
-    _mm256_storeu_si256(reinterpret_cast<__m256i*>(out + i), hashAvx2(key));
-    x = _mm256_add_pd(x, four);
-    key = _mm256_add_epi64(key, step);
-  }
-  return i;
-}
-#endif
-
 
 // Whether parameterDrawsRow makes the row's parameters and draws together,
-// as it does for a radial gradient at the vector widths.
+// as it does for a radial gradient in lanes.
 inline bool parametersWithDraws(Level lv, const Geometry& g) {
-#if TAVRO_GRADIENT_X86
-  return lv >= kSse2 && g.type == 1;
-#else
-  return false;
-#endif
+  return lv != kScalar && g.type == 1;
 }
 
 // parameterRow and draws of one row together (x0 ≥ 0).
@@ -632,11 +466,8 @@ inline void parameterDrawsRow(Level lv, const Geometry& g, int y, int x0, int co
     draws(lv, x0, y, salt, count, out);
     return;
   }
-  int i = 0;
-#if TAVRO_GRADIENT_X86
-  i = lv >= kAvx2 ? radialDrawsAvx2(g, y, x0, count, t, salt, out)
-                  : radialDrawsSse2<false>(g, y, x0, count, t, salt, out);
-#endif
+  int i = atLevel(
+      lv, [&](auto w) TAVRO_LANES { return radialDrawsLanes<false>(w, g, y, x0, count, t, salt, out, 0, nullptr); });
   for (; i < count; ++i) {
     t[i] = parameterAt(g, double(x0 + i), double(y));
     out[i] = drawsAt(x0 + i, y, salt);
@@ -650,9 +481,9 @@ inline void parameterDrawsRow(Level lv, const Geometry& g, int y, int x0, int co
 inline void parameterMirrorDrawsRow(Level lv, const Geometry& g, int y, int x0, int count, double* t, uint64_t salt,
                                     uint64_t* out, int sum, uint64_t* mirror) {
   int i = 0;
-#if TAVRO_GRADIENT_X86
-  if (lv == kSse2 && g.type == 1) i = radialDrawsSse2<true>(g, y, x0, count, t, salt, out, sum, mirror);
-#endif
+  if (lv == k128 && g.type == 1)
+    i = atLevel(
+        lv, [&](auto w) TAVRO_LANES { return radialDrawsLanes<true>(w, g, y, x0, count, t, salt, out, sum, mirror); });
   for (; i < count; ++i) {
     t[i] = parameterAt(g, double(x0 + i), double(y));
     out[i] = drawsAt(x0 + i, y, salt);
@@ -662,14 +493,45 @@ inline void parameterMirrorDrawsRow(Level lv, const Geometry& g, int y, int x0, 
     for (i = 0; i < count; ++i) t[i] = 1.0 - t[i];
 }
 
+// The offsets of the four channels of a group from four pixels' draws a
+// step, in 128-bit lanes at every width: the steps of all sixteen quarters
+// at once ((q · 11) >> 16 is the high word of the 16-bit product), turned
+// from pixel order to channel order by two rounds of interleaving, which
+// work within 128-bit blocks. The steps are small integers: subtracting
+// the centre in float is exact.
+template <class L>
+TAVRO_LANES inline int offsetsLanes(L, const uint64_t* draws, int n, float* out, int stride, int channels) {
+  static_assert(L::kBits == 128, "pixel order within one block");
+  using Words = typename L::W;
+  using F = typename L::F;
+  const Words steps = Words::splat(kDitherSteps);
+  const F centre = F::splat(float(kDitherCentre)), fifth = F::splat(1.0f / kDitherDivisor);
+  const F amplitude = F::splat(kDitherAmplitude);
+  int i = 0;
+  for (; i + 4 <= n; i += 4) {
+    // Pixels 0 and 1, then 2 and 3, four quarters each.
+    const Words s01 = mulhi(Words::load(reinterpret_cast<const uint16_t*>(draws + i)), steps);
+    const Words s23 = mulhi(Words::load(reinterpret_cast<const uint16_t*>(draws + i + 2)), steps);
+    const Words a = zipLo(s01, s23), b = zipHi(s01, s23);
+    // Quarters 0 and 1 of pixels 0..3, then quarters 2 and 3.
+    typename L::I q[4];
+    widen(zipLo(a, b), q[0], q[1]);
+    widen(zipHi(a, b), q[2], q[3]);
+#pragma GCC unroll 4
+    for (int k = 0; k < 4; ++k)
+      if (k < channels) ((toFloats(q[k]) - centre) * fifth * amplitude).store(out + size_t(k) * size_t(stride) + i);
+  }
+  return i;
+}
+
 // The dither offsets of the four channels that share the pixels' draws:
 // channel k of the group in out[k · stride …].
 // Only the first `channels` of them where fewer are asked for.
 inline void offsets(Level lv, const uint64_t* draws, int n, float* out, int stride, int channels = 4) {
   int i = 0;
-#if TAVRO_GRADIENT_X86
-  if (lv >= kSse2) i = offsetsSse2(draws, n, out, stride, channels);
-#endif
+  if (lv != kScalar)
+    i = Simd::runLanesAt<128>(int(lv),
+                              [&](auto l) TAVRO_LANES { return offsetsLanes(l, draws, n, out, stride, channels); });
   for (; i < n; ++i)
     for (int k = 0; k < channels; ++k)
       out[size_t(k) * size_t(stride) + size_t(i)] = ditherOffset(ditherStep(draws[i], k));
@@ -754,36 +616,50 @@ inline void mixDithered(Level lv, Sample* const* dst, const DitherChannel* ch, i
 // Which end of the gradient all n parameters take: 0 the first (t ≤ 0,
 // infinite or with no value), 1 the last (finite t ≥ 1), -1 neither (some
 // lie inside, or they take different ends).
+template <class W>
+TAVRO_LANES inline int sharedEndLanes(W, const double* t, int n, int first) {
+  using D = Simd::DoublesOf<W>;
+  constexpr int M = W::kCount / 2;
+  const D zero = D::zero(), one = D::splat(1.0), largest = D::splat(std::numeric_limits<double>::max());
+  // At the first end: not above 0 (NaN included), or infinite.
+  auto atEnd = [&](const D v)
+                   TAVRO_LANES { return first == 0 ? ~(v > zero) | (abs(v) > largest) : (v >= one) & (v <= largest); };
+  int i = 0;
+  // Two vectors a step share one test of their lanes.
+  for (; i + 2 * M <= n; i += 2 * M)
+    if (!(atEnd(D::load(t + i)) & atEnd(D::load(t + i + M))).all()) return -1;
+  return i;
+}
+
 inline int sharedEnd(Level lv, const double* t, int n) {
   if (n <= 0) return -1;
   const int first = !std::isfinite(t[0]) || t[0] <= 0.0 ? 0 : t[0] >= 1.0 ? 1 : -1;
   if (first < 0) return -1;
   int i = 0;
-#if TAVRO_GRADIENT_X86
-  if (lv >= kSse2) {
-    const __m128d zero = _mm_setzero_pd(), one = _mm_set1_pd(1.0);
-    const __m128d largest = _mm_set1_pd(std::numeric_limits<double>::max());
-    const __m128d sign = _mm_set1_pd(-0.0);
-    for (; i + 4 <= n; i += 4) {
-      const __m128d v0 = _mm_loadu_pd(t + i), v1 = _mm_loadu_pd(t + i + 2);
-      __m128d same0, same1;
-      if (first == 0) {
-        // Not above 0 (NaN included), or infinite.
-        same0 = _mm_or_pd(_mm_cmpngt_pd(v0, zero), _mm_cmpgt_pd(_mm_andnot_pd(sign, v0), largest));
-        same1 = _mm_or_pd(_mm_cmpngt_pd(v1, zero), _mm_cmpgt_pd(_mm_andnot_pd(sign, v1), largest));
-      } else {
-        same0 = _mm_and_pd(_mm_cmpge_pd(v0, one), _mm_cmple_pd(v0, largest));
-        same1 = _mm_and_pd(_mm_cmpge_pd(v1, one), _mm_cmple_pd(v1, largest));
-      }
-      if (_mm_movemask_pd(_mm_and_pd(same0, same1)) != 3) return -1;
-    }
+  if (lv != kScalar) {
+    i = atLevel(lv, [&](auto w) TAVRO_LANES { return sharedEndLanes(w, t, n, first); });
+    if (i < 0) return -1;
   }
-#endif
   for (; i < n; ++i) {
     const int end = !std::isfinite(t[i]) || t[i] <= 0.0 ? 0 : t[i] >= 1.0 ? 1 : -1;
     if (end != first) return -1;
   }
   return first;
+}
+
+// Where the first pair of vectors of parameters from t[i] on that does not
+// lie wholly within (floor, top] begins; two vectors a step share one test
+// of their lanes.
+template <class W>
+TAVRO_LANES inline int stayInLanes(W, const double* t, int i, int n, double floor, double top) {
+  using D = Simd::DoublesOf<W>;
+  constexpr int M = W::kCount / 2;
+  const D lo = D::splat(floor), hi = D::splat(top);
+  for (; i + 2 * M <= n; i += 2 * M) {
+    const D v0 = D::load(t + i), v1 = D::load(t + i + M);
+    if (!((v0 > lo) & (v0 <= hi) & (v1 > lo) & (v1 <= hi)).all()) break;
+  }
+  return i;
 }
 
 // How many of the parameters from t[i] on lie inside the gradient
@@ -795,17 +671,7 @@ inline int stayIn(Level lv, const double* t, int i, int n, double low, double hi
   constexpr double kBelowOne = 1.0 - 0x1p-53;
   const double top = high < kBelowOne ? high : kBelowOne;
   const int start = i;
-#if TAVRO_GRADIENT_X86
-  if (lv >= kSse2) {
-    const __m128d lo = _mm_set1_pd(floor), hi = _mm_set1_pd(top);
-    for (; i + 4 <= n; i += 4) {
-      const __m128d v0 = _mm_loadu_pd(t + i), v1 = _mm_loadu_pd(t + i + 2);
-      const __m128d in0 = _mm_and_pd(_mm_cmpgt_pd(v0, lo), _mm_cmple_pd(v0, hi));
-      const __m128d in1 = _mm_and_pd(_mm_cmpgt_pd(v1, lo), _mm_cmple_pd(v1, hi));
-      if (_mm_movemask_pd(_mm_and_pd(in0, in1)) != 3) break;
-    }
-  }
-#endif
+  if (lv != kScalar) i = atLevel(lv, [&](auto w) TAVRO_LANES { return stayInLanes(w, t, i, n, floor, top); });
   for (; i < n; ++i) {
     const double v = t[i];
     if (!(v > floor && v <= top)) break;

@@ -20,6 +20,7 @@
 #include "storage/PlaneCopy.h"
 #include "core/JobsPool.h"
 #include "storage/TileGrid.h"
+#include "storage/VectorLanes.h"
 
 #include <QPainter>
 #include <QPen>
@@ -30,10 +31,6 @@
 #include <cstring>
 #include <cmath>
 #include <vector>
-
-#if defined(__SSE2__)
-#include <emmintrin.h>
-#endif
 
 namespace Tavro::Document {
 
@@ -365,26 +362,40 @@ void ShapesLayer::PrepareFillMasks(const sShapesStyle& style, ShapeDrawContext* 
   }
 }
 
+namespace {
+
+// The top byte of each 32-bit pixel (the alpha of the toolkit's ARGB32),
+// 4 N pixels a step.
+const DS::Simd::LaneKernelOf<512> kAlphaBytes("shapes layer: alpha bytes");
+
+template <class L>
+TAVRO_LANES inline int alphaBytes(L, const uchar* row, int w, uint8_t* out) {
+  using I = typename L::I;
+  constexpr int N = L::kCount;
+  int x = 0;
+  for (; x + 4 * N <= w; x += 4 * N) {
+    const auto* p = reinterpret_cast<const int32_t*>(row + size_t(x) * kArgbPixelSize);
+    const I a = DS::Simd::shr<24>(I::load(p)), b = DS::Simd::shr<24>(I::load(p + N));
+    const I c = DS::Simd::shr<24>(I::load(p + 2 * N)), d = DS::Simd::shr<24>(I::load(p + 3 * N));
+    narrowU8(narrowU16(a, b), narrowU16(c, d)).store(out + x);
+  }
+  return x;
+}
+
+}  // namespace
+
 void ShapesLayer::WriteMask(DS::DataChannel& mask, const QImage& image, const Rect& area, int byte, int pixelSize) {
   const int w = area.right - area.left, h = area.bottom - area.top;
   if (w <= 0 || h <= 0) return;
   std::vector<uint8_t> bytes(size_t(w) * size_t(h));
+  const bool alpha = byte == kArgbAlphaByte && pixelSize == kArgbPixelSize;
   for (int y = 0; y < h; ++y) {
     const uchar* row = image.constScanLine(y);
     uint8_t* out = &bytes[size_t(y) * size_t(w)];
     int x = 0;
-#if defined(__SSE2__)
-    if (byte == kArgbAlphaByte && pixelSize == kArgbPixelSize) {
-      // The top byte of each 32-bit pixel, sixteen pixels at a time.
-      for (; x + 16 <= w; x += 16) {
-        const auto* p = reinterpret_cast<const __m128i*>(row + size_t(x) * kArgbPixelSize);
-        const __m128i a = _mm_srli_epi32(_mm_loadu_si128(p), 24), b = _mm_srli_epi32(_mm_loadu_si128(p + 1), 24);
-        const __m128i c = _mm_srli_epi32(_mm_loadu_si128(p + 2), 24), d = _mm_srli_epi32(_mm_loadu_si128(p + 3), 24);
-        _mm_storeu_si128(reinterpret_cast<__m128i*>(out + x),
-                         _mm_packus_epi16(_mm_packs_epi32(a, b), _mm_packs_epi32(c, d)));
-      }
-    }
-#endif
+    if (alpha)
+      x = DS::Simd::runLanes(
+          kAlphaBytes, [&](auto l) TAVRO_LANES { return alphaBytes(l, row, w, out); }, [] { return 0; });
     for (; x < w; ++x) out[x] = row[x * pixelSize + byte];
   }
   DS::setData(mask, area, bytes.data(), w);

@@ -17,6 +17,8 @@
 #include <gtest/gtest.h>
 
 #include <random>
+#include <stdexcept>
+#include <string>
 
 using namespace Tavro::Document;
 using namespace CombinerTest;
@@ -78,14 +80,23 @@ void expectSamePlanes(const PixelPlane& got, const PixelPlane& want) {
 
 enum class Layer { Separate, SharesAlpha, IsTheDestination };
 
+const Tavro::DataStorage::Simd::LaneKernel& compositeRecord() {
+  for (const Tavro::DataStorage::Simd::LaneKernel* k : Tavro::DataStorage::Simd::laneKernels())
+    if (std::string(k->name()) == "Normal compositing of 8-bit pixels") return *k;
+  throw std::logic_error("no record of the pixel compositing kernel");
+}
+
 TEST(BlockwiseCombine, EqualsChannelByChannel) {
   const Layer layers[] = {Layer::Separate, Layer::SharesAlpha, Layer::IsTheDestination};
   // Offsets off the tile grid and on it (where whole tiles are combined
   // pixel by pixel); opacities that weigh colours and alpha alike (full,
   // partial) and ones that do not (colours full or zero, alpha partial).
+  // Lanes of 0 bits leave the pixel walk, which has no plain form, to the
+  // channel passes.
   const Tavro::Detail::PointT<int> offsets[] = {{7, -5}, {0, 0}, {64, -128}};
   const float opacities[] = {1.0f, 0.55f, 0.999f, 0.001f};
-  for (int lanes : {512, 256, 128})
+  const Tavro::DataStorage::Simd::LaneKernel& record = compositeRecord();
+  for (int lanes : {512, 256, 128, 0})
     for (Layer layer : layers)
       for (const auto& offset : offsets)  // (x, y) reads the layer at (x - offset.x, y - offset.y)
         for (float opacity : opacities) {
@@ -102,6 +113,7 @@ TEST(BlockwiseCombine, EqualsChannelByChannel) {
           region.add(Rect(100, 300, 699, 589));
 
           PixelPlane got = start, want = start;
+          record.forget();
           LayerCombiner c;
           c.SetOpacity(opacity);
           WorkingPlaneCache cache;
@@ -116,7 +128,19 @@ TEST(BlockwiseCombine, EqualsChannelByChannel) {
             c.Combine(got, region, kRgba, got, got.channel(kAlphaId), &offset, true, &cache);
             channelByChannel(want, region, want, want.channel(kAlphaId), offset, opacity);
           }
+          // A separate layer's tiles on the grid under an opacity that
+          // weighs colours and alpha alike go through the pixel walk, at
+          // the width allowed; without lanes nothing does.
+          const bool walked = layer == Layer::Separate && offset.x % 64 == 0 && offset.y % 64 == 0 &&
+                              (opacity == 1.0f || opacity == 0.55f);
+          const int ran = record.lastRun();
+          const int allowed = Tavro::DataStorage::Simd::laneBits();
           Tavro::DataStorage::Simd::limitLaneBits(512);
+          if (lanes == 0) {
+            EXPECT_EQ(ran, -1);
+          } else if (walked) {
+            EXPECT_EQ(ran, allowed);
+          }
           expectSamePlanes(got, want);
         }
 }

@@ -3,6 +3,7 @@
 #include "document/layers/ShapesLayer.h"
 #include "document/layers/sShapesLayerFillCache.h"
 #include "storage/ChannelCopy.h"
+#include "storage/LaneWidth.h"
 #include "storage/QImageConversion.h"
 
 #include <QColor>
@@ -17,6 +18,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <string>
 #include <vector>
 
 namespace {
@@ -438,6 +440,46 @@ TEST(ShapesLayer, TransformDataLeavesTheSourceAlone) {
   EXPECT_EQ(b.height(), 40);
   EXPECT_EQ(b.left, 0);
   EXPECT_EQ(at(target.Data()->plane, 13, 70, 30), 255);
+}
+
+TEST(ShapesLayer, MaskTakesEachPixelsByteAtEveryLaneWidth) {
+  // The mask of a painted tile is one byte of each 32-bit pixel: the top
+  // one (the alpha) in lanes, any other by the plain loop. Rows as wide as
+  // several lane steps and a tail, into an area away from the mask's
+  // origin; under each cap the processor allows the lanes' record shows it.
+  namespace Simd = Tavro::DataStorage::Simd;
+  const Simd::LaneKernel* record = nullptr;
+  for (const Simd::LaneKernel* k : Simd::laneKernels())
+    if (std::string(k->name()) == "shapes layer: alpha bytes") record = k;
+  ASSERT_NE(record, nullptr);
+  constexpr int kW = 64 * 2 + 13, kH = 3;
+  QImage image(kW, kH, QImage::Format_ARGB32);
+  for (int y = 0; y < kH; ++y) {
+    auto* row = reinterpret_cast<uint32_t*>(image.scanLine(y));
+    for (int x = 0; x < kW; ++x) row[x] = uint32_t(x + 1) * 2654435761u ^ uint32_t(y) * 40503u;
+  }
+  const Rect area(5, 2, 5 + kW, 2 + kH);
+  const int saved = Simd::laneBits();
+  for (int cap : {0, 128, 256, 512}) {
+    if (cap > Simd::offeredLaneBits()) break;
+    Simd::limitLaneBits(cap);
+    for (int byte : {3, 1}) {
+      record->forget();
+      Tavro::DataStorage::DataChannel mask(80 + kW, 10, Tavro::DataStorage::kTypeU8);
+      ShapesLayer::WriteMask(mask, image, area, byte, 4);
+      std::vector<uint8_t> got(size_t(kW) * kH);
+      Tavro::DataStorage::getData(mask, area, got.data(), kW);
+      int wrong = 0;
+      for (int y = 0; y < kH; ++y)
+        for (int x = 0; x < kW; ++x) {
+          const uint32_t pixel = reinterpret_cast<const uint32_t*>(image.constScanLine(y))[x];
+          wrong += got[size_t(y) * kW + size_t(x)] != uint8_t(pixel >> (8 * byte));
+        }
+      EXPECT_EQ(wrong, 0) << "cap " << cap << " byte " << byte;
+      EXPECT_EQ(record->lastRun(), byte == 3 ? cap : -1) << "cap " << cap;
+    }
+  }
+  Simd::limitLaneBits(saved);
 }
 
 }  // namespace

@@ -1,10 +1,11 @@
 // Every vector kernel linked in (the retouch stages', the blurs', the layer
-// combine's, the gradient fill's) under each lane cap: a pass through the stages that use them
+// combine's, the gradient fill's, the shapes layer's) under each lane cap: a pass through the stages that use them
 // leaves each kernel's record at the width the cap and its widest form
 // allow (the scalar form, or the 128-bit one where it has none, under a cap
 // of 0), and the same result bits at every cap.
 
 #include "document/layers/FillGradient.h"
+#include "document/layers/ShapesLayer.h"
 #include "document/layers/sGradient.h"
 #include "document/layers/sGradientGeometry.h"
 #include "processing/kernels/CompositePixels.h"
@@ -21,6 +22,8 @@
 #include "storage/LaneWidth.h"
 #include "storage/PlaneCopy.h"
 #include "tests/retouch/RetouchFixtures.h"
+
+#include <QImage>
 
 #include <gtest/gtest.h>
 
@@ -88,7 +91,14 @@ std::vector<uint8_t> runStages() {
 
   ToneScanSums sums;
   EXPECT_TRUE(scanToneSums(rgb, whole, nullptr, sums));
-  out.insert(out.end(), reinterpret_cast<const uint8_t*>(&sums), reinterpret_cast<const uint8_t*>(&sums + 1));
+  // Field by field: the struct's padding holds whatever the stack held.
+  auto appendValue = [&out](const auto& v) {
+    out.insert(out.end(), reinterpret_cast<const uint8_t*>(&v), reinterpret_cast<const uint8_t*>(&v + 1));
+  };
+  appendValue(sums.sumSin);
+  appendValue(sums.sumCos);
+  appendValue(sums.sumI);
+  appendValue(sums.count);
 
   // The automatic tone's mask from the RGB plane tile by tile, feathered.
   ToneMaskParams params;
@@ -181,6 +191,14 @@ std::vector<uint8_t> runStages() {
   region = Rect(3, 5, kWidth - 7, kHeight - 2);
   FillGradient(filled, sGradient(), geometry, region, nullptr, 0, nullptr);
   for (int id : {2, 3, 4, 13}) appendBytes<uint8_t>(out, *filled.channel(id));
+
+  // The mask a shapes layer takes from the alpha of its painted pixels.
+  QImage painted(kWidth / 4, 3, QImage::Format_ARGB32);
+  for (int y = 0; y < painted.height(); ++y)
+    for (int x = 0; x < painted.width(); ++x) painted.setPixel(x, y, uint32_t(x * 40503 + y * 2654435761u));
+  DataChannel shapeMask(painted.width(), painted.height(), -1);
+  Tavro::Document::ShapesLayer::WriteMask(shapeMask, painted, Rect(0, 0, painted.width(), painted.height()), 3, 4);
+  appendBytes<uint8_t>(out, shapeMask);
   return out;
 }
 
