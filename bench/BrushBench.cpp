@@ -5,10 +5,10 @@
 // a memcpy of the bytes a dab touches, the teeth dab and a spot click.
 
 #include "bench/MemcpyReference.h"
-#include "retouch/SeamlessHeal.h"
-#include "retouch/SpotRemover.h"
-#include "retouch/StrokeDabs.h"
-#include "retouch/TeethDab.h"
+#include "retouch/brushes/SeamlessHeal.h"
+#include "retouch/brushes/SpotRemover.h"
+#include "retouch/brushes/StrokeDabs.h"
+#include "retouch/brushes/TeethDab.h"
 #include "storage/ChannelCopy.h"
 
 #include <benchmark/benchmark.h>

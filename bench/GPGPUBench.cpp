@@ -7,7 +7,7 @@
 #include "GPGPU/OpenCLlayout.h"
 #include "core/SettingsGroup.h"
 #include "core/SettingsMap.h"
-#include "retouch/BriselGPUFilter.h"
+#include "retouch/kernels/BriselGPUFilter.h"
 
 #include <benchmark/benchmark.h>
 #include <zlib.h>

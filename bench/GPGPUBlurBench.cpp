@@ -9,7 +9,7 @@
 #include "GPGPU/BlurGPUFilter.h"
 #include "GPGPU/GPUBuffer.h"
 #include "GPGPU/ProgramSet.h"
-#include "retouch/PlaneBlur.h"
+#include "retouch/kernels/PlaneBlur.h"
 #include "storage/ChannelCopy.h"
 #include "storage/DataChannel.h"
 #include "tests/support/GpgpuBinder.h"

@@ -14,7 +14,7 @@
 #include "engine/RunRequest.h"
 #include "engine/mainTVB.h"
 #include "master/HostSession.h"
-#include "retouch/PluginUI.h"
+#include "retouch/window/PluginUI.h"
 #include "storage/PixelPlane.h"
 
 #include <benchmark/benchmark.h>

@@ -6,9 +6,9 @@
 // (--benchmark_filter) to read the peak of that benchmark alone.
 
 #include "bench/SkinTones.h"
-#include "retouch/ColorConversions.h"
-#include "retouch/GuidedBlur.h"
-#include "retouch/SkinSmoothing.h"
+#include "retouch/kernels/ColorConversions.h"
+#include "retouch/kernels/GuidedBlur.h"
+#include "retouch/kernels/SkinSmoothing.h"
 #include "storage/ChannelCopy.h"
 
 #include <benchmark/benchmark.h>

@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "storage/LaneWidth.h"
-#include "retouch/RowSums.h"
+#include "retouch/kernels/RowSums.h"
 
 namespace {
 

@@ -19,8 +19,8 @@
 #include "SkinTones.h"
 #include "cmm/CMMProcessing.h"
 #include "cmm/XForm.h"
-#include "retouch/ColorConversions.h"
-#include "retouch/GuidedBlur.h"
+#include "retouch/kernels/ColorConversions.h"
+#include "retouch/kernels/GuidedBlur.h"
 #include "storage/ChannelCopy.h"
 #include "storage/PixelPlane.h"
 

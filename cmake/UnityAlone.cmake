@@ -43,21 +43,21 @@ set(brisel_unity_alone
   presets/PresetsComboUIStore.cpp
   presets/PresetsDialogUI.cpp
   processing/resample/PlaneRescale.cpp
-  retouch/BriselGPUFilter.cpp
-  retouch/BriselHistory.cpp
-  retouch/BriselPresetGlue.cpp
-  retouch/BriselStrokes.cpp
-  retouch/EffectMaskMerge.cpp
-  retouch/GuidedBands.cpp
-  retouch/HealPyramid.cpp
-  retouch/InteractiveRuns.cpp
-  retouch/SkinSmoothing.cpp
-  retouch/StampTool.cpp
-  retouch/StrokeComposite.cpp
-  retouch/StrokeDabs.cpp
-  retouch/ToneScan.cpp
-  retouch/Vignette.cpp
-  retouch/VignetteControls.cpp
+  retouch/kernels/BriselGPUFilter.cpp
+  retouch/filter/BriselHistory.cpp
+  retouch/filter/BriselPresetGlue.cpp
+  retouch/filter/BriselStrokes.cpp
+  retouch/brushes/EffectMaskMerge.cpp
+  retouch/kernels/GuidedBands.cpp
+  retouch/brushes/HealPyramid.cpp
+  retouch/pipeline/InteractiveRuns.cpp
+  retouch/kernels/SkinSmoothing.cpp
+  retouch/tools/StampTool.cpp
+  retouch/brushes/StrokeComposite.cpp
+  retouch/brushes/StrokeDabs.cpp
+  retouch/kernels/ToneScan.cpp
+  retouch/kernels/Vignette.cpp
+  retouch/panel/VignetteControls.cpp
   storage/ColorManagedCopy.cpp
   storage/ConvertMemory.cpp
   storage/MaskOutline.cpp

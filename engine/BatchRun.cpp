@@ -5,8 +5,8 @@
 #include "engine/RunImage.h"
 #include "gui/TavroProgressWindow.h"
 #include "GPGPU/OpenCLlayout.h"
-#include "retouch/BriselGPUFilter.h"
-#include "retouch/StageClock.h"
+#include "retouch/kernels/BriselGPUFilter.h"
+#include "retouch/kernels/StageClock.h"
 #include "style/StyleRegistry.h"
 
 #include <QApplication>

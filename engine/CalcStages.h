@@ -2,7 +2,7 @@
 // The batch calculation thread's stage calls: the retouch stages' calls
 // under the name the engine, its tests and its benchmarks know them by.
 
-#include "retouch/StageCalls.h"
+#include "retouch/pipeline/StageCalls.h"
 
 namespace Tavro {
 

@@ -2,7 +2,7 @@
 
 #include "GPGPU/OpenCLlayout.h"
 #include "engine/RunNotes.h"
-#include "retouch/StageTable.h"
+#include "retouch/pipeline/StageTable.h"
 #include "storage/NonFiniteSamples.h"
 
 #include <QDebug>

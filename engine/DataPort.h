@@ -7,7 +7,7 @@
 #include "engine/HostLoadThread.h"
 #include "engine/HostSaveThread.h"
 #include "engine/HostTransfer.h"
-#include "retouch/HostExchangePort.h"
+#include "retouch/window/HostExchangePort.h"
 
 #include <QObject>
 #include <QPointer>

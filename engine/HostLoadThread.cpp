@@ -3,8 +3,8 @@
 #include "engine/DocumentProfile.h"
 #include "engine/HostExchange.h"
 #include "engine/RequestHeader.h"
-#include "retouch/StageClock.h"
-#include "retouch/StartupCache.h"
+#include "retouch/kernels/StageClock.h"
+#include "retouch/pipeline/StartupCache.h"
 #include "storage/TileAllocator.h"
 #include "storage/TileGrid.h"
 

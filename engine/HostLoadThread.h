@@ -5,7 +5,7 @@
 
 #include "core/ProgressData.h"
 #include "engine/HostTransfer.h"
-#include "retouch/HostExchangePort.h"
+#include "retouch/window/HostExchangePort.h"
 #include "storage/PixelPlane.h"
 
 #include <QThread>

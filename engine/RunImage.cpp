@@ -9,7 +9,7 @@
 #include "engine/HostTransfer.h"
 #include "engine/mainTVB.h"
 #include "presets/BriselParams.h"
-#include "retouch/PluginUI.h"
+#include "retouch/window/PluginUI.h"
 
 #include <QApplication>
 #include <QCoreApplication>

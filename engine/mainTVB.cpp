@@ -7,7 +7,7 @@
 #include "engine/RunRequest.h"
 #include "engine/TavroApplication.h"
 #include "gpu/OGL.h"
-#include "retouch/StageClock.h"
+#include "retouch/kernels/StageClock.h"
 
 #include <fcntl.h>
 #include <signal.h>

@@ -47,8 +47,8 @@ cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL brisel_retouch_bench_p
 # path (the filter embeds the panel's form, so its header reaches the suites
 # and the engine).
 find_package(Qt5 REQUIRED COMPONENTS Widgets)
-set(forms ${PROJECT_SOURCE_DIR}/retouch/BriselUI.ui ${PROJECT_SOURCE_DIR}/retouch/TonePalette.ui
-  ${PROJECT_SOURCE_DIR}/retouch/OptionsUI.ui)
+set(forms ${PROJECT_SOURCE_DIR}/retouch/panel/BriselUI.ui ${PROJECT_SOURCE_DIR}/retouch/panel/TonePalette.ui
+  ${PROJECT_SOURCE_DIR}/retouch/window/OptionsUI.ui)
 foreach(ui_in ${forms})
   file(RELATIVE_PATH ui_rel ${PROJECT_SOURCE_DIR} ${ui_in})
   get_filename_component(ui_dir ${ui_rel} DIRECTORY)

@@ -3,7 +3,7 @@
 // OUTDIR/<code>/index.html, each made with that language's catalogues, and
 // the English one to OUTDIR/index.html as well, for a language without one.
 #include "resources/CommonResources.h"
-#include "retouch/HelpPage.h"
+#include "retouch/window/HelpPage.h"
 
 #include <QDir>
 #include <QFile>

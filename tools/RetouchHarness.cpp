@@ -1,7 +1,7 @@
 // brisel-retouch-harness IMAGE PARAMS.info OUTDIR
 // Runs the retouch stages on IMAGE with the parameter text of PARAMS.info
 // and writes OUTDIR/mask.png and OUTDIR/result.png. For inspection only.
-#include "retouch/RetouchHarness.h"
+#include "retouch/pipeline/RetouchHarness.h"
 
 #include <QDir>
 #include <QFile>

@@ -3,7 +3,7 @@
 // the image on success, cancellation and failure.
 #include "engine/CalcThread.h"
 
-#include "retouch/StageFrame.h"
+#include "retouch/pipeline/StageFrame.h"
 
 #include "storage/ChannelCopy.h"
 #include "storage/ChannelTraits.h"

@@ -6,7 +6,7 @@
 
 #include "GPGPU/OpenCLlayout.h"
 #include "engine/CalcStages.h"
-#include "retouch/StageFrame.h"
+#include "retouch/pipeline/StageFrame.h"
 #include "storage/ChannelCopy.h"
 #include "tests/GPGPU/GpgpuFixtures.h"
 #include "tests/support/LogCapture.h"

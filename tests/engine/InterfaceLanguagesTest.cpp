@@ -10,7 +10,7 @@
 #include "gui/SplitPanel.h"
 #include "gui/TavroProgressWindow.h"
 #include "resources/CommonResources.h"
-#include "retouch/OptionsUI.h"
+#include "retouch/window/OptionsUI.h"
 #include "tests/retouch/ProductWindowFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TestSupport.h"

@@ -1,14 +1,14 @@
 // Destroying the filter while its work thread runs a whole-image job: the
 // job is cancelled and has returned before the filter's members go.
 
-#include "retouch/Brisel.h"
+#include "retouch/filter/Brisel.h"
 
 #include "core/SettingsGroup.h"
 #include "core/SettingsMap.h"
 #include "document/WorkSpace.h"
 #include "gui/TavroParam.h"
-#include "retouch/StartupCache.h"
-#include "retouch/ui_BriselUI.h"
+#include "retouch/pipeline/StartupCache.h"
+#include "retouch/panel/ui_BriselUI.h"
 #include "tests/retouch/FilterTestSupport.h"
 #include "tests/retouch/RunFixtures.h"
 #include "tests/retouch/ToolTestSupport.h"

@@ -2,7 +2,7 @@
 // palette show in English, built the way the filter builds them.
 #include "PanelTestSupport.h"
 #include "resources/CommonResources.h"
-#include "retouch/BriselToolTable.h"
+#include "retouch/tools/BriselToolTable.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

@@ -2,9 +2,9 @@
 // of a rollback without a transaction, and what a rolled-back stroke leaves
 // behind, on a filter without a workspace.
 #include "presets/ParamTree.h"
-#include "retouch/Brisel.h"
-#include "retouch/BriselParamsGlue.h"
-#include "retouch/ui_BriselUI.h"
+#include "retouch/filter/Brisel.h"
+#include "retouch/filter/BriselParamsGlue.h"
+#include "retouch/panel/ui_BriselUI.h"
 #include "presets/BuiltInPresets.h"
 #include "presets/BriselPresetsDialog.h"
 #include "presets/PresetsComboUI.h"

@@ -1,7 +1,7 @@
 // The product's GPU stages and the GPU start-up of a run, driven through
 // the recording entry-point table: every failing step reaches the layer's
 // error report with its own text.
-#include "retouch/BriselGPUFilter.h"
+#include "retouch/kernels/BriselGPUFilter.h"
 
 #include "GPGPU/GPUKernel.h"
 #include "GPGPU/OpenCLlayout.h"

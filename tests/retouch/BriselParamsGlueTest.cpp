@@ -1,7 +1,7 @@
 // The parameter record against presets: the codes' conversions with the
 // panel ranges, the round trip, and which records count as one result.
 #include "presets/ParamTree.h"
-#include "retouch/BriselParamsGlue.h"
+#include "retouch/filter/BriselParamsGlue.h"
 
 #include <gtest/gtest.h>
 

@@ -1,9 +1,9 @@
 // The tool context popup (rows per tool, Escape and Return, reset, edge
 // placement) and the vignette controls reader.
 #include "PanelTestSupport.h"
-#include "retouch/BriselPopups.h"
-#include "retouch/BriselToolTable.h"
-#include "retouch/VignetteControls.h"
+#include "retouch/tools/BriselPopups.h"
+#include "retouch/tools/BriselToolTable.h"
+#include "retouch/panel/VignetteControls.h"
 
 #include <QCheckBox>
 #include <QComboBox>

@@ -4,7 +4,7 @@
 #include "presets/ParamTree.h"
 #include "presets/PresetsComboUI.h"
 #include "presets/PresetsPrompts.h"
-#include "retouch/BriselPresetGlue.h"
+#include "retouch/filter/BriselPresetGlue.h"
 #include "tests/retouch/ToolTestSupport.h"
 #include "tests/support/LogCapture.h"
 

@@ -1,6 +1,6 @@
 // Stroke jobs: the dab spacing along a path with the carried remainder, and
 // the option map each tool's press keeps for the replay.
-#include "retouch/BriselStrokes.h"
+#include "retouch/filter/BriselStrokes.h"
 
 #include <gtest/gtest.h>
 

@@ -2,14 +2,14 @@
 // window: construction, options, the task machine with its work thread,
 // the transactions and the handling of the work thread's reports.
 
-#include "retouch/Brisel.h"
+#include "retouch/filter/Brisel.h"
 
 #include "core/SettingsGroup.h"
 #include "core/SettingsMap.h"
 #include "document/WorkSpace.h"
 #include "document/scenegraph/cSceneGraph.h"
-#include "retouch/EffectMaskMerge.h"
-#include "retouch/ui_BriselUI.h"
+#include "retouch/brushes/EffectMaskMerge.h"
+#include "retouch/panel/ui_BriselUI.h"
 #include "gui/TavroParam.h"
 #include "presets/PresetsComboUI.h"
 #include "storage/ChannelTraits.h"

@@ -3,7 +3,7 @@
 // context and every thumbnail comes out converted into it, as Little CMS
 // converts the same sRGB pixels.
 
-#include "retouch/Brisel.h"
+#include "retouch/filter/Brisel.h"
 
 #include "cmm/ManagerCMM.h"
 #include "cmm/Profile.h"

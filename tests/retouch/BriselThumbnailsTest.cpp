@@ -1,8 +1,8 @@
 // The preset thumbnails: the skips, and a render that shows only the
 // preset's smoothing and tone mask, against the batch run of those.
 #include "presets/ParamTree.h"
-#include "retouch/BriselThumbnails.h"
-#include "retouch/RetouchHarness.h"
+#include "retouch/filter/BriselThumbnails.h"
+#include "retouch/pipeline/RetouchHarness.h"
 #include "tests/retouch/RunFixtures.h"
 #include "tests/support/LogCapture.h"
 

@@ -3,7 +3,7 @@
 // the control operations by class name.
 #include "PanelTestSupport.h"
 #include "gui/docking/ToolPalette.h"
-#include "retouch/BriselToolTable.h"
+#include "retouch/tools/BriselToolTable.h"
 
 #include <QCoreApplication>
 #include <QTranslator>

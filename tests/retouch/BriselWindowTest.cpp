@@ -4,18 +4,18 @@
 // run. Each view is read back from the X server and compared, pixel by
 // pixel, with the retouch stages run on the same area.
 
-#include "retouch/Brisel.h"
+#include "retouch/filter/Brisel.h"
 
 #include "core/SettingsGroup.h"
 #include "core/SettingsMap.h"
 #include "document/WorkSpace.h"
 #include "gui/TavroParam.h"
-#include "retouch/ColorConversions.h"
-#include "retouch/SkinSmoothing.h"
-#include "retouch/StageFrame.h"
-#include "retouch/StartupCache.h"
-#include "retouch/ToneMask.h"
-#include "retouch/ui_BriselUI.h"
+#include "retouch/kernels/ColorConversions.h"
+#include "retouch/kernels/SkinSmoothing.h"
+#include "retouch/pipeline/StageFrame.h"
+#include "retouch/pipeline/StartupCache.h"
+#include "retouch/kernels/ToneMask.h"
+#include "retouch/panel/ui_BriselUI.h"
 #include "storage/ColorManagedCopy.h"
 #include "storage/PlaneCopy.h"
 #include "tests/retouch/FilterTestSupport.h"

@@ -1,6 +1,6 @@
 // The cell grid of the whole-image run and the comparison of cell states
 // that decides which cells are stale.
-#include "retouch/CellGrid.h"
+#include "retouch/pipeline/CellGrid.h"
 
 #include <gtest/gtest.h>
 

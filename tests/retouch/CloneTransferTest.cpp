@@ -1,6 +1,6 @@
 // The clone transfer: the clone map with offset, flips and scale, the
 // plain and warped paths, and the per-tile done map.
-#include "retouch/CloneTransfer.h"
+#include "retouch/brushes/CloneTransfer.h"
 #include "RetouchFixtures.h"
 
 #include <gtest/gtest.h>

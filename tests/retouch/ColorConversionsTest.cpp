@@ -1,4 +1,4 @@
-#include "retouch/ColorConversions.h"
+#include "retouch/kernels/ColorConversions.h"
 
 #include "cmm/Profile.h"
 #include "storage/LaneWidth.h"

@@ -1,9 +1,9 @@
 // Tone correction: the factor table, sharpening at its two ends against the
 // blur it is built on, the colour step's worked values, and what the stage
 // leaves alone.
-#include "retouch/Correction.h"
+#include "retouch/kernels/Correction.h"
 
-#include "retouch/PlaneBlur.h"
+#include "retouch/kernels/PlaneBlur.h"
 #include "tests/retouch/RetouchFixtures.h"
 
 #include <gtest/gtest.h>

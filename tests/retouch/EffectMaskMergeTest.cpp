@@ -1,7 +1,7 @@
 // The effect-mask merge: the tone mask shifted by the include mask, with
 // whole uniform include tiles deciding whole tiles.
-#include "retouch/EffectMaskMerge.h"
-#include "retouch/StrokeContext.h"
+#include "retouch/brushes/EffectMaskMerge.h"
+#include "retouch/brushes/StrokeContext.h"
 #include "RetouchFixtures.h"
 
 #include <gtest/gtest.h>

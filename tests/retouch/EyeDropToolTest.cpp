@@ -1,4 +1,4 @@
-#include "retouch/EyeDropTool.h"
+#include "retouch/tools/EyeDropTool.h"
 #include "storage/DataPyramid.h"
 #include "storage/Region.h"
 #include "tests/retouch/ToolTestSupport.h"

@@ -6,7 +6,7 @@
 #include "presets/PresetsComboUI.h"
 #include "presets/PresetsProxyModel.h"
 #include "presets/PresetsViewUI.h"
-#include "retouch/PluginUIForm.h"
+#include "retouch/window/PluginUIForm.h"
 #include "tests/retouch/ProductWindowFixture.h"
 
 #include <QToolButton>

@@ -1,8 +1,8 @@
 // Glow against the hard-light formula over its blurred copy, for an opaque
 // image and for one with varying alpha, and what it leaves alone.
-#include "retouch/Glow.h"
+#include "retouch/kernels/Glow.h"
 
-#include "retouch/PlaneBlur.h"
+#include "retouch/kernels/PlaneBlur.h"
 #include "tests/processing/HardLightReference.h"
 #include "tests/retouch/RetouchFixtures.h"
 

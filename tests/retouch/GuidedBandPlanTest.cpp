@@ -6,7 +6,7 @@
 // and the buffers' parts neither overlap nor leave the block, with every
 // row the index functions give inside its part.
 
-#include "retouch/GuidedBandPlan.h"
+#include "retouch/kernels/GuidedBandPlan.h"
 
 #include <gtest/gtest.h>
 

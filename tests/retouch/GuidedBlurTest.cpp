@@ -1,7 +1,7 @@
 #include "storage/LaneWidth.h"
-#include "retouch/GuidedBands.h"
-#include "retouch/GuidedBlur.h"
-#include "retouch/RowSums.h"
+#include "retouch/kernels/GuidedBands.h"
+#include "retouch/kernels/GuidedBlur.h"
+#include "retouch/kernels/RowSums.h"
 #include "storage/ChannelCopy.h"
 
 #include "tests/retouch/RetouchFixtures.h"

@@ -1,4 +1,4 @@
-#include "retouch/RetouchHarness.h"
+#include "retouch/pipeline/RetouchHarness.h"
 
 #include "presets/BuiltInPresets.h"
 #include "tests/support/TestSupport.h"

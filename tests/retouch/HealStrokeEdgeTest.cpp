@@ -2,10 +2,10 @@
 // image: only the painted pixels change, and a flat clone takes values
 // between those around it (a harmonic fill never leaves the range of its
 // boundary), so nothing bright or hard appears at the stroke's edge.
-#include "retouch/CloneTransfer.h"
-#include "retouch/SeamlessHeal.h"
-#include "retouch/StrokeContext.h"
-#include "retouch/StrokeDabs.h"
+#include "retouch/brushes/CloneTransfer.h"
+#include "retouch/brushes/SeamlessHeal.h"
+#include "retouch/brushes/StrokeContext.h"
+#include "retouch/brushes/StrokeDabs.h"
 #include "RetouchFixtures.h"
 
 #include <gtest/gtest.h>

@@ -6,10 +6,10 @@
 
 #include "gui/RollupBox.h"
 #include "resources/CommonResources.h"
-#include "retouch/BriselToolTable.h"
-#include "retouch/HelpPage.h"
-#include "retouch/OptionsUI.h"
-#include "retouch/ProductActions.h"
+#include "retouch/tools/BriselToolTable.h"
+#include "retouch/window/HelpPage.h"
+#include "retouch/window/OptionsUI.h"
+#include "retouch/window/ProductActions.h"
 #include "tests/retouch/ProductWindowFixture.h"
 #include "tests/support/Screenshots.h"
 

@@ -7,7 +7,7 @@
 
 #include "gpu/FastViewport.h"
 #include "gpu/GPUWidget.h"
-#include "retouch/ui_BriselUI.h"
+#include "retouch/panel/ui_BriselUI.h"
 #include "tests/retouch/ToolWindowFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/PrivateDisplay.h"

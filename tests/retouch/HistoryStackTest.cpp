@@ -1,6 +1,6 @@
 // The filter's history stack and which history an undo or redo acts on.
-#include "retouch/HistoryContext.h"
-#include "retouch/HistoryStack.h"
+#include "retouch/filter/HistoryContext.h"
+#include "retouch/filter/HistoryStack.h"
 
 #include <gtest/gtest.h>
 
@@ -98,7 +98,7 @@ TEST(HistoryContext, Table) {
 
 }  // namespace
 
-#include "retouch/HistoryCommand.h"
+#include "retouch/filter/HistoryCommand.h"
 
 namespace {
 

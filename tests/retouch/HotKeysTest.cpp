@@ -3,7 +3,7 @@
 // the created actions.
 #include "PanelFakeFilter.h"
 #include "ToolTestSupport.h"
-#include "retouch/HotKeys.h"
+#include "retouch/window/HotKeys.h"
 
 #include <QAction>
 #include <QCoreApplication>

@@ -1,13 +1,13 @@
 // The interactive runs against the batch run of the same parameters: the
 // whole image over cells, previews of a rectangle, the whole-image masks,
 // and which cells a run recomputes.
-#include "retouch/InteractiveRuns.h"
+#include "retouch/pipeline/InteractiveRuns.h"
 
 #include "core/InfoText.h"
 
-#include "retouch/CellGrid.h"
-#include "retouch/StageFrame.h"
-#include "retouch/StartupCache.h"
+#include "retouch/pipeline/CellGrid.h"
+#include "retouch/pipeline/StageFrame.h"
+#include "retouch/pipeline/StartupCache.h"
 #include "tests/retouch/RetouchFixtures.h"
 #include "tests/retouch/RunFixtures.h"
 #include "tests/support/LogCapture.h"

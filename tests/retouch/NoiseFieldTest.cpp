@@ -1,6 +1,6 @@
-#include "retouch/NoiseField.h"
+#include "retouch/kernels/NoiseField.h"
 #include "storage/LaneWidth.h"
-#include "retouch/PlaneBlur.h"
+#include "retouch/kernels/PlaneBlur.h"
 #include "storage/TileMemory.h"
 
 #include "tests/retouch/RetouchFixtures.h"

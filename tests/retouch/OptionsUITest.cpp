@@ -4,7 +4,7 @@
 #include "PanelTestSupport.h"
 #include "core/AppServices.h"
 #include "core/SettingsMap.h"
-#include "retouch/OptionsUI.h"
+#include "retouch/window/OptionsUI.h"
 #include "style/StyleRegistry.h"
 #include "style/StyleScaling.h"
 #include "tests/retouch/MemoryServices.h"

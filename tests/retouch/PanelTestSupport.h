@@ -5,8 +5,8 @@
 
 #include "PanelFakeFilter.h"
 #include "ToolTestSupport.h"
-#include "retouch/BriselUIPanel.h"
-#include "retouch/ui_BriselUI.h"
+#include "retouch/panel/BriselUIPanel.h"
+#include "retouch/panel/ui_BriselUI.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 

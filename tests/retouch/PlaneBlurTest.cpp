@@ -1,4 +1,4 @@
-#include "retouch/PlaneBlur.h"
+#include "retouch/kernels/PlaneBlur.h"
 #include "storage/LaneWidth.h"
 #include "storage/TileMemory.h"
 

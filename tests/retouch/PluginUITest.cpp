@@ -2,9 +2,9 @@
 // rules, modes, the status cell through load, Apply and the close question,
 // and what the window looks like once the image is in.
 
-#include "retouch/PluginUI.h"
-#include "retouch/ProductActions.h"
-#include "retouch/RetouchHarness.h"
+#include "retouch/window/PluginUI.h"
+#include "retouch/window/ProductActions.h"
+#include "retouch/pipeline/RetouchHarness.h"
 #include "tests/retouch/ToolTestSupport.h"
 #include "tests/support/ModalBoxes.h"
 #include "tests/support/TestSupport.h"

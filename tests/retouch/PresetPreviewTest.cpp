@@ -1,8 +1,8 @@
 // The preset thumbnails against the batch run on the same small image, and
 // the solid-colour fill of the colour brushes.
-#include "retouch/PresetPreview.h"
+#include "retouch/pipeline/PresetPreview.h"
 
-#include "retouch/StartupCache.h"
+#include "retouch/pipeline/StartupCache.h"
 #include "tests/retouch/RunFixtures.h"
 
 #include <gtest/gtest.h>

@@ -10,9 +10,9 @@
 #include "presets/BuiltInPresets.h"
 #include "presets/ParamTree.h"
 #include "presets/PresetsComboUI.h"
-#include "retouch/BriselParamsGlue.h"
-#include "retouch/ProductActions.h"
-#include "retouch/ui_BriselUI.h"
+#include "retouch/filter/BriselParamsGlue.h"
+#include "retouch/window/ProductActions.h"
+#include "retouch/panel/ui_BriselUI.h"
 #include "tests/retouch/ProductWindowFixture.h"
 
 #include <QAction>

@@ -1,7 +1,7 @@
 // The product's actions and the addresses they open, caught through the
 // desktop's URL handlers instead of a browser.
 
-#include "retouch/ProductActions.h"
+#include "retouch/window/ProductActions.h"
 #include "core/Locations.h"
 #include "core/Product.h"
 #include "tests/retouch/ToolTestSupport.h"

@@ -4,8 +4,8 @@
 // portrait; a picture of each step goes to screenshots/product-walk/.
 
 #include "presets/PresetsViewUI.h"
-#include "retouch/OptionsUI.h"
-#include "retouch/StrokeContext.h"
+#include "retouch/window/OptionsUI.h"
+#include "retouch/brushes/StrokeContext.h"
 #include "tests/retouch/ProductWindowFixture.h"
 #include "tests/support/LogCapture.h"
 #include "view/Navigator.h"

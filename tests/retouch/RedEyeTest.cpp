@@ -1,6 +1,6 @@
 // Red-eye correction on a small synthetic eye: a red pupil in the white of
 // an eye on skin, and the ways the search gives up.
-#include "retouch/RedEye.h"
+#include "retouch/brushes/RedEye.h"
 
 #include "tests/retouch/RetouchFixtures.h"
 

@@ -1,7 +1,7 @@
 #pragma once
 // Small helpers for the retouch tests: channels and planes from plain
 // vectors and back.
-#include "retouch/RetouchTypes.h"
+#include "retouch/kernels/RetouchTypes.h"
 #include "storage/ChannelCopy.h"
 
 #include <cstdint>

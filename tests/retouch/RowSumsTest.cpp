@@ -1,4 +1,4 @@
-#include "retouch/RowSums.h"
+#include "retouch/kernels/RowSums.h"
 
 #include "storage/LaneWidth.h"
 

@@ -1,8 +1,8 @@
 // The seamless heal: pyramid depth, boundary handling, clamping, alpha and
 // cancellation.
-#include "retouch/HealPyramid.h"
-#include "retouch/IncludeMaskOp.h"
-#include "retouch/SeamlessHeal.h"
+#include "retouch/brushes/HealPyramid.h"
+#include "retouch/brushes/IncludeMaskOp.h"
+#include "retouch/brushes/SeamlessHeal.h"
 #include "RetouchFixtures.h"
 
 #include <gtest/gtest.h>

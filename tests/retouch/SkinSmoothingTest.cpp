@@ -1,7 +1,7 @@
-#include "retouch/SkinSmoothing.h"
+#include "retouch/kernels/SkinSmoothing.h"
 
 #include "storage/LaneWidth.h"
-#include "retouch/ColorConversions.h"
+#include "retouch/kernels/ColorConversions.h"
 #include "tests/retouch/RetouchFixtures.h"
 #include "tests/retouch/SmoothingFixtures.h"
 

@@ -5,11 +5,11 @@
 // sample type, for sizes that are not whole bands, for rectangles inside the
 // image, and where an input holds one value (the bands then hand the work
 // to the planes); and the blurs' rows must not all be held at once.
-#include "retouch/ColorConversions.h"
+#include "retouch/kernels/ColorConversions.h"
 #include "storage/LaneWidth.h"
-#include "retouch/GuidedBlur.h"
-#include "retouch/RowSums.h"
-#include "retouch/SkinSmoothing.h"
+#include "retouch/kernels/GuidedBlur.h"
+#include "retouch/kernels/RowSums.h"
+#include "retouch/kernels/SkinSmoothing.h"
 #include "storage/TileMemory.h"
 #include "tests/retouch/RetouchFixtures.h"
 #include "tests/storage/HeldTileBytes.h"

@@ -1,8 +1,8 @@
 #pragma once
 // The skin smoothing suites' cache: the three guided blurs and the grain of
 // a whole image, as a run keeps them between previews.
-#include "retouch/GuidedBlur.h"
-#include "retouch/RetouchTypes.h"
+#include "retouch/kernels/GuidedBlur.h"
+#include "retouch/kernels/RetouchTypes.h"
 
 using Tavro::DataStorage::kTypeF32;
 

@@ -1,6 +1,6 @@
 // The spot remover: replay with a stored source, the search window at the
 // image corner, tiny boxes and uniform surroundings.
-#include "retouch/SpotRemover.h"
+#include "retouch/brushes/SpotRemover.h"
 #include "RetouchFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,9 +1,9 @@
-#include "retouch/StageFrame.h"
+#include "retouch/pipeline/StageFrame.h"
 
-#include "retouch/ColorConversions.h"
-#include "retouch/GuidedBlur.h"
-#include "retouch/SkinSmoothing.h"
-#include "retouch/ToneMask.h"
+#include "retouch/kernels/ColorConversions.h"
+#include "retouch/kernels/GuidedBlur.h"
+#include "retouch/kernels/SkinSmoothing.h"
+#include "retouch/kernels/ToneMask.h"
 #include "tests/retouch/RetouchFixtures.h"
 
 #include <gtest/gtest.h>

@@ -3,11 +3,11 @@
 // saturation and intensity formed tile by tile, Y alone and given up to the
 // smoothing, planes dropped after their last reader) against the whole
 // planes of the reference run, for every stage.
-#include "retouch/StageTable.h"
+#include "retouch/pipeline/StageTable.h"
 
 #include "engine/CalcThread.h"
-#include "retouch/GuidedBlur.h"
-#include "retouch/StageFrame.h"
+#include "retouch/kernels/GuidedBlur.h"
+#include "retouch/pipeline/StageFrame.h"
 #include "storage/ChannelCopy.h"
 #include "storage/ChannelTraits.h"
 #include "tests/retouch/RetouchFixtures.h"

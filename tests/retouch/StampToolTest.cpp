@@ -1,5 +1,5 @@
-#include "retouch/StampCloneState.h"
-#include "retouch/StampTool.h"
+#include "retouch/tools/StampCloneState.h"
+#include "retouch/tools/StampTool.h"
 #include "gpu/ShapePie.h"
 #include "tests/retouch/ToolTestSupport.h"
 

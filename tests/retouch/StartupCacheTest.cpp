@@ -1,13 +1,13 @@
 // The start-up cache: what it fills, when it counts as valid, and how it
 // starts, stops and restarts.
-#include "retouch/StartupCache.h"
+#include "retouch/pipeline/StartupCache.h"
 
-#include "retouch/BriselRunState.h"
-#include "retouch/ColorConversions.h"
-#include "retouch/GuidedBlur.h"
-#include "retouch/InteractiveRuns.h"
-#include "retouch/PresetPreview.h"
-#include "retouch/ToneScan.h"
+#include "retouch/pipeline/BriselRunState.h"
+#include "retouch/kernels/ColorConversions.h"
+#include "retouch/kernels/GuidedBlur.h"
+#include "retouch/pipeline/InteractiveRuns.h"
+#include "retouch/pipeline/PresetPreview.h"
+#include "retouch/kernels/ToneScan.h"
 #include "tests/retouch/FilterTestSupport.h"
 #include "tests/retouch/RunFixtures.h"
 #include "storage/ChannelCopy.h"

@@ -4,8 +4,8 @@
 #include "processing/ipol/Ipol3.h"
 #include "storage/LaneWidth.h"
 #include "processing/ops/ChannelDrivers.h"
-#include "retouch/StrokeComposite.h"
-#include "retouch/StrokeDabs.h"
+#include "retouch/brushes/StrokeComposite.h"
+#include "retouch/brushes/StrokeDabs.h"
 #include "RetouchFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // A clone-and-heal stroke and a teeth-whitening stroke on the sample
 // portrait, written as PNG files for review and pinned by a checksum of
 // their pixels.
-#include "retouch/CloneTransfer.h"
-#include "retouch/SeamlessHeal.h"
-#include "retouch/StrokeComposite.h"
-#include "retouch/StrokeDabs.h"
-#include "retouch/TeethDab.h"
+#include "retouch/brushes/CloneTransfer.h"
+#include "retouch/brushes/SeamlessHeal.h"
+#include "retouch/brushes/StrokeComposite.h"
+#include "retouch/brushes/StrokeDabs.h"
+#include "retouch/brushes/TeethDab.h"
 #include "RetouchFixtures.h"
 #include "storage/PlaneCopy.h"
 #include "tests/support/TestSupport.h"

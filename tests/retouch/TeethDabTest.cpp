@@ -1,7 +1,7 @@
 // The teeth-whitening dab and the box sums it shares with the red-eye
 // correction.
-#include "retouch/BoxSum.h"
-#include "retouch/TeethDab.h"
+#include "retouch/brushes/BoxSum.h"
+#include "retouch/brushes/TeethDab.h"
 #include "RetouchFixtures.h"
 
 #include <gtest/gtest.h>

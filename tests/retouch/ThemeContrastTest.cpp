@@ -8,7 +8,7 @@
 #include "gui/RollupBox.h"
 #include "gui/TavroParam.h"
 #include "presets/PresetsViewUI.h"
-#include "retouch/OptionsUI.h"
+#include "retouch/window/OptionsUI.h"
 #include "style/ExtendedRole.h"
 #include "style/StylePalette.h"
 #include "tests/retouch/ProductWindowFixture.h"

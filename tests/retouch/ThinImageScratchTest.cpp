@@ -5,8 +5,8 @@
 // heap and count nothing), which is the same however the workers share the
 // jobs out: one buffer sized by the longer side is more than all of them.
 #include "core/ScratchMemory.h"
-#include "retouch/GuidedBands.h"
-#include "retouch/PlaneBlur.h"
+#include "retouch/kernels/GuidedBands.h"
+#include "retouch/kernels/PlaneBlur.h"
 #include "tests/retouch/RetouchFixtures.h"
 
 #include <gtest/gtest.h>

@@ -1,8 +1,8 @@
-#include "retouch/ToneMask.h"
+#include "retouch/kernels/ToneMask.h"
 
 #include "storage/LaneWidth.h"
-#include "retouch/ColorConversions.h"
-#include "retouch/PlaneBlur.h"
+#include "retouch/kernels/ColorConversions.h"
+#include "retouch/kernels/PlaneBlur.h"
 #include "storage/TileGrid.h"
 #include "storage/TileMemory.h"
 #include "tests/retouch/RetouchFixtures.h"

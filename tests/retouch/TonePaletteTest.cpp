@@ -1,8 +1,8 @@
 // The tone palette: the built-in tone sets, the lightness strip around the
 // current colour, picks from the strip, the swatch list and the cell.
 #include "PanelTestSupport.h"
-#include "retouch/TonePalette.h"
-#include "retouch/ui_TonePalette.h"
+#include "retouch/panel/TonePalette.h"
+#include "retouch/panel/ui_TonePalette.h"
 #include "tests/gui/WidgetTestSupport.h"
 #include "tests/support/Screenshots.h"
 

@@ -1,7 +1,7 @@
-#include "retouch/ToneScan.h"
+#include "retouch/kernels/ToneScan.h"
 
 #include "storage/LaneWidth.h"
-#include "retouch/ColorConversions.h"
+#include "retouch/kernels/ColorConversions.h"
 
 #include "tests/retouch/RetouchFixtures.h"
 

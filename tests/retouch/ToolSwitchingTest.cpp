@@ -1,7 +1,7 @@
 // Which tools the palette offers for the view's state, and which option
 // controls a tool shows.
 
-#include "retouch/ToolSwitching.h"
+#include "retouch/filter/ToolSwitching.h"
 #include "tests/retouch/ToolTestSupport.h"
 
 #include <gtest/gtest.h>

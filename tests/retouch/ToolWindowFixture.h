@@ -4,7 +4,7 @@
 // as the pointer's events, at image positions.
 
 #include "gui/PowerParam.h"
-#include "retouch/ui_BriselUI.h"
+#include "retouch/panel/ui_BriselUI.h"
 #include "gpu/FastViewport.h"
 #include "gpu/GPUWidget.h"
 #include "tests/retouch/FacePortrait.h"

@@ -1,7 +1,7 @@
 // The vignette mask against its geometry computed independently in double
 // precision, on the mirrored and the direct path, and the colour blend
 // through a mask with and without alpha.
-#include "retouch/Vignette.h"
+#include "retouch/kernels/Vignette.h"
 
 #include "storage/ChannelTraits.h"
 

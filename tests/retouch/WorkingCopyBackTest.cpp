@@ -7,10 +7,10 @@
 // The fixtures are the sample portrait separated by Little CMS: into CMYK
 // through a real press profile, into Lab (D50) from sRGB.
 
-#include "retouch/BriselRunState.h"
-#include "retouch/ColorConversions.h"
-#include "retouch/InteractiveRuns.h"
-#include "retouch/WorkingCopyBack.h"
+#include "retouch/pipeline/BriselRunState.h"
+#include "retouch/kernels/ColorConversions.h"
+#include "retouch/pipeline/InteractiveRuns.h"
+#include "retouch/kernels/WorkingCopyBack.h"
 #include "storage/ChannelIds.h"
 #include "storage/ColorManagedCopy.h"
 #include "storage/PlaneCopy.h"

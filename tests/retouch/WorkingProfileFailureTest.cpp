@@ -4,7 +4,7 @@
 #include "cmm/Profile.h"
 #include "engine/BatchRun.h"
 #include "engine/CalcThread.h"
-#include "retouch/ColorConversions.h"
+#include "retouch/kernels/ColorConversions.h"
 #include "tests/retouch/RetouchFixtures.h"
 
 #include <QStringList>

@@ -1,5 +1,5 @@
 // Every float the lanes can be given, against the C library one by one.
-#include "retouch/ColorConversions.h"
+#include "retouch/kernels/ColorConversions.h"
 #include "storage/LaneWidth.h"
 
 #include <gtest/gtest.h>

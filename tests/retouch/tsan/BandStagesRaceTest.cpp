@@ -5,11 +5,11 @@
 // and colour passes, the vignette mask and its colour blend. Each runs on several workers
 // over a plane of many tile rows and must give the same result every time.
 #include "core/JobsPool.h"
-#include "retouch/Correction.h"
-#include "retouch/NoiseField.h"
-#include "retouch/ToneMask.h"
-#include "retouch/ToneScan.h"
-#include "retouch/Vignette.h"
+#include "retouch/kernels/Correction.h"
+#include "retouch/kernels/NoiseField.h"
+#include "retouch/kernels/ToneMask.h"
+#include "retouch/kernels/ToneScan.h"
+#include "retouch/kernels/Vignette.h"
 #include "storage/ChannelCopy.h"
 
 #include <gtest/gtest.h>

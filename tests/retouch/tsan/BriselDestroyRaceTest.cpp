@@ -1,7 +1,7 @@
 // The filter destroyed with its workspace while the work thread runs a
 // whole-image job: the job is cancelled and awaited before the members it
 // uses go, so nothing reads or writes freed memory.
-#include "retouch/Brisel.h"
+#include "retouch/filter/Brisel.h"
 
 #include "core/SettingsGroup.h"
 #include "core/SettingsMap.h"
@@ -9,8 +9,8 @@
 #include "document/WorkSpace.h"
 #include "gui/TavroParam.h"
 #include "presets/PresetsComboUI.h"
-#include "retouch/StartupCache.h"
-#include "retouch/ui_BriselUI.h"
+#include "retouch/pipeline/StartupCache.h"
+#include "retouch/panel/ui_BriselUI.h"
 #include "storage/ChannelCopy.h"
 
 #include <QApplication>

@@ -2,7 +2,7 @@
 // several workers, in place over the plane they read: every run must give
 // the same plane.
 #include "core/JobsPool.h"
-#include "retouch/Glow.h"
+#include "retouch/kernels/Glow.h"
 #include "storage/ChannelCopy.h"
 
 #include <gtest/gtest.h>

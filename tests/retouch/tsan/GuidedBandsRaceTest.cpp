@@ -3,7 +3,7 @@
 // one channel's input held one value (it goes through the planes).
 // Every run must give the same result, whole or for a rectangle inside.
 #include "core/JobsPool.h"
-#include "retouch/GuidedBlur.h"
+#include "retouch/kernels/GuidedBlur.h"
 #include "storage/ChannelCopy.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // The stages run on one thread while storage transfers spread rows over the
 // jobs pool and the interface thread may set the cancel flag at any time.
-#include "retouch/StageFrame.h"
+#include "retouch/pipeline/StageFrame.h"
 
 #include "storage/ChannelCopy.h"
 

@@ -5,8 +5,8 @@
 // run must give the same image, and the one the plain recombination over
 // whole planes gives from the same blurs.
 #include "core/JobsPool.h"
-#include "retouch/ColorConversions.h"
-#include "retouch/SkinSmoothing.h"
+#include "retouch/kernels/ColorConversions.h"
+#include "retouch/kernels/SkinSmoothing.h"
 #include "tests/retouch/RetouchFixtures.h"
 #include "tests/retouch/SmoothingFixtures.h"
 

@@ -1,10 +1,10 @@
 // The start-up cache's thread against the threads that start, wait for,
 // clear and restart it: a grey image, an empty one, a clear right after the
 // start, and a cancelled waiter that returns while the thread goes on.
-#include "retouch/StartupCache.h"
+#include "retouch/pipeline/StartupCache.h"
 
-#include "retouch/BriselRunState.h"
-#include "retouch/InteractiveRuns.h"
+#include "retouch/pipeline/BriselRunState.h"
+#include "retouch/pipeline/InteractiveRuns.h"
 #include "storage/ChannelCopy.h"
 
 #include <gtest/gtest.h>

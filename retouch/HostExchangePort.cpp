@@ -1,7 +1,0 @@
-#include "retouch/HostExchangePort.h"
-
-namespace Tavro {
-
-HostExchangePort::~HostExchangePort() = default;
-
-}  // namespace Tavro

@@ -1,7 +1,0 @@
-#include "retouch/StampCloneState.h"
-
-namespace Tavro::Document::Filters {
-
-StampCloneState::~StampCloneState() = default;
-
-}  // namespace Tavro::Document::Filters

@@ -1,0 +1,490 @@
+#pragma once
+// The product's filter object: the one workspace filter of the interactive
+// window. It owns the settings panel, the tool table and its view tools, the
+// include mask with the three history stacks, the result and preview images
+// with their display pyramids, the start-up cache with its thread, the
+// parameter records and the task of its work thread. Everything but the
+// jobs runs on the interface thread; the jobs run on the work thread one at
+// a time and report back through blocking queued signals.
+
+#include "document/ThreadFilterUI.h"
+#include "presets/BriselParams.h"
+#include "retouch/kernels/BriselGPUFilter.h"
+#include "retouch/tools/BriselPopups.h"
+#include "retouch/tools/BriselToolTable.h"
+#include "retouch/pipeline/BriselRunState.h"
+#include "retouch/filter/BriselStrokes.h"
+#include "retouch/filter/BriselThumbnails.h"
+#include "retouch/tools/EyeDropTool.h"
+#include "retouch/filter/HistoryStack.h"
+#include "retouch/kernels/RetouchTypes.h"
+#include "retouch/brushes/SpotRemover.h"
+#include "retouch/tools/StampCloneState.h"
+#include "retouch/tools/StampTool.h"
+#include "retouch/filter/StrokeJob.h"
+#include "retouch/filter/StrokeRecord.h"
+#include "retouch/panel/ToneSet.h"
+#include "storage/DataChannel.h"
+#include "storage/DataPyramid.h"
+#include "storage/PixelPlane.h"
+#include "storage/Region.h"
+#include "view/PenTool.h"
+#include "view/PreviewRectTool.h"
+#include "view/MoveTool.h"
+#include "view/ZoomTool.h"
+
+#include <QColor>
+#include <QList>
+#include <QMap>
+#include <QMutex>
+#include <QPoint>
+#include <QPointF>
+#include <QPointer>
+#include <QRect>
+#include <QSize>
+#include <QString>
+#include <QVariant>
+
+#include <atomic>
+#include <functional>
+#include <list>
+#include <map>
+#include <memory>
+#include <optional>
+#include <vector>
+
+class QAbstractButton;
+class QAction;
+class QButtonGroup;
+class QEvent;
+class QWidget;
+
+namespace Ui {
+class BriselUIClass;
+}
+
+namespace Tavro::XmlTools {
+class Preset;
+class PresetsComboUI;
+}  // namespace Tavro::XmlTools
+
+namespace Tavro::Document::Filters {
+
+// The view tools the filter drives.
+using BriselPenTool = DataView::PenTool;
+using BriselPreviewTool = DataView::PreviewRectTool;
+
+class Brisel : public ThreadFilterUI {
+  Q_OBJECT
+  Q_CLASSINFO("FilterName", "Brisel")
+  Q_CLASSINFO("FilterIcon", ":/filter/Brisel")
+  Q_CLASSINFO("FilterDescription", "Brisel_HINT")
+
+public:
+  // Tasks of the work thread.
+  enum ThreadTask : int {
+    eTaskNone = 0,
+    eTaskRunPreview = 2,
+    eTaskRunMask = 3,
+    eTaskRun = 4,
+    eTaskRunAndRedo = 5,
+    eTaskRunVArea = 6,
+    eTaskRunPen = 7,
+  };
+
+  // Report tags of SignalToGUI.
+  enum ReportTag : int {
+    kReportUpdate = -4,
+    kReportRollback = -3,
+    kReportCommit = -2,
+    kReportBegin = -1,
+    kReportBusy = 2,
+    kReportBusyEnd = 3,
+  };
+
+  // Busy words pushed on the workspace while a job runs.
+  static constexpr uint32_t kBusyLong = 10;
+  static constexpr uint32_t kBusyShort = 6;
+  static constexpr int kPreviewSizeMin = 200;
+  static constexpr int kPreviewSizeMax = 1000;
+  static constexpr int kPreviewSizeDefault = 600;
+  // The mask and overlay pyramids keep a mask as their alpha channel.
+  static constexpr int kMaskChannel = DataStorage::kAlphaId;
+
+  using CellState = Filters::CellState;
+
+  // The panel's form is deleted where its class is known.
+  struct FormDeleter {
+    void operator()(Ui::BriselUIClass* form) const;
+  };
+
+  // The current tool's options as the strokes use them.
+  using BrushState = Filters::BrushState;
+
+  // Clone-tile flags (one byte per 64x64 tile) and the clone region.
+  struct StrokeBuffers {
+    bool valid = false;
+    std::vector<uint8_t> tiles;
+    Tavro::Detail::Region region;
+  };
+
+  // Layer offset in the document, and the part of the layer inside it.
+  struct LayerGeometry {
+    QPoint offset;
+    QPoint origin;
+    QSize size;
+    Rect clip() const { return Rect(origin.x(), origin.y(), origin.x() + size.width(), origin.y() + size.height()); }
+  };
+
+  // Working data of the preset thumbnails.
+  using PresetPreviewContext = Filters::PresetPreviewContext;
+
+  // The clone tool writes its source and anchor here; the filter's clone
+  // members are views of these fields.
+  class CloneLink : public StampCloneState {
+  public:
+    explicit CloneLink(Brisel& owner) : m_owner(owner) {}
+    bool StrokeTransactionOpen() const override;
+    QPoint ImageOrigin() const override;
+    ImageFacts RestoreImage() const override;
+    ImageFacts DocumentImage() const override;
+    QString MessageTitle() const override;
+
+  private:
+    Brisel& m_owner;
+  };
+
+  // Answers of the redo question (QMessageBox::StandardButton values).
+  using AskHook = std::function<int(QWidget* parent, const QString& title, const QString& text)>;
+  // Shows a message box (title, text); a box of the toolkit unless replaced.
+  using MessageHook = std::function<void(QWidget* parent, const QString& title, const QString& text)>;
+
+  Brisel();
+  ~Brisel() override;
+
+  // --- Run mode and the product window's operations ---
+  void setRunMode(int mode);
+  int runMode() const { return m_runMode; }
+  void cancelIfBusy();
+  bool composeResult(DataStorage::PixelPlane& out, const VintageState& vignette);
+  void fixPanelHeights();
+
+  // --- Contract of the workspace filter ---
+  QString NotApplicableReason(const WorkSpace* workSpace) const override;
+  void SaveOptions(Tavro::SettingsGroupRW& group, bool flag) override;
+  void LoadOptions(const Tavro::SettingsGroupRO& group, bool flag) override;
+  void OnConnectWorkSpace() override;
+  void OnDisconnectWorkSpace() override;
+  void OnAttachImageWindow() override;
+  void OnDetachImageWindow() override;
+  void OnAttachNavigator(Tavro::DataView::Navigator* navigator) override;
+  void OnDetachNavigator() override;
+  void OnSplitModeChanged(int mode) override;
+  void OnSplitTabbedIndexChanged(int index) override;
+  void OnImageZoomed(double zoom) override;
+  void OnViewportMoved(const DPoint& origin) override;
+  void OnViewportSized(const QSize& size) override;
+  QWidget* MakePropertyUI() override;
+  QWidget* PropertyUI() override;
+  QWidget* MakeToolPalette() override;
+  bool eventFilter(QObject* object, QEvent* event) override;
+  // The view was moved or zoomed.
+  void OnViewChanged();
+
+  // --- Task machine ---
+  void recalcPreview();
+  void recalcMask();
+  void updatePreviewSize(bool centre, bool recalc);
+  int threadTask() const { return m_threadTask.load(); }
+
+  // --- Transactions and stroke jobs ---
+  virtual bool TransactionBegin(const StrokeJob* job, int flags);
+  virtual void TransactionCommit(const StrokeJob* job);
+  virtual void TransactionRollback(const StrokeJob* job);
+  virtual void TransactionUpdate(const StrokeJob* job);
+  virtual void runStrokeJob();
+  void strokeSegment(const StrokeJob& previous, const StrokeJob& current);
+  void strokeDab(const StrokeJob& job);
+  // Puts a recorded stroke's coverage into the stroke mask for its replay
+  // under the serial: its dabs laid again on the image the replay starts
+  // from when it has them, else its recorded mask. False when it has
+  // neither.
+  bool replayCoverage(const StrokeRecord& record, int32_t serial);
+  void applyStroke(const StrokeJob& job, bool withProgress, bool force);
+  // Replays the recorded strokes after a whole-image result.
+  void replayStrokes();
+  // Tool kinds of the transaction code.
+  static bool isMaskBrush(int tool);
+  static bool isImageBrush(int tool);
+  static bool isPointTool(int tool);
+
+  // --- Parameter interface of the product window ---
+  int setParamValue(int id, const QVariant& value);
+  QVariant paramValue(int id) const;
+  // Panel <-> record.
+  void fromScreenTo(BriselParams& params);
+  void toScreenFrom(const BriselParams& params);
+  void selectTab(bool second);
+
+  // --- Presets ---
+  void loadBuiltInPresets();
+  Tavro::XmlTools::PresetsComboUI* presetsCombo() const;
+  void toScreenFrom(const Tavro::XmlTools::Preset& preset);
+  void fromScreenTo(Tavro::XmlTools::Preset& preset);
+  bool lockedColoursMatch() const;
+
+  // --- Tool switching and history ---
+  void syncToolState();
+  // Ends a stroke still open before the tool changes (ToolSwitching.cpp).
+  void endOpenStroke();
+  // Ends the stroke of the painting tool in the view, as its release would,
+  // when a box, a pop-up or another window interrupts it (BriselStrokes.cpp).
+  void interruptStroke();
+  void updateToolVisibility();
+  int undoRedo(int bits);
+  int undoRedoState() const;
+  // Recorded strokes that a whole-image or view-area result left as redo
+  // entries and that are not redone yet: Apply would drop them, so it asks
+  // first; a new stroke drops them as any new action drops redo.
+  bool strokesSetAside() const;
+  // For strokes set aside, Run's question "Repeat the changes made with
+  // Retouching Tools ?" (or its remembered answer): 1 when their replay
+  // was started, 0 when they may go, -1 on Cancel. 0 when none are set aside.
+  int askAboutSetAsideStrokes();
+
+  // --- Test and host seams ---
+  void setAskHook(AskHook hook) { m_askHook = std::move(hook); }
+  void setMessageHook(MessageHook hook) { m_messageHook = std::move(hook); }
+  // The Spot Remover's source search draws from this generator from now on
+  // instead of one seeded by the system for each click. Set before the
+  // clicks, while no stroke runs.
+  void setSpotSeed(SpotRandom::result_type seed) { m_spotRandom.emplace(seed); }
+  BriselRunState& runState() { return m_run; }
+  // The first tool entry (in id order) whose action is checked, or null.
+  const ToolEntry* checkedTool() const;
+
+signals:
+  void toolPaletteTriggered();
+  void strokeVisibleChanged(bool isVisible);
+  void stackStateChanged();
+
+public slots:
+  void Retranslate() override;
+  void OnExitAccepted();
+  void OnExitCanceled();
+  void OnCalcResult();
+  void OnCalcResultAndRedo();
+  void OnCalcPreview();
+  void OnCalcMask();
+  void OnCheckAndCalcResult(bool* pOk);
+  void OnCheckAndCalcResult();
+  void OnLoadPresetsClicked();
+  void OnSavePresetsClicked();
+  void OnLockValueChanged(bool set);
+  void OnLockColorChanged();
+  void OnMaskValueChanged(bool changeIgnore);
+  void OnMaskValueChanged();
+  void OnMaskColorChanged();
+  void OnFilterValueChanged(bool changeIgnore);
+  void OnFilterValueChanged();
+  void OnCorrectResetClicked();
+  void OnEffectResetClicked();
+  void OnToolValueChanged();
+  void OnViewAreaChanged();
+  void OnToolPaletteTriggered(QAction* action);
+  void OnToolDefaultsClicked();
+  void my_effectRectChanged(QRect previewRect);
+  void OnOptionValueChanged();
+  void OnShowMaskChanged();
+  void switchToPreview();
+  void startStartup();
+  void prepareVintage();
+  void vintageChanged();
+  void my_shiftChanged(QPointF pt);
+  void pen_key_pressed(bool pressed, QPointF pt);
+  void pen_mouse_moved(QPointF from, QPointF to);
+  void showMsgBox();
+  void ExecContextUI();
+  void ResetContextUI();
+  void AcceptContextUI(bool ok);
+  void colorSelected(QColor qcolor);
+  void pickerClicked(QAbstractButton* pickButton);
+  void pickerClicked();
+  void maskBtnClicked(int btnId);
+  void maskBtnClicked();
+  void SignalFromWorkThread(int tag, const void* userData) override;
+  void my_optionValueChanged();
+  void my_comboPresets_changed(int index);
+  void my_presetList_changed();
+
+protected:
+  // Work-context hooks.
+  void PrepareJob(const void* job) override;
+  bool HasJob() override;
+  void DoJob() override;
+
+private:
+  bool hasDocument() const;
+  bool panelExists() const;
+  void startTask(int task, const char* line);
+  // Run's question about the recorded strokes: Yes, No or Cancel.
+  int askRepeatStrokes();
+  // A panel change while the mask is shown: the mask stays and a mask job runs.
+  void maskShownValueChanged(bool changeIgnore);
+  void stopRunning();
+  void fullJobReport(int tag);
+  // With "lib.brisel.memory" debug messages on: the tile bytes held, owner
+  // by owner, each shared tile counted once for the first owner named.
+  void logTileOwners();
+  void penJobReport(int tag, const StrokeJob* job);
+  void showMessage(QWidget* parent, const QString& title, const QString& text);
+  void postMessage(QWidget* parent, const QString& title, const QString& text);
+  void resetResultParams();
+  void writeMaskView();
+  void writeResultView(const Rect& rect);
+  Rect imageRect() const;
+  // Builds the tool table from the form and the view tools.
+  void buildTools();
+  void retranslatePanel();
+  // The panel's previewSize control shows m_previewSize (signals blocked).
+  void showPreviewSize();
+  // Writes the entry's option values into their controls.
+  void writeToolControls(const ToolEntry& entry);
+  void stopPickAnimation(QAbstractButton* button);
+  // The presets combo writes its user presets under "Brisel/Presets".
+  void savePresetsTo(Tavro::SettingsGroupRW& settings);
+  // The presets combo's thumbnails: bind the calculation to the document,
+  // stop its work, tell it the image window.
+  void connectThumbnails();
+  void stopThumbnails();
+  void tellThumbnailsWindow(Tavro::DataView::ImageWindow* window);
+  void endColourPick();
+
+public:
+  // Members in declaration (construction) order. The runs' state comes
+  // first: several members below are views of its fields.
+  BriselRunState m_run;
+  CloneLink m_cloneLink{*this};
+
+  int m_isolationGroup = 0;
+  int m_runMode = 1;
+  std::atomic<int> m_threadTask{eTaskNone};
+  // Non-zero while a request waits for the running job to stop; a view
+  // change arriving meanwhile only marks m_viewAreaDeferred.
+  int m_stopDepth = 0;
+  bool m_viewAreaDeferred = false;
+  bool m_savedClickSwitchesTab = false;
+  bool m_splitForced = false;
+  bool m_expressMode = false;
+  BriselPreviewTool m_previewTool{1, nullptr};
+  DataStorage::PixelPlane m_previewPlane;
+  int m_previewSize = kPreviewSizeDefault;
+  Rect m_previewRect{0, 0, 0, 0};
+  Rect m_viewAreaRect{0, 0, 0, 0};
+  DataStorage::DataChannel& m_includeMask = m_run.includeMask;
+  int32_t& m_includeMaskStep = m_run.includeVersion;
+  BriselPenTool m_maskPen{1, nullptr};
+  BriselPenTool m_retouchPen{0, nullptr};
+  BriselPenTool m_spotPen{0, nullptr};
+  Tavro::DataView::MoveTool m_handTool;
+  Tavro::DataView::ZoomTool m_zoomTool;
+  StampTool m_cloneTool{nullptr};
+  ToolTable m_tools;
+  int m_currentTool = 0;
+  std::list<StrokeJob> m_pendingStrokes;
+  std::list<StrokeJob> m_runningStrokes;
+  StrokeJob m_strokeSentinel;
+  int m_strokeSerial = 0;
+  // Serial of the stroke whose press is queued and whose release is still
+  // to come (-1 none); interface thread only.
+  int m_pressedSerial = -1;
+  QMap<int, QMap<int, QVariant>> m_strokeOptions;
+  QMutex m_strokeQueueLock;
+  QMutex m_strokeOptionsLock;
+  int m_redoAnswer = 0;
+  // A result set the recorded strokes aside (strokesSetAside()).
+  bool m_strokesSetAside = false;
+  BrushState m_brushState;
+  QList<ToneSet> m_toneColors[3];
+  int m_layerFlags = 0;
+  bool m_hasAlpha = false;
+  bool m_alphaOpaque = false;
+  DataStorage::PixelPlane m_txResult;
+  DataStorage::PixelPlane m_txSource;
+  DataStorage::DataChannel m_txMask;
+  DataStorage::DataChannel m_strokeMask;
+  float m_strokeCarry = 0.0f;
+  // The dabs of the open teeth stroke, kept with its record: the dab
+  // selects from the image under the stroke, so a replay lays them again
+  // on the image it then has.
+  std::vector<StrokeRecord::Dab> m_strokeDabs;
+  DataStorage::DataChannel m_txStrokeMask;
+  std::vector<float> m_blurKernels[255];
+  bool& m_cloneCtrlHeld = m_cloneLink.ctrlHeld;
+  bool& m_cloneAligned = m_cloneLink.aligned;
+  int m_cloneFlip = 0;
+  float m_cloneScale = 1.0f;
+  bool& m_cloneSourceSet = m_cloneLink.sourceDefined;
+  QPoint& m_cloneSource = m_cloneLink.source;
+  bool& m_cloneOffsetSet = m_cloneLink.anchorSet;
+  QPoint& m_cloneOffset = m_cloneLink.anchor;
+  StrokeBuffers m_strokeBuffers;
+  HistoryStack<DataStorage::DataChannel> m_maskHistory;
+  HistoryStack<StrokeRecord> m_strokeHistory;
+  HistoryStack<DataStorage::PixelPlane> m_imageHistory;
+  QPointer<QWidget> m_contextPopup;
+  // The context popup's rows, saved values and event filter (BriselContext.cpp).
+  BriselPopups m_popups;
+  Tavro::EyeDropTool m_eyeDropTool;
+  QButtonGroup* m_pickGroups[2] = {nullptr, nullptr};
+  QAbstractButton* m_pickButton = nullptr;
+  Tavro::DataView::AbstractTool* m_toolBeforePick = nullptr;
+  LayerGeometry m_layerGeometry;
+  DataStorage::PixelPlane::ptr_t m_layerImage;
+  s_briselCache& m_cache = m_run.cache;
+  BriselGPUFilter m_gpuFilter;
+  Tavro::Detail::Region m_dirtyRegion;
+  Rect& m_changedRect = m_run.changedRect;
+  Tavro::Detail::Region m_strokeRegion;
+  std::atomic<bool> m_inTransaction{false};
+  QString& m_errMess = m_run.errorText;
+  std::unique_ptr<Ui::BriselUIClass, FormDeleter> m_ui;
+  bool m_resultReady = false;
+  bool m_resultStale = false;
+  // Whole-image results taken into the window so far: what a script waits
+  // on to act after a Run, where an idle filter alone can come before it.
+  int m_wholeResultsTaken = 0;
+  int m_showMask = 0;
+  DataStorage::DataPyramid& m_sourcePyramid = m_run.sourcePyramid;
+  DataStorage::PixelPlane& m_resultPlane = m_run.resultImage;
+  DataStorage::PixelPlane& m_originalPlane = m_run.referenceImage;
+  DataStorage::DataPyramid m_maskPyramid;
+  VintageState& m_vignetteState = m_run.vintage;
+  BriselParams m_resultParams;
+  BriselParams& m_params = m_run.params;
+  bool m_maskViewReady = false;
+  DataStorage::DataPyramid& m_resultPyramid = m_run.displayPyramid;
+  DataStorage::DataPyramid& m_overlayPyramid = m_run.vignettePyramid;
+  QString m_presetPreviewKey;
+  PresetPreviewContext m_presetPreview;
+
+  // ---- parameter, stroke and preset glue (BriselParamsGlue.cpp, BriselStrokes.cpp) ----
+  // Applies a parameter text (setParamValue id 2); false when it does not parse.
+  bool applyParamText(const QString& text);
+  // Shows the compact or the full panel (setParamValue id 3).
+  void setExpressMode(bool on);
+  // Points m_strokeCtx at the planes and one stroke's options for a dab or a blend.
+  class StrokeBinding;
+  // What the brushes' pixel functions work on; keeps their dab kernels and
+  // scratch between dabs.
+  StrokeContext m_strokeCtx;
+  // ---- end of the glue block ----
+
+private:
+  Tavro::DataView::Navigator* m_navigator = nullptr;
+  AskHook m_askHook;
+  MessageHook m_messageHook;
+  std::optional<SpotRandom> m_spotRandom;
+};
+
+}  // namespace Tavro::Document::Filters

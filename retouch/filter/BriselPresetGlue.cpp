@@ -1,0 +1,249 @@
+#include "retouch/filter/BriselPresetGlue.h"
+
+#include "core/AppServices.h"
+#include "gui/TavroParam.h"
+#include "gui/colorButton.h"
+#include "presets/BriselPresetsDialog.h"
+#include "presets/ParamTree.h"
+#include "retouch/filter/Brisel.h"
+#include "retouch/panel/ui_BriselUI.h"
+#include "view/ImageWindow.h"
+#include "cmm/ManagerCMM.h"
+#include "document/WorkSpace.h"
+#include "presets/BuiltInPresets.h"
+#include "presets/PresetsComboUI.h"
+#include "resources/PresetsResource.h"
+#include "retouch/filter/BriselParamsGlue.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QRadioButton>
+#include <QTimer>
+#include <QtDebug>
+
+namespace Tavro::Document::Filters {
+
+using XmlTools::Preset;
+using XmlTools::PresetsComboUI;
+
+const char kUserPresetsGroup[] = "Brisel/Presets";
+
+namespace {
+constexpr int32_t kAutomaticMask = 1;
+}  // namespace
+
+QMap<int, QString> userPresetKeyNames() {
+  QMap<int, QString> keys;
+  keys.insert(PresetsComboUI::CountKey, QStringLiteral("UserPresetCount"));
+  keys.insert(PresetsComboUI::PresetKey, QStringLiteral("UserPreset%1"));
+  keys.insert(PresetsComboUI::CurrentKey, QStringLiteral("UserCurrentPreset"));
+  return keys;
+}
+
+bool offersBuiltIn(const BriselParams& p) {
+  return p.maskingMethod == kAutomaticMask && p.correctSharpness == 0 && p.correctBrightness == 0 &&
+         p.correctContrast == 0 && p.correctHue == 0 && p.correctSaturation == 0 && p.glowIntensity <= 0 &&
+         p.vignetteAmount == 0;
+}
+
+QList<Preset> selectBuiltInPresets(const QList<Preset>& file) {
+  QList<Preset> offered;
+  for (const Preset& preset : file) {
+    BriselParams params;
+    fromPreset(preset, params);
+    if (offersBuiltIn(params)) offered.append(preset);
+  }
+  return offered;
+}
+
+QList<Preset> readBuiltInPresets(QWidget* parent, const QString& path) {
+  Tavro::initPresetsResource();
+  XmlTools::BriselPresetsDialog dialog(parent);
+  if (dialog.loadPresetsFromFile(path)) return selectBuiltInPresets(dialog.presets);
+  Preset fallback;
+  fallback.name = QStringLiteral("TAVRO Default");
+  fallback.version = QStringLiteral("1.1");
+  fallback.id = 0;
+  return {fallback};
+}
+
+void loadBuiltInPresets(PresetsComboUI& combo, QWidget* parent) {
+  qWarning("lPr.++\n");
+  const QList<Preset> builtIns = readBuiltInPresets(parent, QString::fromLatin1(XmlTools::kBuiltInPresetsPath));
+  const QMap<int, QString> keys = userPresetKeyNames();
+  combo.loadPresets(QString::fromLatin1(kUserPresetsGroup), builtIns, &keys);
+  qWarning("lPr.--\n");
+}
+
+void saveUserPresets(PresetsComboUI& combo) {
+  qWarning("sPr.++\n");
+  const QMap<int, QString> keys = userPresetKeyNames();
+  combo.savePresets(QString::fromLatin1(kUserPresetsGroup), &keys);
+  qWarning("sPr.--\n");
+}
+
+QList<Preset> userPresets(const PresetsComboUI& combo) {
+  const QList<Preset>& all = combo.presets();
+  const int first = combo.firstUserIndex();
+  return first < all.size() ? all.mid(first) : QList<Preset>();
+}
+
+void importPresetFile(PresetsComboUI& combo, QWidget* parent) {
+  XmlTools::BriselPresetsDialog dialog(parent);
+  if (dialog.importPresets())
+    combo.importPresets(dialog.presets, dialog.deleteAllBeforeImport, dialog.renameOnConflict);
+}
+
+void exportUserPresets(PresetsComboUI& combo, QWidget* parent) {
+  XmlTools::BriselPresetsDialog dialog(parent);
+  dialog.exportPresets(userPresets(combo));
+}
+
+// ---- the filter's preset glue ----
+
+namespace {
+
+// Panel rows the preset screen callbacks fill, with the value of a code the
+// preset does not hold.
+struct PresetRow {
+  TavroParam* Ui::BriselUIClass::*row;
+  uint32_t code;
+  int32_t missing;
+};
+
+constexpr PresetRow kPresetRows[] = {
+    {&Ui::BriselUIClass::smoothAmount, kSSm, 15},   {&Ui::BriselUIClass::smoothDetail, kSDe, 0},
+    {&Ui::BriselUIClass::smoothBigSpot, kSBi, 0},   {&Ui::BriselUIClass::smoothNoised, kSNs, 0},
+    {&Ui::BriselUIClass::smoothOpacity, kSMO, 100}, {&Ui::BriselUIClass::briselFuzziness, kMFu, 100},
+    {&Ui::BriselUIClass::briselLatitude, kMLa, 50}, {&Ui::BriselUIClass::briselFeathering, kMFe, 30},
+    {&Ui::BriselUIClass::smoothAmount_2, kSSm, 15}, {&Ui::BriselUIClass::smoothDetail_2, kSDe, 0},
+};
+constexpr size_t kPresetCodes = 8;  // the mirrored rows are not written back
+constexpr int kTabbedSplitMode = 1;
+constexpr int kThumbnailSide = 400;
+
+}  // namespace
+
+void Brisel::loadBuiltInPresets() {
+  // Runs while the panel is being built: the form exists, the panel not yet.
+  if (!m_ui || !m_ui->framePresets) return;
+  Filters::loadBuiltInPresets(*m_ui->framePresets, m_ui->framePresets->window());
+}
+
+XmlTools::PresetsComboUI* Brisel::presetsCombo() const {
+  return panelExists() ? m_ui->framePresets : nullptr;
+}
+
+void Brisel::toScreenFrom(const XmlTools::Preset& preset) {
+  if (!panelExists()) return;
+  qWarning("toScreenFrom() exec");
+  for (const PresetRow& r : kPresetRows) {
+    TavroParam* row = (*m_ui).*r.row;
+    if (!row) continue;
+    const int32_t v = preset.intValue(r.code, r.missing);
+    const bool was = row->blockSignals(true);
+    row->setIntValue(v);
+    row->blockSignals(was);
+  }
+  // A preset also sets what the panel does not show: no correction, glow or
+  // vignette of an earlier parameter text stays behind it.
+  BriselParams record = m_params;
+  Filters::fromPreset(preset, record);
+  writeOffPanelControls(*m_ui, record);
+  keepOffPanelGroups(m_params, record);
+  fromScreenTo(m_params);
+}
+
+void Brisel::fromScreenTo(XmlTools::Preset& preset) {
+  if (!panelExists()) return;
+  qWarning("fromScreenTo() exec");
+  for (size_t i = 0; i < kPresetCodes; ++i) {
+    const TavroParam* row = (*m_ui).*kPresetRows[i].row;
+    if (row) preset.setInt(kPresetRows[i].code, row->value());
+  }
+}
+
+bool Brisel::lockedColoursMatch() const {
+  if (!panelExists() || !m_ui->briselManual->isChecked()) return false;
+  return m_ui->briselColor_1->color() == m_ui->lockedColor_1->color() &&
+         m_ui->briselColor_2->color() == m_ui->lockedColor_2->color() &&
+         m_ui->briselColor_3->color() == m_ui->lockedColor_3->color();
+}
+
+void Brisel::OnLoadPresetsClicked() {
+  if (XmlTools::PresetsComboUI* combo = presetsCombo()) importPresetFile(*combo, PropertyUI());
+}
+
+void Brisel::OnSavePresetsClicked() {
+  if (XmlTools::PresetsComboUI* combo = presetsCombo()) exportUserPresets(*combo, PropertyUI());
+}
+
+void Brisel::my_comboPresets_changed(int) {
+  qWarning("my_comboPresets_changed() exec");
+  QTimer::singleShot(0, this, SLOT(prepareVintage()));
+  if (panelExists() && m_ui->briselLockMode->isChecked() && !lockedColoursMatch()) {
+    OnLockColorChanged();
+    return;
+  }
+  m_resultReady = false;
+  Tavro::DataView::ImageWindow* window = ImageWindow();
+  if (!window || !window->HasImage()) return;
+  window->SetClickSwitchesTab(m_resultReady);
+  if (m_showMask != 0)
+    recalcMask();
+  else if (window->SplitMode() == kTabbedSplitMode)
+    switchToPreview();
+  else
+    OnViewAreaChanged();
+}
+
+void Brisel::my_presetList_changed() {
+  XmlTools::PresetsComboUI* combo = presetsCombo();
+  if (!combo) return;
+  saveUserPresets(*combo);
+  // A preset saved, renamed, moved, liked or deleted is on the disk at once:
+  // an engine that dies must not take it along.
+  if (Tavro::AppServices* services = Tavro::AppServices::current())
+    services->writeSettingsNow(QString::fromLatin1(kUserPresetsGroup));
+}
+
+void Brisel::savePresetsTo(Tavro::SettingsGroupRW&) {
+  if (XmlTools::PresetsComboUI* combo = presetsCombo()) saveUserPresets(*combo);
+}
+
+void Brisel::connectThumbnails() {
+  XmlTools::PresetsComboUI* combo = presetsCombo();
+  if (!combo) return;
+  combo->setRenderFunction(CalcItemFn(&m_presetPreview));
+  WorkSpace* ws = GetWorkSpace();
+  if (!ws || !ws->Document() || m_sourcePyramid.levelCount() == 0) return;
+  // Documents carry no name here; their identity keys the thumbnails.
+  const QString name = QString::number(quintptr(ws->Document().get()), 16);
+  if (name == m_presetPreviewKey) return;
+  m_presetPreviewKey = name;
+  // The thumbnails are drawn as they are, so they are made for the screen
+  // that shows the window; its profile is read once.
+  if (!m_presetPreview.monitorProfile) {
+    if (CMM::cManagerCMM_Profile* profiles = CMM::cManagerCMM_Profile::instance())
+      m_presetPreview.monitorProfile =
+          profiles->profile(CMM::cManagerCMM_Profile::screenProfileName(QApplication::activeWindow()));
+  }
+  const DataStorage::PixelPlane source(m_sourcePyramid.level(0));
+  combo->startMakeCalcData(
+      source,
+      [this](DataStorage::PixelPlane& plane, DataStorage::ProgressData* progress) {
+        preparePresetPreview(m_presetPreview, plane, progress);
+      },
+      kThumbnailSide, kThumbnailSide);
+}
+
+void Brisel::stopThumbnails() {
+  if (XmlTools::PresetsComboUI* combo = presetsCombo()) combo->stopRendering();
+}
+
+void Brisel::tellThumbnailsWindow(Tavro::DataView::ImageWindow* window) {
+  // The enlarged preview of a thumbnail sits beside the window's scroll bars.
+  if (XmlTools::PresetsComboUI* combo = presetsCombo()) combo->setViewWidget(window);
+}
+
+}  // namespace Tavro::Document::Filters

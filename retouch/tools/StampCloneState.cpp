@@ -1,0 +1,7 @@
+#include "retouch/tools/StampCloneState.h"
+
+namespace Tavro::Document::Filters {
+
+StampCloneState::~StampCloneState() = default;
+
+}  // namespace Tavro::Document::Filters

@@ -1,0 +1,7 @@
+#include "retouch/window/HostExchangePort.h"
+
+namespace Tavro {
+
+HostExchangePort::~HostExchangePort() = default;
+
+}  // namespace Tavro
