@@ -238,8 +238,8 @@ void BM_RunCoreSmoothingChangeThin(benchmark::State& state) {
   PixelPlane thin(0x1C, kTypeU8, kThinWidth, 1);
   for (int x = 0; x < kThinWidth; x += kWidth) {
     const int row = x / kWidth;
-    Tavro::DataStorage::copy(thin, image(), thin.channelMask(),
-                             Rect(0, row, std::min(kWidth, kThinWidth - x), row + 1), Point(x, 0));
+    Tavro::DataStorage::copy(thin, image(), thin.channelMask(), Rect(0, row, std::min(kWidth, kThinWidth - x), row + 1),
+                             Point(x, 0));
   }
   auto F = std::make_unique<BriselRunState>();
   bindImage(*F, thin);
@@ -488,8 +488,16 @@ BENCHMARK(BM_RunCoreGlowOnlyChange)->Unit(benchmark::kMillisecond)->Iterations(2
 BENCHMARK(BM_RunPreviewWarm)->Unit(benchmark::kMillisecond)->UseRealTime();
 // The stroke at its sizes, in 512-bit lanes where the processor has them
 // and held to 256 bits.
-BENCHMARK(BM_Stroke)->ArgNames({"size", "lanes"})->ArgsProduct({{100, 500}, {512, 256}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Stroke)
+    ->ArgNames({"size", "lanes"})
+    ->ArgsProduct({{100, 500}, {512, 256}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_StrokeMemcpy)->Arg(100)->Arg(500)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK(BM_StrokeDabs)->ArgNames({"size", "lanes"})->ArgsProduct({{100, 500}, {512, 256}})->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_StrokeDabs)
+    ->ArgNames({"size", "lanes"})
+    ->ArgsProduct({{100, 500}, {512, 256}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 
 }  // namespace

@@ -133,7 +133,12 @@ void BM_CombineTileInCache(benchmark::State& state) {
   state.counters["ns/px"] =
       benchmark::Counter(kTile, benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
 }
-BENCHMARK(BM_CombineTileInCache)->Args({100, 512})->Args({100, 256})->Args({100, 128})->Args({50, 256})->Args({50, 128});
+BENCHMARK(BM_CombineTileInCache)
+    ->Args({100, 512})
+    ->Args({100, 256})
+    ->Args({100, 128})
+    ->Args({50, 256})
+    ->Args({50, 128});
 
 #ifdef BRISEL_HAVE_PIXMAN
 void BM_PixmanOverInCache(benchmark::State& state) {
@@ -180,4 +185,3 @@ void BM_HuePass(benchmark::State& state) {
 BENCHMARK(BM_HuePass)->Arg(-1)->Arg(-3)->Unit(benchmark::kMillisecond);
 
 }  // namespace
-

@@ -81,7 +81,9 @@ const std::string kXmpHeader("http://ns.adobe.com/xap/1.0/\0", 29);
 const std::string kExtendedXmpHeader("http://ns.adobe.com/xmp/extension/\0", 35);
 const std::string kResourcesHeader("Photoshop 3.0\0", 14);
 
-bool startsWith(const std::string& s, const std::string& head) { return s.compare(0, head.size(), head) == 0; }
+bool startsWith(const std::string& s, const std::string& head) {
+  return s.compare(0, head.size(), head) == 0;
+}
 
 // Calls take(marker, payload) for each segment before the image data of
 // the JPEG file at path whose payload wanted(marker, its first bytes) asks
@@ -134,10 +136,10 @@ std::vector<JpegSegment> readDescribingJpegSegments(const std::string& path) {
   walkJpegSegments(
       path, [](int marker) { return marker == 0xE1 || marker == 0xED || marker == 0xFE; },
       [&](uint8_t marker, std::string payload) {
-        const bool describes = marker == 0xFE ||
-                               (marker == 0xE1 && (startsWith(payload, kXmpHeader) ||
-                                                   startsWith(payload, kExtendedXmpHeader))) ||
-                               (marker == 0xED && startsWith(payload, kResourcesHeader));
+        const bool describes =
+            marker == 0xFE ||
+            (marker == 0xE1 && (startsWith(payload, kXmpHeader) || startsWith(payload, kExtendedXmpHeader))) ||
+            (marker == 0xED && startsWith(payload, kResourcesHeader));
         if (describes) kept.push_back({marker, std::move(payload)});
         return true;
       });

@@ -10,7 +10,7 @@ packages=(
   googletest libgtest-dev libgmock-dev libbenchmark-dev
   libtiff-dev libpng-dev zlib1g-dev libdeflate-dev libjpeg-dev liblcms2-dev
   xvfb xauth libgl1-mesa-dri libglx-mesa0 libgl-dev libx11-dev
-  clang libclang-rt-14-dev lld
+  clang clang-format-14 libclang-rt-14-dev lld
   icc-profiles-free colord-data libgs-common argyll
   libpixman-1-dev libxtst-dev
   libopencv-dev

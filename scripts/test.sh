@@ -190,8 +190,12 @@ wanted() {
   [ -z "${BRISEL_STEPS:-}" ] || [[ " ${BRISEL_STEPS//,/ } " == *" $1 "* ]]
 }
 
-# Includes that run against the libraries' order fail the run at once.
-if wanted includes; then step "include check" "$root/scripts/check-includes.sh"; fi
+# Includes that run against the libraries' order, or a source that drifts
+# from .clang-format, fail the run at once.
+if wanted includes; then
+  step "include check" "$root/scripts/check-includes.sh"
+  step "format check" "$root/scripts/check-format.sh"
+fi
 if [ "${BRISEL_SKIP_INSTALL:-0}" != 1 ] && wanted install; then
   step "install" "$root/scripts/install-deps.sh"
 fi

@@ -128,8 +128,8 @@ private:
   void FillSpan(Walker& walker, int tx, int ty, int y, int x0, int x1, const double* t, const Mask* mask);
   // Pixels [a, b) of a span that all lie inside one pair of brackets.
   // draws: those of the span's pixels from x0 on, or null.
-  void MixRun(Walker& walker, const Brackets& brackets, Sample* const* dst, int y, int x0, int a, int b, const double* t,
-              const uint64_t* draws);
+  void MixRun(Walker& walker, const Brackets& brackets, Sample* const* dst, int y, int x0, int a, int b,
+              const double* t, const uint64_t* draws);
   // Whether whole tiles make the first group's draws with their parameters.
   bool DrawsWithParameters() const;
   // The parameters (and, where they go together, the first group's draws)

@@ -113,7 +113,7 @@ inline const LaneKernelOf<256> kCompositeLanes(kK == Weight::Mask               
 // - full opacity, a1 all 0: ar is k, co is x2 k, so x2 where a2 is not 0
 //   and x1 (ar 0) where it is.
 template <int D, int B, int S, int M, Weight kK>
-constexpr bool kCopyRuns = D == kTypeU8 && B == kTypeU8 && S == kTypeU8 && M == kTypeU8 && kK != Weight::Uniform;
+constexpr bool kCopyRuns = D == kTypeU8&& B == kTypeU8&& S == kTypeU8&& M == kTypeU8&& kK != Weight::Uniform;
 
 // Stores the group's result and answers true when it is such a run. zeroK:
 // a2 of 0 gives k of zero (mode 0 needs a finite opacity for that).

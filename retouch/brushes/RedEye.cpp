@@ -355,7 +355,7 @@ bool pupilAt(Arrays& s, int i0, int j0, Pupil& p, QString& failure) {
 // Repaint: black inside the strength's share, the lightness ramping to the
 // pupil's own and the iris colour fading in toward the rim.
 void repaintPupil(const Arrays& s, const Pupil& p, float sFrac, std::vector<float>& outL, std::vector<float>& outA,
-             std::vector<float>& outB) {
+                  std::vector<float>& outB) {
   const int w = s.w, h = s.h;
   const float cx = p.cx, cy = p.cy, Lp = p.Lp;
   const float r1 = p.r + 1.0f;

@@ -378,7 +378,12 @@ namespace {
 // box means they come from, so five planes serve where eight were.
 struct GuidedChannels {
   GuidedChannels(int w, int h)
-      : G(w, h, DataStorage::kTypeF32), meanI(w, h, DataStorage::kTypeF32), V(w, h, DataStorage::kTypeF32), meanP(w, h, DataStorage::kTypeF32), corrIp(w, h, DataStorage::kTypeF32), meanA(w, h, DataStorage::kTypeF32) {}
+      : G(w, h, DataStorage::kTypeF32),
+        meanI(w, h, DataStorage::kTypeF32),
+        V(w, h, DataStorage::kTypeF32),
+        meanP(w, h, DataStorage::kTypeF32),
+        corrIp(w, h, DataStorage::kTypeF32),
+        meanA(w, h, DataStorage::kTypeF32) {}
   // G shares the guide's tiles.
   DataChannel G, meanI, V, meanP, corrIp, meanA;
   // The float copy of an integer input channel, only while a call needs it.

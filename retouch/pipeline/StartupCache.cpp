@@ -109,8 +109,7 @@ class BlurLane {
 public:
   // The lane takes the guide over; the blurs let it go.
   BlurLane(s_briselPrecalc& P, DataChannel luminance, const ProgressData* parent)
-      : m_progress(parent),
-        m_done(std::async(std::launch::async, [this, &P, guide = std::move(luminance)]() mutable {
+      : m_progress(parent), m_done(std::async(std::launch::async, [this, &P, guide = std::move(luminance)]() mutable {
           makeBlurLayers(P, std::move(guide), &m_progress);
         })) {}
   ~BlurLane() {
@@ -266,8 +265,8 @@ std::size_t startupTileBytes(int width, int height, uint32_t channelMask) {
   const std::size_t working = colours == kGreyOnly ? 1 : 3;
   std::size_t floats = 0;
   if (layersWorthKeeping(width, height)) {
-    floats += 3 * working + 1;                // the blurs and the grain
-    if (colours != kGreyOnly) floats += 1;    // the luminance
+    floats += 3 * working + 1;              // the blurs and the grain
+    if (colours != kGreyOnly) floats += 1;  // the luminance
   }
   if (colours != kGreyOnly && colours != kRgbOnly) floats += 3;  // the converted working plane
   std::size_t bytes;

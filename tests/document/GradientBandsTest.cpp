@@ -339,10 +339,9 @@ TEST(FillGradientBands, DitheredRadialMatchesItsFormulaAroundEveryCentre) {
     bool reverse;
   };
   const Case cases[] = {
-      {500.0, 64.0, 0.0, false},   {499.0, 64.0, 30.0, false},  {400.5, 70.5, 90.0, false},
-      {611.0, 20.0, 30.0, true},   {430.25, 64.0, 0.0, false},  {500.0, 64.75, 30.0, false},
-      {-40.0, 64.0, 30.0, false},  {1100.0, 64.0, 90.0, false}, {800.5, -30.0, 0.0, false},
-      {850.0, 150.0, 30.0, false}, {96.0, 64.0, 0.0, false},
+      {500.0, 64.0, 0.0, false},  {499.0, 64.0, 30.0, false},  {400.5, 70.5, 90.0, false}, {611.0, 20.0, 30.0, true},
+      {430.25, 64.0, 0.0, false}, {500.0, 64.75, 30.0, false}, {-40.0, 64.0, 30.0, false}, {1100.0, 64.0, 90.0, false},
+      {800.5, -30.0, 0.0, false}, {850.0, 150.0, 30.0, false}, {96.0, 64.0, 0.0, false},
   };
   constexpr double kPi = 3.14159265358979323846;
   sGradient gradient;
@@ -396,8 +395,8 @@ TEST(FillGradientBands, DitheredRadialMatchesItsFormulaAroundEveryCentre) {
               }
             }
           }
-          EXPECT_EQ(wrong, 0) << "centre " << c.cx << "," << c.cy << " width " << width << " type " << type
-                              << " whole " << whole;
+          EXPECT_EQ(wrong, 0) << "centre " << c.cx << "," << c.cy << " width " << width << " type " << type << " whole "
+                              << whole;
         }
       }
     }

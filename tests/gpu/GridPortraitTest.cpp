@@ -133,9 +133,9 @@ TEST(TextureGrid, PortraitThroughTheMonitorProfileOnAPrivateServer) {
   env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(server.name()));
   env.remove(QStringLiteral("XAUTHORITY"));
   child.setProcessEnvironment(env);
-  child.start(QFileInfo("/proc/self/exe").symLinkTarget(),
-              {"--gtest_filter=TextureGridChild.DISABLED_PortraitThroughTheMonitorProfile",
-               "--gtest_also_run_disabled_tests"});
+  child.start(
+      QFileInfo("/proc/self/exe").symLinkTarget(),
+      {"--gtest_filter=TextureGridChild.DISABLED_PortraitThroughTheMonitorProfile", "--gtest_also_run_disabled_tests"});
   ASSERT_TRUE(child.waitForFinished(120000));
   const QByteArray log = child.readAll();
   EXPECT_EQ(child.exitCode(), 0) << log.toStdString();

@@ -28,7 +28,7 @@ struct JpegForm {
   // Inks from the RGB picture (cyan 255 - R ..., no black), stored inverted
   // with an Adobe segment as most writers store them.
   bool cmyk = false;
-  std::string icc;            // APP2 segments; none where empty
+  std::string icc;                                   // APP2 segments; none where empty
   std::vector<std::pair<int, std::string>> markers;  // further segments, after the profile
 };
 

@@ -169,8 +169,8 @@ TEST_P(LaneWidths, EveryBytePairMatchesTheModelAndTheChannelKernels) {
   // The last two: an opacity so small that the weight of a low source alpha
   // still has a value, and one that rounds it to zero, where a transparent
   // backdrop under a source alpha that is not zero still keeps its colour.
-  const Weight weights[] = {{false, 1.0f}, {true, 0.5f},  {true, 0.3f},
-                            {true, 0.0123f}, {true, 0.99f}, {true, 1e-30f}, {true, 1e-44f}};
+  const Weight weights[] = {{false, 1.0f}, {true, 0.5f},   {true, 0.3f},  {true, 0.0123f},
+                            {true, 0.99f}, {true, 1e-30f}, {true, 1e-44f}};
   unsigned seed = 1;
   for (const Case& c : cases)
     for (const Weight& w : weights) {

@@ -352,8 +352,7 @@ TEST(startupTileBytes, IsWhatTheStartupKeepsAndNoMoreThanItsPeak) {
     Tavro::DataStorage::resetTileBytesPeak();
     makeStartup(P, nullptr);
     ASSERT_TRUE(P.isReady);
-    EXPECT_EQ(heldTileBytes() - before,
-              kWholeTilePixels * std::size_t(c.keptPerPixel) * sizeof(float));
+    EXPECT_EQ(heldTileBytes() - before, kWholeTilePixels * std::size_t(c.keptPerPixel) * sizeof(float));
     EXPECT_LE(estimate, Tavro::DataStorage::tileBytesPeak() - before);
   }
   EXPECT_EQ(startupTileBytes(0, kH, kRgbOnly), 0u);
@@ -369,8 +368,8 @@ TEST(startupTileBytes, AThinImageKeepsNoLayers) {
   const struct {
     int w, h;
     bool kept;
-  } shapes[] = {{316, 316, true}, {200, 150, true}, {17, 1000, true},  {1000, 17, true},
-                {16, 1000, false}, {1500, 2, false}, {1, 1300, false}, {100000, 1, false},
+  } shapes[] = {{316, 316, true},   {200, 150, true},  {17, 1000, true}, {1000, 17, true},
+                {16, 1000, false},  {1500, 2, false},  {1, 1300, false}, {100000, 1, false},
                 {1, 100000, false}, {3, 20000, false}, {1, 1, false}};
   for (const auto& s : shapes) {
     SCOPED_TRACE(std::to_string(s.w) + "x" + std::to_string(s.h));

@@ -353,8 +353,8 @@ bool loadAndShow(cmsHPROFILE made, cmsUInt32Number format, const uint8_t* pixel,
     ok = cmsSaveProfileToMem(made, icc.data(), &bytes);
   }
   cmsHPROFILE srgb = cmsCreate_sRGBProfile();
-  cmsHTRANSFORM toSrgb =
-      ok ? cmsCreateTransform(made, format, srgb, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0) : nullptr;
+  cmsHTRANSFORM toSrgb = ok ? cmsCreateTransform(made, format, srgb, TYPE_RGB_8, INTENT_RELATIVE_COLORIMETRIC, 0)
+                            : nullptr;
   if (toSrgb) {
     cmsDoTransform(toSrgb, pixel, shown, 1);
     cmsDeleteTransform(toSrgb);
@@ -396,8 +396,8 @@ TEST(BriselMasking, PickedColourSelectsItsPixelsInAnImageOfAnotherProfile) {
     rgb.setProfile(c.withProfile ? profile : Tavro::CMM::ProfilePtr());
     DataChannel mask(64, 32, kTypeU8);
     QString error;
-    ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {64, 32}, nullptr, hsiOf(rgb), rgb, manual(0xFF000000u | picked),
-                              mask, nullptr, error));
+    ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {64, 32}, nullptr, hsiOf(rgb), rgb, manual(0xFF000000u | picked), mask,
+                              nullptr, error));
     const auto m = readAll<uint8_t>(mask);
     // Nearly full: the picked colour was rounded to 8 bits in sRGB.
     EXPECT_GE(m[size_t(c.selected)], 240) << "with profile " << c.withProfile;
@@ -464,8 +464,8 @@ TEST(BriselMasking, PickedGreySelectsItsPixelsInAGreyImageOfItsOwnProfile) {
     grey.setProfile(c.withProfile ? profile : Tavro::CMM::ProfilePtr());
     DataChannel mask(64, 32, kTypeU8);
     QString error;
-    ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {64, 32}, nullptr, grey, grey, manual(0xFF000000u | picked, 0.85f, 0.01f),
-                              mask, nullptr, error));
+    ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {64, 32}, nullptr, grey, grey,
+                              manual(0xFF000000u | picked, 0.85f, 0.01f), mask, nullptr, error));
     const auto m = readAll<uint8_t>(mask);
     EXPECT_GE(m[size_t(c.selected)], 240) << "with profile " << c.withProfile;
     EXPECT_LT(m[size_t(c.other)], 128) << "with profile " << c.withProfile;
@@ -616,15 +616,15 @@ TEST(BriselMasking, FeatheredWholeMaskIsTheSharpOneBlurredWithOnePlaneHeld) {
     sharpParams.kMFe = 0.0f;
     DataChannel sharp(c.w, c.h, kTypeU8), expected(c.w, c.h, kTypeU8), feathered(c.w, c.h, kTypeU8);
     QString error;
-    ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {c.w, c.h}, nullptr, PixelPlane(), rgb, sharpParams, sharp, nullptr,
-                              error));
+    ASSERT_TRUE(
+        BriselMasking(nullptr, {0, 0}, {c.w, c.h}, nullptr, PixelPlane(), rgb, sharpParams, sharp, nullptr, error));
     blurChannel(sharp, expected, c.params.kMFe, c.params.kMFe, sharp.bounds(), sharp.bounds(), nullptr, true);
     const size_t plane = size_t(sharp.tileCount()) * Tavro::DataStorage::Detail::kTileElements;
     sharp = DataChannel();
     const size_t before = Tavro::Test::heldTileBytes();
     Tavro::DataStorage::resetTileBytesPeak();
-    ASSERT_TRUE(BriselMasking(nullptr, {0, 0}, {c.w, c.h}, nullptr, PixelPlane(), rgb, c.params, feathered, nullptr,
-                              error));
+    ASSERT_TRUE(
+        BriselMasking(nullptr, {0, 0}, {c.w, c.h}, nullptr, PixelPlane(), rgb, c.params, feathered, nullptr, error));
     const size_t peak = Tavro::DataStorage::tileBytesPeak() - before;
     const auto got = readAll<uint8_t>(feathered);
     EXPECT_EQ(got, readAll<uint8_t>(expected));
