@@ -52,12 +52,23 @@
 #define TAVRO_LANES_TARGET(bits) TAVRO_LANES_TARGET_ISA(TAVRO_LANES_ISA_##bits)
 #define TAVRO_LANES_TARGET_END _Pragma("GCC pop_options")
 
+// clang (the fuzzing build alone) refuses to inline a lane operation of a
+// wider width into a lane-generic body before that body is inlined into the
+// width's own function: it gets the 128-bit lanes only.
+#if defined(__clang__)
+#define TAVRO_LANES_WIDE 0
+#else
+#define TAVRO_LANES_WIDE 1
+#endif
+
 // Lane values pass by value only between functions of one width, once the
 // lane-generic ones are inlined (see above): the note that wide vectors pass
 // differently without the wide instructions does not apply, in this header
 // or in the kernels that include it.
 #pragma GCC diagnostic push
+#if !defined(__clang__)
 #pragma GCC diagnostic ignored "-Wpsabi"
+#endif
 
 namespace Tavro::DataStorage::Simd {
 
@@ -645,6 +656,7 @@ __attribute__((flatten)) inline decltype(auto) runAt128(Body& body) {
 
 // ---- 256 bits: AVX2 ------------------------------------------------------------
 
+#if TAVRO_LANES_WIDE
 TAVRO_LANES_TARGET(256)
 
 template <>
@@ -1116,9 +1128,11 @@ __attribute__((flatten)) inline decltype(auto) runAt256(Body& body) {
 }  // namespace Detail
 
 TAVRO_LANES_TARGET_END
+#endif  // TAVRO_LANES_WIDE
 
 // ---- 512 bits: AVX-512 F, BW and VL --------------------------------------------
 
+#if TAVRO_LANES_WIDE
 TAVRO_LANES_TARGET(512)
 
 // Many unmasked forms start from an undefined register, which the compiler
@@ -1588,6 +1602,7 @@ __attribute__((flatten)) inline decltype(auto) runAt512(Body& body) {
 }  // namespace Detail
 
 TAVRO_LANES_TARGET_END
+#endif  // TAVRO_LANES_WIDE
 
 // ---- The same bits as lanes of another size ------------------------------------
 
@@ -1616,6 +1631,16 @@ inline Ints<M / 4> asInts(Bytes<M> x) {
   return {x.v};
 }
 
+#if !TAVRO_LANES_WIDE
+namespace Detail {
+// Named by runLanes below, never made here.
+template <class Body>
+decltype(auto) runAt256(Body& body);
+template <class Body>
+decltype(auto) runAt512(Body& body);
+}  // namespace Detail
+#endif
+
 // ---- Running a kernel ------------------------------------------------------------
 
 // body(Width<N>()) at the widest lanes the kernel has and laneBits()
@@ -1625,9 +1650,9 @@ template <int kWidest, class Body, class Scalar>
 inline decltype(auto) runLanes(const LaneKernelOf<kWidest>& kernel, Body&& body, Scalar&& scalar) {
   const int bits = kernel.bits();
   kernel.ran(bits);
-  if constexpr (kWidest >= 512)
+  if constexpr (TAVRO_LANES_WIDE && kWidest >= 512)
     if (bits >= 512) return Detail::runAt512(body);
-  if constexpr (kWidest >= 256)
+  if constexpr (TAVRO_LANES_WIDE && kWidest >= 256)
     if (bits >= 256) return Detail::runAt256(body);
   if (bits >= 128) return Detail::runAt128(body);
   return scalar();
@@ -1639,9 +1664,9 @@ template <int kWidest, class Body>
 inline decltype(auto) runLanes(const LaneKernelOf<kWidest>& kernel, Body&& body) {
   const int bits = kernel.bits() < 128 ? 128 : kernel.bits();
   kernel.ran(bits);
-  if constexpr (kWidest >= 512)
+  if constexpr (TAVRO_LANES_WIDE && kWidest >= 512)
     if (bits >= 512) return Detail::runAt512(body);
-  if constexpr (kWidest >= 256)
+  if constexpr (TAVRO_LANES_WIDE && kWidest >= 256)
     if (bits >= 256) return Detail::runAt256(body);
   return Detail::runAt128(body);
 }
@@ -1673,9 +1698,9 @@ using LongsOf = Longs<W::kCount / 2>;
 // inlined into the caller, as a kernel written for SSE2 alone would be.
 template <int kWidest, class Body>
 inline decltype(auto) runLanesAt(int bits, Body&& body) {
-  if constexpr (kWidest >= 512)
+  if constexpr (TAVRO_LANES_WIDE && kWidest >= 512)
     if (bits >= 512) return Detail::runAt512(body);
-  if constexpr (kWidest >= 256)
+  if constexpr (TAVRO_LANES_WIDE && kWidest >= 256)
     if (bits >= 256) return Detail::runAt256(body);
   return body(Width<4>());
 }
@@ -1760,6 +1785,7 @@ inline Longs<2> reversed(Longs<2> x) {
 
 // 256 bits.
 
+#if TAVRO_LANES_WIDE
 TAVRO_LANES_TARGET(256)
 
 template <>
@@ -1836,6 +1862,7 @@ inline Longs<4> reversed(Longs<4> x) {
 }
 
 TAVRO_LANES_TARGET_END
+#endif  // TAVRO_LANES_WIDE
 
 }  // namespace Tavro::DataStorage::Simd
 
