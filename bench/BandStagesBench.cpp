@@ -15,7 +15,7 @@
 // "tile_MiB" is the most tile bytes it held beyond its inputs.
 
 #include "core/JobsPool.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "retouch/ColorConversions.h"
 #include "retouch/Correction.h"
 #include "retouch/GuidedBlur.h"

@@ -3,7 +3,7 @@
 #include "retouch/ColorConversions.h"
 #include "retouch/TileJob.h"
 #include "storage/TileGrid.h"
-#include "storage/VectorLanes.h"
+#include "core/VectorLanes.h"
 
 #include <algorithm>
 #include <atomic>

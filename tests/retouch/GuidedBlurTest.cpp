@@ -1,4 +1,4 @@
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "retouch/GuidedBands.h"
 #include "retouch/GuidedBlur.h"
 #include "retouch/RowSums.h"

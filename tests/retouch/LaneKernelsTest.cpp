@@ -19,7 +19,7 @@
 #include "retouch/StrokeDabs.h"
 #include "retouch/ToneMask.h"
 #include "retouch/ToneScan.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "storage/PlaneCopy.h"
 #include "tests/retouch/RetouchFixtures.h"
 

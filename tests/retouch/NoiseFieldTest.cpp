@@ -1,5 +1,5 @@
 #include "retouch/NoiseField.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "retouch/PlaneBlur.h"
 #include "storage/TileMemory.h"
 

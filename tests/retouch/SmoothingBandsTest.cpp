@@ -6,7 +6,7 @@
 // image, and where an input holds one value (the bands then hand the work
 // to the planes); and the blurs' rows must not all be held at once.
 #include "retouch/ColorConversions.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "retouch/GuidedBlur.h"
 #include "retouch/RowSums.h"
 #include "retouch/SkinSmoothing.h"

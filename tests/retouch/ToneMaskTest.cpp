@@ -1,6 +1,6 @@
 #include "retouch/ToneMask.h"
 
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "retouch/ColorConversions.h"
 #include "retouch/PlaneBlur.h"
 #include "storage/TileGrid.h"

@@ -1,6 +1,6 @@
 #include "retouch/ToneScan.h"
 
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "retouch/ColorConversions.h"
 
 #include "tests/retouch/RetouchFixtures.h"
