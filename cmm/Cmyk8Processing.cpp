@@ -32,7 +32,7 @@ constexpr uint64_t kNoInks = ~uint64_t(0);  // no four bytes read to this
 
 // Each run records the width it took: the grid step's 128-bit form, or
 // the scalar one where the lanes are capped at 0.
-const Simd::LaneKernelOf<128> kCmyk8Cells("cmyk8 converter: grid cells");
+const Simd::LaneKernelOf<128> kCmyk8Cells("colour converter: cmyk8 grid cells");
 
 template <bool kLanes>
 [[gnu::always_inline]] inline uint64_t layerWords(const Detail::sCell& c) {

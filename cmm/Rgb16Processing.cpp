@@ -24,7 +24,7 @@ constexpr uint64_t kNoPixel6 = ~uint64_t(0);  // no six bytes read to this
 
 // Each run records the width it took: the grid step's 128-bit form, or
 // the scalar one where the lanes are capped at 0.
-const Simd::LaneKernelOf<128> kRgb16Cells("rgb16 converter: grid cells");
+const Simd::LaneKernelOf<128> kRgb16Cells("colour converter: rgb16 grid cells");
 
 // The three 16-bit results in the low 48 bits.
 template <bool kLanes>

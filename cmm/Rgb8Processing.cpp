@@ -36,7 +36,7 @@ constexpr int positionOf(const sLayout& l, int k) {
 
 // Each run records the width it took: the grid step's 128-bit form, or
 // the scalar one where the lanes are capped at 0.
-const Simd::LaneKernelOf<128> kRgb8Cells("rgb8 converter: grid cells");
+const Simd::LaneKernelOf<128> kRgb8Cells("colour converter: rgb8 grid cells");
 
 // The 16-bit results narrowed to 8 bits as (w + 127) / 257 =
 // (min(w + 127, 65535) * 65281) >> 24.

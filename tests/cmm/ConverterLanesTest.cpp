@@ -110,11 +110,11 @@ void PrintTo(const Case& c, std::ostream* os) {
 // Grids without input curves, so the formula above is the whole pixel.
 const Case kCases[] = {
     {"Rgb8", "sRGB.icc", "ProPhotoRGB.icc", kRgb8, kRgb8, XFormFlags::kNoPrelinearization,
-     "rgb8 converter: grid cells"},
+     "colour converter: rgb8 grid cells"},
     {"Rgb16", "sRGB.icc", "ProPhotoRGB.icc", kRgb16, kRgb16, XFormFlags::kNoPrelinearization,
-     "rgb16 converter: grid cells"},
-    {"Cmyk8", "*CMYK", "*sRGB", kCmyk8, kRgb8, 0, "cmyk8 converter: grid cells"},
-    {"Cmyk8ToFloat", "*CMYK", "*sRGB", kCmyk8, kRgbFloat, 0, "cmyk8 converter: grid cells"},
+     "colour converter: rgb16 grid cells"},
+    {"Cmyk8", "*CMYK", "*sRGB", kCmyk8, kRgb8, 0, "colour converter: cmyk8 grid cells"},
+    {"Cmyk8ToFloat", "*CMYK", "*sRGB", kCmyk8, kRgbFloat, 0, "colour converter: cmyk8 grid cells"},
 };
 
 const Simd::LaneKernel* recordNamed(const std::string& name) {
