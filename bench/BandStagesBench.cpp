@@ -15,7 +15,7 @@
 // "tile_MiB" is the most tile bytes it held beyond its inputs.
 
 #include "core/JobsPool.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "retouch/kernels/ColorConversions.h"
 #include "retouch/kernels/Correction.h"
 #include "retouch/kernels/GuidedBlur.h"

@@ -19,7 +19,7 @@
 #include "retouch/brushes/StrokeComposite.h"
 #include "retouch/brushes/StrokeDabs.h"
 #include "storage/ChannelCopy.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "storage/PlaneCopy.h"
 #include "storage/TileAllocator.h"
 #include "storage/TileMemory.h"

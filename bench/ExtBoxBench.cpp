@@ -14,7 +14,7 @@
 
 #include "processing/blur/BlurBuffers.h"
 #include "processing/blur/ExtBox.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,7 +4,7 @@
 // shapes layer renders a changed gradient), and at each kernel width.
 #include "document/layers/FillGradient.h"
 #include "document/layers/sGradientGeometry.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 
 #include <QImage>
 #include <QLinearGradient>

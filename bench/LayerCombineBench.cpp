@@ -21,7 +21,7 @@
 #include "document/combiner/LayerCombiner.h"
 #include "document/combiner/WorkingPlane.h"
 #include "processing/kernels/CompositePixels.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "storage/TileGrid.h"
 
 #include <random>

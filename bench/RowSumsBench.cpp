@@ -10,7 +10,7 @@
 #include <cstdint>
 #include <vector>
 
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "retouch/kernels/RowSums.h"
 
 namespace {

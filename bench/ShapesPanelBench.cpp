@@ -8,7 +8,7 @@
 #include "document/ShapesLayerUI.h"
 #include "document/WorkSpace.h"
 #include "document/layers/ShapesLayer.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 
 #include <QApplication>
 #include <benchmark/benchmark.h>

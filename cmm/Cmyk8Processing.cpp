@@ -30,14 +30,19 @@ constexpr uint64_t kNoInks = ~uint64_t(0);  // no four bytes read to this
   return out;
 }
 
+// Each run records the width it took: the grid step's 128-bit form, or
+// the scalar one where the lanes are capped at 0.
+const Simd::LaneKernelOf<128> kCmyk8Cells("colour converter: cmyk8 grid cells");
+
+template <bool kLanes>
 [[gnu::always_inline]] inline uint64_t layerWords(const Detail::sCell& c) {
-#ifdef __SSE2__
-  return static_cast<uint64_t>(_mm_cvtsi128_si64(Detail::cellWords(c)));
-#else
-  uint16_t w[kOutputs];
-  Detail::cellWords(c, w);
-  return uint64_t(w[0]) | uint64_t(w[1]) << 16 | uint64_t(w[2]) << 32;
-#endif
+  if constexpr (kLanes) {
+    return Simd::firstFourWords(Detail::cellWords(Simd::Width<4>(), c));
+  } else {
+    uint16_t w[kOutputs];
+    Detail::cellWords(c, w);
+    return uint64_t(w[0]) | uint64_t(w[1]) << 16 | uint64_t(w[2]) << 32;
+  }
 }
 
 }  // namespace
@@ -107,16 +112,18 @@ cCmyk8Processing::cCmyk8Processing(const CMM::cXForm::ptr_t& xf, bool blueFirst,
   m_nodes = m_grid.data();
 }
 
+template <bool kLanes>
 [[gnu::always_inline]] inline uint32_t cCmyk8Processing::convert(uint32_t c, uint32_t m, uint32_t y, uint32_t k) const {
   const uint16_t* first = m_nodes + m_offset[0][c] + m_offset[1][m] + m_offset[2][y] + m_offset[3][k];
   // Both layers share the tetrahedron: only the cyan position differs.
   Detail::sCell cell = Detail::cellOf(first, m_key[0][m], m_key[1][y], m_key[2][k]);
-  const uint64_t lo = layerWords(cell);
+  const uint64_t lo = layerWords<kLanes>(cell);
   cell.n += m_cyanStep[c];
-  const uint64_t hi = layerWords(cell);
+  const uint64_t hi = layerWords<kLanes>(cell);
   return between(lo, hi, m_cyanRest[c]);
 }
 
+template <bool kLanes>
 void cCmyk8Processing::runToFloat(const uint8_t* src, float* dst, int32_t count) const {
   using Float = CMM::Detail::SampleArith<CMM::Detail::kF32>;
   uint64_t last = kNoInks;
@@ -129,9 +136,9 @@ void cCmyk8Processing::runToFloat(const uint8_t* src, float* dst, int32_t count)
       const uint16_t* first = m_nodes + m_offset[0][c] + m_offset[1][m] + m_offset[2][y] + m_offset[3][k];
       // Both layers share the tetrahedron: only the cyan position differs.
       Detail::sCell cell = Detail::cellOf(first, m_key[0][m], m_key[1][y], m_key[2][k]);
-      const uint64_t lo = layerWords(cell);
+      const uint64_t lo = layerWords<kLanes>(cell);
       cell.n += m_cyanStep[c];
-      const uint64_t hi = layerWords(cell);
+      const uint64_t hi = layerWords<kLanes>(cell);
       for (int o = 0; o < kOutputs; ++o) out[o] = Float::out(betweenWord(lo, hi, m_cyanRest[c], o), o);
       last = px;
     }
@@ -139,7 +146,7 @@ void cCmyk8Processing::runToFloat(const uint8_t* src, float* dst, int32_t count)
   }
 }
 
-template <bool wholeStores>
+template <bool kLanes, bool wholeStores>
 void cCmyk8Processing::run(const uint8_t* src, uint8_t* dst, int32_t count) const {
   uint64_t last = kNoInks;
   uint32_t out = 0;
@@ -147,7 +154,7 @@ void cCmyk8Processing::run(const uint8_t* src, uint8_t* dst, int32_t count) cons
     uint32_t px;
     std::memcpy(&px, src, sizeof px);
     if (px != last) {
-      out = convert(px & 0xFF, px >> 8 & 0xFF, px >> 16 & 0xFF, px >> 24);
+      out = convert<kLanes>(px & 0xFF, px >> 8 & 0xFF, px >> 16 & 0xFF, px >> 24);
       last = px;
     }
     if (wholeStores && i + 1 < count)
@@ -159,19 +166,26 @@ void cCmyk8Processing::run(const uint8_t* src, uint8_t* dst, int32_t count) cons
 
 void cCmyk8Processing::Process(const void* input, void* output, int32_t count) {
   const uint8_t* src = static_cast<const uint8_t*>(input);
-  uint8_t* dst = static_cast<uint8_t*>(output);
   if (count <= 0) return;
+  Simd::runLanes(
+      kCmyk8Cells, [&](auto) TAVRO_LANES { runAny<true>(src, output, count); },
+      [&] { runAny<false>(src, output, count); });
+}
+
+template <bool kLanes>
+void cCmyk8Processing::runAny(const uint8_t* src, void* output, int32_t count) const {
   if (m_toFloat) {
-    runToFloat(src, static_cast<float*>(output), count);
+    runToFloat<kLanes>(src, static_cast<float*>(output), count);
     return;
   }
+  uint8_t* dst = static_cast<uint8_t*>(output);
   // Written at or before where it is read (in place among them), a pixel's
   // fourth byte lands on output or on input already read; elsewhere in
   // the input it could be input not read yet.
   if (dst <= src || src + size_t(count) * kInks <= dst)
-    run<true>(src, dst, count);
+    run<kLanes, true>(src, dst, count);
   else
-    run<false>(src, dst, count);
+    run<kLanes, false>(src, dst, count);
 }
 
 }  // namespace Tavro::DataStorage

@@ -33,11 +33,16 @@ public:
 
 private:
   cCmyk8Processing(const CMM::cXForm::ptr_t& xf, bool blueFirst, bool toFloat = false);
+  // kLanes: the grid step in vector lanes, or one output at a time.
+  template <bool kLanes>
+  void runAny(const uint8_t* src, void* output, int32_t count) const;
   // wholeStores: a pixel may be written as four bytes, the fourth
   // overwritten by the next pixel.
-  template <bool wholeStores>
+  template <bool kLanes, bool wholeStores>
   void run(const uint8_t* src, uint8_t* dst, int32_t count) const;
+  template <bool kLanes>
   void runToFloat(const uint8_t* src, float* dst, int32_t count) const;
+  template <bool kLanes>
   uint32_t convert(uint32_t c, uint32_t m, uint32_t y, uint32_t k) const;
 
   static constexpr int kLevels = 256;

@@ -22,6 +22,22 @@ constexpr uint64_t kNoPixel6 = ~uint64_t(0);  // no six bytes read to this
   return xd + (xd + 32767) / 65535;
 }
 
+// Each run records the width it took: the grid step's 128-bit form, or
+// the scalar one where the lanes are capped at 0.
+const Simd::LaneKernelOf<128> kRgb16Cells("colour converter: rgb16 grid cells");
+
+// The three 16-bit results in the low 48 bits.
+template <bool kLanes>
+[[gnu::always_inline]] inline uint64_t cellResults(const Detail::sCell& cell) {
+  if constexpr (kLanes) {
+    return Simd::firstFourWords(Detail::cellWords(Simd::Width<4>(), cell));
+  } else {
+    uint16_t w[kColours];
+    Detail::cellWords(cell, w);
+    return uint64_t(w[0]) | uint64_t(w[1]) << 16 | uint64_t(w[2]) << 32;
+  }
+}
+
 }  // namespace
 
 CMM::cProcessing* cRgb16Processing::create(const CMM::cXForm::ptr_t& xf) {
@@ -71,7 +87,7 @@ cRgb16Processing::cRgb16Processing(const CMM::cXForm::ptr_t& xf) : cOwningProces
     std::memcpy(m_grid.data() + i * kCellNodeSamples, clut.data() + i * kColours, kColours * sizeof(uint16_t));
 }
 
-template <bool curves, bool wholeStores>
+template <bool kLanes, bool curves, bool wholeStores>
 void cRgb16Processing::run(const uint8_t* src, uint8_t* dst, int32_t count) const {
   const uint16_t* const grid = m_grid.data();
   const uint16_t* const curve[kColours] = {m_curve[0].data(), m_curve[1].data(), m_curve[2].data()};
@@ -106,13 +122,7 @@ void cRgb16Processing::run(const uint8_t* src, uint8_t* dst, int32_t count) cons
       const uint64_t ky = locate(uint32_t(px >> 16) & 0xFFFF, 1, first);
       const uint64_t kz = locate(uint32_t(px >> 32), 2, first);
       const Detail::sCell cell = Detail::cellOf(grid + first, kx, ky, kz);
-#ifdef __SSE2__
-      out = static_cast<uint64_t>(_mm_cvtsi128_si64(Detail::cellWords(cell)));
-#else
-      uint16_t w[kColours];
-      Detail::cellWords(cell, w);
-      out = uint64_t(w[0]) | uint64_t(w[1]) << 16 | uint64_t(w[2]) << 32;
-#endif
+      out = cellResults<kLanes>(cell);
     }
     if (wholeStores && i + 1 < count)
       std::memcpy(dst, &out, sizeof out);
@@ -129,10 +139,17 @@ void cRgb16Processing::Process(const void* input, void* output, int32_t count) {
   // In place (or overlapping), the two bytes past a pixel written would be
   // input not read yet.
   const bool apart = dst + bytes <= src || src + bytes <= dst;
+  Simd::runLanes(
+      kRgb16Cells, [&](auto) TAVRO_LANES { runAny<true>(src, dst, count, apart); },
+      [&] { runAny<false>(src, dst, count, apart); });
+}
+
+template <bool kLanes>
+void cRgb16Processing::runAny(const uint8_t* src, uint8_t* dst, int32_t count, bool apart) const {
   if (m_curves)
-    apart ? run<true, true>(src, dst, count) : run<true, false>(src, dst, count);
+    apart ? run<kLanes, true, true>(src, dst, count) : run<kLanes, true, false>(src, dst, count);
   else
-    apart ? run<false, true>(src, dst, count) : run<false, false>(src, dst, count);
+    apart ? run<kLanes, false, true>(src, dst, count) : run<kLanes, false, false>(src, dst, count);
 }
 
 }  // namespace Tavro::DataStorage

@@ -22,9 +22,13 @@ public:
 
 private:
   explicit cRgb16Processing(const CMM::cXForm::ptr_t& xf);
+  // kLanes: the grid step in vector lanes, or one output at a time;
+  // apart: the output does not overlap the input.
+  template <bool kLanes>
+  void runAny(const uint8_t* src, uint8_t* dst, int32_t count, bool apart) const;
   // wholeStores: the output does not overlap the input, so a pixel may be
   // written as eight bytes, the last two overwritten by the next pixel.
-  template <bool curves, bool wholeStores>
+  template <bool kLanes, bool curves, bool wholeStores>
   void run(const uint8_t* src, uint8_t* dst, int32_t count) const;
 
   // Each input curve's samples with the last one repeated, so that the

@@ -34,24 +34,28 @@ constexpr int positionOf(const sLayout& l, int k) {
   return l.blueFirst ? 2 - k : k;
 }
 
-#ifdef __SSE2__
+// Each run records the width it took: the grid step's 128-bit form, or
+// the scalar one where the lanes are capped at 0.
+const Simd::LaneKernelOf<128> kRgb8Cells("colour converter: rgb8 grid cells");
+
 // The 16-bit results narrowed to 8 bits as (w + 127) / 257 =
 // (min(w + 127, 65535) * 65281) >> 24.
+template <bool kLanes>
 [[gnu::always_inline]] inline uint32_t convertCell(const Detail::sCell& c) {
-  const __m128i t = _mm_adds_epu16(Detail::cellWords(c), _mm_set1_epi16(127));
-  const __m128i out8 = _mm_srli_epi16(_mm_mulhi_epu16(t, _mm_set1_epi16(static_cast<short>(65281))), 8);
-  return static_cast<uint32_t>(_mm_cvtsi128_si32(_mm_packus_epi16(out8, out8)));
+  if constexpr (kLanes) {
+    using Simd::Words;
+    const Words<8> t = Simd::addSat(Detail::cellWords(Simd::Width<4>(), c), Words<8>::splat(127));
+    const Words<8> out8 = Simd::shr<8>(Simd::mulhi(t, Words<8>::splat(65281)));
+    return static_cast<uint32_t>(Simd::asInts(Simd::packU8(out8, out8)).firstLane());
+  } else {
+    uint16_t w[kChannels];
+    Detail::cellWords(c, w);
+    uint32_t out = 0;
+    for (int k = 0; k < kChannels; ++k)
+      out |= uint32_t(CMM::Detail::SampleArith<CMM::Detail::kU8>::out(w[k], k)) << (8 * k);
+    return out;
+  }
 }
-#else
-[[gnu::always_inline]] inline uint32_t convertCell(const Detail::sCell& c) {
-  uint16_t w[kChannels];
-  Detail::cellWords(c, w);
-  uint32_t out = 0;
-  for (int k = 0; k < kChannels; ++k)
-    out |= uint32_t(CMM::Detail::SampleArith<CMM::Detail::kU8>::out(w[k], k)) << (8 * k);
-  return out;
-}
-#endif
 
 }  // namespace
 
@@ -110,12 +114,13 @@ cRgb8Processing::cRgb8Processing(const CMM::cXForm::ptr_t& xf, uint32_t src, uin
 }
 
 // Inlined into every loop: a call per pixel costs a fifth.
+template <bool kLanes>
 [[gnu::always_inline]] inline uint32_t cRgb8Processing::convert(uint32_t s0, uint32_t s1, uint32_t s2) const {
-  return convertCell(Detail::cellOf(m_grid.data() + m_offset[0][s0] + m_offset[1][s1] + m_offset[2][s2], m_key[0][s0],
-                                    m_key[1][s1], m_key[2][s2]));
+  return convertCell<kLanes>(Detail::cellOf(m_grid.data() + m_offset[0][s0] + m_offset[1][s1] + m_offset[2][s2],
+                                            m_key[0][s0], m_key[1][s1], m_key[2][s2]));
 }
 
-template <bool wholeStores>
+template <bool kLanes, bool wholeStores>
 void cRgb8Processing::run(const uint8_t* src, uint8_t* dst, int32_t count) const {
   // Photographs repeat their neighbour often: the last result is kept.
   uint32_t last = kNoPixel, out = 0;
@@ -128,7 +133,7 @@ void cRgb8Processing::run(const uint8_t* src, uint8_t* dst, int32_t count) const
       px = uint32_t(src[0]) | uint32_t(src[1]) << 8 | uint32_t(src[2]) << 16;
     }
     if (px != last) {
-      out = convert(px & 0xFF, px >> 8 & 0xFF, px >> 16);
+      out = convert<kLanes>(px & 0xFF, px >> 8 & 0xFF, px >> 16);
       last = px;
     }
     if (wholeStores && i + 1 < count)
@@ -138,26 +143,34 @@ void cRgb8Processing::run(const uint8_t* src, uint8_t* dst, int32_t count) const
   }
 }
 
+template <bool kLanes>
 void cRgb8Processing::runWithAlpha(const uint8_t* src, uint8_t* dst, int32_t count) const {
   // The walk hands the bytes over highest first.
-  convertBgraRun(src, dst, count, [this](uint32_t s2, uint32_t s1, uint32_t s0) { return convert(s0, s1, s2); });
+  convertBgraRun(src, dst, count,
+                 [this](uint32_t s2, uint32_t s1, uint32_t s0) { return convert<kLanes>(s0, s1, s2); });
 }
 
-void cRgb8Processing::Process(const void* input, void* output, int32_t count) {
-  const uint8_t* src = static_cast<const uint8_t*>(input);
-  uint8_t* dst = static_cast<uint8_t*>(output);
-  if (count <= 0) return;
+template <bool kLanes>
+void cRgb8Processing::runAny(const uint8_t* src, uint8_t* dst, int32_t count) const {
   if (m_alpha) {
-    runWithAlpha(src, dst, count);
+    runWithAlpha<kLanes>(src, dst, count);
     return;
   }
   const size_t bytes = size_t(count) * kChannels;
   // In place (or overlapping), a fourth byte written would be an input byte
   // not read yet.
   if (dst + bytes <= src || src + bytes <= dst)
-    run<true>(src, dst, count);
+    run<kLanes, true>(src, dst, count);
   else
-    run<false>(src, dst, count);
+    run<kLanes, false>(src, dst, count);
+}
+
+void cRgb8Processing::Process(const void* input, void* output, int32_t count) {
+  const uint8_t* src = static_cast<const uint8_t*>(input);
+  uint8_t* dst = static_cast<uint8_t*>(output);
+  if (count <= 0) return;
+  Simd::runLanes(
+      kRgb8Cells, [&](auto) TAVRO_LANES { runAny<true>(src, dst, count); }, [&] { runAny<false>(src, dst, count); });
 }
 
 }  // namespace Tavro::DataStorage

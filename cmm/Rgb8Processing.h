@@ -30,13 +30,18 @@ public:
 
 private:
   cRgb8Processing(const CMM::cXForm::ptr_t& xf, uint32_t src, uint32_t dst);
+  // kLanes: the grid step in vector lanes, or one output at a time.
+  template <bool kLanes>
+  void runAny(const uint8_t* src, uint8_t* dst, int32_t count) const;
   // wholeStores: the output does not overlap the input, so a pixel may be
   // written as four bytes, the fourth overwritten by the next pixel.
-  template <bool wholeStores>
+  template <bool kLanes, bool wholeStores>
   void run(const uint8_t* src, uint8_t* dst, int32_t count) const;
+  template <bool kLanes>
   void runWithAlpha(const uint8_t* src, uint8_t* dst, int32_t count) const;
   // The three stored colour bytes of a pixel, in memory order, to the three
   // stored bytes of the result, in memory order from the lowest byte up.
+  template <bool kLanes>
   uint32_t convert(uint32_t s0, uint32_t s1, uint32_t s2) const;
 
   // Per stored byte position and value: where the byte falls on its channel's

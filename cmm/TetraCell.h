@@ -7,10 +7,7 @@
 
 #include <cstdint>
 
-#ifdef __SSE2__
-#include <emmintrin.h>
-#include <xmmintrin.h>
-#endif
+#include "core/VectorLanes.h"
 
 namespace Tavro::DataStorage::Detail {
 
@@ -54,7 +51,6 @@ struct sCell {
                uint64_t(r1) | uint64_t(r1 - r2) << 16 | uint64_t(r2 - r3) << 32 | uint64_t(r3) << 48};
 }
 
-#ifdef __SSE2__
 // The three 16-bit results in lanes 0 to 2 (lane 3 is the nodes' unused
 // sample and means nothing): the products of 16-bit node values and 16-bit
 // weights widened from their low and high halves and their sum wrapped to 32
@@ -63,33 +59,28 @@ struct sCell {
 // an integer below 2^32 in magnitude by 65535 is either whole or at least
 // 1/65535 from the next whole number, so a reciprocal enlarged by 2^-40 (the
 // error it adds stays below 2^-22) truncates to the integer quotient; its
-// low 16 bits added to the first node's value modulo 2^16.
+// low 16 bits added to the first node's value modulo 2^16. One pixel's
+// nodes fill 128 bits, so this step has no wider form.
 constexpr double kCellInvDivisor = (1.0 / 65535.0) * (1.0 + 0x1p-40);
 
-[[gnu::always_inline]] inline __m128i cellWords(const sCell& c) {
-  const auto node = [&c](uint32_t at) { return reinterpret_cast<const __m64*>(c.n + at); };
-  const auto nodes = [&node](uint32_t low, uint32_t high) {
-    return _mm_castps_si128(
-        _mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(node(low)))), node(high)));
-  };
-  const __m128i c01 = nodes(0, c.second), c2f = nodes(c.third, c.far);
-  __m128i w = _mm_cvtsi64_si128(static_cast<long long>(c.weights));
-  w = _mm_unpacklo_epi16(w, w);
-  const __m128i w01 = _mm_unpacklo_epi32(w, w), w2f = _mm_unpackhi_epi32(w, w);
-  const __m128i lo01 = _mm_mullo_epi16(c01, w01), hi01 = _mm_mulhi_epu16(c01, w01);
-  const __m128i lo2f = _mm_mullo_epi16(c2f, w2f), hi2f = _mm_mulhi_epu16(c2f, w2f);
-  const __m128i p0 = _mm_unpacklo_epi16(lo01, hi01), p1 = _mm_unpackhi_epi16(lo01, hi01);
-  const __m128i p2 = _mm_unpacklo_epi16(lo2f, hi2f), pf = _mm_unpackhi_epi16(lo2f, hi2f);
-  const __m128i s = _mm_sub_epi32(_mm_add_epi32(_mm_add_epi32(p1, p2), pf), p0);
+TAVRO_LANES inline Simd::Words<8> cellWords(Simd::Width<4>, const sCell& c) {
+  using namespace Simd;
+  const Words<8> c01 = wordPairs(c.n, c.n + c.second), c2f = wordPairs(c.n + c.third, c.n + c.far);
+  Words<8> w = wordsOf(c.weights);
+  w = zipLo(w, w);
+  const Words<8> w01 = asWords(zipLo(asInts(w), asInts(w))), w2f = asWords(zipHi(asInts(w), asInts(w)));
+  const Words<8> lo01 = mullo(c01, w01), hi01 = mulhi(c01, w01);
+  const Words<8> lo2f = mullo(c2f, w2f), hi2f = mulhi(c2f, w2f);
+  const Ints<4> p0 = asInts(zipLo(lo01, hi01)), p1 = asInts(zipHi(lo01, hi01));
+  const Ints<4> p2 = asInts(zipLo(lo2f, hi2f)), pf = asInts(zipHi(lo2f, hi2f));
+  const Ints<4> s = p1 + p2 + pf - p0;
 
-  const __m128d half = _mm_set1_pd(32767.0), inv = _mm_set1_pd(kCellInvDivisor);
-  const __m128d t01 = _mm_mul_pd(_mm_add_pd(_mm_cvtepi32_pd(s), half), inv);
-  const __m128d t23 = _mm_mul_pd(_mm_add_pd(_mm_cvtepi32_pd(_mm_unpackhi_epi64(s, s)), half), inv);
-  const __m128i q = _mm_unpacklo_epi64(_mm_cvttpd_epi32(t01), _mm_cvttpd_epi32(t23));
-  const __m128i q16 = _mm_packs_epi32(_mm_srai_epi32(_mm_slli_epi32(q, 16), 16), _mm_setzero_si128());
-  return _mm_add_epi16(c01, q16);
+  const Doubles<2> half = Doubles<2>::splat(32767.0), inv = Doubles<2>::splat(kCellInvDivisor);
+  Doubles<2> s01, s23;
+  toDoubles(s, s01, s23);
+  const Ints<4> q = toIntsTruncated((s01 + half) * inv, (s23 + half) * inv);
+  return c01 + packS16(sra<16>(shl<16>(q)), Ints<4>::zero());
 }
-#endif
 
 // The same three results, one output at a time.
 inline void cellWords(const sCell& c, uint16_t* out) {

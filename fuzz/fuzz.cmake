@@ -40,8 +40,6 @@ if(BRISEL_FUZZ)
   list(TRANSFORM host_readers PREPEND "${PROJECT_SOURCE_DIR}/master/")
   list(TRANSFORM host_readers APPEND ".cpp")
   add_library(brisel_fuzz_host OBJECT ${host_readers})
-  # The lane width the PNG and TIFF row kernels ask for.
-  target_link_libraries(brisel_fuzz_host PUBLIC storage)
   target_link_libraries(brisel_fuzz_host PUBLIC brisel_common brisel_fuzz_presets TVB core TIFF::TIFF PNG::PNG
                                                JPEG::JPEG ZLIB::ZLIB PkgConfig::LIBDEFLATE)
   target_compile_options(brisel_fuzz_host PRIVATE -fsanitize=fuzzer-no-link)

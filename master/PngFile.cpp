@@ -4,7 +4,7 @@
 #include "master/OutputFile.h"
 #include "master/ParallelDeflate.h"
 #include "master/PngChunks.h"
-#include "storage/VectorLanes.h"
+#include "core/VectorLanes.h"
 
 #include <libdeflate.h>
 #include <png.h>

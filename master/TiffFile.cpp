@@ -7,7 +7,7 @@
 #include "master/OutputFile.h"
 #include "master/TiffPages.h"
 #include "master/TiffSubDirectories.h"
-#include "storage/VectorLanes.h"
+#include "core/VectorLanes.h"
 
 #include <tiffio.h>
 #include <zlib.h>

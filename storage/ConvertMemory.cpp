@@ -1,7 +1,7 @@
 #include "storage/ConvertMemory.h"
 
 #include "storage/ChannelTraits.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "storage/Simd.h"
 #include "storage/StorageLog.h"
 

@@ -1,6 +1,6 @@
 #include "storage/FillKernels.h"
 
-#include "storage/VectorLanes.h"
+#include "core/VectorLanes.h"
 
 #include <cstring>
 

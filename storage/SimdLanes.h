@@ -3,7 +3,7 @@
 // step of any channel type, converting it between types, and storing it.
 // One implementation serves the storage's run conversions and the pixel
 // kernels, so the two convert every sample alike. The steps are the 128-bit
-// lanes of storage/VectorLanes.h held as raw vectors; their arithmetic is
+// lanes of core/VectorLanes.h held as raw vectors; their arithmetic is
 // that header's, what is here is the steps' shapes and how they reach
 // memory (aligned and streaming forms).
 //
@@ -17,7 +17,7 @@
 #include <cstdint>
 
 #include "storage/ChannelTraits.h"
-#include "storage/VectorLanes.h"
+#include "core/VectorLanes.h"
 
 namespace Tavro::DataStorage::Simd::Lanes {
 

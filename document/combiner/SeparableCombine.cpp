@@ -12,7 +12,7 @@
 #include "processing/ops/ChannelDrivers.h"
 #include "processing/ops/OperationSupport.h"
 #include "storage/PlaneDrivers.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "storage/TileGrid.h"
 
 #include <type_traits>

@@ -1,7 +1,7 @@
 #include "document/layers/FillGradient.h"
 
 #include "document/layers/GradientFiller.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 
 namespace Tavro::Document {
 

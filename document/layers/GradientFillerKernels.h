@@ -1,6 +1,6 @@
 #pragma once
 // The row work of the gradient fill: a plain C++ form and one written over
-// the lanes of storage/VectorLanes.h, run at 128 or 256 bits as the lane
+// the lanes of core/VectorLanes.h, run at 128 or 256 bits as the lane
 // width allows. The lane form runs, per pixel, the same IEEE operations in
 // the same order as the plain one: no fused multiply-add, no reciprocal in
 // place of a division, float where the plain form rounds to float. So every
@@ -32,7 +32,7 @@
 #include <limits>
 #include <type_traits>
 
-#include "storage/VectorLanes.h"
+#include "core/VectorLanes.h"
 
 namespace Tavro::Document::Private::GradientKernels {
 

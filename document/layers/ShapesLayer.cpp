@@ -20,7 +20,7 @@
 #include "storage/PlaneCopy.h"
 #include "core/JobsPool.h"
 #include "storage/TileGrid.h"
-#include "storage/VectorLanes.h"
+#include "core/VectorLanes.h"
 
 #include <QPainter>
 #include <QPen>

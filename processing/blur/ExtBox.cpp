@@ -4,7 +4,7 @@
 #include <cmath>
 
 #include "storage/TileGrid.h"
-#include "storage/VectorLanes.h"
+#include "core/VectorLanes.h"
 
 namespace Tavro::DataStorage {
 namespace Detail {

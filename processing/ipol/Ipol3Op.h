@@ -10,7 +10,7 @@
 
 #include "processing/ChannelTraits.h"
 #include "processing/blend/NormalLerp.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "processing/ops/OperationSupport.h"
 #include "storage/BaseDataProcessing.h"
 

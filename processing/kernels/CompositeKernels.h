@@ -8,7 +8,7 @@
 
 #include "processing/kernels/KernelFrame.h"
 #include "processing/kernels/Kernels.h"
-#include "storage/VectorLanes.h"
+#include "core/VectorLanes.h"
 
 namespace Tavro::DataStorage::Simd {
 namespace Detail {

@@ -12,7 +12,7 @@
 #include "processing/ChannelTraits.h"
 #include "processing/kernels/Kernels.h"
 #include "processing/ops/AlphaBlendKernels.h"
-#include "storage/VectorLanes.h"
+#include "core/VectorLanes.h"
 
 namespace Tavro::DataStorage::Simd {
 

@@ -1,6 +1,6 @@
 #pragma once
 // A group of 16 samples of one channel type in lanes of any width
-// (storage/VectorLanes.h): 16 / N vectors of N lanes, integers as 32-bit
+// (core/VectorLanes.h): 16 / N vectors of N lanes, integers as 32-bit
 // lanes, floats as floats. The loads, stores and conversions give every
 // sample the value of the storage's conversions (storage/SimdLanes.h) and
 // of the scalar forms in SampleForms.h. Every function here takes or makes
@@ -10,7 +10,7 @@
 #include <type_traits>
 
 #include "processing/ChannelTraits.h"
-#include "storage/VectorLanes.h"
+#include "core/VectorLanes.h"
 
 namespace Tavro::DataStorage::Simd::Detail {
 

@@ -6,7 +6,7 @@
 #include "processing/kernels/KernelFrame.h"
 #include "processing/kernels/Kernels.h"
 #include "processing/kernels/SampleForms.h"
-#include "storage/VectorLanes.h"
+#include "core/VectorLanes.h"
 
 #include <type_traits>
 

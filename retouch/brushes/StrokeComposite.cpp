@@ -9,8 +9,8 @@
 #include "processing/ops/ChannelDrivers.h"
 #include "processing/ops/Multiply.h"
 #include "storage/ChannelCopy.h"
-#include "storage/LaneWidth.h"
-#include "storage/VectorLanes.h"
+#include "core/LaneWidth.h"
+#include "core/VectorLanes.h"
 #include "storage/PlaneDrivers.h"
 #include "storage/TileGrid.h"
 

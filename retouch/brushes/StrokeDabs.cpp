@@ -1,7 +1,7 @@
 #include "retouch/brushes/StrokeDabs.h"
 
 #include "storage/Tile.h"
-#include "storage/VectorLanes.h"
+#include "core/VectorLanes.h"
 
 #include <algorithm>
 #include <cstddef>

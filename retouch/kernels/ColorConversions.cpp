@@ -5,7 +5,7 @@
 #include "retouch/kernels/TileJob.h"
 #include "storage/ChannelCopy.h"
 #include "storage/ColorManagedCopy.h"
-#include "storage/VectorLanes.h"
+#include "core/VectorLanes.h"
 #include "storage/TileGrid.h"
 
 #include <QtGlobal>

@@ -3,7 +3,7 @@
 // fromFraction make them one at a time: times the full scale, rounded half
 // away from zero, limited to the type; NaN gives 0. And samples into lanes
 // of fractions, as fraction() divides them. At every lane width.
-#include "storage/VectorLanes.h"
+#include "core/VectorLanes.h"
 
 #include <cstdint>
 #include <type_traits>

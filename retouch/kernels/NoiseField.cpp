@@ -7,7 +7,7 @@
 #include "retouch/kernels/TileJob.h"
 #include "storage/ChannelCopy.h"
 #include "storage/TileGrid.h"
-#include "storage/VectorLanes.h"
+#include "core/VectorLanes.h"
 
 #include <QtGlobal>
 

@@ -6,7 +6,7 @@
 #include "storage/BandFlow.h"
 #include "storage/ChannelCopy.h"
 #include "storage/TileGrid.h"
-#include "storage/VectorLanes.h"
+#include "core/VectorLanes.h"
 
 #include <QtGlobal>
 

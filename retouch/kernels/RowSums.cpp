@@ -4,7 +4,7 @@
 #include <cstddef>
 #include <cstring>
 
-#include "storage/VectorLanes.h"
+#include "core/VectorLanes.h"
 
 namespace Tavro::Document::Filters::Detail {
 

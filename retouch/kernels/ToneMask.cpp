@@ -10,7 +10,7 @@
 #include "retouch/kernels/ToneScan.h"
 #include "storage/ChannelCopy.h"
 #include "storage/ColorExchange.h"
-#include "storage/VectorLanes.h"
+#include "core/VectorLanes.h"
 #include "storage/TileGrid.h"
 
 #include <QtGlobal>

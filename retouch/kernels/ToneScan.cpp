@@ -3,7 +3,7 @@
 #include "retouch/kernels/ColorConversions.h"
 #include "retouch/kernels/TileJob.h"
 #include "storage/TileGrid.h"
-#include "storage/VectorLanes.h"
+#include "core/VectorLanes.h"
 
 #include <algorithm>
 #include <atomic>

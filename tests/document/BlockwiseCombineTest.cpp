@@ -11,7 +11,7 @@
 #include "document/combiner/WorkingPlane.h"
 #include "processing/blend/NormalBlend.h"
 #include "storage/ChannelIds.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "storage/PlaneDrivers.h"
 
 #include <gtest/gtest.h>

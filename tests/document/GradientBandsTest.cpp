@@ -9,7 +9,7 @@
 #include "document/layers/sGradient.h"
 #include "document/layers/sGradientGeometry.h"
 #include "storage/ChannelCopy.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "storage/PixelPlane.h"
 
 #include <gtest/gtest.h>

@@ -7,7 +7,7 @@
 // (halves, just below 0, NaN, beyond full scale), and the tests of a run of
 // parameters.
 #include "document/layers/GradientFillerKernels.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 
 #include <gtest/gtest.h>
 

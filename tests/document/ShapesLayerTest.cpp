@@ -3,7 +3,7 @@
 #include "document/layers/ShapesLayer.h"
 #include "document/layers/sShapesLayerFillCache.h"
 #include "storage/ChannelCopy.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "storage/QImageConversion.h"
 
 #include <QColor>

@@ -7,7 +7,7 @@
 #include "master/PngFile.h"
 #include "master/TiffFile.h"
 #include "tests/master/EngineDriver.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "tests/master/HostImages.h"
 #include "tests/support/TestSupport.h"
 

@@ -11,7 +11,7 @@
 #include "master/PngFile.h"
 #include "tests/master/HostImages.h"
 #include "tests/master/PngBytes.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>

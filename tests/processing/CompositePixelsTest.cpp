@@ -14,7 +14,7 @@
 
 #include "processing/kernels/CompositePixels.h"
 #include "processing/kernels/Kernels.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "processing/ops/AlphaBlendKernels.h"
 #include "tests/processing/CompositeModel.h"
 

@@ -5,7 +5,7 @@
 #include "processing/ChannelTraits.h"
 #include "processing/ops/OperationSupport.h"
 #include "storage/BaseDataProcessing.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 
 using namespace Tavro::DataStorage;
 namespace C = Tavro::DataStorage::Channel;

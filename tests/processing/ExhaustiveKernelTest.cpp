@@ -5,7 +5,7 @@
 #include <gtest/gtest.h>
 
 #include "processing/kernels/Kernels.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "tests/processing/KernelTestTiles.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include "core/CpuFeatures.h"
 #include "processing/blur/BlurBuffers.h"
 #include "processing/blur/ExtBox.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 
 #include <gtest/gtest.h>
 

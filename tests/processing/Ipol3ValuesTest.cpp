@@ -4,7 +4,7 @@
 
 #include "processing/ipol/Ipol3.h"
 #include "processing/ipol/Ipol3Op.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 
 #include <gtest/gtest.h>
 

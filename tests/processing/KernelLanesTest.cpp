@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "tests/processing/ArithmeticTestSupport.h"
 #include "tests/processing/CombinerTestSupport.h"
 #include "processing/ops/AlphaBlendKernels.h"

@@ -13,7 +13,7 @@
 #include <string>
 
 #include "processing/blend/NormalLerp.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "storage/Simd.h"
 #include "tests/processing/KernelMembers.h"
 #include "tests/processing/LerpModel.h"

@@ -1,6 +1,6 @@
 // Round dabs of the mask and coverage brushes: the dab image, its placement
 // weights and the painting rules, against the arithmetic of the brush.
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "retouch/brushes/BrushDab.h"
 #include "retouch/brushes/StrokeDabs.h"
 #include "RetouchFixtures.h"

@@ -1,7 +1,7 @@
 #include "retouch/kernels/ColorConversions.h"
 
 #include "cmm/Profile.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "tests/retouch/RetouchFixtures.h"
 
 #include <gtest/gtest.h>

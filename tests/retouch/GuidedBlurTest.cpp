@@ -1,4 +1,4 @@
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "retouch/kernels/GuidedBands.h"
 #include "retouch/kernels/GuidedBlur.h"
 #include "retouch/kernels/RowSums.h"

@@ -19,7 +19,7 @@
 #include "retouch/brushes/StrokeDabs.h"
 #include "retouch/kernels/ToneMask.h"
 #include "retouch/kernels/ToneScan.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "storage/PlaneCopy.h"
 #include "tests/retouch/RetouchFixtures.h"
 
@@ -227,9 +227,11 @@ TEST(LaneKernels, TheCapReachesEveryKernelAndChangesNoBit) {
     for (const Simd::LaneKernel* k : Simd::laneKernels()) {
       // The lane type's own test kernels are not run here, nor all of the
       // pixel kernels of processing/ (tests/processing/KernelLanesTest.cpp
-      // runs those).
+      // runs those), nor the colour converters' grid steps
+      // (tests/cmm/ConverterLanesTest.cpp).
       if (std::strncmp(k->name(), "lane type test", 14) == 0) continue;
       if (std::strncmp(k->name(), "pixel kernels:", 14) == 0) continue;
+      if (std::strncmp(k->name(), "colour converter:", 17) == 0) continue;
       if (!ranAsAllowed(*k, cap)) wrong[k->name()] = k->lastRun();
     }
     for (const auto& [name, ran] : wrong)

@@ -1,5 +1,5 @@
 #include "retouch/kernels/NoiseField.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "retouch/kernels/PlaneBlur.h"
 #include "storage/TileMemory.h"
 

@@ -1,5 +1,5 @@
 #include "retouch/kernels/PlaneBlur.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "storage/TileMemory.h"
 
 #include "tests/retouch/RetouchFixtures.h"

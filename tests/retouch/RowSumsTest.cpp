@@ -1,6 +1,6 @@
 #include "retouch/kernels/RowSums.h"
 
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 
 #include "tests/retouch/RetouchFixtures.h"
 

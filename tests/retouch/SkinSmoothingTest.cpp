@@ -1,6 +1,6 @@
 #include "retouch/kernels/SkinSmoothing.h"
 
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "retouch/kernels/ColorConversions.h"
 #include "tests/retouch/RetouchFixtures.h"
 #include "tests/retouch/SmoothingFixtures.h"

@@ -6,7 +6,7 @@
 // image, and where an input holds one value (the bands then hand the work
 // to the planes); and the blurs' rows must not all be held at once.
 #include "retouch/kernels/ColorConversions.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "retouch/kernels/GuidedBlur.h"
 #include "retouch/kernels/RowSums.h"
 #include "retouch/kernels/SkinSmoothing.h"

@@ -2,7 +2,7 @@
 // coverage, the alpha paths and the alpha lock.
 #include "processing/blur/GaussianKernel.h"
 #include "processing/ipol/Ipol3.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "processing/ops/ChannelDrivers.h"
 #include "retouch/brushes/StrokeComposite.h"
 #include "retouch/brushes/StrokeDabs.h"

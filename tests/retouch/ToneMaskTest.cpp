@@ -1,6 +1,6 @@
 #include "retouch/kernels/ToneMask.h"
 
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "retouch/kernels/ColorConversions.h"
 #include "retouch/kernels/PlaneBlur.h"
 #include "storage/TileGrid.h"

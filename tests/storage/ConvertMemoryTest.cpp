@@ -1,6 +1,6 @@
 #include "storage/ChannelTraits.h"
 #include "storage/ConvertMemory.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "storage/Simd.h"
 
 #include <gtest/gtest.h>

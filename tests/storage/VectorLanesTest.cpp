@@ -3,7 +3,7 @@
 // (signed zeros, NaNs of both signs, infinities, subnormals, the largest
 // float, halves) in every lane position, paired with each other.
 
-#include "storage/VectorLanes.h"
+#include "core/VectorLanes.h"
 
 #include <gtest/gtest.h>
 

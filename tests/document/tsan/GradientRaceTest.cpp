@@ -6,7 +6,7 @@
 #include "document/layers/ShapesLayer.h"
 #include "document/layers/sGradientGeometry.h"
 #include "storage/ChannelCopy.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 #include "storage/PixelPlane.h"
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Every float the lanes can be given, against the C library one by one.
 #include "retouch/kernels/ColorConversions.h"
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 
 #include <gtest/gtest.h>
 

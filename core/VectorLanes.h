@@ -36,7 +36,7 @@
 #include <cstdint>
 #include <cstring>
 
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 
 // A lane-generic function or lambda, always inlined into the width's own
 // function (a function also needs inline: TAVRO_LANES inline).
@@ -1781,6 +1781,41 @@ inline Longs<2> shr(Longs<2> x) {
 }
 inline Longs<2> reversed(Longs<2> x) {
   return {_mm_shuffle_epi32(x.v, 0x4E)};
+}
+
+// ---- One pixel's few samples in 128 bits ----------------------------------------
+//
+// For the kernels that hold one pixel's samples in a vector rather than one
+// sample of many pixels (the colour transforms' grid steps, whose pixels
+// each read their own grid nodes): 128 bits only.
+
+// Four words at a, then four at b (8 bytes read at each).
+inline Words<8> wordPairs(const uint16_t* a, const uint16_t* b) {
+  return {_mm_castps_si128(_mm_loadh_pi(_mm_castsi128_ps(_mm_loadl_epi64(reinterpret_cast<const __m128i*>(a))),
+                                        reinterpret_cast<const __m64*>(b)))};
+}
+// The four 16-bit fields of x (the lowest first) in lanes 0-3, the others 0;
+// and back.
+inline Words<8> wordsOf(uint64_t x) {
+  return {_mm_cvtsi64_si128(static_cast<long long>(x))};
+}
+inline uint64_t firstFourWords(Words<8> x) {
+  return static_cast<uint64_t>(_mm_cvtsi128_si64(x.v));
+}
+// a0 b0 a1 b1, a2 b2 a3 b3.
+inline Ints<4> zipLo(Ints<4> a, Ints<4> b) {
+  return {_mm_unpacklo_epi32(a.v, b.v)};
+}
+inline Ints<4> zipHi(Ints<4> a, Ints<4> b) {
+  return {_mm_unpackhi_epi32(a.v, b.v)};
+}
+// The integers as doubles (exact): the first half in lo, the second in hi;
+// and back, each truncated toward zero (INT_MIN out of range).
+inline void toDoubles(Ints<4> x, Doubles<2>& lo, Doubles<2>& hi) {
+  lo = {_mm_cvtepi32_pd(x.v)}, hi = {_mm_cvtepi32_pd(_mm_unpackhi_epi64(x.v, x.v))};
+}
+inline Ints<4> toIntsTruncated(Doubles<2> lo, Doubles<2> hi) {
+  return {_mm_unpacklo_epi64(_mm_cvttpd_epi32(lo.v), _mm_cvttpd_epi32(hi.v))};
 }
 
 // 256 bits.

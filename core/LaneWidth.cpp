@@ -1,4 +1,4 @@
-#include "storage/LaneWidth.h"
+#include "core/LaneWidth.h"
 
 #include <algorithm>
 #include <mutex>
