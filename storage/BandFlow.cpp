@@ -17,7 +17,13 @@ RowRing RowRing::powerOfTwo(int atLeast, int length, int wholeRows) {
   return ring;
 }
 
-BandFlow::BandFlow(int top, int radius, int height)
-    : m_top(top), m_radius(radius), m_height(height), m_first(std::max(top - radius, 0)), m_next(top) {}
+BandFlow::BandFlow(int top, int radius, int height, BandBorder border, RowRing ring)
+    : m_top(top),
+      m_radius(radius),
+      m_height(height),
+      m_first(border == BandBorder::Repeat ? top - radius : std::max(top - radius, 0)),
+      m_border(border),
+      m_ring(ring.rows() > 1 || !ring.wraps() ? ring : RowRing(2 * radius + 2)),
+      m_next(top) {}
 
 }  // namespace Tavro::DataStorage

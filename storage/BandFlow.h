@@ -12,6 +12,7 @@
 // The flow holds no pixels and does no arithmetic: the parts do, so every
 // value stays what the filter's own order of operations gives.
 #include <algorithm>
+#include <cstddef>
 #include <functional>
 
 #include "storage/Geometry.h"
@@ -53,23 +54,68 @@ private:
   bool m_modulo = true;
 };
 
+// How a window meets the column's ends. Cut: a row above 0 or from height
+// on is never read (a box sum counts the rows inside). Repeat: such a row
+// reads as the end row it lies beyond (the extended box passes).
+enum class BandBorder { Cut, Repeat };
+
+// Where the rows a flow keeps live: a buffer of rows stride elements apart,
+// row i in the flow's ring slot.
+template <class T>
+struct RingRows {
+  T* base = nullptr;
+  std::ptrdiff_t stride = 0;
+  RowRing ring;
+  T* row(int i) const { return base + std::ptrdiff_t(ring.slot(i)) * stride; }
+  // The mask a kernel finds a row by (a ring of RowRing::powerOfTwo).
+  int mask() const { return ring.mask(); }
+};
+
 class BandFlow {
 public:
   BandFlow() = default;
-  // Output rows from top on of a column of height rows, window radius r.
-  BandFlow(int top, int radius, int height);
+  // Output rows from top on of a column of height rows, window radius r;
+  // the rows it keeps in ring (by default one more than a window holds).
+  BandFlow(int top, int radius, int height, BandBorder border = BandBorder::Cut, RowRing ring = {});
 
   int top() const { return m_top; }
   int radius() const { return m_radius; }
   int height() const { return m_height; }
+  BandBorder border() const { return m_border; }
+
+  // The ring the flow keeps its rows in, and those rows in a buffer the
+  // filter lends (its workspace keeps the memory from call to call).
+  const RowRing& ring() const { return m_ring; }
+  template <class T>
+  RingRows<T> rows(T* base, std::ptrdiff_t stride) const {
+    return {base, stride, m_ring};
+  }
+  // The row of the column that row i of a window reads: i itself, or past
+  // an end, the end row (Repeat).
+  int source(int i) const { return std::min(std::max(i, 0), m_height - 1); }
+  // Whether row i may take its ring slot now: the row that held it is read
+  // by no output row from next() on (or every row has a slot of its own).
+  bool mayEnter(int i) const { return mayEnter(i, m_next); }
+  // The same at output row y of a step.
+  bool mayEnter(int i, int y) const { return !m_ring.wraps() || i - m_ring.rows() < readFrom(y); }
   // The window of output row top holds rows first() .. top + r; the rows
   // first() .. primeEnd() - 1 are entered before the first step.
   int first() const { return m_first; }
-  int primeEnd() const { return std::min(m_top + m_radius, m_height); }
+  int primeEnd() const {
+    return m_border == BandBorder::Repeat ? m_top + m_radius : std::min(m_top + m_radius, m_height);
+  }
   // The row that leaves the window at output row y, or -1 at the top
   // border; the row that enters, or -1 at the bottom border.
-  int leaving(int y) const { return y - m_radius - 1 >= m_first ? y - m_radius - 1 : -1; }
-  int entering(int y) const { return y + m_radius < m_height ? y + m_radius : -1; }
+  // Under Repeat the rows past an end are the end row: only the row before
+  // the first window is none.
+  int leaving(int y) const {
+    if (y - m_radius - 1 < m_first) return -1;
+    return m_border == BandBorder::Repeat ? source(y - m_radius - 1) : y - m_radius - 1;
+  }
+  int entering(int y) const {
+    if (m_border == BandBorder::Repeat) return source(y + m_radius);
+    return y + m_radius < m_height ? y + m_radius : -1;
+  }
 
   // The next output row the flow steps to, and whether it has started.
   int next() const { return m_next; }
@@ -82,12 +128,17 @@ public:
   // The column part of one piece of columns for output rows next() .. to:
   // enter(y) for the rows the window starts with when the flow has not
   // started, then step(y, leaving, entering) for each row, top to bottom
-  // (leaving and entering as above). A filter that goes across in pieces
+  // (leaving and entering as above; under Repeat every row is handed as
+  // the row it reads, so the end rows come again). A filter that goes across in pieces
   // hands each piece the same rows, then moves the flow on (moveTo).
   template <class Enter, class Step>
   void columnPart(int to, Enter&& enter, Step&& step) const {
     if (!m_started)
-      for (int y = m_first, end = primeEnd(); y < end; ++y) enter(y);
+      for (int y = m_first, end = primeEnd(); y < end; ++y) enter(m_border == BandBorder::Repeat ? source(y) : y);
+    if (m_border == BandBorder::Repeat) {
+      for (int y = m_next; y < to; ++y) step(y, leaving(y), entering(y));
+      return;
+    }
     // The rows leaving and entering move on with y, until the borders.
     int out = m_next - m_radius - 1, in = m_next + m_radius;
     for (int y = m_next; y < to; ++y, ++out, ++in) step(y, out >= m_first ? out : -1, in < m_height ? in : -1);
@@ -112,6 +163,8 @@ public:
 
 private:
   int m_top = 0, m_radius = 0, m_height = 0, m_first = 0;
+  BandBorder m_border = BandBorder::Cut;
+  RowRing m_ring;
   int m_next = 0;
   bool m_started = false;
 };

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <vector>
 
+using Tavro::DataStorage::BandBorder;
 using Tavro::DataStorage::BandFlow;
 using Tavro::DataStorage::RowRing;
 
@@ -136,6 +137,58 @@ TEST(BandFlow, StepsInTwoCallsEqualOneCall) {
   EXPECT_EQ(parts.leaving(6), 2);
   EXPECT_EQ(parts.entering(26), 29);
   EXPECT_EQ(parts.entering(27), -1);
+}
+
+// Under Repeat a window past an end reads the end row again: the sums are
+// those of the clamped window, whatever the chunking, and a row takes its
+// ring slot only once the row before it there is no longer read.
+TEST(BandFlow, RepeatBorderSumsTheClampedWindowAndReleasesSlotsInTime) {
+  struct Case {
+    int top, bottom, radius, height, chunk;
+  };
+  for (const Case c : {Case{0, 12, 3, 12, 5}, Case{4, 9, 6, 9, 2}, Case{2, 3, 0, 5, 1}, Case{0, 40, 2, 40, 64}}) {
+    SCOPED_TRACE(testing::Message() << c.top << ".." << c.bottom << " of " << c.height << " r " << c.radius);
+    auto value = [](int y) { return int64_t(y) * 11 + 5; };
+    BandFlow flow(c.top, c.radius, c.height, BandBorder::Repeat);
+    EXPECT_EQ(flow.first(), c.top - c.radius);
+    EXPECT_EQ(flow.ring().rows(), 2 * c.radius + 2);
+    int64_t sum = 0;
+    int entered = -1;
+    std::vector<int64_t> sums;
+    flow.proceed(
+        c.bottom, c.chunk,
+        [&](int, int yb) {
+          flow.columnPart(
+              yb, [&](int y) { sum += value(y); },
+              [&](int y, int leaving, int entering) {
+                ASSERT_EQ(leaving < 0, y == c.top) << "only the first window has no row leaving";
+                ASSERT_LT(entering, c.height);
+                // A new row enters only where the row it replaces is done.
+                if (entering > entered) {
+                  EXPECT_TRUE(flow.mayEnter(entering, y)) << entering;
+                  entered = entering;
+                }
+                sum += value(entering) - (leaving < 0 ? 0 : value(leaving));
+                sums.push_back(sum);
+              });
+        },
+        [](int, int) {});
+    ASSERT_EQ(int(sums.size()), c.bottom - c.top);
+    for (int y = c.top; y < c.bottom; ++y) {
+      int64_t direct = 0;
+      for (int k = y - c.radius; k <= y + c.radius; ++k) direct += value(flow.source(k));
+      EXPECT_EQ(sums[std::size_t(y - c.top)], direct) << "row " << y;
+    }
+  }
+  // A ring of its own size: row 9 of a ring of 4 rows waits for row 5,
+  // which output row 7 (radius 1) still reads.
+  BandFlow small(0, 1, 20, BandBorder::Cut, RowRing(4));
+  small.moveTo(7);
+  EXPECT_FALSE(small.mayEnter(9));
+  small.moveTo(8);
+  EXPECT_TRUE(small.mayEnter(9));
+  // Every row in a slot of its own: nothing waits.
+  EXPECT_TRUE(BandFlow(0, 3, 100, BandBorder::Cut, RowRing::powerOfTwo(256, 100, 128)).mayEnter(99));
 }
 
 struct RingCase {
