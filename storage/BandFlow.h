@@ -13,6 +13,7 @@
 // value stays what the filter's own order of operations gives.
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 
 #include "storage/Geometry.h"
@@ -25,6 +26,9 @@ namespace Tavro::DataStorage {
 // from either stops the filter.
 using RowsWanted = std::function<bool(int y, int x0, int x1)>;
 using RowsDone = std::function<bool(const Tavro::Detail::RectT<int>& rows)>;
+// The same for a filter of several channels: rows of the channels ids
+// (a bit per channel id) final.
+using ChannelRowsDone = std::function<bool(std::uint32_t ids, const Tavro::Detail::RectT<int>& rows)>;
 
 // Rows i of a buffer of rows() rows, row i in slot(i): the buffer holds
 // the rows of a column still read, each coming round again once the row
