@@ -1,6 +1,7 @@
 #pragma once
 // Member definitions of GradientFiller, included only by the translation
-// units that instantiate it (one per plane type).
+// units that instantiate it (one per plane type, written by
+// document/extra.cmake).
 
 #include "document/layers/GradientFiller.h"
 
