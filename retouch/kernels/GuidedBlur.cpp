@@ -270,9 +270,12 @@ void boxMeanOf(DataChannel& dst, const DataChannel& src, const DataChannel* fact
   bool stop = false;
   for (const Rect& r : rects) {
     if (stop) break;
-    const int cl = std::max(r.left - rx, 0), cr = std::min(r.right + rx, w);
-    // The rows of the rectangle's column sums, top to bottom.
+    // The rows of the rectangle's column sums, top to bottom, and the
+    // columns of its rows' running sums across, left to right: those sum
+    // the columns cl .. cr - 1.
     DataStorage::BandFlow rows(r.top, ry, h);
+    const DataStorage::BandFlow columns(r.left, rx, w);
+    const int cl = columns.first(), cr = std::min(r.right + rx, w);
     // Column pieces start on tile columns so a piece reads whole tile rows.
     const int pieceLeft = cl / kTileRows * kTileRows;
     for (int y0 = r.top; y0 < r.bottom && !stop;) {
@@ -318,8 +321,8 @@ void boxMeanOf(DataChannel& dst, const DataChannel& src, const DataChannel* fact
       rows.moveTo(y1);
       runTileRows(0, groups(0, k, kBandSumRows), [&](uint32_t a, uint32_t b) {
         for (int j0 = int(a) * kBandSumRows; j0 < std::min(k, int(b) * kBandSumRows); j0 += kSumRows) {
-          runningRowSums(colBandData + size_t(j0) * size_t(w), outBandData + size_t(j0) * size_t(w), w,
-                         std::min(kSumRows, k - j0), y0 + j0, r.left, r.right, cl, cr, rx, ry, h);
+          runningRowSums(colBandData + size_t(j0) * size_t(w), outBandData + size_t(j0) * size_t(w),
+                         std::min(kSumRows, k - j0), y0 + j0, r.right, rows, columns);
         }
       });
       const int outLeft = r.left / kTileRows * kTileRows;
