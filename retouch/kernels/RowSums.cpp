@@ -123,9 +123,26 @@ F4 fourRows(const float* const* c, float* const* o, const int* cy, BandFlow& at,
   return fourRowsTo(c, o, cy, at, x1, sum);
 }
 
-// At most kSumRows rows over columns x0..x1.
-void fewRows(const float* const* c, float* const* o, const int* cy, int k, int x0, int x1, const BandFlow& across,
-             float* sums) {
+// Columns at.next() .. x1 one at a time, step(x, leaving, entering, cx)
+// with the cx columns of x's window: the steady ones without the borders'
+// cases, so that the sums stay in registers there.
+template <class Step>
+inline void acrossTo(BandFlow& at, int x1, Step&& step) {
+  const auto [xa, xb] = steadyColumns(at, at.next(), x1);
+  const auto edge = [&](int x, int leaving, int entering) { step(x, leaving, entering, at.span(x)); };
+  at.columnPart(xa, kNoRowsToEnter, edge);
+  const int rx = at.radius(), cx = 2 * rx + 1;
+  for (int x = xa; x < xb; ++x) step(x, x - rx - 1, x + rx, cx);
+  at.moveTo(xb);
+  at.columnPart(x1, kNoRowsToEnter, edge);
+  at.moveTo(x1);
+}
+
+// At most kSumRows rows over columns x0..x1. The flow's steps are inlined,
+// so that the sums stay in registers (called through, they cost the scalar
+// forms twice the time).
+__attribute__((flatten)) void fewRows(const float* const* c, float* const* o, const int* cy, int k, int x0, int x1,
+                                      const BandFlow& across, float* sums) {
   BandFlow at = flowFrom(across, c, k, x0, sums);
   if (k == 4 && fourRowsInLanes()) {
     fourRows(c, o, cy, at, x1, F4::load(sums)).store(sums);
@@ -133,8 +150,7 @@ void fewRows(const float* const* c, float* const* o, const int* cy, int k, int x
   }
   if (k == 4) {
     float s0 = sums[0], s1 = sums[1], s2 = sums[2], s3 = sums[3];
-    at.columnPart(x1, kNoRowsToEnter, [&](int x, int leaving, int entering) {
-      const int cx = at.span(x);
+    acrossTo(at, x1, [&](int x, int leaving, int entering, int cx) {
       if (leaving >= 0) s0 -= c[0][leaving], s1 -= c[1][leaving], s2 -= c[2][leaving], s3 -= c[3][leaving];
       if (entering >= 0) s0 += c[0][entering], s1 += c[1][entering], s2 += c[2][entering], s3 += c[3][entering];
       o[0][x] = s0 / float(cx * cy[0]);
@@ -145,8 +161,7 @@ void fewRows(const float* const* c, float* const* o, const int* cy, int k, int x
     sums[0] = s0, sums[1] = s1, sums[2] = s2, sums[3] = s3;
     return;
   }
-  at.columnPart(x1, kNoRowsToEnter, [&](int x, int leaving, int entering) {
-    const int cx = at.span(x);
+  acrossTo(at, x1, [&](int x, int leaving, int entering, int cx) {
     for (int j = 0; j < k; ++j) {
       if (leaving >= 0) sums[j] -= c[j][leaving];
       if (entering >= 0) sums[j] += c[j][entering];
@@ -168,9 +183,11 @@ void rowPointers(const float* colRows, std::size_t colStride, float* outRows, st
 
 }  // namespace
 
-void runningRowSumsPiecePair(const float* colRowsA, const float* colRowsB, std::size_t colStride, float* outRowsA,
-                             float* outRowsB, std::size_t outStride, int k, int yFirst, int x0, int x1,
-                             const BandFlow& down, const BandFlow& across, float* sumsA, float* sumsB) {
+__attribute__((flatten)) void runningRowSumsPiecePair(const float* colRowsA, const float* colRowsB,
+                                                      std::size_t colStride, float* outRowsA, float* outRowsB,
+                                                      std::size_t outStride, int k, int yFirst, int x0, int x1,
+                                                      const BandFlow& down, const BandFlow& across, float* sumsA,
+                                                      float* sumsB) {
   if (k != 4 || !fourRowsInLanes()) {
     runningRowSumsPiece(colRowsA, colStride, outRowsA, outStride, k, yFirst, x0, x1, down, across, sumsA);
     runningRowSumsPiece(colRowsB, colStride, outRowsB, outStride, k, yFirst, x0, x1, down, across, sumsB);
