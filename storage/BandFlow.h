@@ -29,6 +29,11 @@ using RowsDone = std::function<bool(const Tavro::Detail::RectT<int>& rows)>;
 // The same for a filter of several channels: rows of the channels ids
 // (a bit per channel id) final.
 using ChannelRowsDone = std::function<bool(std::uint32_t ids, const Tavro::Detail::RectT<int>& rows)>;
+// Channel id of such a filter complete: nothing more comes of it, and the
+// callee may let go of the planes of that channel it was lent. A shape of
+// its own: rows final over the whole output say less, as a band may cover
+// all of it and the callee reads a band's rows only until the next.
+using ChannelDone = std::function<bool(int id)>;
 
 // Rows i of a buffer of rows() rows, row i in slot(i): the buffer holds
 // the rows of a column still read, each coming round again once the row
