@@ -106,6 +106,9 @@ void BM_GuidedColumnSteps(benchmark::State& state) {
   state.SetItemsProcessed(int64_t(state.iterations()) * kRows * kPiece * nq);
 }
 
+// The windows of the rows' sums: radius 8 down 4000 rows and across.
+const Tavro::DataStorage::BandFlow kDown(0, 8, 4000), kAcross(0, 8, kWidth);
+
 // kSumRows rows of running sums across 6000 columns, window radius 8.
 void BM_RowSums(benchmark::State& state) {
   const int64_t bits = state.range(0);
@@ -114,7 +117,7 @@ void BM_RowSums(benchmark::State& state) {
   const auto cols = values(std::size_t(kSumRows) * kWidth, 3);
   std::vector<float> out(cols.size());
   for (auto _ : state) {
-    runningRowSums(cols.data(), out.data(), kWidth, kSumRows, 100, 0, kWidth, 0, kWidth, 8, 8, 4000);
+    runningRowSums(cols.data(), out.data(), kSumRows, 100, kWidth, kDown, kAcross);
     benchmark::DoNotOptimize(out.data());
     benchmark::ClobberMemory();
   }
@@ -133,13 +136,11 @@ void BM_RowSumsPair(benchmark::State& state) {
   float sumsA[kSumRows], sumsB[kSumRows];
   for (auto _ : state) {
     if (pair) {
-      runningRowSumsPiecePair(a.data(), b.data(), kWidth, outA.data(), outB.data(), kWidth, kWidth, kSumRows, 100, 0, 0,
-                              kWidth, 0, kWidth, 8, 8, 4000, sumsA, sumsB);
+      runningRowSumsPiecePair(a.data(), b.data(), kWidth, outA.data(), outB.data(), kWidth, kSumRows, 100, 0, kWidth,
+                              kDown, kAcross, sumsA, sumsB);
     } else {
-      runningRowSumsPiece(a.data(), kWidth, outA.data(), kWidth, kWidth, kSumRows, 100, 0, 0, kWidth, 0, kWidth, 8, 8,
-                          4000, sumsA);
-      runningRowSumsPiece(b.data(), kWidth, outB.data(), kWidth, kWidth, kSumRows, 100, 0, 0, kWidth, 0, kWidth, 8, 8,
-                          4000, sumsB);
+      runningRowSumsPiece(a.data(), kWidth, outA.data(), kWidth, kSumRows, 100, 0, kWidth, kDown, kAcross, sumsA);
+      runningRowSumsPiece(b.data(), kWidth, outB.data(), kWidth, kSumRows, 100, 0, kWidth, kDown, kAcross, sumsB);
     }
     benchmark::DoNotOptimize(outA.data());
     benchmark::DoNotOptimize(outB.data());

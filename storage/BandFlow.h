@@ -29,6 +29,11 @@ using RowsDone = std::function<bool(const Tavro::Detail::RectT<int>& rows)>;
 // The same for a filter of several channels: rows of the channels ids
 // (a bit per channel id) final.
 using ChannelRowsDone = std::function<bool(std::uint32_t ids, const Tavro::Detail::RectT<int>& rows)>;
+// Channel id of such a filter complete: nothing more comes of it, and the
+// callee may let go of the planes of that channel it was lent. A shape of
+// its own: rows final over the whole output say less, as a band may cover
+// all of it and the callee reads a band's rows only until the next.
+using ChannelDone = std::function<bool(int id)>;
 
 // Rows i of a buffer of rows() rows, row i in slot(i): the buffer holds
 // the rows of a column still read, each coming round again once the row
@@ -120,6 +125,17 @@ public:
     if (m_border == BandBorder::Repeat) return source(y + m_radius);
     return y + m_radius < m_height ? y + m_radius : -1;
   }
+  // The rows the window of output row y counts: 2r + 1, less those past
+  // the column's ends under Cut (a box mean's divisor).
+  int span(int y) const {
+    if (m_border == BandBorder::Repeat) return 2 * m_radius + 1;
+    return std::min(y + m_radius, m_height - 1) - std::max(y - m_radius, 0) + 1;
+  }
+  // From output row steadyFrom() to steadyTo() - 1 every step has a row
+  // leaving and a row entering a window of 2r + 1 rows: a filter may take
+  // those rows in a form without the borders' cases.
+  int steadyFrom() const { return m_first + m_radius + 1; }
+  int steadyTo() const { return m_border == BandBorder::Repeat ? m_height : m_height - m_radius; }
 
   // The next output row the flow steps to, and whether it has started.
   int next() const { return m_next; }

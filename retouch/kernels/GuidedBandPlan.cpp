@@ -18,11 +18,13 @@ constexpr int kStripTile = DataStorage::TileGrid::kTileSize;
 constexpr int kMinStrip = 256;
 constexpr int kMaxStrip = 1536;
 
-// Rows of a box mean over rect's rows start with: first .. primeEnd.
-GuidedBandPlan::Mean meanOver(const GuidedBandPlan::Rect& rect, int rx, int ry, int w, int h) {
+// A box mean over rect, its rows kept in ring.
+GuidedBandPlan::Mean meanOver(const GuidedBandPlan::Rect& rect, int rx, int ry, int w, int h,
+                              DataStorage::RowRing ring = {}) {
   GuidedBandPlan::Mean m;
-  m.sums = ColumnSpan{std::max(rect.left - rx, 0), std::min(rect.right + rx, w)};
-  m.rows = DataStorage::BandFlow(rect.top, ry, h);
+  m.rows = DataStorage::BandFlow(rect.top, ry, h, DataStorage::BandBorder::Cut, ring);
+  m.columns = DataStorage::BandFlow(rect.left, rx, w);
+  m.sums = ColumnSpan{m.columns.first(), std::min(rect.right + rx, w)};
   return m;
 }
 
@@ -40,11 +42,12 @@ GuidedBandPlan::GuidedBandPlan(int width, int height, int r, const Rect& out, in
   // per channel over R, and the result.
   q1 = 2 + 2 * nc, q2 = 2 * nc;
   mean1 = meanOver(R1, rx, ry, w, h);
-  mean2 = meanOver(R, rx, ry, w, h);
-  // Rows past the image's last are never made: an image lower than the
-  // ring holds all its rows without one coming round again.
-  ringRows = std::min(kBandRows + 2 * ry + 2, h);
-  ring = DataStorage::RowRing(ringRows);
+  // Stage 1 makes a band's rows of a and b, and the ry below it, while
+  // stage 2 still reads the ry + 1 above it. Rows past the image's last are
+  // never made: an image lower than the ring holds all its rows without
+  // one coming round again (in two at least, a flow's ring of one row being
+  // its default).
+  mean2 = meanOver(R, rx, ry, w, h, DataStorage::RowRing(std::min(kBandRows + 2 * ry + 2, std::max(h, 2))));
   chunkRows = std::min(kChunkRows, h);
   for (int y = R.top; y < R.bottom; y = (y / kBandRows + 1) * kBandRows) {
     Band b;
@@ -61,6 +64,10 @@ GuidedBandPlan::GuidedBandPlan(int width, int height, int r, const Rect& out, in
 
 int GuidedBandPlan::needed(int y1) const {
   return std::min(R1.bottom, y1 + ry);
+}
+
+int GuidedBandPlan::madeFor(const Band& b, int y1) const {
+  return y1 >= b.bottom ? b.madeTo : std::min(b.madeTo, needed(y1));
 }
 
 // Output columns cut into strips at tile borders, each wide enough that
@@ -114,7 +121,7 @@ void GuidedBandPlan::layOut() {
                       c2 = std::size_t(st.sums2.width()), edge = std::size_t(st.handed.width());
     st.cols1 = take(std::size_t(q1) * c1);
     st.band1 = take(std::size_t(q1) * std::size_t(chunkRows) * c1);
-    st.ring0 = take(std::size_t(q2) * std::size_t(ringRows) * rg);
+    st.ring0 = take(std::size_t(q2) * std::size_t(mean2.rows.ring().rows()) * rg);
     st.cols2 = take(std::size_t(q2) * c2);
     st.band2 = take(std::size_t(q2) * std::size_t(chunkRows) * c2);
     for (int p = 0; p < 2; ++p) {
@@ -145,10 +152,9 @@ std::ptrdiff_t GuidedBandPlan::sums2Row(const Strip& s, int q) const {
   return std::ptrdiff_t(s.cols2 + std::size_t(q) * std::size_t(s.sums2.width())) - s.sums2.left;
 }
 
-std::ptrdiff_t GuidedBandPlan::ringRow(const Strip& s, int q, int y) const {
+std::ptrdiff_t GuidedBandPlan::ringOf(const Strip& s, int q) const {
   const std::size_t rg = std::size_t(s.ring.width());
-  return std::ptrdiff_t(s.ring0 + (std::size_t(q) * std::size_t(ringRows) + std::size_t(ring.slot(y))) * rg) -
-         s.ring.left;
+  return std::ptrdiff_t(s.ring0 + std::size_t(q) * std::size_t(mean2.rows.ring().rows()) * rg) - s.ring.left;
 }
 
 std::ptrdiff_t GuidedBandPlan::edgeRow(const Strip& s, int p, int q, int j) const {

@@ -34,12 +34,13 @@ public:
   // them, so that they are still in the core's cache.
   static constexpr int kChunkRows = 2 * Detail::kSumRows;
 
-  // One box mean: the columns whose sums it takes (the reach of its rows)
-  // and the flow of its rows: its column sums start with the rows above its
-  // first row, first() .. primeEnd() - 1.
+  // One box mean: the columns whose sums it takes (the reach of its rows),
+  // the flow of its rows (its column sums start with the rows above its
+  // first row, first() .. primeEnd() - 1) and that of its running sums
+  // across its columns.
   struct Mean {
     ColumnSpan sums;
-    DataStorage::BandFlow rows;
+    DataStorage::BandFlow rows, columns;
   };
 
   // Output rows top .. bottom - 1, and the rows of a and b stage 1 makes for
@@ -81,11 +82,11 @@ public:
   // Channels; quantities of stage 1 (I, I x I, then p and I x p per
   // channel) and of stage 2 (a and b per channel).
   int nc = 0, q1 = 0, q2 = 0;
+  // Stage 2's flow keeps the ring of a and b stage 1 makes its rows into:
+  // a band's rows and the window's around them (an image lower than that
+  // holds all its rows).
   Mean mean1, mean2;
-  // Rows of a and b in a strip's ring, and of a chunk of column sums: an
-  // image lower than either fills no more.
-  int ringRows = 0;
-  DataStorage::RowRing ring;
+  // Rows of a chunk of column sums: an image lower than that fills no more.
   int chunkRows = kChunkRows;
   std::vector<Band> bands;
   // The most rows of a and b one band makes.
@@ -97,18 +98,24 @@ public:
   // The last row of a and b stage 2 reads for output rows above y1, plus
   // one.
   int needed(int y1) const;
+  // The rows of a and b stage 1 has made for band b once stage 2 goes on
+  // to output rows above y1 (y1 inside the band; past it, all of them).
+  int madeFor(const Band& b, int y1) const;
 
   // Offsets (floats, from the block) of rows indexed by image column: row j
   // of the chunk of stage 1's (stage 2's) column sums of quantity q, the
-  // running column sums of quantity q, row y of quantity q in the ring, and
-  // row j (from the band's first made row) of quantity q of the a and b
-  // handed on for band parity p.
+  // running column sums of quantity q, and row j (from the band's first
+  // made row) of quantity q of the a and b handed on for band parity p.
   std::ptrdiff_t col1(const Strip& s, int q, int j) const;
   std::ptrdiff_t sums1Row(const Strip& s, int q) const;
   std::ptrdiff_t col2(const Strip& s, int q, int j) const;
   std::ptrdiff_t sums2Row(const Strip& s, int q) const;
-  std::ptrdiff_t ringRow(const Strip& s, int q, int y) const;
   std::ptrdiff_t edgeRow(const Strip& s, int p, int q, int j) const;
+  // Quantity q's rows of a and b in the ring: the offset of its first slot
+  // (indexed by image column) and the floats from slot to slot, for
+  // mean2.rows.rows(), which finds a row's slot.
+  std::ptrdiff_t ringOf(const Strip& s, int q) const;
+  static std::ptrdiff_t ringStride(const Strip& s) { return s.ring.width(); }
   // Offsets of the running sums across handed on: quantity q's k rows from
   // row j of the band (stage 1: from the band's first made row).
   std::ptrdiff_t sums1Handed(const Strip& s, int p, int q, int j) const;

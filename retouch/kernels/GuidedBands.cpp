@@ -1,6 +1,7 @@
 #include "retouch/kernels/GuidedBands.h"
 
 #include <algorithm>
+#include <cassert>
 #include <cstring>
 #include <limits>
 #include <type_traits>
@@ -315,6 +316,8 @@ struct RunState {
     // Where the plan's offsets of this strip point from: its slot in the
     // block, less the offset its part of the plan's layout starts at.
     float* base = nullptr;
+    // Each quantity's rows of a and b in the ring of stage 2's flow.
+    std::vector<DataStorage::RingRows<float>> ab;
     // The next band it does, and the next whose part goes to partDone.
     int band = 0;
     int partsHanded = 0;
@@ -465,6 +468,8 @@ struct RunState {
       st.rows2 = plan.mean2.rows;
       const std::size_t start = s > 0 ? plan.strips[s - 1].end : 0;
       st.base = slotCount < n ? block + (s % slotCount) * slotFloats - start : block;
+      for (int q = 0; q < plan.q2; ++q)
+        st.ab.push_back(st.rows2.rows(st.base + plan.ringOf(*st.at, q), GuidedBandPlan::ringStride(*st.at)));
       if (!st.at->same.empty()) {
         st.same.assign(std::size_t(plan.q2), 1);
         st.value.assign(std::size_t(plan.q2), 0.0f);
@@ -483,7 +488,7 @@ struct RunState {
   float* sums1Row(const Strip& st, int q) const { return st.base + plan.sums1Row(*st.at, q); }
   float* col2(const Strip& st, int q, int j) const { return st.base + plan.col2(*st.at, q, j); }
   float* sums2Row(const Strip& st, int q) const { return st.base + plan.sums2Row(*st.at, q); }
-  float* ringRow(const Strip& st, int q, int y) const { return st.base + plan.ringRow(*st.at, q, y); }
+  static float* ringRow(const Strip& st, int q, int y) { return st.ab[std::size_t(q)].row(y); }
   float* edgeRow(const Strip& st, int parity, int q, int j) const {
     return st.base + plan.edgeRow(*st.at, parity, q, j);
   }
@@ -658,6 +663,9 @@ struct StripStages : RunState {
     const std::size_t stride1 = std::size_t(plan.maxRows1);
     for (int j0 = ya; j0 < yb; j0 += kSumRows) {
       const int k = std::min(kSumRows, yb - j0);
+      // Rows j0 .. j0 + k - 1 of a and b take their slots in stage 2's ring:
+      // the rows there before them are read by no output row to come.
+      assert(st.rows2.mayEnter(j0 + k - 1));
       if (left) handSums(sums, q1, k, left->base + plan.sums1Handed(*left->at, parity, 0, j0 - y1), stride1, true);
       auto across = [&](int from, int to) {
         for (x0 = from; x0 < to; x0 += kRowPiece) {
@@ -665,9 +673,8 @@ struct StripStages : RunState {
           // Two quantities at a time (there is an even number of them).
           for (int q = 0; q < q1; q += 2)
             runningRowSumsPiecePair(col1(st, q, j0 - ya), col1(st, q + 1, j0 - ya), std::size_t(at.sums1.width()),
-                                    mean(q, 0), mean(q + 1, 0), piece, plan.w, k, j0, plan.R1.left, x0, x1,
-                                    plan.mean1.sums.left, plan.mean1.sums.right, plan.rx, plan.ry, plan.h, sums[q],
-                                    sums[q + 1]);
+                                    mean(q, 0), mean(q + 1, 0), piece, k, j0, x0, x1, st.rows1, plan.mean1.columns,
+                                    sums[q], sums[q + 1]);
           for (int j = 0; j < k; ++j)
             for (int c = 0; c < nc; ++c)
               guidedCoefficients(mean(0, j), mean(1, j), mean(2 + 2 * c, j), mean(3 + 2 * c, j),
@@ -750,9 +757,8 @@ struct StripStages : RunState {
         const int x1 = std::min(at.out.right, x0 + kRowPiece);
         for (int q = 0; q < q2; q += 2)
           runningRowSumsPiecePair(col2(st, q, j0 - ya), col2(st, q + 1, j0 - ya), std::size_t(at.sums2.width()),
-                                  mean(q, 0), mean(q + 1, 0), piece, plan.w, k, j0, R.left, x0, x1,
-                                  plan.mean2.sums.left, plan.mean2.sums.right, plan.rx, plan.ry, plan.h, sums[q],
-                                  sums[q + 1]);
+                                  mean(q, 0), mean(q + 1, 0), piece, k, j0, x0, x1, st.rows2, plan.mean2.columns,
+                                  sums[q], sums[q + 1]);
         for (int j = 0; j < k; ++j)
           for (int tc = x0 / kTileSize; tc * kTileSize < x1; ++tc) {
             const int s0 = std::max(x0, tc * kTileSize), s1 = std::min(x1, tc * kTileSize + kTileSize);
@@ -805,7 +811,7 @@ struct StripStages : RunState {
         band.bottom, kChunkRows,
         [&](int ya, int yb) {
           // Rows of stage 2 up to yb read a and b up to yb - 1 + ry.
-          stage1To(std::min(yb1, plan.needed(yb)));
+          stage1To(plan.madeFor(band, yb));
           columns2(st, ya, yb);
         },
         [&](int ya, int yb) { rows2(st, s, ya, yb, band.top, parity, g, tiles); });
@@ -1023,12 +1029,13 @@ struct GuidedBands::Run : StripStages {
     }
     return from;
   }
-  // Stage 1's column sums are made up to here by every strip.
-  int columnsDone() const { return strips.empty() ? plan.R1.top : strips.back().rows1.next(); }
+  // Stage 1's flow of the last strip, the one furthest behind: no strip
+  // reads a row of P above its release point.
   int inputReadFrom() const {
-    const int done = columnsDone();
-    if (ended || done >= plan.R1.bottom) return std::numeric_limits<int>::max();
-    return stillScanned(std::max(0, done - plan.ry - 1));
+    if (ended || strips.empty()) return std::numeric_limits<int>::max();
+    const DataStorage::BandFlow& last = strips.back().rows1;
+    if (last.next() >= plan.R1.bottom) return std::numeric_limits<int>::max();
+    return stillScanned(last.readFrom());
   }
   // Rows of R above this are final in O over columns x0..x1: those handed
   // on, and once the pass knows its bands final, those the strips over the

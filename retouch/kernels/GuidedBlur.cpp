@@ -27,6 +27,8 @@
 
 namespace Tavro::Document::Filters {
 
+using DataStorage::ChannelDone;
+using DataStorage::ChannelRowsDone;
 using DataStorage::DataChannel;
 using DataStorage::PixelPlane;
 using DataStorage::ProgressData;
@@ -270,9 +272,12 @@ void boxMeanOf(DataChannel& dst, const DataChannel& src, const DataChannel* fact
   bool stop = false;
   for (const Rect& r : rects) {
     if (stop) break;
-    const int cl = std::max(r.left - rx, 0), cr = std::min(r.right + rx, w);
-    // The rows of the rectangle's column sums, top to bottom.
+    // The rows of the rectangle's column sums, top to bottom, and the
+    // columns of its rows' running sums across, left to right: those sum
+    // the columns cl .. cr - 1.
     DataStorage::BandFlow rows(r.top, ry, h);
+    const DataStorage::BandFlow columns(r.left, rx, w);
+    const int cl = columns.first(), cr = std::min(r.right + rx, w);
     // Column pieces start on tile columns so a piece reads whole tile rows.
     const int pieceLeft = cl / kTileRows * kTileRows;
     for (int y0 = r.top; y0 < r.bottom && !stop;) {
@@ -318,8 +323,8 @@ void boxMeanOf(DataChannel& dst, const DataChannel& src, const DataChannel* fact
       rows.moveTo(y1);
       runTileRows(0, groups(0, k, kBandSumRows), [&](uint32_t a, uint32_t b) {
         for (int j0 = int(a) * kBandSumRows; j0 < std::min(k, int(b) * kBandSumRows); j0 += kSumRows) {
-          runningRowSums(colBandData + size_t(j0) * size_t(w), outBandData + size_t(j0) * size_t(w), w,
-                         std::min(kSumRows, k - j0), y0 + j0, r.left, r.right, cl, cr, rx, ry, h);
+          runningRowSums(colBandData + size_t(j0) * size_t(w), outBandData + size_t(j0) * size_t(w),
+                         std::min(kSumRows, k - j0), y0 + j0, r.right, rows, columns);
         }
       });
       const int outLeft = r.left / kTileRows * kTileRows;
@@ -390,10 +395,6 @@ struct GuidedChannels {
   DataChannel p;
 };
 
-// after, when given, runs once a channel's output is complete, before the
-// next channel starts; false from it stops the filter.
-using ChannelDone = std::function<bool(int id)>;
-
 // The working memory of a run's guided filters: their band buffers, and
 // the planes of the rare filter that needs them.
 struct GuidedWork {
@@ -403,12 +404,11 @@ struct GuidedWork {
 };
 
 // band(ids, rows), when given, hears of the rows of the channels ids as
-// they are complete, before after(id) of each.
-using ChannelBand = std::function<bool(uint32_t ids, const Rect& rows)>;
-
+// they are final, and after(id) of each channel once all are complete;
+// false from either stops the filter.
 bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R,
                       ProgressData* progress, GuidedWork& work, const ChannelDone& after = {},
-                      const ChannelBand& band = {});
+                      const ChannelRowsDone& band = {});
 
 }  // namespace
 
@@ -429,7 +429,7 @@ bool planeGuided(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, i
 // planes. after(id), when given, runs for each channel once all are
 // complete.
 bool guidedFilterWith(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, int r, const Rect& R,
-                      ProgressData* progress, GuidedWork& work, const ChannelDone& after, const ChannelBand& band) {
+                      ProgressData* progress, GuidedWork& work, const ChannelDone& after, const ChannelRowsDone& band) {
   const uint32_t ids = P.channelMask() & ~(1u << kChannelAlpha);
   if (progress) progress->pushRange();
   auto leave = [&](bool ok) {
@@ -586,7 +586,7 @@ namespace {
 
 bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                const DataChannel& guide, DataChannel* spentGuide, PixelPlane& A, PixelPlane& B, PixelPlane& C,
-               DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone, const ChannelBand& coarseBand,
+               DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone, const ChannelRowsDone& coarseBand,
                const DataStorage::RowsWanted& guideTo);
 
 }  // namespace
@@ -599,8 +599,7 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
 
 bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                        DataChannel& guide, PixelPlane& A, PixelPlane& B, PixelPlane& C, DataChannel& D,
-                       ProgressData* progress, const std::function<bool(int id)>& coarseDone,
-                       const std::function<bool(uint32_t ids, const Rect& rows)>& coarseBand,
+                       ProgressData* progress, const ChannelDone& coarseDone, const ChannelRowsDone& coarseBand,
                        const DataStorage::RowsWanted& guideTo) {
   return makeBlurs(rect, width, height, gpuForbidden, src, guide, &guide, A, B, C, D, progress, coarseDone, coarseBand,
                    guideTo);
@@ -631,7 +630,7 @@ enum class Chain { Done, Stopped, Fell };
 // the filters over whole images must run.
 Chain chainedBlurs(const Rect& rect, const Rect& ext, const GuidedRadii& radii, const PixelPlane& src,
                    const DataChannel& guide, DataChannel* spentGuide, PixelPlane& A, PixelPlane& B, PixelPlane& C,
-                   ProgressData* progress, const ChannelDone& coarseDone, const ChannelBand& coarseBand,
+                   ProgressData* progress, const ChannelDone& coarseDone, const ChannelRowsDone& coarseBand,
                    const DataStorage::RowsWanted& guideTo) {
   const int w = src.width(), h = src.height();
   const uint32_t ids = src.channelMask() & ~(1u << kChannelAlpha);
@@ -736,7 +735,7 @@ Chain chainedBlurs(const Rect& rect, const Rect& ext, const GuidedRadii& radii, 
 
 bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                const DataChannel& guide, DataChannel* spentGuide, PixelPlane& A, PixelPlane& B, PixelPlane& C,
-               DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone, const ChannelBand& givenBand,
+               DataChannel& D, ProgressData* progress, const ChannelDone& coarseDone, const ChannelRowsDone& givenBand,
                const DataStorage::RowsWanted& guideTo) {
   const QString what = QStringLiteral("(%1,%2,%3,%4), %5 GPU")
                            .arg(rect.left)
@@ -786,7 +785,7 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
   // The rows of A in a band the caller has used are not read again; the
   // caller may read them until it hears of the next band, so each band's go
   // then.
-  ChannelBand coarseBand;
+  ChannelRowsDone coarseBand;
   uint32_t usedIds = 0;
   Rect usedRows;
   if (givenBand)
@@ -816,7 +815,7 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
       }
       StageClock::Scope chainTime("blurs");
       // Each band's grain is there before the caller hears of the band.
-      const ChannelBand chainBand = [&](uint32_t ids, const Rect& rows) {
+      const ChannelRowsDone chainBand = [&](uint32_t ids, const Rect& rows) {
         return (!grain || grain->waitTo(rows.bottom, rows.right)) && givenBand(ids, rows);
       };
       const Chain chain =

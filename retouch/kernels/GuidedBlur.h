@@ -6,8 +6,6 @@
 #include "storage/BandFlow.h"
 #include "storage/Region.h"
 
-#include <functional>
-
 namespace Tavro::Document::Filters {
 
 struct GuidedRadii {
@@ -37,8 +35,7 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
 bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidden, const DataStorage::PixelPlane& src,
                        DataStorage::DataChannel& guide, DataStorage::PixelPlane& A, DataStorage::PixelPlane& B,
                        DataStorage::PixelPlane& C, DataStorage::DataChannel& D, DataStorage::ProgressData* progress,
-                       const std::function<bool(int id)>& coarseDone,
-                       const std::function<bool(uint32_t ids, const Rect& rows)>& coarseBand = {},
+                       const DataStorage::ChannelDone& coarseDone, const DataStorage::ChannelRowsDone& coarseBand = {},
                        const DataStorage::RowsWanted& guideTo = {});
 
 namespace Detail {

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstddef>
 #include <cstring>
+#include <utility>
 
 #include "core/VectorLanes.h"
 
@@ -11,6 +12,7 @@ namespace Tavro::Document::Filters::Detail {
 namespace {
 
 namespace Simd = DataStorage::Simd;
+using DataStorage::BandFlow;
 using F4 = Simd::Floats<4>;
 
 // Four rows in the lanes of one vector: a 128-bit kernel at every width.
@@ -54,30 +56,6 @@ inline void fourColumns(const float* const* c, float* const* o, int x, int rx, F
   m2.store(o[2] + x), m3.store(o[3] + x);
 }
 
-// Four full rows: each lane holds one row's running sum, so every row keeps
-// the scalar order of additions. Where the window is whole on both sides,
-// four columns at a time are transposed in and out of the lanes.
-F4 fourRows(const float* const* c, float* const* o, const int* cy, int w, int left, int right, int cl, int cr, int rx,
-            F4 sum) {
-  auto divisor = [&](int cx) {
-    return F4::set(float(cx * cy[0]), float(cx * cy[1]), float(cx * cy[2]), float(cx * cy[3]));
-  };
-  auto one = [&](int x) {
-    const int cx = std::min({x + rx + 1, 2 * rx + 1, w + rx - x});
-    if (x - rx - 1 >= cl) sum = sum - column(c, x - rx - 1);
-    if (x + rx < cr) sum = sum + column(c, x + rx);
-    storeColumn(o, x, sum / divisor(cx));
-  };
-  const int xa = std::max({left, cl + rx + 1, rx});
-  const int xb = std::min({right, cr - rx, w - rx});
-  int x = left;
-  for (; x < std::min(xa, right); ++x) one(x);
-  const F4 d = divisor(2 * rx + 1);
-  for (; x + 4 <= xb; x += 4) fourColumns(c, o, x, rx, d, sum);
-  for (; x < right; ++x) one(x);
-  return sum;
-}
-
 // Whether the four-row kernel runs (laneBits() above 0); its record notes it.
 bool fourRowsInLanes() {
   const int bits = kFourRows.bits();
@@ -85,124 +63,174 @@ bool fourRowsInLanes() {
   return bits > 0;
 }
 
-}  // namespace
-
-namespace {
-
-// The running sums of k rows, each lane or variable one row's, over columns
-// x0..x1 of a span that starts at left: at x0 == left the sums start over
-// the window left of it, else they go on from sums[].
-void startSums(const float* const* c, int k, int left, int x0, int cl, int cr, int rx, float* sums) {
-  if (x0 != left) return;
-  for (int j = 0; j < k; ++j) {
-    sums[j] = 0.0f;
-    for (int x = std::max(left - rx, cl); x < std::min(left + rx, cr); ++x) sums[j] += c[j][x];
+// The flow across of k rows' running sums at column x0 of a piece: at the
+// span's first column the sums start over the window left of it, else they
+// go on from sums[] as the piece before left them.
+BandFlow flowFrom(const BandFlow& across, const float* const* c, int k, int x0, float* sums) {
+  BandFlow at = across;
+  if (x0 == across.top()) {
+    std::fill(sums, sums + k, 0.0f);
+    at.columnPart(
+        x0,
+        [&](int x) {
+          for (int j = 0; j < k; ++j) sums[j] += c[j][x];
+        },
+        [](int, int, int) {});
   }
+  at.moveTo(x0);
+  return at;
 }
 
-// At most kSumRows rows.
-void fewRows(const float* const* c, float* const* o, const int* cy, int k, int w, int left, int x0, int x1, int cl,
-             int cr, int rx, float* sums) {
-  startSums(c, k, left, x0, cl, cr, rx, sums);
+constexpr auto kNoRowsToEnter = [](int) {};
+
+// Four rows from at.next() to column to, a column at a time as the flow
+// steps: each lane holds one row's running sum, so every row keeps the
+// scalar order of additions.
+F4 fourRowsTo(const float* const* c, float* const* o, const int* cy, BandFlow& at, int to, F4 sum) {
+  at.columnPart(to, kNoRowsToEnter, [&](int x, int leaving, int entering) {
+    const int cx = at.span(x);
+    if (leaving >= 0) sum = sum - column(c, leaving);
+    if (entering >= 0) sum = sum + column(c, entering);
+    storeColumn(o, x, sum / F4::set(float(cx * cy[0]), float(cx * cy[1]), float(cx * cy[2]), float(cx * cy[3])));
+  });
+  at.moveTo(to);
+  return sum;
+}
+
+// The steady columns of the flow across within from .. to, where the
+// window is whole on both sides: those four columns at a time take.
+std::pair<int, int> steadyColumns(const BandFlow& across, int from, int to) {
+  const int xa = std::min(std::max(from, across.steadyFrom()), to);
+  return {xa, std::max(xa, std::min(to, across.steadyTo()))};
+}
+
+// The divisors of four rows' steady columns.
+F4 steadyDivisor(const BandFlow& across, const int* cy) {
+  const int cx = 2 * across.radius() + 1;
+  return F4::set(float(cx * cy[0]), float(cx * cy[1]), float(cx * cy[2]), float(cx * cy[3]));
+}
+
+// Four full rows over the columns at.next() .. x1: the steady columns four
+// at a time, transposed in and out of the lanes; the rest one at a time.
+F4 fourRows(const float* const* c, float* const* o, const int* cy, BandFlow& at, int x1, F4 sum) {
+  const auto [xa, xb] = steadyColumns(at, at.next(), x1);
+  sum = fourRowsTo(c, o, cy, at, xa, sum);
+  const F4 d = steadyDivisor(at, cy);
+  const int rx = at.radius();
+  int x = xa;
+  for (; x + 4 <= xb; x += 4) fourColumns(c, o, x, rx, d, sum);
+  at.moveTo(x);
+  return fourRowsTo(c, o, cy, at, x1, sum);
+}
+
+// Columns at.next() .. x1 one at a time, step(x, leaving, entering, cx)
+// with the cx columns of x's window: the steady ones without the borders'
+// cases, so that the sums stay in registers there.
+template <class Step>
+inline void acrossTo(BandFlow& at, int x1, Step&& step) {
+  const auto [xa, xb] = steadyColumns(at, at.next(), x1);
+  const auto edge = [&](int x, int leaving, int entering) { step(x, leaving, entering, at.span(x)); };
+  at.columnPart(xa, kNoRowsToEnter, edge);
+  const int rx = at.radius(), cx = 2 * rx + 1;
+  for (int x = xa; x < xb; ++x) step(x, x - rx - 1, x + rx, cx);
+  at.moveTo(xb);
+  at.columnPart(x1, kNoRowsToEnter, edge);
+  at.moveTo(x1);
+}
+
+// At most kSumRows rows over columns x0..x1. The flow's steps are inlined,
+// so that the sums stay in registers (called through, they cost the scalar
+// forms twice the time).
+__attribute__((flatten)) void fewRows(const float* const* c, float* const* o, const int* cy, int k, int x0, int x1,
+                                      const BandFlow& across, float* sums) {
+  BandFlow at = flowFrom(across, c, k, x0, sums);
   if (k == 4 && fourRowsInLanes()) {
-    fourRows(c, o, cy, w, x0, x1, cl, cr, rx, F4::load(sums)).store(sums);
+    fourRows(c, o, cy, at, x1, F4::load(sums)).store(sums);
     return;
   }
   if (k == 4) {
     float s0 = sums[0], s1 = sums[1], s2 = sums[2], s3 = sums[3];
-    for (int x = x0; x < x1; ++x) {
-      const int cx = std::min({x + rx + 1, 2 * rx + 1, w + rx - x});
-      if (x - rx - 1 >= cl) {
-        const int i = x - rx - 1;
-        s0 -= c[0][i], s1 -= c[1][i], s2 -= c[2][i], s3 -= c[3][i];
-      }
-      if (x + rx < cr) {
-        const int i = x + rx;
-        s0 += c[0][i], s1 += c[1][i], s2 += c[2][i], s3 += c[3][i];
-      }
+    acrossTo(at, x1, [&](int x, int leaving, int entering, int cx) {
+      if (leaving >= 0) s0 -= c[0][leaving], s1 -= c[1][leaving], s2 -= c[2][leaving], s3 -= c[3][leaving];
+      if (entering >= 0) s0 += c[0][entering], s1 += c[1][entering], s2 += c[2][entering], s3 += c[3][entering];
       o[0][x] = s0 / float(cx * cy[0]);
       o[1][x] = s1 / float(cx * cy[1]);
       o[2][x] = s2 / float(cx * cy[2]);
       o[3][x] = s3 / float(cx * cy[3]);
-    }
+    });
     sums[0] = s0, sums[1] = s1, sums[2] = s2, sums[3] = s3;
     return;
   }
-  for (int x = x0; x < x1; ++x) {
-    const bool leaving = x - rx - 1 >= cl, entering = x + rx < cr;
-    const int cx = std::min({x + rx + 1, 2 * rx + 1, w + rx - x});
+  acrossTo(at, x1, [&](int x, int leaving, int entering, int cx) {
     for (int j = 0; j < k; ++j) {
-      if (leaving) sums[j] -= c[j][x - rx - 1];
-      if (entering) sums[j] += c[j][x + rx];
+      if (leaving >= 0) sums[j] -= c[j][leaving];
+      if (entering >= 0) sums[j] += c[j][entering];
       o[j][x] = sums[j] / float(cx * cy[j]);
     }
-  }
+  });
 }
 
+// Row j's sums at colRows + j * colStride, its means at outRows + j *
+// outStride, and the rows its window counts.
 void rowPointers(const float* colRows, std::size_t colStride, float* outRows, std::size_t outStride, int k, int yFirst,
-                 int ry, int h, const float** c, float** o, int* cy) {
+                 const BandFlow& down, const float** c, float** o, int* cy) {
   for (int j = 0; j < k; ++j) {
     c[j] = colRows + std::size_t(j) * colStride;
     o[j] = outRows + std::size_t(j) * outStride;
-    const int y = yFirst + j;
-    cy[j] = std::min({y + ry + 1, 2 * ry + 1, h + ry - y});
+    cy[j] = down.span(yFirst + j);
   }
 }
 
 }  // namespace
 
-void runningRowSumsPiecePair(const float* colRowsA, const float* colRowsB, std::size_t colStride, float* outRowsA,
-                             float* outRowsB, std::size_t outStride, int w, int k, int yFirst, int left, int x0, int x1,
-                             int cl, int cr, int rx, int ry, int h, float* sumsA, float* sumsB) {
+__attribute__((flatten)) void runningRowSumsPiecePair(const float* colRowsA, const float* colRowsB,
+                                                      std::size_t colStride, float* outRowsA, float* outRowsB,
+                                                      std::size_t outStride, int k, int yFirst, int x0, int x1,
+                                                      const BandFlow& down, const BandFlow& across, float* sumsA,
+                                                      float* sumsB) {
   if (k != 4 || !fourRowsInLanes()) {
-    runningRowSumsPiece(colRowsA, colStride, outRowsA, outStride, w, k, yFirst, left, x0, x1, cl, cr, rx, ry, h, sumsA);
-    runningRowSumsPiece(colRowsB, colStride, outRowsB, outStride, w, k, yFirst, left, x0, x1, cl, cr, rx, ry, h, sumsB);
+    runningRowSumsPiece(colRowsA, colStride, outRowsA, outStride, k, yFirst, x0, x1, down, across, sumsA);
+    runningRowSumsPiece(colRowsB, colStride, outRowsB, outStride, k, yFirst, x0, x1, down, across, sumsB);
     return;
   }
   const float *a[kSumRows], *b[kSumRows];
   float *oa[kSumRows], *ob[kSumRows];
   int cy[kSumRows];
-  rowPointers(colRowsA, colStride, outRowsA, outStride, k, yFirst, ry, h, a, oa, cy);
-  rowPointers(colRowsB, colStride, outRowsB, outStride, k, yFirst, ry, h, b, ob, cy);
-  startSums(a, k, left, x0, cl, cr, rx, sumsA);
-  startSums(b, k, left, x0, cl, cr, rx, sumsB);
+  rowPointers(colRowsA, colStride, outRowsA, outStride, k, yFirst, down, a, oa, cy);
+  rowPointers(colRowsB, colStride, outRowsB, outStride, k, yFirst, down, b, ob, cy);
+  BandFlow atA = flowFrom(across, a, k, x0, sumsA);
+  BandFlow atB = flowFrom(across, b, k, x0, sumsB);
   // The columns where a window is cut go as in the four-row form, each set
-  // on its own; those between, both sets in turn, four columns at a time.
-  const int xa = std::min(std::max({x0, cl + rx + 1, rx}), x1);
-  const int xb = std::min({x1, cr - rx, w - rx});
-  F4 sumA = fourRows(a, oa, cy, w, x0, xa, cl, cr, rx, F4::load(sumsA));
-  F4 sumB = fourRows(b, ob, cy, w, x0, xa, cl, cr, rx, F4::load(sumsB));
-  const int cx = 2 * rx + 1;
-  const F4 d = F4::set(float(cx * cy[0]), float(cx * cy[1]), float(cx * cy[2]), float(cx * cy[3]));
+  // on its own; the steady ones, both sets in turn, four columns at a time.
+  const auto [xa, xb] = steadyColumns(across, x0, x1);
+  F4 sumA = fourRowsTo(a, oa, cy, atA, xa, F4::load(sumsA));
+  F4 sumB = fourRowsTo(b, ob, cy, atB, xa, F4::load(sumsB));
+  const F4 d = steadyDivisor(across, cy);
+  const int rx = across.radius();
   int x = xa;
   for (; x + 4 <= xb; x += 4) {
     fourColumns(a, oa, x, rx, d, sumA);
     fourColumns(b, ob, x, rx, d, sumB);
   }
-  fourRows(a, oa, cy, w, x, x1, cl, cr, rx, sumA).store(sumsA);
-  fourRows(b, ob, cy, w, x, x1, cl, cr, rx, sumB).store(sumsB);
+  atA.moveTo(x), atB.moveTo(x);
+  fourRowsTo(a, oa, cy, atA, x1, sumA).store(sumsA);
+  fourRowsTo(b, ob, cy, atB, x1, sumB).store(sumsB);
 }
 
-void runningRowSumsPiece(const float* colRows, std::size_t colStride, float* outRows, std::size_t outStride, int w,
-                         int k, int yFirst, int left, int x0, int x1, int cl, int cr, int rx, int ry, int h,
-                         float* sums) {
+void runningRowSumsPiece(const float* colRows, std::size_t colStride, float* outRows, std::size_t outStride, int k,
+                         int yFirst, int x0, int x1, const BandFlow& down, const BandFlow& across, float* sums) {
   const float* c[kSumRows];
   float* o[kSumRows];
   int cy[kSumRows];
-  for (int j = 0; j < k; ++j) {
-    c[j] = colRows + std::size_t(j) * colStride;
-    o[j] = outRows + std::size_t(j) * outStride;
-    const int y = yFirst + j;
-    cy[j] = std::min({y + ry + 1, 2 * ry + 1, h + ry - y});
-  }
-  fewRows(c, o, cy, k, w, left, x0, x1, cl, cr, rx, sums);
+  rowPointers(colRows, colStride, outRows, outStride, k, yFirst, down, c, o, cy);
+  fewRows(c, o, cy, k, x0, x1, across, sums);
 }
 
-void runningRowSums(const float* colRows, float* outRows, int w, int k, int yFirst, int left, int right, int cl, int cr,
-                    int rx, int ry, int h) {
+void runningRowSums(const float* colRows, float* outRows, int k, int yFirst, int right, const BandFlow& down,
+                    const BandFlow& across) {
+  const std::size_t w = std::size_t(across.height());
   float sums[kSumRows];
-  runningRowSumsPiece(colRows, std::size_t(w), outRows, std::size_t(w), w, k, yFirst, left, left, right, cl, cr, rx, ry,
-                      h, sums);
+  runningRowSumsPiece(colRows, w, outRows, w, k, yFirst, across.top(), right, down, across, sums);
 }
 
 namespace {

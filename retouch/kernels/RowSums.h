@@ -5,34 +5,40 @@
 #include <algorithm>
 #include <cstddef>
 
+#include "storage/BandFlow.h"
+
 namespace Tavro::Document::Filters::Detail {
 
 // Rows interleaved by runningRowSums, so their dependency chains overlap.
 constexpr int kSumRows = 4;
 
 // k (at most kSumRows) rows of means, row j from the column sums at
-// colRows + j * w into outRows + j * w, columns left..right: each row keeps
-// its own running sum across from its first summed column (sums of columns
-// cl..cr only), divided by the window's size cut to the w x h image at row
-// yFirst + j. Every row sees the same additions in the same order as alone.
-void runningRowSums(const float* colRows, float* outRows, int w, int k, int yFirst, int left, int right, int cl, int cr,
-                    int rx, int ry, int h);
+// colRows + j * w into outRows + j * w (w = across.height(), the image's
+// columns), output columns across.top() .. right - 1: each row keeps its own
+// running sum across, moved by the flow across (window radius rx, cut at
+// the image's sides, so only the columns inside it are summed) and divided
+// by the window's columns and rows cut to the image, across.span(x) times
+// down.span(yFirst + j). Every row sees the same additions in the same order
+// as alone.
+void runningRowSums(const float* colRows, float* outRows, int k, int yFirst, int right,
+                    const DataStorage::BandFlow& down, const DataStorage::BandFlow& across);
 
-// The same over columns x0..x1 of the span left..right only, so a caller
-// may go across in pieces: at x0 == left each row's sum starts as above,
-// else it goes on from sums[j], where every call leaves it. Row j reads
-// colRows + j * colStride and writes outRows + j * outStride (both indexed
-// by image column). The pieces together give runningRowSums' bits.
-void runningRowSumsPiece(const float* colRows, std::size_t colStride, float* outRows, std::size_t outStride, int w,
-                         int k, int yFirst, int left, int x0, int x1, int cl, int cr, int rx, int ry, int h,
-                         float* sums);
+// The same over columns x0..x1 only, so a caller may go across in pieces:
+// at x0 == across.top() each row's sum starts as above, else it goes on
+// from sums[j], where every call leaves it. Row j reads colRows + j *
+// colStride and writes outRows + j * outStride (both indexed by image
+// column). The pieces together give runningRowSums' bits.
+void runningRowSumsPiece(const float* colRows, std::size_t colStride, float* outRows, std::size_t outStride, int k,
+                         int yFirst, int x0, int x1, const DataStorage::BandFlow& down,
+                         const DataStorage::BandFlow& across, float* sums);
 
 // Two sets of k rows at once, A and B, that share their windows (two
 // quantities of the same image rows): each gets the bits of its own call of
 // runningRowSumsPiece. Their chains of additions run side by side.
 void runningRowSumsPiecePair(const float* colRowsA, const float* colRowsB, std::size_t colStride, float* outRowsA,
-                             float* outRowsB, std::size_t outStride, int w, int k, int yFirst, int left, int x0, int x1,
-                             int cl, int cr, int rx, int ry, int h, float* sumsA, float* sumsB);
+                             float* outRowsB, std::size_t outStride, int k, int yFirst, int x0, int x1,
+                             const DataStorage::BandFlow& down, const DataStorage::BandFlow& across, float* sumsA,
+                             float* sumsB);
 
 // The next row of running column sums over columns x0..x1: prev less the
 // leaving row, then plus the entering one (either may be null), rounded at

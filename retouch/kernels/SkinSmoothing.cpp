@@ -209,7 +209,7 @@ namespace {
 // The rows of the result handed on as they become final.
 struct HighpassHandOff {
   const Rect& rect;
-  const std::function<bool(const Rect& rows)>& rowsDone;
+  const DataStorage::RowsDone& rowsDone;
   // Rows above this are final and handed on.
   int handedTo;
 
@@ -313,7 +313,7 @@ public:
   BandedHighpass& operator=(const BandedHighpass&) = delete;
 
   bool run(int width, int height, PixelPlane& dst, int type, const HighpassArgs& args, const DataChannel& mask) {
-    std::function<bool(int, int, int)> guideTo;
+    DataStorage::RowsWanted guideTo;
     if (madeGuide) guideTo = [this](int y, int x0, int x1) { return makeGuideTo(y, x0, x1); };
     return MakeBlurViaGuided(
                rect, width, height, true, src, *spent, ownA, ownB, ownC, ownD, progress,
@@ -502,7 +502,7 @@ private:
 bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPrecalc* cache, const PixelPlane& src,
                     const DataChannel& guide, const DataChannel& mask, const BriselParams& params, PixelPlane& dst,
                     ProgressData* progress, QString& /*error*/, DataChannel* spentGuide,
-                    const std::function<bool(const Rect& rows)>& rowsDone) {
+                    const DataStorage::RowsDone& rowsDone) {
   if (&src != &dst) DataStorage::copy(dst, src, dst.channelMask(), rect, rect.topLeft());
   HighpassHandOff handOff{rect, rowsDone, rect.top};
   if (!smoothingOn(params)) return handOff.rest();

@@ -4,8 +4,7 @@
 // with a grain laid over it in overlay mode.
 #include "core/ProgressData.h"
 #include "retouch/kernels/RetouchTypes.h"
-
-#include <functional>
+#include "storage/BandFlow.h"
 
 namespace Tavro::Document::Filters {
 
@@ -34,7 +33,7 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
                     const DataStorage::PixelPlane& src, const DataStorage::DataChannel& guide,
                     const DataStorage::DataChannel& mask, const BriselParams& params, DataStorage::PixelPlane& dst,
                     DataStorage::ProgressData* progress, QString& error, DataStorage::DataChannel* spentGuide = nullptr,
-                    const std::function<bool(const Rect& rows)>& rowsDone = {});
+                    const DataStorage::RowsDone& rowsDone = {});
 
 bool Highpass_PP(int type, const Rect& rect, DataStorage::ProgressData* progress, const HighpassArgs& args,
                  const DataStorage::DataChannel& mask, const DataStorage::DataChannel& src,

@@ -8,6 +8,7 @@
 
 #include "core/ProgressData.h"
 #include "presets/BriselParams.h"
+#include "storage/BandFlow.h"
 #include "storage/CMMInterface.h"
 #include "storage/DataChannel.h"
 #include "storage/Geometry.h"
@@ -43,7 +44,7 @@ struct StageCalls {
   std::function<void(const Rect&, Channel& merged, const Channel& include, const Channel& tone)> merge;
   // Rows of the destination whose smoothing is final, top to bottom; false
   // stops the smoothing.
-  using RowsDone = std::function<bool(const Rect& rows)>;
+  using RowsDone = DataStorage::RowsDone;
   // Skin smoothing from source into destination (one plane in the batch run);
   // the guide is the caller's to give up and may come back empty (an empty
   // guide: the smoothing makes the luminance of the source itself).

@@ -121,11 +121,46 @@ TEST(GuidedBandPlan, BandsCutTheRowsAndTheRowsOfAAndBFollowOn) {
     EXPECT_EQ(made, p.R1.bottom);
     EXPECT_EQ(p.maxRows1, most);
     // The ring holds a band's rows of a and b and the window's around them,
-    // or every row of an image lower than that; a chunk of column sums no
-    // more rows than the image has.
-    EXPECT_GE(p.ringRows, std::min(GuidedBandPlan::kBandRows + 2 * p.ry + 1, c.h));
-    EXPECT_LE(p.ringRows, c.h);
+    // or every row of an image lower than that (in two rows at least); a
+    // chunk of column sums no more rows than the image has.
+    const int ringRows = p.mean2.rows.ring().rows();
+    EXPECT_GE(ringRows, std::min(GuidedBandPlan::kBandRows + 2 * p.ry + 1, c.h));
+    EXPECT_LE(ringRows, std::max(c.h, 2));
     EXPECT_EQ(p.chunkRows, std::min(GuidedBandPlan::kChunkRows, c.h));
+  }
+}
+
+// Stage 1 makes a band's rows of a and b into stage 2's ring a chunk of
+// stage 2's rows ahead: every row a chunk reads is made before it, and a row
+// takes its slot only once the row it comes round on is read by no output
+// row to come, as stage 2's flow says and as the window's reach says.
+TEST(GuidedBandPlan, StageOneFillsTheRingAheadOfStageTwoWithinItsRelease) {
+  for (const Case& c : kCases) {
+    SCOPED_TRACE(c.name);
+    const GuidedBandPlan p(c.w, c.h, c.r, c.R, c.nc);
+    const Tavro::DataStorage::BandFlow& flow = p.mean2.rows;
+    const int ringRows = flow.ring().rows();
+    auto entersInTime = [&](int y, int at) {
+      SCOPED_TRACE(testing::Message() << "row " << y << " at output row " << at);
+      EXPECT_TRUE(flow.mayEnter(y, at));
+      // The row before it in its slot lies above the leaving row of output
+      // row at, the first row its step reads (or there was none).
+      EXPECT_TRUE(y < ringRows || y - ringRows < at - p.ry - 1);
+    };
+    int made = p.R1.top;
+    for (const GuidedBandPlan::Band& b : p.bands) {
+      for (int ya = b.top; ya < b.bottom; ya += GuidedBandPlan::kChunkRows) {
+        const int yb = std::min(b.bottom, ya + GuidedBandPlan::kChunkRows);
+        const int to = p.madeFor(b, yb);
+        if (to > made) entersInTime(to - 1, ya);
+        made = std::max(made, to);
+        // The chunk's last window reaches ry rows below it.
+        EXPECT_GE(made, std::min(c.h, yb + p.ry)) << "rows " << ya << ".." << yb;
+      }
+      if (b.madeTo > made) entersInTime(b.madeTo - 1, b.bottom);
+      made = std::max(made, b.madeTo);
+    }
+    EXPECT_EQ(made, p.R1.bottom);
   }
 }
 
@@ -137,13 +172,15 @@ TEST(GuidedBandPlan, BufferPartsAreApartAndEveryRowLiesInItsPart) {
       std::size_t from, to;
     };
     std::vector<Part> parts;
+    const Tavro::DataStorage::RowRing& ring = p.mean2.rows.ring();
+    const int ringRows = ring.rows();
     auto rowIn = [&](std::ptrdiff_t row, const ColumnSpan& cols, std::size_t from, std::size_t to) {
       return cols.empty() || (row + cols.left >= std::ptrdiff_t(from) && row + cols.right <= std::ptrdiff_t(to));
     };
     for (const GuidedBandPlan::Strip& st : p.strips) {
       const std::size_t sizes[] = {std::size_t(p.q1) * std::size_t(st.sums1.width()),
                                    std::size_t(p.q1) * std::size_t(p.chunkRows) * std::size_t(st.sums1.width()),
-                                   std::size_t(p.q2) * std::size_t(p.ringRows) * std::size_t(st.ring.width()),
+                                   std::size_t(p.q2) * std::size_t(ringRows) * std::size_t(st.ring.width()),
                                    std::size_t(p.q2) * std::size_t(st.sums2.width()),
                                    std::size_t(p.q2) * std::size_t(p.chunkRows) * std::size_t(st.sums2.width())};
       const std::size_t starts[] = {st.cols1, st.band1, st.ring0, st.cols2, st.band2};
@@ -164,8 +201,9 @@ TEST(GuidedBandPlan, BufferPartsAreApartAndEveryRowLiesInItsPart) {
         EXPECT_TRUE(rowIn(p.sums2Row(st, q), st.sums2, st.cols2, st.cols2 + sizes[3]));
         for (int j = 0; j < p.chunkRows; ++j)
           EXPECT_TRUE(rowIn(p.col2(st, q, j), st.sums2, st.band2, st.band2 + sizes[4]));
-        for (int y : {p.R1.top, p.R1.top + 1, p.R1.bottom - 1, p.R1.top + p.ringRows})
-          EXPECT_TRUE(rowIn(p.ringRow(st, q, y), st.ring, st.ring0, st.ring0 + sizes[2]));
+        for (int y : {p.R1.top, p.R1.top + 1, p.R1.bottom - 1, p.R1.top + ringRows})
+          EXPECT_TRUE(rowIn(p.ringOf(st, q) + std::ptrdiff_t(ring.slot(y)) * GuidedBandPlan::ringStride(st), st.ring,
+                            st.ring0, st.ring0 + sizes[2]));
         for (int par = 0; par < 2; ++par)
           for (int j : {0, p.maxRows1 - 1})
             EXPECT_TRUE(

@@ -13,21 +13,28 @@
 #include <vector>
 
 using namespace Tavro::Document::Filters::Detail;
+using Tavro::DataStorage::BandFlow;
 
 namespace {
 
 // One row's running mean in single precision, alone: its sum starts over
-// the window left of `left` and moves a column at a time.
-std::vector<float> oneRow(const float* c, int w, int y, int left, int right, int cl, int cr, int rx, int ry, int h) {
+// the window left of `left` and moves a column at a time, summing only the
+// columns inside the image, and is divided by the window's pixels inside
+// it.
+std::vector<float> oneRow(const float* c, int w, int y, int left, int right, int rx, int ry, int h) {
   std::vector<float> out(size_t(w), -7.0f);
-  const int cy = std::min({y + ry + 1, 2 * ry + 1, h + ry - y});
+  auto inside = [](int at, int r, int n) {
+    int count = 0;
+    for (int i = at - r; i <= at + r; ++i) count += i >= 0 && i < n;
+    return count;
+  };
+  const int cl = std::max(left - rx, 0), cr = std::min(right + rx, w);
   float s = 0.0f;
-  for (int x = std::max(left - rx, cl); x < std::min(left + rx, cr); ++x) s += c[x];
+  for (int x = cl; x < std::min(left + rx, cr); ++x) s += c[x];
   for (int x = left; x < right; ++x) {
-    const int cx = std::min({x + rx + 1, 2 * rx + 1, w + rx - x});
     if (x - rx - 1 >= cl) s -= c[x - rx - 1];
     if (x + rx < cr) s += c[x + rx];
-    out[size_t(x)] = s / float(cx * cy);
+    out[size_t(x)] = s / float(inside(x, rx, w) * inside(y, ry, h));
   }
   return out;
 }
@@ -51,18 +58,20 @@ struct Form {
 // of the same rows at once.
 TEST(RowSums, EveryRowKeepsItsOwnOrderOfAdditions) {
   struct Case {
-    int w, k, left, right, cl, cr, rx, yFirst, ry, h;
+    int w, k, left, right, rx, yFirst, ry, h;
   } cases[] = {
-      {300, 4, 0, 300, 0, 300, 8, 0, 8, 40},         // whole rows, top rows cut in height
-      {301, 4, 37, 290, 29, 298, 8, 18, 8, 40},      // inside, bottom rows cut
-      {64, 4, 0, 64, 0, 64, 31, 5, 3, 9},            // window as wide as the row
-      {97, 3, 5, 96, 0, 97, 12, 2, 4, 30},           // fewer rows than the lanes
-      {97, 1, 0, 97, 0, 97, 1, 0, 0, 1},             // one row, radius one
-      {250, 4, 100, 103, 70, 133, 30, 10, 5, 100},   // fewer columns than a step
-      {1000, 4, 3, 997, 0, 1000, 150, 60, 40, 200},  // wide window
-      {40, 4, 0, 40, 0, 40, 0, 1, 0, 8},             // radius zero
+      {300, 4, 0, 300, 8, 0, 8, 40},        // whole rows, top rows cut in height
+      {301, 4, 37, 290, 8, 18, 8, 40},      // inside, bottom rows cut
+      {64, 4, 0, 64, 31, 5, 3, 9},          // window as wide as the row
+      {97, 3, 5, 96, 12, 2, 4, 30},         // fewer rows than the lanes
+      {97, 1, 0, 97, 1, 0, 0, 1},           // one row, radius one
+      {250, 4, 100, 103, 30, 10, 5, 100},   // fewer columns than a step
+      {1000, 4, 3, 997, 150, 60, 40, 200},  // wide window
+      {40, 4, 0, 40, 0, 1, 0, 8},           // radius zero
   };
   for (const Case& t : cases) {
+    // The flows down and across the rows' means take.
+    const BandFlow down(0, t.ry, t.h), across(t.left, t.rx, t.w);
     // Two quantities of the same rows, for the pairs.
     const auto cols = Tavro::Test::randomValues<float>(size_t(t.k) * size_t(t.w), uint32_t(t.w + t.rx), -5e3, 3e4);
     const auto colsB = Tavro::Test::randomValues<float>(size_t(t.k) * size_t(t.w), uint32_t(t.w + t.h), -2e4, 1e3);
@@ -75,7 +84,7 @@ TEST(RowSums, EveryRowKeepsItsOwnOrderOfAdditions) {
           if (piece == 0 && pair) continue;
           std::vector<float> got(size_t(t.k) * size_t(t.w), -7.0f), gotB(got.size(), -7.0f);
           if (piece == 0) {
-            runningRowSums(cols.data(), got.data(), t.w, t.k, t.yFirst, t.left, t.right, t.cl, t.cr, t.rx, t.ry, t.h);
+            runningRowSums(cols.data(), got.data(), t.k, t.yFirst, t.right, down, across);
           } else {
             // Each piece's rows in a buffer of its own, indexed from its
             // first column, and the sums carried across.
@@ -85,11 +94,10 @@ TEST(RowSums, EveryRowKeepsItsOwnOrderOfAdditions) {
               const int x1 = std::min(t.right, x0 + piece);
               if (pair)
                 runningRowSumsPiecePair(cols.data(), colsB.data(), size_t(t.w), out.data() - x0, outB.data() - x0,
-                                        size_t(piece), t.w, t.k, t.yFirst, t.left, x0, x1, t.cl, t.cr, t.rx, t.ry, t.h,
-                                        sums, sumsB);
+                                        size_t(piece), t.k, t.yFirst, x0, x1, down, across, sums, sumsB);
               else
-                runningRowSumsPiece(cols.data(), size_t(t.w), out.data() - x0, size_t(piece), t.w, t.k, t.yFirst,
-                                    t.left, x0, x1, t.cl, t.cr, t.rx, t.ry, t.h, sums);
+                runningRowSumsPiece(cols.data(), size_t(t.w), out.data() - x0, size_t(piece), t.k, t.yFirst, x0, x1,
+                                    down, across, sums);
               for (int j = 0; j < t.k; ++j) {
                 std::copy(out.begin() + j * piece, out.begin() + j * piece + (x1 - x0), got.begin() + j * t.w + x0);
                 std::copy(outB.begin() + j * piece, outB.begin() + j * piece + (x1 - x0), gotB.begin() + j * t.w + x0);
@@ -97,14 +105,14 @@ TEST(RowSums, EveryRowKeepsItsOwnOrderOfAdditions) {
             }
           }
           for (int j = 0; j < t.k; ++j) {
-            const auto want = oneRow(cols.data() + size_t(j) * size_t(t.w), t.w, t.yFirst + j, t.left, t.right, t.cl,
-                                     t.cr, t.rx, t.ry, t.h);
+            const auto want =
+                oneRow(cols.data() + size_t(j) * size_t(t.w), t.w, t.yFirst + j, t.left, t.right, t.rx, t.ry, t.h);
             EXPECT_EQ(std::memcmp(want.data(), got.data() + size_t(j) * size_t(t.w), want.size() * sizeof(float)), 0)
                 << "w " << t.w << " k " << t.k << " rx " << t.rx << " row " << j << " form " << bits << " piece "
                 << piece << " pair " << pair;
             if (!pair) continue;
-            const auto wantB = oneRow(colsB.data() + size_t(j) * size_t(t.w), t.w, t.yFirst + j, t.left, t.right, t.cl,
-                                      t.cr, t.rx, t.ry, t.h);
+            const auto wantB =
+                oneRow(colsB.data() + size_t(j) * size_t(t.w), t.w, t.yFirst + j, t.left, t.right, t.rx, t.ry, t.h);
             EXPECT_EQ(std::memcmp(wantB.data(), gotB.data() + size_t(j) * size_t(t.w), wantB.size() * sizeof(float)), 0)
                 << "second of the pair: w " << t.w << " k " << t.k << " rx " << t.rx << " row " << j << " form " << bits
                 << " piece " << piece;

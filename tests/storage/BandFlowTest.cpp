@@ -191,6 +191,43 @@ TEST(BandFlow, RepeatBorderSumsTheClampedWindowAndReleasesSlotsInTime) {
   EXPECT_TRUE(BandFlow(0, 3, 100, BandBorder::Cut, RowRing::powerOfTwo(256, 100, 128)).mayEnter(99));
 }
 
+// A box mean's divisor is the count of rows its window reads, and the
+// steady rows are those whose step has a row leaving, a row entering and
+// a whole window: checked against the flow's own steps and a direct count.
+TEST(BandFlow, SpanCountsTheWindowsRowsAndSteadyRowsHaveNoBorderCase) {
+  struct Case {
+    int top, radius, height;
+    BandBorder border;
+  };
+  const Case cases[] = {
+      {0, 3, 20, BandBorder::Cut},     // both borders cut windows
+      {7, 2, 30, BandBorder::Cut},     // starting inside: rows above are primed
+      {0, 0, 5, BandBorder::Cut},      // radius 0: every row is steady but the first
+      {2, 4, 9, BandBorder::Cut},      // no window whole on both sides
+      {1, 6, 5, BandBorder::Cut},      // radius past both ends
+      {0, 3, 12, BandBorder::Repeat},  // the end rows counted again
+      {4, 2, 15, BandBorder::Repeat},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(testing::Message() << "top " << c.top << " r " << c.radius << " of " << c.height
+                                    << (c.border == BandBorder::Repeat ? " repeat" : " cut"));
+    const BandFlow flow(c.top, c.radius, c.height, c.border);
+    int steady = 0;
+    flow.columnPart(
+        c.height, [](int) {},
+        [&](int y, int leaving, int entering) {
+          int inside = 0;
+          for (int k = y - c.radius; k <= y + c.radius; ++k)
+            inside += c.border == BandBorder::Repeat || (k >= 0 && k < c.height);
+          EXPECT_EQ(flow.span(y), inside) << "row " << y;
+          const bool whole = leaving >= 0 && entering >= 0 && inside == 2 * c.radius + 1;
+          EXPECT_EQ(whole, y >= flow.steadyFrom() && y < flow.steadyTo()) << "row " << y;
+          steady += whole;
+        });
+    EXPECT_EQ(steady, std::max(0, std::min(flow.steadyTo(), c.height) - std::max(flow.steadyFrom(), c.top)));
+  }
+}
+
 struct RingCase {
   int atLeast, length, wholeRows;
   int rows, mask;
