@@ -220,8 +220,9 @@ struct GivenTiles {
 // window repeats the end tile rows: the row entering its window at step s
 // is the one the pass before made at that step (the loaded one, for pass
 // 0). Buffer 0 holds the loaded band, buffer k what pass k - 1 wrote (the
-// last pass's output transposed), each only the rows of the tile rows
-// still read, in the slots of the flows' ring of tile rows. A sweep stopped
+// last pass's output transposed), each only the tile rows still read, in
+// the slots of the flows' ring, a tile row's rows one after the other (the
+// box passes find a row in the same ring, 64 times finer). A sweep stopped
 // at some step goes on from there with the same sums and rows, so a column
 // stepped in pieces gives the values of one pass down it.
 template <class TS, class TD>
@@ -242,19 +243,20 @@ public:
     const DataStorage::RowRing tileRows = DataStorage::RowRing::powerOfTwo(2 * m_lag + 1, m_m, m_m);
     for (int p = 0; p < m_passes; ++p)
       m_flows[p] = DataStorage::BandFlow(0, m_lag, m_m, DataStorage::BandBorder::Repeat, tileRows);
-    const DataStorage::RowRing ring = tileRows.finer(kTileSize);
-    const int bufferRows = ring.rows();
+    m_ring = tileRows.finer(kTileSize);
+    const int bufferRows = m_ring.rows();
     const size_t pairs = size_t(m_passes + 2) / 2;
     if (ws.bands.size() != pairs || ws.bands[0].length() != bufferRows) {
       ws.bands.clear();
       for (size_t k = 0; k < pairs; ++k) ws.bands.emplace_back(bufferRows);
     }
     m_stride = ws.bands[0].rowStride();
-    // The band rows of a tile's floats; the last pass's, transposed, the
-    // positions of rows of m_stride floats.
+    // Tile rows of 64 rows of a tile's floats; the last pass's,
+    // transposed, of 64 positions of rows m_stride floats apart.
     for (int k = 0; k <= m_passes; ++k) {
       DataStorage::Detail::sBlurBuffers& pair = ws.bands[size_t(k / 2)];
-      m_rows[k] = {(k & 1) ? pair.second : pair.first, k < m_passes ? kTileSize : 1, ring};
+      m_bands[k] =
+          m_flows[0].rows((k & 1) ? pair.second : pair.first, k < m_passes ? kTileSize * kTileSize : kTileSize);
     }
     if (ws.sums.size() < size_t(kTileSize * m_passes)) ws.sums.resize(size_t(kTileSize * m_passes));
     m_x0 = TileGrid::tileStart(bx);
@@ -289,15 +291,16 @@ private:
   bool passRow(int p, int ty) {
     const DataStorage::BandFlow& flow = m_flows[p];
     if (flow.entering(ty) >= m_madeTo[p]) qFatal("blurDirection: tile row %d read before it is in", flow.entering(ty));
-    const DataStorage::RingRows<float>& in = m_rows[p];
-    const DataStorage::RingRows<float>& out = m_rows[p + 1];
+    const float* in = m_bands[p].base;
+    float* out = m_bands[p + 1].base;
     const bool lastPass = p == m_passes - 1;
     if (!lastPass) enter(p + 1, ty);
     if (bit(m_ws.settled, ty)) {
       if (!lastPass && !bit(m_ws.deep, ty)) {
         const float v = m_ws.values[size_t(ty)];
-        for (int i = TileGrid::tileStart(ty), e = std::min(TileGrid::tileStart(ty + 1), m_length); i < e; ++i)
-          std::fill(out.row(i), out.row(i) + m_countPad, v);
+        float* rows = m_bands[p + 1].row(ty);
+        for (int j = 0, e = std::min(kTileSize, m_length - TileGrid::tileStart(ty)); j < e; ++j)
+          std::fill(rows + j * kTileSize, rows + j * kTileSize + m_countPad, v);
       }
       // Counted like a computed tile, so the bar reaches its end over
       // flat areas too.
@@ -308,12 +311,12 @@ private:
     float* sums = m_ws.sums.data() + kTileSize * p;
     if (!m_started[p]) {
       // Rows above the first computed tile count as its first row.
-      DataStorage::Detail::extBoxStartSumInRing(in.base, sums, m_d.axis, TileGrid::tileStart(ty),
-                                                m_length - TileGrid::tileStart(ty), m_countPad, kTileSize, in.ring);
+      DataStorage::Detail::extBoxStartSumInRing(in, sums, m_d.axis, TileGrid::tileStart(ty),
+                                                m_length - TileGrid::tileStart(ty), m_countPad, kTileSize, m_ring);
       m_started[p] = true;
     }
-    DataStorage::Detail::extBoxPassInRing(in.base, out.base, sums, m_d.axis, ty, m_length, m_countPad, kTileSize,
-                                          lastPass ? m_stride : kTileSize, lastPass, in.ring);
+    DataStorage::Detail::extBoxPassInRing(in, out, sums, m_d.axis, ty, m_length, m_countPad, kTileSize,
+                                          lastPass ? m_stride : kTileSize, lastPass, m_ring);
     if (isCancelled(m_progress)) return false;
     if (m_progress) m_progress->step();
     if (lastPass) store(ty);
@@ -379,17 +382,17 @@ private:
     }
   }
   void loadTile(int ty, uint32_t t) {
-    const DataStorage::RingRows<float>& A = m_rows[0];
+    float* const A = m_bands[0].row(ty);
     const int i0 = TileGrid::tileStart(ty), i1 = std::min(i0 + kTileSize, m_length);
     if (bit(m_ws.uniform, ty)) {
       if (bit(m_ws.deep, ty)) return;
       const float v = m_ws.values[size_t(ty)];
-      for (int i = i0; i < i1; ++i) std::fill(A.row(i), A.row(i) + m_countPad, v);
+      for (int i = i0; i < i1; ++i) std::fill(A + (i - i0) * kTileSize, A + (i - i0) * kTileSize + m_countPad, v);
       return;
     }
     if (isMade(t)) {
       for (int i = i0; i < i1; ++i) {
-        float* a = A.row(i);
+        float* a = A + (i - i0) * kTileSize;
         (*m_d.made)(m_x0, m_d.area.top + i, m_count, a);
         for (int c = m_count; c < m_countPad; ++c) a[c] = a[m_count - 1];
       }
@@ -401,7 +404,7 @@ private:
     const float* w = m_d.weightIn ? m_rw.as<float>() : nullptr;
     for (int i = i0; i < i1; ++i) {
       const int row = kTileSize * TileGrid::inTile(i);
-      float* a = A.row(i);
+      float* a = A + (i - i0) * kTileSize;
       loadRow(p + row, w ? w + row : nullptr, a, m_count);
       for (int c = m_count; c < m_countPad; ++c) a[c] = a[m_count - 1];
     }
@@ -410,7 +413,6 @@ private:
   // Tile row ty of the result into the destination tile it makes.
   void store(int ty) {
     const Direction& d = m_d;
-    const DataStorage::RingRows<float>& result = m_rows[m_passes];
     const int dx0 = d.area.top + TileGrid::tileStart(ty) + d.ox;
     const int dy0 = m_x0 + d.oy;
     const Rect tileRect(dx0, dy0, dx0 + kTileSize, dy0 + kTileSize);
@@ -432,6 +434,8 @@ private:
       return;
     }
     const bool settled = bit(m_ws.settled, ty);
+    // The result from the part's left edge on, in each row of the buffer.
+    const float* result = m_bands[m_passes].row(ty) + (part.left - d.ox - d.area.top - TileGrid::tileStart(ty));
     enterToWrite(m_wd, t, part);
     if (d.weightOut) m_ro.switchTo(t);
     TD* q = m_wd.as<TD>();
@@ -441,7 +445,7 @@ private:
     for (int yd = part.top; yd < part.bottom; ++yd) {
       const int c = yd - d.oy - m_x0;
       const int k = tileIndex(part.left, yd);
-      const float* v = settled ? flat : result.row(part.left - d.ox - d.area.top) + c * m_stride;
+      const float* v = settled ? flat : result + c * m_stride;
       storeRow(v, w ? w + k : nullptr, q + k, part.width(), d.clamp);
     }
     m_wd.release();
@@ -453,7 +457,9 @@ private:
   DataChannel::TileReadOnly m_rs, m_rw, m_ro;
   DataChannel::TileReadWrite m_wd;
   DataStorage::BandFlow m_flows[kMaxPasses];
-  DataStorage::RingRows<float> m_rows[kMaxPasses + 1];
+  // The tile rows of each buffer, and the ring the box passes find a row in.
+  DataStorage::RingRows<float> m_bands[kMaxPasses + 1];
+  DataStorage::RowRing m_ring;
   // Tile rows made into each buffer.
   int m_madeTo[kMaxPasses + 1] = {};
   bool m_started[kMaxPasses] = {};
