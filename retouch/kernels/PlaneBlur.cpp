@@ -266,8 +266,13 @@ public:
     classify();
   }
 
-  int steps() const { return m_m + m_passes * m_lag; }
+  // The steps that store the first tileRows tile rows of the result, with
+  // the passes lag tile rows behind each other.
+  static int stepsToStore(const BoxParams& axis, int tileRows) { return tileRows + axis.passes * axis.bandsPerPass; }
+  int steps() const { return stepsToStore(m_d.axis, m_m); }
   int next() const { return m_s; }
+  // Tile rows of the result stored: those the last pass is past.
+  int storedTo() const { return m_flows[m_passes - 1].next(); }
 
   // Steps on up to (not including) step end; false when cancelled.
   bool stepTo(int end) {
@@ -550,9 +555,8 @@ public:
   bool advanceTo(int to, ProgressData* cancel) {
     const Rect& written = m_area.written;
     const Rect& aligned = m_area.aligned;
-    // Tile row t of the area is in the scratch plane once its sweep is past
-    // step t + passes * lag.
-    const int steps = TileGrid::tileOf(to - 1 - aligned.top) + m_params[1].passes * m_params[1].bandsPerPass + 1;
+    // The tile rows of the area above to, in the scratch plane.
+    const int steps = ColumnSweep<T, float>::stepsToStore(m_params[1], TileGrid::tileOf(to - 1 - aligned.top) + 1);
     std::atomic<bool> stop{false};
     runTileRows(0, int(m_sweeps.size()), [&](uint32_t a, uint32_t b) {
       for (uint32_t i = a; i < b; ++i)
@@ -665,15 +669,14 @@ bool blurAlongOneBand(const DataChannel& src, DataChannel& dst, DataChannel& scr
   across.given = &given;
   BlurWorkspace workspace(longerSide);
   ColumnSweep<float, T> sweep(across, 0, workspace, nullptr);
-  const int lag = params[0].passes * params[0].bandsPerPass;
   for (int chunk = 0; chunk < chunks; ++chunk) {
     if (!firstPass(chunk, true)) return false;
-    // Step s of the sweep reads tile row s of the scratch plane and stores
-    // tile row s - lag.
+    // Step s of the sweep reads tile row s of the scratch plane, made up to
+    // the chunk's end.
     const int end = chunk + 1 < chunks ? (chunk + 1) * kBandedTileRows : sweep.steps();
     if (!sweep.stepTo(end) || isCancelled(progress)) return false;
     if (progress) progress->step();
-    const int finalTo = chunk + 1 < chunks ? std::min(written.right, TileGrid::tileStart(col0 + end - lag))
+    const int finalTo = chunk + 1 < chunks ? std::min(written.right, TileGrid::tileStart(col0 + sweep.storedTo()))
                                            : written.right;
     if (done && finalTo > written.left && !done(Rect(rect.left, rect.top, finalTo, rect.bottom))) return false;
   }
