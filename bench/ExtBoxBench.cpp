@@ -98,14 +98,14 @@ void BM_ExtBoxRing(benchmark::State& state) {
   Detail::sBlurBuffers b(kRingRows);
   const std::vector<float> input = samples(static_cast<std::size_t>(kColumns) * kRingRows);
   std::memcpy(b.first, input.data(), input.size() * sizeof(float));
-  const int mask = kRingRows - 1;
+  const RowRing ring = RowRing::powerOfTwo(kRingRows, kLength, kLength);
   const int stride = transposed ? b.rowStride() : kColumns;
   float acc[kColumns];
   for (auto _ : state) {
-    Detail::extBoxStartSumInRing(b.first, acc, axes[0], 0, kLength, kColumns, kColumns, mask);
+    Detail::extBoxStartSumInRing(b.first, acc, axes[0], 0, kLength, kColumns, kColumns, ring);
     for (int band = 0; band < kLength / 64; ++band)
       Detail::extBoxPassInRing(b.first, b.second, acc, axes[0], band, kLength, kColumns, kColumns, stride, transposed,
-                               mask);
+                               ring);
     benchmark::DoNotOptimize(b.second);
     benchmark::ClobberMemory();
   }

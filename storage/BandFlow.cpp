@@ -17,6 +17,20 @@ RowRing RowRing::powerOfTwo(int atLeast, int length, int wholeRows) {
   return ring;
 }
 
+RowRing RowRing::finer(int parts) const {
+  RowRing ring = *this;
+  ring.m_rows = m_rows * parts;
+  if (!m_modulo && m_mask != -1) {
+    if ((parts & (parts - 1)) == 0) {
+      ring.m_mask = ring.m_rows - 1;
+    } else {
+      ring.m_modulo = true;
+      ring.m_mask = 0;
+    }
+  }
+  return ring;
+}
+
 BandFlow::BandFlow(int top, int radius, int height, BandBorder border, RowRing ring)
     : m_top(top),
       m_radius(radius),

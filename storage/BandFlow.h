@@ -56,6 +56,11 @@ public:
   // slot (a ring of powerOfTwo only).
   int mask() const { return m_mask; }
   int slot(int i) const { return m_modulo ? i % m_rows : i & m_mask; }
+  // The ring of rows parts times finer, for a filter that steps whole
+  // bands of parts rows: fine row i lives in slot
+  // slot(i / parts) * parts + i % parts. A mask stays a mask where parts
+  // is a power of two; otherwise the rows come round by their count.
+  RowRing finer(int parts) const;
 
 private:
   int m_rows = 1;

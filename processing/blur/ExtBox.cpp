@@ -1,5 +1,7 @@
 #include "processing/blur/ExtBox.h"
 
+#include <QtGlobal>
+
 #include <algorithm>
 #include <cmath>
 
@@ -45,16 +47,18 @@ inline int bandEnd(int band, int length) {
   return std::min(kBand * band + kBand, length);
 }
 
-}  // namespace
-
-void extBoxPassAlt(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,
-                   int length, int count, int sourceStride, int destinationStride, bool transposed) {
-  extBoxPassAltInRing(source, destination, accumulator, axis, band, length, count, sourceStride, destinationStride,
-                      transposed, -1);
+// The mask the kernels find a ring's rows by: -1 when every row has its
+// own slot. A ring whose slots no mask gives is a caller's fault the
+// kernels would turn into wrong rows.
+int maskOf(const RowRing& ring) {
+  const int mask = ring.mask();
+  if (mask != -1 && mask + 1 != ring.rows()) qFatal("extBox: a ring of %d rows not found by a mask", ring.rows());
+  return mask;
 }
 
-void extBoxPassAltInRing(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,
-                         int length, int count, int sourceStride, int destinationStride, bool transposed, int rowMask) {
+// The plain pass, rows found by rowMask (-1: every row in its own slot).
+void passAlt(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band, int length,
+             int count, int sourceStride, int destinationStride, bool transposed, int rowMask) {
   const int r = axis.radius;
   const float e = axis.outer;
   const float a = axis.innerExtra;
@@ -74,8 +78,6 @@ void extBoxPassAltInRing(const float* source, float* destination, float* accumul
     accumulator[c] = acc;
   }
 }
-
-namespace {
 
 const Simd::LaneKernelOf<256> kPass("box blur: passes");
 
@@ -206,16 +208,9 @@ TAVRO_LANES inline void pass(const float* source, float* destination, float* acc
                         length, sourceStride, destinationStride, transposed, c, mask);
 }
 
-}  // namespace
-
-void extBoxPass(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,
-                int length, int count, int sourceStride, int destinationStride, bool transposed) {
-  extBoxPassInRing(source, destination, accumulator, axis, band, length, count, sourceStride, destinationStride,
-                   transposed, -1);
-}
-
-void extBoxPassInRing(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,
-                      int length, int count, int sourceStride, int destinationStride, bool transposed, int rowMask) {
+// The lane form of the pass, rows found by rowMask.
+void passLanes(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,
+               int length, int count, int sourceStride, int destinationStride, bool transposed, int rowMask) {
   const int start = kBand * band;
   const int end = bandEnd(band, length);
   Simd::runLanes(
@@ -226,19 +221,15 @@ void extBoxPassInRing(const float* source, float* destination, float* accumulato
         return 0;
       },
       [&] {
-        extBoxPassAltInRing(source, destination, accumulator, axis, band, length, count, sourceStride,
-                            destinationStride, transposed, rowMask);
+        passAlt(source, destination, accumulator, axis, band, length, count, sourceStride, destinationStride,
+                transposed, rowMask);
         return 0;
       });
 }
 
-void extBoxStartSum(const float* source, float* accumulator, const sExtBoxAxis& axis, int length, int count,
-                    int sourceStride) {
-  extBoxStartSumInRing(source, accumulator, axis, 0, length, count, sourceStride, -1);
-}
-
-void extBoxStartSumInRing(const float* source, float* accumulator, const sExtBoxAxis& axis, int first, int length,
-                          int count, int sourceStride, int rowMask) {
+// The start value of a signal from row first, rows found by rowMask.
+void startSum(const float* source, float* accumulator, const sExtBoxAxis& axis, int first, int length, int count,
+              int sourceStride, int rowMask) {
   const int r = axis.radius;
   const float e = axis.outer;
   const float inner = axis.inner;
@@ -249,6 +240,43 @@ void extBoxStartSumInRing(const float* source, float* accumulator, const sExtBox
     for (int j = 0; j <= r - 2; ++j) sum = sum + x[row(j)];
     accumulator[c] = (static_cast<float>(r) * inner + e) * x[row(0)] + inner * sum + e * x[row(r - 1)];
   }
+}
+
+}  // namespace
+
+void extBoxPassAlt(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,
+                   int length, int count, int sourceStride, int destinationStride, bool transposed) {
+  passAlt(source, destination, accumulator, axis, band, length, count, sourceStride, destinationStride, transposed, -1);
+}
+
+void extBoxPassAltInRing(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,
+                         int length, int count, int sourceStride, int destinationStride, bool transposed,
+                         const RowRing& ring) {
+  passAlt(source, destination, accumulator, axis, band, length, count, sourceStride, destinationStride, transposed,
+          maskOf(ring));
+}
+
+void extBoxPass(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,
+                int length, int count, int sourceStride, int destinationStride, bool transposed) {
+  passLanes(source, destination, accumulator, axis, band, length, count, sourceStride, destinationStride, transposed,
+            -1);
+}
+
+void extBoxPassInRing(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,
+                      int length, int count, int sourceStride, int destinationStride, bool transposed,
+                      const RowRing& ring) {
+  passLanes(source, destination, accumulator, axis, band, length, count, sourceStride, destinationStride, transposed,
+            maskOf(ring));
+}
+
+void extBoxStartSum(const float* source, float* accumulator, const sExtBoxAxis& axis, int length, int count,
+                    int sourceStride) {
+  startSum(source, accumulator, axis, 0, length, count, sourceStride, -1);
+}
+
+void extBoxStartSumInRing(const float* source, float* accumulator, const sExtBoxAxis& axis, int first, int length,
+                          int count, int sourceStride, const RowRing& ring) {
+  startSum(source, accumulator, axis, first, length, count, sourceStride, maskOf(ring));
 }
 
 }  // namespace Detail

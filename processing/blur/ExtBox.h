@@ -11,6 +11,8 @@
 
 #include <cstdint>
 
+#include "storage/BandFlow.h"
+
 namespace Tavro::DataStorage {
 namespace Detail {
 
@@ -49,25 +51,29 @@ void extBoxPass(const float* source, float* destination, float* accumulator, con
 void extBoxPassAlt(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,
                    int length, int count, int sourceStride, int destinationStride, bool transposed);
 
-// The same pass over buffers that hold only some rows: row j of the source,
-// and position or row i of the destination, live at j & rowMask and
-// i & rowMask (rowMask + 1 a power of two, at least 4: the mask of a
-// RowRing::powerOfTwo, storage/BandFlow.h). The caller keeps every row the
-// band reads in its slot. A mask of -1 is the plain pass.
+// The same pass over buffers that hold only some rows, those of the ring
+// of the filter's band flow: row j of the source, and position or row i of
+// the destination, live in ring.slot(j) and ring.slot(i). The kernels find
+// a row by the ring's mask: ring is a RowRing::powerOfTwo (or one made
+// finer from it by a power of two) of at least 4 rows, or holds every row
+// in its own slot (the plain pass). The caller keeps every row the band
+// reads in its slot.
 void extBoxPassInRing(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,
-                      int length, int count, int sourceStride, int destinationStride, bool transposed, int rowMask);
+                      int length, int count, int sourceStride, int destinationStride, bool transposed,
+                      const RowRing& ring);
 void extBoxPassAltInRing(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,
-                         int length, int count, int sourceStride, int destinationStride, bool transposed, int rowMask);
+                         int length, int count, int sourceStride, int destinationStride, bool transposed,
+                         const RowRing& ring);
 
 // The pass value at position -1, with which a pass starts at band 0:
 // (r (e + a) + e) x[0] + (e + a) (x[0] + ... + x[r - 2]) + e x[r - 1],
 // indices clamped to the signal.
 void extBoxStartSum(const float* source, float* accumulator, const sExtBoxAxis& axis, int length, int count,
                     int sourceStride);
-// The same for a signal that starts at row first of a ring (its row j at
-// (first + j) & rowMask).
+// The same for a signal that starts at row first of a ring (its row j in
+// ring.slot(first + j)).
 void extBoxStartSumInRing(const float* source, float* accumulator, const sExtBoxAxis& axis, int first, int length,
-                          int count, int sourceStride, int rowMask);
+                          int count, int sourceStride, const RowRing& ring);
 
 }  // namespace Detail
 

@@ -15,7 +15,6 @@
 #include <atomic>
 #include <cmath>
 #include <condition_variable>
-#include <functional>
 #include <mutex>
 #include <optional>
 #include <thread>
@@ -435,12 +434,8 @@ void makeCutTiles(DataChannel& blurred, const Rect& rect, const Rect& bounds, co
 // The blur of a rectangle too thin to warp, straight into grain; false when
 // it was cancelled or the caller stopped it.
 bool blurThin(DataChannel& grain, const RowMaker& field, const Rect& rect, const Rect& bounds, bool along,
-              std::optional<MadeBlurBands>& blur, ProgressData* progress,
-              const std::function<bool(const Rect& rows)>& bandDone) {
-  if (along)
-    return blurChannelMadeAlong(grain, field, kBlurSigma, kBlurSigma, rect, bounds, progress, false, [&](int x) {
-      return !bandDone || bandDone(Rect(rect.left, rect.top, x, rect.bottom));
-    });
+              std::optional<MadeBlurBands>& blur, ProgressData* progress, const DataStorage::RowsDone& bandDone) {
+  if (along) return blurChannelMadeAlong(grain, field, kBlurSigma, kBlurSigma, rect, bounds, progress, false, bandDone);
   // A caller that takes each band as it comes gets them as the blur
   // makes them, so that it can let the rows it is done with go.
   if (!bandDone) return blur->advanceTo(rect.bottom, progress);
@@ -479,7 +474,7 @@ public:
 
   // Runs the warp behind the blur; false when it was cancelled or the
   // caller stopped it.
-  bool run(MadeBlurBands& blur, ProgressData* progress, const std::function<bool(const Rect& rows)>& bandDone) {
+  bool run(MadeBlurBands& blur, ProgressData* progress, const DataStorage::RowsDone& bandDone) {
     if (periodic) makeTable();
     // The warp reads the blurred grain at most kWarpReach rows from the
     // pixel it writes. Bands of tile rows go one after the other and the
@@ -649,7 +644,7 @@ private:
 }  // namespace
 
 bool MakeNoiseData(const Rect& rect, int width, int height, DataChannel& grain, ProgressData* progress,
-                   const std::function<bool(const Rect& rows)>& bandDone) {
+                   const DataStorage::RowsDone& bandDone) {
   qWarning("MakeNoiseData() started");
   DataStorage::StageWeights weights;
   weights.add(QStringLiteral("makeNoise"), 1.0);

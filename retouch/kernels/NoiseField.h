@@ -3,9 +3,9 @@
 // with a fixed seed, softened and warped by a second noise field.
 #include "core/ProgressData.h"
 #include "retouch/kernels/RetouchTypes.h"
+#include "storage/BandFlow.h"
 
 #include <cstdint>
-#include <functional>
 #include <limits>
 #include <memory>
 
@@ -46,7 +46,7 @@ private:
 // from the rectangle's left edge to a column further right than the one
 // before, the last to its right edge.
 bool MakeNoiseData(const Rect& rect, int width, int height, DataStorage::DataChannel& grain,
-                   DataStorage::ProgressData* progress, const std::function<bool(const Rect& rows)>& bandDone = {});
+                   DataStorage::ProgressData* progress, const DataStorage::RowsDone& bandDone = {});
 
 // MakeNoiseData on a thread of its own, a few bands of rows ahead of what
 // its reader has asked for and no further: the same grain without the whole

@@ -215,13 +215,16 @@ struct GivenTiles {
 
 // One tile column of a direction, a step at a time: at step s the column's
 // tile row s is loaded and pass p works on tile row s - (p + 1) * lag, lag
-// tile rows behind the one before, as far as one pass reaches. The rows a
-// pass reads then span 2 lag + 1 tile rows of the buffer the pass before
-// writes. Buffer 0 holds the loaded band, buffer k what pass k - 1 wrote (the
-// last pass's output transposed), each only the rows of the tile rows still
-// read: row i lives at i & mask. A sweep stopped at some step goes on from
-// there with the same sums and rows, so a column stepped in pieces gives
-// the values of one pass down it.
+// tile rows behind the one before, as far as one pass reaches. Each pass
+// goes down the column's tile rows as a band flow of radius lag whose
+// window repeats the end tile rows: the row entering its window at step s
+// is the one the pass before made at that step (the loaded one, for pass
+// 0). Buffer 0 holds the loaded band, buffer k what pass k - 1 wrote (the
+// last pass's output transposed), each only the tile rows still read, in
+// the slots of the flows' ring, a tile row's rows one after the other (the
+// box passes find a row in the same ring, 64 times finer). A sweep stopped
+// at some step goes on from there with the same sums and rows, so a column
+// stepped in pieces gives the values of one pass down it.
 template <class TS, class TD>
 class ColumnSweep {
 public:
@@ -237,19 +240,25 @@ public:
     // ring's mask in the box passes. A band shorter than the ring holds its
     // own rows, not the image's longer side: across a one-row image that is
     // 64 times the band, for every worker.
-    m_ring = DataStorage::RowRing::powerOfTwo((2 * m_lag + 1) * kTileSize, m_length, TileGrid::tileStart(m_m));
+    const DataStorage::RowRing tileRows = DataStorage::RowRing::powerOfTwo(2 * m_lag + 1, m_m, m_m);
+    for (int p = 0; p < m_passes; ++p)
+      m_flows[p] = DataStorage::BandFlow(0, m_lag, m_m, DataStorage::BandBorder::Repeat, tileRows);
+    m_ring = tileRows.finer(kTileSize);
     const int bufferRows = m_ring.rows();
     const size_t pairs = size_t(m_passes + 2) / 2;
     if (ws.bands.size() != pairs || ws.bands[0].length() != bufferRows) {
       ws.bands.clear();
       for (size_t k = 0; k < pairs; ++k) ws.bands.emplace_back(bufferRows);
     }
+    m_stride = ws.bands[0].rowStride();
+    // Tile rows of 64 rows of a tile's floats; the last pass's,
+    // transposed, of 64 positions of rows m_stride floats apart.
     for (int k = 0; k <= m_passes; ++k) {
       DataStorage::Detail::sBlurBuffers& pair = ws.bands[size_t(k / 2)];
-      m_buffers[k] = (k & 1) ? pair.second : pair.first;
+      m_bands[k] =
+          m_flows[0].rows((k & 1) ? pair.second : pair.first, k < m_passes ? kTileSize * kTileSize : kTileSize);
     }
     if (ws.sums.size() < size_t(kTileSize * m_passes)) ws.sums.resize(size_t(kTileSize * m_passes));
-    m_stride = ws.bands[0].rowStride();
     m_x0 = TileGrid::tileStart(bx);
     m_bx = bx;
     m_count = std::min(kTileSize, d.area.right - m_x0);
@@ -257,8 +266,13 @@ public:
     classify();
   }
 
-  int steps() const { return m_m + m_passes * m_lag; }
+  // The steps that store the first tileRows tile rows of the result, with
+  // the passes lag tile rows behind each other.
+  static int stepsToStore(const BoxParams& axis, int tileRows) { return tileRows + axis.passes * axis.bandsPerPass; }
+  int steps() const { return stepsToStore(m_d.axis, m_m); }
   int next() const { return m_s; }
+  // Tile rows of the result stored: those the last pass is past.
+  int storedTo() const { return m_flows[m_passes - 1].next(); }
 
   // Steps on up to (not including) step end; false when cancelled.
   bool stepTo(int end) {
@@ -266,42 +280,61 @@ public:
     for (; m_s < end; ++m_s) {
       if (m_s < m_m) load(m_s);
       for (int p = 0; p < m_passes; ++p) {
-        const int ty = m_s - (p + 1) * m_lag;
-        if (ty < 0 || ty >= m_m) continue;
-        const float* in = m_buffers[p];
-        float* out = m_buffers[p + 1];
-        const bool lastPass = p == m_passes - 1;
-        if (bit(m_ws.settled, ty)) {
-          if (!lastPass && !bit(m_ws.deep, ty)) {
-            const float v = m_ws.values[size_t(ty)];
-            for (int i = TileGrid::tileStart(ty), e = std::min(TileGrid::tileStart(ty + 1), m_length); i < e; ++i)
-              std::fill(out + m_ring.slot(i) * kTileSize, out + m_ring.slot(i) * kTileSize + m_countPad, v);
-          }
-          // Counted like a computed tile, so the bar reaches its end over
-          // flat areas too.
-          if (m_progress) m_progress->step();
-          if (lastPass) store(ty);
-          continue;
-        }
-        float* sums = m_ws.sums.data() + kTileSize * p;
-        if (!m_started[p]) {
-          // Rows above the first computed tile count as its first row.
-          DataStorage::Detail::extBoxStartSumInRing(in, sums, m_d.axis, TileGrid::tileStart(ty),
-                                                    m_length - TileGrid::tileStart(ty), m_countPad, kTileSize,
-                                                    m_ring.mask());
-          m_started[p] = true;
-        }
-        DataStorage::Detail::extBoxPassInRing(in, out, sums, m_d.axis, ty, m_length, m_countPad, kTileSize,
-                                              lastPass ? m_stride : kTileSize, lastPass, m_ring.mask());
-        if (isCancelled(m_progress)) return false;
-        if (m_progress) m_progress->step();
-        if (lastPass) store(ty);
+        // On to the tile row whose window's last row came in at this step.
+        bool going = true;
+        m_flows[p].proceed(
+            std::min(m_s + 1 - (p + 1) * m_lag, m_m), 1, [&](int ty, int) { going = passRow(p, ty); }, [](int, int) {});
+        if (!going) return false;
       }
     }
     return true;
   }
 
 private:
+  // Pass p over tile row ty of its buffer into the next; false when
+  // cancelled.
+  bool passRow(int p, int ty) {
+    const DataStorage::BandFlow& flow = m_flows[p];
+    if (flow.entering(ty) >= m_madeTo[p]) qFatal("blurDirection: tile row %d read before it is in", flow.entering(ty));
+    const float* in = m_bands[p].base;
+    float* out = m_bands[p + 1].base;
+    const bool lastPass = p == m_passes - 1;
+    if (!lastPass) enter(p + 1, ty);
+    if (bit(m_ws.settled, ty)) {
+      if (!lastPass && !bit(m_ws.deep, ty)) {
+        const float v = m_ws.values[size_t(ty)];
+        float* rows = m_bands[p + 1].row(ty);
+        for (int j = 0, e = std::min(kTileSize, m_length - TileGrid::tileStart(ty)); j < e; ++j)
+          std::fill(rows + j * kTileSize, rows + j * kTileSize + m_countPad, v);
+      }
+      // Counted like a computed tile, so the bar reaches its end over
+      // flat areas too.
+      if (m_progress) m_progress->step();
+      if (lastPass) store(ty);
+      return true;
+    }
+    float* sums = m_ws.sums.data() + kTileSize * p;
+    if (!m_started[p]) {
+      // Rows above the first computed tile count as its first row.
+      DataStorage::Detail::extBoxStartSumInRing(in, sums, m_d.axis, TileGrid::tileStart(ty),
+                                                m_length - TileGrid::tileStart(ty), m_countPad, kTileSize, m_ring);
+      m_started[p] = true;
+    }
+    DataStorage::Detail::extBoxPassInRing(in, out, sums, m_d.axis, ty, m_length, m_countPad, kTileSize,
+                                          lastPass ? m_stride : kTileSize, lastPass, m_ring);
+    if (isCancelled(m_progress)) return false;
+    if (m_progress) m_progress->step();
+    if (lastPass) store(ty);
+    return true;
+  }
+
+  // Tile row ty takes its slots in buffer k, which pass k reads: only once
+  // the tile row that held them is read by none of its output rows to come.
+  void enter(int k, int ty) {
+    if (!m_flows[k].mayEnter(ty)) qFatal("blurDirection: tile row %d overwrites one still read", ty);
+    m_madeTo[k] = ty + 1;
+  }
+
   bool isMade(uint32_t t) const {
     if constexpr (std::is_same_v<TS, float>)
       return m_d.made && !m_d.weightIn && m_d.madeArea.contains(m_d.src.tileRect(t).intersected(m_d.area));
@@ -346,6 +379,7 @@ private:
   // after this pass lets the tile go then.
   void load(int ty) {
     const uint32_t t = tileNumber(m_d.src, m_bx, m_tileRow0 + ty);
+    enter(0, ty);
     loadTile(ty, t);
     if (m_d.spent && m_d.spendable.contains(m_d.spent->tileRect(t))) {
       m_rs.reset(&m_d.src);
@@ -353,18 +387,17 @@ private:
     }
   }
   void loadTile(int ty, uint32_t t) {
-    float* A = m_buffers[0];
+    float* const A = m_bands[0].row(ty);
     const int i0 = TileGrid::tileStart(ty), i1 = std::min(i0 + kTileSize, m_length);
     if (bit(m_ws.uniform, ty)) {
       if (bit(m_ws.deep, ty)) return;
       const float v = m_ws.values[size_t(ty)];
-      for (int i = i0; i < i1; ++i)
-        std::fill(A + m_ring.slot(i) * kTileSize, A + m_ring.slot(i) * kTileSize + m_countPad, v);
+      for (int i = i0; i < i1; ++i) std::fill(A + (i - i0) * kTileSize, A + (i - i0) * kTileSize + m_countPad, v);
       return;
     }
     if (isMade(t)) {
       for (int i = i0; i < i1; ++i) {
-        float* a = A + m_ring.slot(i) * kTileSize;
+        float* a = A + (i - i0) * kTileSize;
         (*m_d.made)(m_x0, m_d.area.top + i, m_count, a);
         for (int c = m_count; c < m_countPad; ++c) a[c] = a[m_count - 1];
       }
@@ -376,7 +409,7 @@ private:
     const float* w = m_d.weightIn ? m_rw.as<float>() : nullptr;
     for (int i = i0; i < i1; ++i) {
       const int row = kTileSize * TileGrid::inTile(i);
-      float* a = A + m_ring.slot(i) * kTileSize;
+      float* a = A + (i - i0) * kTileSize;
       loadRow(p + row, w ? w + row : nullptr, a, m_count);
       for (int c = m_count; c < m_countPad; ++c) a[c] = a[m_count - 1];
     }
@@ -385,7 +418,6 @@ private:
   // Tile row ty of the result into the destination tile it makes.
   void store(int ty) {
     const Direction& d = m_d;
-    const float* result = m_buffers[m_passes];
     const int dx0 = d.area.top + TileGrid::tileStart(ty) + d.ox;
     const int dy0 = m_x0 + d.oy;
     const Rect tileRect(dx0, dy0, dx0 + kTileSize, dy0 + kTileSize);
@@ -407,6 +439,8 @@ private:
       return;
     }
     const bool settled = bit(m_ws.settled, ty);
+    // The result from the part's left edge on, in each row of the buffer.
+    const float* result = m_bands[m_passes].row(ty) + (part.left - d.ox - d.area.top - TileGrid::tileStart(ty));
     enterToWrite(m_wd, t, part);
     if (d.weightOut) m_ro.switchTo(t);
     TD* q = m_wd.as<TD>();
@@ -416,7 +450,7 @@ private:
     for (int yd = part.top; yd < part.bottom; ++yd) {
       const int c = yd - d.oy - m_x0;
       const int k = tileIndex(part.left, yd);
-      const float* v = settled ? flat : result + c * m_stride + m_ring.slot(part.left - d.ox - d.area.top);
+      const float* v = settled ? flat : result + c * m_stride;
       storeRow(v, w ? w + k : nullptr, q + k, part.width(), d.clamp);
     }
     m_wd.release();
@@ -427,10 +461,14 @@ private:
   ProgressData* m_progress;
   DataChannel::TileReadOnly m_rs, m_rw, m_ro;
   DataChannel::TileReadWrite m_wd;
-  float* m_buffers[kMaxPasses + 1] = {};
+  DataStorage::BandFlow m_flows[kMaxPasses];
+  // The tile rows of each buffer, and the ring the box passes find a row in.
+  DataStorage::RingRows<float> m_bands[kMaxPasses + 1];
+  DataStorage::RowRing m_ring;
+  // Tile rows made into each buffer.
+  int m_madeTo[kMaxPasses + 1] = {};
   bool m_started[kMaxPasses] = {};
   int m_length = 0, m_m = 0, m_tileRow0 = 0, m_passes = 0, m_lag = 0, m_stride = 0;
-  DataStorage::RowRing m_ring;
   int m_bx = 0, m_x0 = 0, m_count = 0, m_countPad = 0;
   int m_s = 0;
 };
@@ -517,9 +555,8 @@ public:
   bool advanceTo(int to, ProgressData* cancel) {
     const Rect& written = m_area.written;
     const Rect& aligned = m_area.aligned;
-    // Tile row t of the area is in the scratch plane once its sweep is past
-    // step t + passes * lag.
-    const int steps = TileGrid::tileOf(to - 1 - aligned.top) + m_params[1].passes * m_params[1].bandsPerPass + 1;
+    // The tile rows of the area above to, in the scratch plane.
+    const int steps = ColumnSweep<T, float>::stepsToStore(m_params[1], TileGrid::tileOf(to - 1 - aligned.top) + 1);
     std::atomic<bool> stop{false};
     runTileRows(0, int(m_sweeps.size()), [&](uint32_t a, uint32_t b) {
       for (uint32_t i = a; i < b; ++i)
@@ -592,12 +629,12 @@ void blurInBands(const DataChannel& src, DataChannel& dst, DataChannel& scratch,
 // holds, letting it go at once, and again as the second pass steps on
 // behind it, which lets each tile go as it reads it. Every value is that of
 // the whole passes.
-// columnsDone, when given, hears after each chunk that the columns of the
-// written area left of x are final; false from it stops the blur.
+// done, when given, hears after each chunk of the columns of rect final
+// (rect's columns left of x, all its rows); false from it stops the blur.
 template <class T>
 bool blurAlongOneBand(const DataChannel& src, DataChannel& dst, DataChannel& scratch, const BoxParams params[2],
                       int longerSide, const BlurArea& area, ProgressData* progress, bool clamp, const RowMaker* made,
-                      const std::function<bool(int x)>* columnsDone = nullptr) {
+                      const Rect& rect, const DataStorage::RowsDone& done) {
   const Rect& written = area.written;
   const Rect& aligned = area.aligned;
   const int col0 = TileGrid::tileOf(aligned.left), col1 = TileGrid::tilesFor(aligned.right);
@@ -632,17 +669,16 @@ bool blurAlongOneBand(const DataChannel& src, DataChannel& dst, DataChannel& scr
   across.given = &given;
   BlurWorkspace workspace(longerSide);
   ColumnSweep<float, T> sweep(across, 0, workspace, nullptr);
-  const int lag = params[0].passes * params[0].bandsPerPass;
   for (int chunk = 0; chunk < chunks; ++chunk) {
     if (!firstPass(chunk, true)) return false;
-    // Step s of the sweep reads tile row s of the scratch plane and stores
-    // tile row s - lag.
+    // Step s of the sweep reads tile row s of the scratch plane, made up to
+    // the chunk's end.
     const int end = chunk + 1 < chunks ? (chunk + 1) * kBandedTileRows : sweep.steps();
     if (!sweep.stepTo(end) || isCancelled(progress)) return false;
     if (progress) progress->step();
-    const int finalTo = chunk + 1 < chunks ? std::min(written.right, TileGrid::tileStart(col0 + end - lag))
+    const int finalTo = chunk + 1 < chunks ? std::min(written.right, TileGrid::tileStart(col0 + sweep.storedTo()))
                                            : written.right;
-    if (columnsDone && *columnsDone && finalTo > written.left && !(*columnsDone)(finalTo)) return false;
+    if (done && finalTo > written.left && !done(Rect(rect.left, rect.top, finalTo, rect.bottom))) return false;
   }
   return true;
 }
@@ -662,7 +698,8 @@ void blurTyped(const DataChannel& src, DataChannel& dst, const DataChannel* weig
     return;
   }
   if (ownScratch && !weightIn && !weightOut && area.aligned.height() <= kTileSize && columns > 2 * kBandedTileRows) {
-    if (!isCancelled(progress)) blurAlongOneBand<T>(src, dst, scratch, params, longerSide, area, progress, clamp, made);
+    if (!isCancelled(progress))
+      blurAlongOneBand<T>(src, dst, scratch, params, longerSide, area, progress, clamp, made, area.written, {});
     if (progress) progress->popRange();
     return;
   }
@@ -751,24 +788,24 @@ void blurChannelMade(DataChannel& channel, const RowMaker& rows, float sigmaX, f
 }
 
 bool blurChannelMadeAlong(DataChannel& channel, const RowMaker& rows, float sigmaX, float sigmaY, const Rect& rect,
-                          const Rect& bounds, ProgressData* progress, bool clamp,
-                          const std::function<bool(int x)>& columnsDone) {
+                          const Rect& bounds, ProgressData* progress, bool clamp, const DataStorage::RowsDone& done) {
   if (channel.type() != kTypeF32) qFatal("blurChannelMadeAlong: channel type %d", int(channel.type()));
   const Rect written = rect.intersected(bounds);
   if (written.isEmpty()) return !isCancelled(progress);
-  if (sigmaX <= 0.0f && sigmaY <= 0.0f) return (!columnsDone || columnsDone(written.right)) && !isCancelled(progress);
+  if (sigmaX <= 0.0f && sigmaY <= 0.0f)
+    return (!done || done(Rect(rect.left, rect.top, written.right, rect.bottom))) && !isCancelled(progress);
   BoxParams params[2];
   DataStorage::extBoxParams(params, 3, sigmaX, sigmaY);
   const BlurArea area = blurArea(rect, bounds, params);
   if (area.aligned.height() > kTileSize) qFatal("blurChannelMadeAlong: %d rows", area.aligned.height());
   DataChannel scratch(area.aligned.height(), area.aligned.width(), kTypeF32);
   if (progress) progress->pushRange();
-  const bool done = blurAlongOneBand<float>(channel, channel, scratch, params,
-                                            std::max(bounds.width(), bounds.height()), area, progress, clamp, &rows,
-                                            &columnsDone) &&
-                    !isCancelled(progress);
+  const bool blurred = blurAlongOneBand<float>(channel, channel, scratch, params,
+                                               std::max(bounds.width(), bounds.height()), area, progress, clamp, &rows,
+                                               rect, done) &&
+                       !isCancelled(progress);
   if (progress) progress->popRange();
-  return done;
+  return blurred;
 }
 
 namespace {

@@ -8,6 +8,7 @@
 #include "processing/blur/BlurBuffers.h"
 #include "processing/blur/ExtBox.h"
 #include "retouch/kernels/RetouchTypes.h"
+#include "storage/BandFlow.h"
 
 #include <cstdint>
 #include <functional>
@@ -54,12 +55,13 @@ void blurChannelMade(DataStorage::DataChannel& channel, const RowMaker& rows, fl
 
 // blurChannelMade of a rectangle whose blur area is one tile row tall (as in
 // bounds of at most 64 rows, an image of one row), a few tile
-// columns at a time, left to right: columnsDone (may be empty) hears that
-// the columns of rect left of x are final, the last time with rect's right
-// edge; false from it stops the blur. False when stopped or cancelled.
+// columns at a time, left to right: done (may be empty) hears of the part
+// of rect now final, all its rows and its columns left of some x further
+// right each time, the last time to the right edge of rect within bounds;
+// false from it stops the blur. False when stopped or cancelled.
 bool blurChannelMadeAlong(DataStorage::DataChannel& channel, const RowMaker& rows, float sigmaX, float sigmaY,
                           const Rect& rect, const Rect& bounds, DataStorage::ProgressData* progress, bool clamp,
-                          const std::function<bool(int x)>& columnsDone);
+                          const DataStorage::RowsDone& done);
 
 // blurChannelMade a band of rows at a time, top to bottom: advanceTo(y)
 // blurs the rows of rect above y (from the top of the tile row y falls in),

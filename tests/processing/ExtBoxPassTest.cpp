@@ -301,16 +301,17 @@ PassRecord runLanes(int bits, const LanesCase& c, const std::vector<float>& sour
   Simd::limitLaneBits(bits);
   const sExtBoxAxis axis = paramsFor(c.sigma);
   const int rows = c.ringRows ? c.ringRows : c.length;
-  const int mask = c.ringRows ? c.ringRows - 1 : -1;
+  // A ring smaller than the signal, or its rows each in a slot of their own.
+  const RowRing ring = RowRing::powerOfTwo(rows, c.length, c.length);
   const int stride = c.transposed ? sBlurBuffers::paddedLength(rows) : 64;
   // A fill that no pass value has, so a stray or a missing write shows.
   std::vector<float> destination(static_cast<std::size_t>(64) * std::max(stride, rows) + 64, -123.25f);
   float acc[64];
-  Detail::extBoxStartSumInRing(source.data(), acc, axis, 0, c.length, 64, 64, mask);
+  Detail::extBoxStartSumInRing(source.data(), acc, axis, 0, c.length, 64, 64, ring);
   PassRecord record;
   for (int b = 0; b < bands(c.length); ++b) {
     Detail::extBoxPassInRing(source.data(), destination.data(), acc, axis, b, c.length, c.count, 64, stride,
-                             c.transposed, mask);
+                             c.transposed, ring);
     record.destination.push_back(destination);
     record.accumulator.emplace_back(acc, acc + 64);
   }
@@ -377,6 +378,29 @@ TEST_F(ExtBoxLanes, WideAndSseFormsGiveTheSameBits) {
       ASSERT_EQ(firstDifference(sse.accumulator[b], wide.accumulator[b]), -1) << "accumulators after band " << b;
     }
   }
+}
+
+// The ring kernels find a row by the ring's mask: a ring whose rows come
+// round by their count (no mask finds them) must stop the process, never
+// read the wrong rows. Rings of a mask, and a finer one made from them,
+// pass.
+TEST(ExtBoxRingDeathTest, ARingNoMaskFindsIsFatal) {
+  const sExtBoxAxis axis = paramsFor(2.0f);
+  std::vector<float> source(64 * 12, 1.0f), destination(64 * 12);
+  float acc[64] = {};
+  EXPECT_DEATH(Detail::extBoxStartSumInRing(source.data(), acc, axis, 0, 64, 64, 64, RowRing(12)),
+               "not found by a mask");
+  EXPECT_DEATH(Detail::extBoxPassInRing(source.data(), destination.data(), acc, axis, 0, 64, 64, 64, 64, false,
+                                        RowRing::powerOfTwo(3, 40, 40).finer(3)),
+               "not found by a mask");
+  EXPECT_DEATH(
+      Detail::extBoxPassAltInRing(source.data(), destination.data(), acc, axis, 0, 64, 64, 64, 64, false, RowRing(6)),
+      "not found by a mask");
+  Detail::extBoxStartSumInRing(source.data(), acc, axis, 0, 64, 64, 64, RowRing::powerOfTwo(3, 40, 40).finer(2));
+  Detail::extBoxPassInRing(source.data(), destination.data(), acc, axis, 0, 8, 64, 64, 64, false,
+                           RowRing::powerOfTwo(3, 40, 40).finer(2));
+  // Ones in, ones out: every row was found.
+  for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(destination[std::size_t(i) * 64 + 5], 1.0f) << i;
 }
 
 }  // namespace

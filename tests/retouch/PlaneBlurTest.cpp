@@ -576,6 +576,70 @@ TEST(MadeBlurBands, BandByBandGivesTheWholeBlur) {
   }
 }
 
+// A blur along one band tells of each part of its rectangle as it becomes
+// final: every part has the rectangle's rows and left edge and reaches
+// further right than the one before, the last to the rectangle's right
+// edge within the bounds; its samples are then the whole blur's. False
+// from the caller stops the blur at once.
+TEST(BlurChannelMadeAlong, TellsOfEachFinalPartAndStopsWhenTold) {
+  struct Case {
+    const char* what;
+    int w, h;
+    Rect rect;
+    float sigma;
+  };
+  const Case cases[] = {
+      {"one row", 3000, 1, Rect(0, 0, 3000, 1), 2.0f},
+      {"inside, wide sigma", 2500, 40, Rect(70, 1, 2300, 39), 9.0f},
+      {"past the bounds", 2100, 1, Rect(100, 0, 5000, 1), 0.6f},
+  };
+  auto madeValue = [](int x, int y) { return float((x * 7 + y * 13) % 101) / 101.0f; };
+  const RowMaker rows = [&](int x, int y, int count, float* out) {
+    for (int k = 0; k < count; ++k) out[k] = madeValue(x + k, y);
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const auto given = randomValues<float>(size_t(c.w) * c.h, 5, 0.0, 1.0);
+    DataChannel whole(c.w, c.h, kTypeF32), along(c.w, c.h, kTypeF32);
+    writeAll(whole, given);
+    writeAll(along, given);
+    blurChannelMade(whole, rows, c.sigma, c.sigma, c.rect, whole.bounds(), nullptr, false);
+    const auto want = readAll<float>(whole);
+    const Rect written = c.rect.intersected(along.bounds());
+    int right = c.rect.left, parts = 0;
+    auto told = [&](const Rect& part) {
+      EXPECT_EQ(part.left, c.rect.left);
+      EXPECT_EQ(part.top, c.rect.top);
+      EXPECT_EQ(part.bottom, c.rect.bottom);
+      EXPECT_GT(part.right, right);
+      EXPECT_LE(part.right, written.right);
+      right = part.right;
+      ++parts;
+      const auto got = readAll<float>(along);
+      for (int y = written.top; y < written.bottom; ++y)
+        for (int x = written.left; x < part.right; ++x) {
+          const size_t i = size_t(y) * c.w + x;
+          if (std::memcmp(&got[i], &want[i], sizeof(float)) != 0) {
+            ADD_FAILURE() << x << "," << y << " in the part to " << part.right;
+            return false;
+          }
+        }
+      return true;
+    };
+    ASSERT_TRUE(blurChannelMadeAlong(along, rows, c.sigma, c.sigma, c.rect, along.bounds(), nullptr, false, told));
+    EXPECT_EQ(right, written.right);
+    EXPECT_GT(parts, 2);
+    EXPECT_EQ(readAll<float>(along), want);
+
+    DataChannel stopped(c.w, c.h, kTypeF32);
+    writeAll(stopped, given);
+    int heard = 0;
+    EXPECT_FALSE(blurChannelMadeAlong(stopped, rows, c.sigma, c.sigma, c.rect, stopped.bounds(), nullptr, false,
+                                      [&](const Rect&) { return ++heard < 2; }));
+    EXPECT_EQ(heard, 2);
+  }
+}
+
 // The scratch plane of a blur is stored transposed in whole tiles: for a
 // channel a few pixels thick it would take a tile's width of floats per
 // pixel along it, four times an 8-bit result plane. Blurred a band or a few

@@ -254,4 +254,36 @@ INSTANTIATE_TEST_SUITE_P(Table, RowRingPowers,
                                            RingCase{320, 300, 320, 320, -1},     // short column: its own rows
                                            RingCase{1, 2, 64, 1, 0}));           // one row, coming round each step
 
+// A ring of bands of rows seen row by row: each fine row must live in its
+// band's slot at its place in the band, inside the ring, and a mask must
+// stay a mask (what the box kernels find a row by) where the band's rows
+// are a power of two.
+TEST(RowRing, FinerRowsLiveInTheirBandsSlot) {
+  struct Case {
+    RowRing ring;
+    int parts;
+    int mask;  // the finer ring's: -1 every row in its own slot, 0 rows by their count
+  };
+  for (const Case c : {Case{RowRing::powerOfTwo(5, 20, 20), 64, 511},  // eight bands of 64
+                       Case{RowRing::powerOfTwo(5, 8, 8), 64, -1},     // the column fits
+                       Case{RowRing::powerOfTwo(1, 2, 2), 4, 3},       // one band, coming round
+                       Case{RowRing::powerOfTwo(3, 9, 9), 3, 0},       // bands of three rows
+                       Case{RowRing(3), 4, 0}}) {
+    SCOPED_TRACE(testing::Message() << c.ring.rows() << " rows, mask " << c.ring.mask() << ", parts " << c.parts);
+    const RowRing fine = c.ring.finer(c.parts);
+    EXPECT_EQ(fine.rows(), c.ring.rows() * c.parts);
+    EXPECT_EQ(fine.wraps(), c.ring.wraps());
+    EXPECT_EQ(fine.mask(), c.mask);
+    // A ring that holds the whole column has no rows past it.
+    const int rows = c.ring.wraps() ? 40 * c.parts : fine.rows();
+    for (int i = 0; i < rows; ++i) {
+      ASSERT_EQ(fine.slot(i), c.ring.slot(i / c.parts) * c.parts + i % c.parts) << i;
+      ASSERT_LT(fine.slot(i), fine.rows()) << i;
+      if (c.mask > 0) {
+        ASSERT_EQ(fine.slot(i), i & c.mask) << i;
+      }
+    }
+  }
+}
+
 }  // namespace
