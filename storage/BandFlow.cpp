@@ -37,7 +37,7 @@ BandFlow::BandFlow(int top, int radius, int height, BandBorder border, RowRing r
       m_height(height),
       m_first(border == BandBorder::Repeat ? top - radius : std::max(top - radius, 0)),
       m_border(border),
-      m_ring(ring.rows() > 1 || !ring.wraps() ? ring : RowRing(2 * radius + 2)),
+      m_ring(ring),
       m_next(top) {}
 
 }  // namespace Tavro::DataStorage

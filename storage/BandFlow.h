@@ -89,8 +89,10 @@ class BandFlow {
 public:
   BandFlow() = default;
   // Output rows from top on of a column of height rows, window radius r;
-  // the rows it keeps in ring (by default one more than a window holds).
-  BandFlow(int top, int radius, int height, BandBorder border = BandBorder::Cut, RowRing ring = {});
+  // the rows it keeps in ring, or in one more than a window holds.
+  BandFlow(int top, int radius, int height, BandBorder border, RowRing ring);
+  BandFlow(int top, int radius, int height, BandBorder border = BandBorder::Cut)
+      : BandFlow(top, radius, height, border, RowRing(2 * radius + 2)) {}
 
   int top() const { return m_top; }
   int radius() const { return m_radius; }

@@ -1,6 +1,7 @@
 #include "retouch/kernels/GuidedBandPlan.h"
 
 #include <algorithm>
+#include <optional>
 #include <cstdint>
 
 #include "retouch/kernels/TileJob.h"
@@ -18,11 +19,12 @@ constexpr int kStripTile = DataStorage::TileGrid::kTileSize;
 constexpr int kMinStrip = 256;
 constexpr int kMaxStrip = 1536;
 
-// A box mean over rect, its rows kept in ring.
+// A box mean over rect, its rows kept in ring when given.
 GuidedBandPlan::Mean meanOver(const GuidedBandPlan::Rect& rect, int rx, int ry, int w, int h,
-                              DataStorage::RowRing ring = {}) {
+                              std::optional<DataStorage::RowRing> ring = {}) {
   GuidedBandPlan::Mean m;
-  m.rows = DataStorage::BandFlow(rect.top, ry, h, DataStorage::BandBorder::Cut, ring);
+  m.rows = ring ? DataStorage::BandFlow(rect.top, ry, h, DataStorage::BandBorder::Cut, *ring)
+                : DataStorage::BandFlow(rect.top, ry, h);
   m.columns = DataStorage::BandFlow(rect.left, rx, w);
   m.sums = ColumnSpan{m.columns.first(), std::min(rect.right + rx, w)};
   return m;
@@ -45,9 +47,8 @@ GuidedBandPlan::GuidedBandPlan(int width, int height, int r, const Rect& out, in
   // Stage 1 makes a band's rows of a and b, and the ry below it, while
   // stage 2 still reads the ry + 1 above it. Rows past the image's last are
   // never made: an image lower than the ring holds all its rows without
-  // one coming round again (in two at least, a flow's ring of one row being
-  // its default).
-  mean2 = meanOver(R, rx, ry, w, h, DataStorage::RowRing(std::min(kBandRows + 2 * ry + 2, std::max(h, 2))));
+  // one coming round again.
+  mean2 = meanOver(R, rx, ry, w, h, DataStorage::RowRing(std::min(kBandRows + 2 * ry + 2, h)));
   chunkRows = std::min(kChunkRows, h);
   for (int y = R.top; y < R.bottom; y = (y / kBandRows + 1) * kBandRows) {
     Band b;
