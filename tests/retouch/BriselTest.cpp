@@ -607,6 +607,12 @@ TEST_F(Brisel, OnCheckAndCalcResult) {
 
 TEST_F(Brisel, TransactionLogsOfEmptyAndMissingWork) {
   Filter& f = *attach(Tavro::Test::skinPlane(64, 48));
+  // The lines below are pinned whole: the thumbnails' preparation and the
+  // startup cache, which attaching starts on threads of their own, log too,
+  // so both are over (or stopped) before the first line is taken.
+  if (Tavro::XmlTools::PresetsComboUI* combo = f.presetsCombo()) combo->stopRendering();
+  QCoreApplication::processEvents();
+  f.m_cache.thread.waitIdle();
   StrokeJob job;
   job.tool = 2;
   job.action = StrokeJob::kPress;
