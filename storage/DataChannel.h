@@ -34,6 +34,19 @@ public:
     uint32_t rows() const { return row1 - row0; }
   };
   static TileRange tileRange(const Rect& r);
+  // f(tile, whole, part) for each tile rect touches, row by row: its
+  // number, its rectangle and the part of rect inside it (empty where rect
+  // runs past the channel).
+  template <class F>
+  void forEachTileOf(const Rect& rect, F&& f) const {
+    const TileRange range = tileRange(rect);
+    for (uint32_t row = range.row0; row < range.row1; ++row)
+      for (uint32_t col = range.col0; col < range.col1; ++col) {
+        const uint32_t tile = row * tilesAcross() + col;
+        const Rect whole = tileRect(tile);
+        f(tile, whole, whole.intersected(rect));
+      }
+  }
 
   DataChannel();
   DataChannel(const QSize& size, ChannelType type);

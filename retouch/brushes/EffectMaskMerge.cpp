@@ -28,48 +28,43 @@ void mergeIncludeMask(const Tavro::Detail::RectT<int>& rectIn, DataChannel& effe
   if (rect.isEmpty()) return;
   Tavro::DataStorage::copy(effect, tone, rect, rect.topLeft());
 
-  const auto range = DataChannel::tileRange(rect);
-  for (uint32_t row = range.row0; row < range.row1; ++row)
-    for (uint32_t col = range.col0; col < range.col1; ++col) {
-      const uint32_t tile = row * effect.tilesAcross() + col;
-      const auto tileRect = effect.tileRect(tile);
-      const auto part = tileRect.intersected(rect);
-      if (include.isTileUniform(tile)) {
-        uint16_t v = 0;
-        include.tileValue(tile, &v);
-        if (v == kIncludeNeutral) continue;
-        // A full include or exclude decides the whole tile, inside the
-        // rectangle or not: that is the merged value of each of its pixels.
-        if (v == kIncludeFull || v == kIncludeExclude) {
-          const uint8_t m = v == kIncludeFull ? 255 : 0;
-          effect.fillTile(tile, &m);
-          continue;
-        }
-        if (tone.isTileUniform(tile)) {
-          uint8_t t = 0;
-          tone.tileValue(tile, &t);
-          const uint8_t m = merged(t, v);
-          effect.fillTile(tile, &m);
-          continue;
-        }
+  effect.forEachTileOf(rect, [&](uint32_t tile, const DataChannel::Rect& tileRect, const DataChannel::Rect& part) {
+    if (include.isTileUniform(tile)) {
+      uint16_t v = 0;
+      include.tileValue(tile, &v);
+      if (v == kIncludeNeutral) return;
+      // A full include or exclude decides the whole tile, inside the
+      // rectangle or not: that is the merged value of each of its pixels.
+      if (v == kIncludeFull || v == kIncludeExclude) {
+        const uint8_t m = v == kIncludeFull ? 255 : 0;
+        effect.fillTile(tile, &m);
+        return;
       }
-      DataChannel::TileReadOnly in(include, tile);
-      DataChannel::TileReadOnly tn(tone, tile);
-      DataChannel::TileReadWrite out(effect, tile);
-      const uint16_t* I = in.as<uint16_t>();
-      const uint8_t* T = tn.as<uint8_t>();
-      uint8_t* M = out.as<uint8_t>();
-      const bool uniformInclude = include.isTileUniform(tile);
-      for (int y = part.top; y < part.bottom; ++y) {
-        const size_t rowOff = size_t(y - tileRect.top) * Tavro::DataStorage::Detail::kTileSize;
-        for (int x = part.left; x < part.right; ++x) {
-          const size_t k = rowOff + size_t(x - tileRect.left);
-          const uint16_t i = uniformInclude ? I[0] : I[k];
-          if (i == kIncludeNeutral) continue;
-          M[k] = merged(T[k], i);
-        }
+      if (tone.isTileUniform(tile)) {
+        uint8_t t = 0;
+        tone.tileValue(tile, &t);
+        const uint8_t m = merged(t, v);
+        effect.fillTile(tile, &m);
+        return;
       }
     }
+    DataChannel::TileReadOnly in(include, tile);
+    DataChannel::TileReadOnly tn(tone, tile);
+    DataChannel::TileReadWrite out(effect, tile);
+    const uint16_t* I = in.as<uint16_t>();
+    const uint8_t* T = tn.as<uint8_t>();
+    uint8_t* M = out.as<uint8_t>();
+    const bool uniformInclude = include.isTileUniform(tile);
+    for (int y = part.top; y < part.bottom; ++y) {
+      const size_t rowOff = size_t(y - tileRect.top) * Tavro::DataStorage::Detail::kTileSize;
+      for (int x = part.left; x < part.right; ++x) {
+        const size_t k = rowOff + size_t(x - tileRect.left);
+        const uint16_t i = uniformInclude ? I[0] : I[k];
+        if (i == kIncludeNeutral) continue;
+        M[k] = merged(T[k], i);
+      }
+    }
+  });
 }
 
 }  // namespace Tavro::Document::Filters

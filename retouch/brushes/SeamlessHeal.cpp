@@ -56,33 +56,28 @@ void restoreOutsideCoverage(const Rect& rect, const DataChannel& coverage, const
   if (base.type() != effect.type()) return;
   const Rect r = rect.intersected(coverage.bounds()).intersected(effect.bounds());
   if (r.isEmpty()) return;
-  const auto range = DataChannel::tileRange(r);
-  for (uint32_t row = range.row0; row < range.row1; ++row)
-    for (uint32_t col = range.col0; col < range.col1; ++col) {
-      const uint32_t tile = row * effect.tilesAcross() + col;
-      const Rect tileRect = effect.tileRect(tile);
-      const Rect part = tileRect.intersected(r);
-      if (coverage.isTileUniform(tile)) {
-        uint16_t v = 0;
-        coverage.tileValue(tile, &v);
-        if (v != 0) continue;
-        if (part == tileRect) {
-          effect.shareTile(tile, base, tile);
-          continue;
-        }
+  effect.forEachTileOf(r, [&](uint32_t tile, const Rect& tileRect, const Rect& part) {
+    if (coverage.isTileUniform(tile)) {
+      uint16_t v = 0;
+      coverage.tileValue(tile, &v);
+      if (v != 0) return;
+      if (part == tileRect) {
+        effect.shareTile(tile, base, tile);
+        return;
       }
-      DataChannel::TileReadOnly cov(coverage, tile);
-      DataChannel::TileReadOnly src(base, tile);
-      DataChannel::TileReadWrite dst(effect, tile);
-      const auto* c = cov.as<uint16_t>();
-      const auto* s = static_cast<const uint8_t*>(src.data());
-      auto* d = static_cast<uint8_t*>(dst.data());
-      for (int y = part.top; y < part.bottom; ++y)
-        for (int x = part.left; x < part.right; ++x) {
-          const size_t k = size_t(y - tileRect.top) * kTileSize + size_t(x - tileRect.left);
-          if (c[k] == 0) std::memcpy(d + k * es, s + k * es, es);
-        }
     }
+    DataChannel::TileReadOnly cov(coverage, tile);
+    DataChannel::TileReadOnly src(base, tile);
+    DataChannel::TileReadWrite dst(effect, tile);
+    const auto* c = cov.as<uint16_t>();
+    const auto* s = static_cast<const uint8_t*>(src.data());
+    auto* d = static_cast<uint8_t*>(dst.data());
+    for (int y = part.top; y < part.bottom; ++y)
+      for (int x = part.left; x < part.right; ++x) {
+        const size_t k = size_t(y - tileRect.top) * kTileSize + size_t(x - tileRect.left);
+        if (c[k] == 0) std::memcpy(d + k * es, s + k * es, es);
+      }
+  });
 }
 
 Rect SeamlessHeal(const Rect& strokeRect, const DataChannel& coverageIn, const DataStorage::PixelPlane& base,

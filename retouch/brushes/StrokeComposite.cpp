@@ -360,52 +360,47 @@ void lerpCoverageTiles(const std::vector<ColourLerp>& colours, const DataChannel
       bs.emplace_back(*c.effect);
       ds.emplace_back(*c.dst);
     }
-  const auto range = DataChannel::tileRange(rect);
-  for (uint32_t row = range.row0; row < range.row1; ++row)
-    for (uint32_t col = range.col0; col < range.col1; ++col) {
-      const uint32_t tile = row * coverage.tilesAcross() + col;
-      const Rect whole = coverage.tileRect(tile);
-      const Rect piece = whole.intersected(rect);
-      if (piece.isEmpty()) continue;
-      const DataChannel::TileReadOnly m(coverage, tile);
-      // A whole tile may be shared or filled; a part of one is lerped like
-      // any other piece (a uniform tile holds its value in every element).
-      if (piece == whole && m.uniformState() != 0) {
-        if (!takeUniformOperand(colours, m, tile, whole))
-          for (const ColourLerp& c : colours) runIpol3(*c.dst, *c.base, *c.effect, coverage, opacity, piece);
-        continue;
-      }
-      const uint16_t* pm = m.as<uint16_t>();
-      if (groups) {
-        // A piece of a whole tile writes every element: a shared output
-        // tile is then replaced without copying what it held.
-        using Tavro::DataStorage::TileGrid::kTileSize;
-        const bool everyElement = piece == whole && whole.width() == kTileSize && whole.height() == kTileSize;
-        const uint32_t flags = everyElement ? DataChannel::TileReadWrite::kOverwrite : 0u;
-        for (size_t i = 0; i < colours.size(); ++i) {
-          as[i].switchTo(tile);
-          bs[i].switchTo(tile);
-          ds[i].switchTo(tile, flags);
-          tiles[i] = TileLerp{ds[i].as<uint8_t>(), as[i].as<uint8_t>(), bs[i].as<uint8_t>()};
-        }
-        lerpGroups(tiles.data(), tiles.size(), pm, piece.left - whole.left, piece.top - whole.top,
-                   piece.right - whole.left, piece.bottom - whole.top);
-        continue;
-      }
-      // Tiles start at multiples of 16, so the cut is the same in the tile.
-      const int l = anyWidth ? piece.left : std::min((piece.left + kStep - 1) / kStep * kStep, piece.right);
-      const int r = anyWidth ? piece.right : std::max(piece.right / kStep * kStep, l);
-      for (const ColourLerp& c : colours) {
-        const DataChannel::TileReadOnly a(*c.base, tile), b(*c.effect, tile);
-        DataChannel::TileReadWrite d(*c.dst, tile);
-        uint8_t* pd = d.as<uint8_t>();
-        const uint8_t* pa = a.as<uint8_t>();
-        const uint8_t* pb = b.as<uint8_t>();
-        lerpColumns(false, piece.left, piece.top, l, piece.bottom, pd, pa, pb, pm);
-        lerpColumns(true, l, piece.top, r, piece.bottom, pd, pa, pb, pm);
-        lerpColumns(false, r, piece.top, piece.right, piece.bottom, pd, pa, pb, pm);
-      }
+  coverage.forEachTileOf(rect, [&](uint32_t tile, const Rect& whole, const Rect& piece) {
+    if (piece.isEmpty()) return;
+    const DataChannel::TileReadOnly m(coverage, tile);
+    // A whole tile may be shared or filled; a part of one is lerped like
+    // any other piece (a uniform tile holds its value in every element).
+    if (piece == whole && m.uniformState() != 0) {
+      if (!takeUniformOperand(colours, m, tile, whole))
+        for (const ColourLerp& c : colours) runIpol3(*c.dst, *c.base, *c.effect, coverage, opacity, piece);
+      return;
     }
+    const uint16_t* pm = m.as<uint16_t>();
+    if (groups) {
+      // A piece of a whole tile writes every element: a shared output
+      // tile is then replaced without copying what it held.
+      using Tavro::DataStorage::TileGrid::kTileSize;
+      const bool everyElement = piece == whole && whole.width() == kTileSize && whole.height() == kTileSize;
+      const uint32_t flags = everyElement ? DataChannel::TileReadWrite::kOverwrite : 0u;
+      for (size_t i = 0; i < colours.size(); ++i) {
+        as[i].switchTo(tile);
+        bs[i].switchTo(tile);
+        ds[i].switchTo(tile, flags);
+        tiles[i] = TileLerp{ds[i].as<uint8_t>(), as[i].as<uint8_t>(), bs[i].as<uint8_t>()};
+      }
+      lerpGroups(tiles.data(), tiles.size(), pm, piece.left - whole.left, piece.top - whole.top,
+                 piece.right - whole.left, piece.bottom - whole.top);
+      return;
+    }
+    // Tiles start at multiples of 16, so the cut is the same in the tile.
+    const int l = anyWidth ? piece.left : std::min((piece.left + kStep - 1) / kStep * kStep, piece.right);
+    const int r = anyWidth ? piece.right : std::max(piece.right / kStep * kStep, l);
+    for (const ColourLerp& c : colours) {
+      const DataChannel::TileReadOnly a(*c.base, tile), b(*c.effect, tile);
+      DataChannel::TileReadWrite d(*c.dst, tile);
+      uint8_t* pd = d.as<uint8_t>();
+      const uint8_t* pa = a.as<uint8_t>();
+      const uint8_t* pb = b.as<uint8_t>();
+      lerpColumns(false, piece.left, piece.top, l, piece.bottom, pd, pa, pb, pm);
+      lerpColumns(true, l, piece.top, r, piece.bottom, pd, pa, pb, pm);
+      lerpColumns(false, r, piece.top, piece.right, piece.bottom, pd, pa, pb, pm);
+    }
+  });
 }
 
 // Whether the colours and the coverage take lerpCoverageTiles over rect.

@@ -388,53 +388,48 @@ void paintDab(StrokeContext& ctx, DataChannel& channel, BrushDab& dab, const Ble
   Rect changed;
   auto markChanged = [&](const Rect& r) { changed = changed.isEmpty() ? r : changed.united(r); };
 
-  const auto range = DataChannel::tileRange(dabRect);
-  for (uint32_t row = range.row0; row < range.row1; ++row)
-    for (uint32_t col = range.col0; col < range.col1; ++col) {
-      const uint32_t tile = row * channel.tilesAcross() + col;
-      const Rect tileRect = channel.tileRect(tile);
-      const Rect part = tileRect.intersected(dabRect);
-      if (part.isEmpty() || !partReached(spans, part)) continue;
+  channel.forEachTileOf(dabRect, [&](uint32_t tile, const Rect& tileRect, const Rect& part) {
+    if (part.isEmpty() || !partReached(spans, part)) return;
 
-      if (channel.isTileUniform(tile)) {
-        uint16_t v = 0;
-        channel.tileValue(tile, &v);
-        if (blend.done(v)) continue;
-        if (inner > kUniformCoreRadius && cornersInside(part, x, y, inner)) {
-          const uint16_t nv = uint16_t(blend.uniform(v, Q));
-          channel.fillTile(tile, &nv);
-          markChanged(part);
-          continue;
-        }
+    if (channel.isTileUniform(tile)) {
+      uint16_t v = 0;
+      channel.tileValue(tile, &v);
+      if (blend.done(v)) return;
+      if (inner > kUniformCoreRadius && cornersInside(part, x, y, inner)) {
+        const uint16_t nv = uint16_t(blend.uniform(v, Q));
+        channel.fillTile(tile, &nv);
+        markChanged(part);
+        return;
       }
-
-      DataChannel::TileReadWrite cursor(channel, tile);
-      uint16_t* data = cursor.as<uint16_t>();
-      Rect tileChanged;
-      if (lanes) {
-        int one = -1;
-        tileChanged = paintPart(weights, spans, blend, data, tileRect, part, dab.side() >= kFetchAheadSide, one);
-        // A blended value other than the tile's first proves the tile
-        // uneven: its cursor then leaves it without a uniformity test.
-        if (one > 0 && data[one] != data[0]) cursor.addFlags(DataChannel::TileReadWrite::kUneven);
-      } else {
-        for (int py = part.top; py < part.bottom; ++py) {
-          uint16_t* line = data + size_t(py - tileRect.top) * kTileSize;
-          for (int px = part.left; px < part.right; ++px) {
-            uint16_t& u = line[px - tileRect.left];
-            if (blend.done(u)) continue;
-            const int64_t A = int64_t(dab.valueAt(px, py)) * P;
-            if (A < kPressureOne) continue;
-            const uint32_t a = uint32_t(A / kPressureOne);
-            const uint16_t nu = uint16_t(blend.apply(a, u));
-            u = nu;
-            const Rect pixel(px, py, px + 1, py + 1);
-            tileChanged = tileChanged.isEmpty() ? pixel : tileChanged.united(pixel);
-          }
-        }
-      }
-      if (!tileChanged.isEmpty()) markChanged(tileChanged);
     }
+
+    DataChannel::TileReadWrite cursor(channel, tile);
+    uint16_t* data = cursor.as<uint16_t>();
+    Rect tileChanged;
+    if (lanes) {
+      int one = -1;
+      tileChanged = paintPart(weights, spans, blend, data, tileRect, part, dab.side() >= kFetchAheadSide, one);
+      // A blended value other than the tile's first proves the tile
+      // uneven: its cursor then leaves it without a uniformity test.
+      if (one > 0 && data[one] != data[0]) cursor.addFlags(DataChannel::TileReadWrite::kUneven);
+    } else {
+      for (int py = part.top; py < part.bottom; ++py) {
+        uint16_t* line = data + size_t(py - tileRect.top) * kTileSize;
+        for (int px = part.left; px < part.right; ++px) {
+          uint16_t& u = line[px - tileRect.left];
+          if (blend.done(u)) continue;
+          const int64_t A = int64_t(dab.valueAt(px, py)) * P;
+          if (A < kPressureOne) continue;
+          const uint32_t a = uint32_t(A / kPressureOne);
+          const uint16_t nu = uint16_t(blend.apply(a, u));
+          u = nu;
+          const Rect pixel(px, py, px + 1, py + 1);
+          tileChanged = tileChanged.isEmpty() ? pixel : tileChanged.united(pixel);
+        }
+      }
+    }
+    if (!tileChanged.isEmpty()) markChanged(tileChanged);
+  });
 
   ctx.recordChange(changed, coverageDab);
 }
