@@ -36,12 +36,13 @@ QString lockProgramOf(qint64 pid) {
 }
 
 // The owner's lines, as the toolkit writes them: process id, program,
-// host, machine and boot.
-const QByteArray& lockOwnerText() {
-  static const QByteArray text = QByteArray::number(qint64(::getpid())) + '\n' + lockProgramOf(::getpid()).toUtf8() +
-                                 '\n' + QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() +
-                                 '\n' + QSysInfo::bootUniqueId() + '\n';
-  return text;
+// host, machine and boot. The id is asked each time: a forked child is
+// another owner.
+QByteArray lockOwnerText() {
+  static const QByteArray rest = '\n' + lockProgramOf(::getpid()).toUtf8() + '\n' +
+                                 QSysInfo::machineHostName().toUtf8() + '\n' + QSysInfo::machineUniqueId() + '\n' +
+                                 QSysInfo::bootUniqueId() + '\n';
+  return QByteArray::number(qint64(::getpid())) + rest;
 }
 
 bool writeLockBytes(int fd, const QByteArray& bytes) {
