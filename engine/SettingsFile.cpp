@@ -5,7 +5,6 @@
 
 #include <QFile>
 #include <QFileInfo>
-#include <QRandomGenerator>
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -311,8 +310,11 @@ bool SettingsFile::writeChanges(const Changes& changes, bool durable, bool& wrot
     // Beside the file, so that the rename replaces it in one step.
     QByteArray temp;
     int fd = -1;
+    static unsigned written = 0;
     for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-      temp = target + '.' + QByteArray::number(QRandomGenerator::global()->generate() & 0xFFFFFF, 36);
+      // The process and a count: unique among the engines, and a name left
+      // by one that died is stepped over.
+      temp = target + '.' + QByteArray::number(qint64(::getpid())) + '-' + QByteArray::number(++written);
       fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd < 0 && errno != EEXIST) break;
     }
