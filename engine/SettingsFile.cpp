@@ -307,14 +307,21 @@ bool SettingsFile::writeChanges(const Changes& changes, bool durable, bool& wrot
 
     const QString what = QStringLiteral("the settings could not be stored in %1: ").arg(m_path);
     const QByteArray target = QFile::encodeName(m_path);
-    // Beside the file, so that the rename replaces it in one step.
+    // Beside the file, so that the rename replaces it in one step; without
+    // a name until it is whole, so that a process that dies on the way
+    // leaves nothing behind.
+    const QByteArray dir = QFile::encodeName(QFileInfo(m_path).path());
+    int fd = ::open(dir.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
+    const bool unnamed = fd >= 0;
     QByteArray temp;
-    int fd = -1;
     static unsigned written = 0;
-    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
-      // The process and a count: unique among the engines, and a name left
-      // by one that died is stepped over.
+    // The process and a count: unique among the engines, and a name left by
+    // one that died is stepped over.
+    auto nextName = [&] {
       temp = target + '.' + QByteArray::number(qint64(::getpid())) + '-' + QByteArray::number(++written);
+    };
+    for (int attempt = 0; fd < 0 && attempt < 100; ++attempt) {
+      nextName();
       fd = ::open(temp.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
       if (fd < 0 && errno != EEXIST) break;
     }
@@ -328,10 +335,23 @@ bool SettingsFile::writeChanges(const Changes& changes, bool durable, bool& wrot
     int error = 0;
     if (!writeFileBytes(fd, text)) error = errno;
     if (!error && durable && ::fdatasync(fd) != 0) error = errno;
+    if (!error && unnamed) {
+      const QByteArray self = "/proc/self/fd/" + QByteArray::number(fd);
+      int linked = -1;
+      for (int attempt = 0; linked != 0 && attempt < 100; ++attempt) {
+        nextName();
+        linked = ::linkat(AT_FDCWD, self.constData(), AT_FDCWD, temp.constData(), AT_SYMLINK_FOLLOW);
+        if (linked != 0 && errno != EEXIST) break;
+      }
+      if (linked != 0) {
+        error = errno;
+        temp.clear();
+      }
+    }
     if (::close(fd) != 0 && !error) error = errno;
     if (!error && ::rename(temp.constData(), target.constData()) != 0) error = errno;
     if (error) {
-      ::unlink(temp.constData());
+      if (!temp.isEmpty()) ::unlink(temp.constData());
       fail(what + fileErrorText(error));
       return false;
     }
