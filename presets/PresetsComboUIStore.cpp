@@ -161,7 +161,10 @@ void PresetsComboUI::loadPresets(const QString& group, const QList<Preset>& buil
 bool PresetsComboUI::savePresets(const QString& group, const QMap<int, QString>* keys) {
   const Keys k = resolveKeys(keys);
   SettingsGroupRW store = storeGroup(group);
-  if (!m_stored) m_stored = std::make_shared<StoredState>();
+  // A panel that never read the store (a window closed while it was being
+  // built) has changed nothing in it.
+  const bool neverRead = !m_stored;
+  if (neverRead) m_stored = std::make_shared<StoredState>();
   StoredState& base = *m_stored;
 
   StoredPresets mine;
@@ -213,6 +216,7 @@ bool PresetsComboUI::savePresets(const QString& group, const QMap<int, QString>*
     selection.name = selection.current < m_firstUser
                          ? m_presets.at(selection.current).name
                          : merged.stored.users.at(selection.current - m_firstUser).preset.name;
+    if (neverRead) base.selection = selection;
     if (selection.current != base.selection.current) g.setValue(k.current, selection.current);
     if (selection.name != base.selection.name) g.setValue(QString::fromLatin1(kCurrentName), selection.name);
     if (selection.changed != base.selection.changed) g.setValue(k.changed, selection.changed);

@@ -226,4 +226,20 @@ TEST_F(PresetsComboUIStore, AnUnreadableEntryIsSkippedNotTheRest) {
   EXPECT_FALSE(has("UserPreset3"));
 }
 
+// A panel saved before it ever read the store (its window closed while
+// being built) leaves what another window stored alone.
+TEST_F(PresetsComboUIStore, APanelThatNeverReadTheStoreWritesNothing) {
+  putUsers({"u1"});
+  put("UserCurrentPreset", 2);
+  put("UserCurNamePreset", "u1");
+  put("UserLikedPresets", QStringList{"u1"});
+  PresetsComboUI ui;
+  ui.savePresets(kGroup, &kPanelKeys);
+  EXPECT_EQ(key("UserPresetCount").toInt(), 1);
+  EXPECT_EQ(key("UserCurrentPreset").toInt(), 2);
+  EXPECT_EQ(key("UserCurNamePreset").toString(), "u1");
+  EXPECT_EQ(key("UserLikedPresets").toStringList(), QStringList({"u1"}));
+  EXPECT_FALSE(has("UserChangedPreset"));
+}
+
 }  // namespace
