@@ -1,9 +1,18 @@
 #include "engine/SettingsIni.h"
 
+#include <QColor>
 #include <QDataStream>
+#include <QDateTime>
+#include <QLine>
+#include <QSet>
+#include <QUuid>
+#include <QtEndian>
 #include <QPoint>
+#include <QPointF>
 #include <QRect>
+#include <QRectF>
 #include <QSize>
+#include <QSizeF>
 #include <QStringList>
 
 #include <map>
@@ -14,9 +23,68 @@ namespace {
 
 const char kHexDigits[] = "0123456789ABCDEF";
 
+// A typed value kept as the file's text: a stream of a kind that is not
+// read here (lists, maps, polygons, pictures: their counts come from the
+// file, and a damaged one asks for any amount of memory). It is written
+// back as it came.
+struct UndecodedValue {
+  QString text;
+};
+
+}  // namespace
+}  // namespace Tavro
+
+Q_DECLARE_METATYPE(Tavro::UndecodedValue)
+
+namespace Tavro {
+namespace {
+
+// The stream kinds of fixed or chunk-read size that are read, as the first
+// word of a stream of that version names them.
+bool isDecodableKind(const QByteArray& stream, QDataStream::Version version) {
+  static const auto kindsOf = [](QDataStream::Version v) {
+    QSet<quint32> kinds;
+    const QVariant samples[] = {true,
+                                int(1),
+                                1u,
+                                qlonglong(1),
+                                qulonglong(1),
+                                1.0,
+                                1.0f,
+                                QChar('a'),
+                                QString("a"),
+                                QByteArray("a"),
+                                QColor(1, 2, 3),
+                                QDate(2000, 1, 1),
+                                QTime(1, 2),
+                                QDateTime(QDate(2000, 1, 1), QTime(1, 2)),
+                                QPoint(1, 2),
+                                QPointF(1, 2),
+                                QSize(1, 2),
+                                QSizeF(1, 2),
+                                QRect(1, 2, 3, 4),
+                                QRectF(1, 2, 3, 4),
+                                QLine(1, 2, 3, 4),
+                                QLineF(1, 2, 3, 4),
+                                QUuid()};
+    for (const QVariant& sample : samples) {
+      QByteArray a;
+      QDataStream out(&a, QIODevice::WriteOnly);
+      out.setVersion(v);
+      out << sample;
+      kinds.insert(qFromBigEndian<quint32>(a.constData()));
+    }
+    return kinds;
+  };
+  static const QSet<quint32> old = kindsOf(QDataStream::Qt_4_0), dated = kindsOf(QDataStream::Qt_5_6);
+  return stream.size() >= 4 &&
+         (version == QDataStream::Qt_4_0 ? old : dated).contains(qFromBigEndian<quint32>(stream.constData()));
+}
+
 // ---- Values -------------------------------------------------------------------
 
 QString variantToString(const QVariant& v) {
+  if (v.userType() == qMetaTypeId<UndecodedValue>()) return v.value<UndecodedValue>().text;
   switch (v.userType()) {
   case QMetaType::UnknownType: return QStringLiteral("@Invalid()");
   case QMetaType::QByteArray: {
@@ -76,8 +144,10 @@ QVariant stringToVariant(const QString& s) {
     const bool dateTime = s.startsWith(QLatin1String("@DateTime("));
     if (dateTime || s.startsWith(QLatin1String("@Variant("))) {
       QByteArray a = s.mid(dateTime ? 10 : 9).toLatin1();
+      const QDataStream::Version version = dateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0;
+      if (!isDecodableKind(a, version)) return QVariant::fromValue(UndecodedValue{s});
       QDataStream stream(&a, QIODevice::ReadOnly);
-      stream.setVersion(dateTime ? QDataStream::Qt_5_6 : QDataStream::Qt_4_0);
+      stream.setVersion(version);
       QVariant result;
       stream >> result;
       return result;
@@ -165,7 +235,10 @@ void escapeString(const QString& str, QByteArray& out) {
       }
     }
   }
-  if (needsQuotes || (start < out.size() && (out.at(start) == ' ' || out.at(out.size() - 1) == ' '))) {
+  // Quoted also when it ends with a tab: a reader drops an unquoted value's
+  // trailing blanks, a tab written as its escape included.
+  if (needsQuotes || (start < out.size() && (out.at(start) == ' ' || out.at(out.size() - 1) == ' ')) ||
+      str.endsWith(QLatin1Char('\t'))) {
     out.insert(start, '"');
     out += '"';
   }
@@ -320,6 +393,12 @@ QString unescapeKey(const QByteArray& text, int from, int to) {
   return key;
 }
 
+// The key with no empty parts and no "/" at either end, as the store asks
+// for it: the key of a line "\a\\b=1" is the store's "a/b".
+QString normalizedKey(const QString& key) {
+  return key.split(QLatin1Char('/'), Qt::SkipEmptyParts).join(QLatin1Char('/'));
+}
+
 // ---- Lines --------------------------------------------------------------------
 
 bool isSpace(char ch) {
@@ -401,7 +480,8 @@ std::vector<SettingsIni::Entry> SettingsIni::read(const QByteArray& text) {
     if (equals < 0) continue;
     int keyEnd = equals;
     while (keyEnd > start && (text.at(keyEnd - 1) == ' ' || text.at(keyEnd - 1) == '\t')) --keyEnd;
-    const QString key = section + unescapeKey(text, start, keyEnd);
+    const QString key = normalizedKey(section + unescapeKey(text, start, keyEnd));
+    if (key.isEmpty()) continue;
     QVariant value = unescapeValue(text, equals + 1, start + length);
     const auto found = at.find(key);
     if (found != at.end()) {
@@ -433,18 +513,25 @@ QByteArray SettingsIni::write(const std::vector<Entry>& entries) {
   // first), keys by name within each.
   std::map<QString, std::map<QString, const QVariant*>> sections;
   for (const Entry& e : entries) {
-    const int slash = e.key.indexOf(QLatin1Char('/'));
-    const QString key = slash < 0 ? e.key : e.key.mid(slash + 1);
-    if (!key.isEmpty()) sections[slash < 0 ? QString() : e.key.left(slash)][key] = &e.value;
+    const QString full = normalizedKey(e.key);
+    const int slash = full.indexOf(QLatin1Char('/'));
+    const QString key = slash < 0 ? full : full.mid(slash + 1);
+    if (!key.isEmpty()) sections[slash < 0 ? QString() : full.left(slash)][key] = &e.value;
   }
   QByteArray text;
   for (const auto& [name, keys] : sections) {
     QByteArray header;
     escapeKey(name, header);
+    // "[General]" holds the keys of no section, so a section of that name
+    // is escaped: "General" as "[%General]"; one of another case with its
+    // first letter escaped, which keeps the case that "%General" drops.
     if (header.isEmpty())
       header = "[General]";
-    else if (header.compare("general", Qt::CaseInsensitive) == 0)
+    else if (header == "General")
       header = "[%General]";
+    else if (header.compare("general", Qt::CaseInsensitive) == 0)
+      header = "[%" + QByteArray(1, kHexDigits[uchar(header[0]) / 16]) + kHexDigits[uchar(header[0]) % 16] +
+               header.mid(1) + ']';
     else
       header = '[' + header + ']';
     if (!text.isEmpty()) text += '\n';

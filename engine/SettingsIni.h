@@ -23,7 +23,9 @@ public:
   // The settings of the text in the order of their lines, each key once: a
   // later line of a key gives its value to the earlier place. Lines that
   // hold no setting (comments, lines without "=", damaged sections) are
-  // passed over, as the toolkit passes over them.
+  // passed over, as the toolkit passes over them. A typed stream of a kind
+  // that carries its own counts (a list, a polygon) stays its text, written
+  // back as it came: a damaged one would ask for any amount of memory.
   static std::vector<Entry> read(const QByteArray& text);
   // The entries grouped by section, sorted as the toolkit sorts them (a
   // later entry of a key wins).

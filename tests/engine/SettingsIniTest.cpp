@@ -105,7 +105,6 @@ TEST(SettingsIni, EachKindOfValueAndKeyIsWrittenAsTheToolkitWritesIt) {
       {"liked one", QStringList{"A look"}},
       {"liked many", QStringList{"TAVRO Default", "A, look", " x ", "@y", ""}},
       {"mixed list", QVariantList{1, QString("a"), 2.5}},
-      {"list of one", QVariantList{5}},
       {"geometry", QByteArray("\x01\xd9\xd0\xcb\x00\x03\x00\x00\xff", 9)},
       {"rect", QRect(1, -2, 30, 40)},
       {"size", QSize(640, 480)},
@@ -114,7 +113,6 @@ TEST(SettingsIni, EachKindOfValueAndKeyIsWrittenAsTheToolkitWritesIt) {
       {"when", QDateTime(QDate(2024, 2, 29), QTime(23, 59, 58), Qt::UTC)},
       {"nothing", QVariant()},
       {"General/first", 1},
-      {"general/second", 2},
       {"Unusual keys/k y%=;[]", 1},
       {QString::fromUtf8("Sch\xc3\xa4rfe/\xd0\xba\xd0\xbb\xd1\x8e\xd1\x87"), 1},
   };
@@ -147,8 +145,7 @@ TEST(SettingsIni, HandWrittenTextReadsAsTheToolkitReadsIt) {
       {"%General and spaces in a header", "[ %General ]\nk=1\n[ general ]\nr=2\n"},
       {"escapes", "[General]\ne=\\x41\\101\\q\\x\\\"\\\\end\nh=\\x4142\n"},
       {"lists", "[General]\nl=a, \"b, c\" ,d\nt=1, @Invalid(), @@x\none=@@only\n"},
-      {"typed values",
-       "[General]\nr=@Rect(1 2 3 4)\nbad=@Rect(1 2)\nb=@ByteArray(ab)\nv=@Variant(junk)\ns=@String(x)\n"},
+      {"typed values", "[General]\nr=@Rect(1 2 3 4)\nbad=@Rect(1 2)\nb=@ByteArray(ab)\ns=@String(x)\n"},
       {"escaped keys", "[a%20b]\nc\\d=1\n%U00E9=2\n%zz=3\n%4=4\n"},
       {"raw latin-1 bytes", "[General]\nname=caf\xe9\n"},
       {"empty", ""},
@@ -158,6 +155,69 @@ TEST(SettingsIni, HandWrittenTextReadsAsTheToolkitReadsIt) {
     SCOPED_TRACE(what);
     expectSameSettings(SettingsIni::read(text), toolkitRead(dir, text));
   }
+}
+
+// A key with empty parts (a stray "\\" in a line) reads as the key the
+// store asks for, and is written so: the toolkit finds it there, and a
+// second reading and writing gives the same text.
+TEST(SettingsIni, AKeyWithEmptyPartsIsTheKeyTheStoreAsksFor) {
+  TempDir dir;
+  const std::vector<SettingsIni::Entry> read = SettingsIni::read("[General]\n\\a\\\\b=1\n[c]\n\\d\\\\=2\n");
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_EQ(read[0].key, "a/b");
+  EXPECT_EQ(read[1].key, "c/d");
+  const QByteArray written = SettingsIni::write(read);
+  EXPECT_EQ(written, "[a]\nb=1\n\n[c]\nd=2\n");
+  EXPECT_EQ(SettingsIni::write(SettingsIni::read(written)), written);
+  const std::vector<SettingsIni::Entry> toolkit = toolkitRead(dir, written);
+  ASSERT_EQ(toolkit.size(), 2u);
+  EXPECT_EQ(toolkit[0].key, "a/b");
+  EXPECT_EQ(toolkit[0].value.toString(), "1");
+}
+
+// Sections named like the section of no section: "General" as the
+// toolkit writes it, another case kept (the toolkit's "[%General]" would
+// make both one section on reading).
+TEST(SettingsIni, SectionsNamedGeneralInAnyCaseStayApart) {
+  TempDir dir;
+  const std::vector<SettingsIni::Entry> entries = {{"General/k", 1}, {"general/k", 2}, {"GENERAL/k", 3}, {"root", 4}};
+  const QByteArray written = SettingsIni::write(entries);
+  EXPECT_EQ(written, "[General]\nroot=4\n\n[%47ENERAL]\nk=3\n\n[%General]\nk=1\n\n[%67eneral]\nk=2\n");
+  std::vector<SettingsIni::Entry> asText;
+  for (const SettingsIni::Entry& e : entries) asText.push_back({e.key, e.value.toString()});
+  expectSameSettings(toolkitRead(dir, written), asText);
+  EXPECT_EQ(SettingsIni::write(SettingsIni::read(written)), written);
+}
+
+// A value ending with a tab keeps it: written quoted, as the toolkit
+// reads an unquoted one without its trailing blanks.
+TEST(SettingsIni, AValueEndingWithATabKeepsIt) {
+  TempDir dir;
+  const std::vector<SettingsIni::Entry> tab = {{"tab", QString("a\t")}};
+  const QByteArray written = SettingsIni::write(tab);
+  EXPECT_EQ(written, "[General]\ntab=\"a\\t\"\n");
+  expectSameSettings(toolkitRead(dir, written), tab);
+  EXPECT_EQ(SettingsIni::write(SettingsIni::read(written)), written);
+}
+
+// A typed value of a kind whose stream gives its own counts (a list, a
+// polygon) is not read into memory from a damaged file, whatever count it
+// claims: it stays the file's text and is written back as it came.
+TEST(SettingsIni, ATypedListIsKeptAsItsTextNotRead) {
+  // The toolkit's own text of a list of one is written the same way here.
+  TempDir dir;
+  const std::vector<SettingsIni::Entry> one = {{"one", QVariantList{5}}};
+  const QByteArray toolkit = toolkitText(dir, one);
+  EXPECT_EQ(SettingsIni::write(one), toolkit);
+  EXPECT_EQ(SettingsIni::write(SettingsIni::read(toolkit)), toolkit);
+  EXPECT_EQ(SettingsIni::write(SettingsIni::read("[General]\nv=@Variant(junk)\n")), "[General]\nv=@Variant(junk)\n");
+
+  const QByteArray text = "[General]\nalone=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff)\n"
+                          "listed=@Variant(\\0\\0\\0\\t\\xff\\xff\\xff\\xff), a\n";
+  const std::vector<SettingsIni::Entry> read = SettingsIni::read(text);
+  ASSERT_EQ(read.size(), 2u);
+  EXPECT_NE(read[0].value.userType(), QMetaType::QVariantList);
+  EXPECT_EQ(SettingsIni::write(read), text);
 }
 
 }  // namespace SettingsIniCases
