@@ -87,9 +87,9 @@ bool transformPlaneNearest(const PixelPlane& source, PixelPlane& destination, co
     std::vector<std::vector<T>> buffers(nc);
     std::vector<T> alphaBuffer;
     std::vector<T> uniform(nc);
-    const int tx0 = r.left / kTileSize, tx1 = (r.right + kTileSize - 1) / kTileSize;
-    const int ty0 = r.top / kTileSize, ty1 = (r.bottom + kTileSize - 1) / kTileSize;
-    const uint32_t across = uint32_t((destination.width() + kTileSize - 1) / kTileSize);
+    const int tx0 = r.left / kTileSize, tx1 = TileGrid::tilesFor(r.right);
+    const int ty0 = r.top / kTileSize, ty1 = TileGrid::tilesFor(r.bottom);
+    const uint32_t across = uint32_t(TileGrid::tilesFor(destination.width()));
     auto writeOver = [&](DataChannel* ch, DataChannel::TileReadWrite& cur, const TRect& t, const TRect& tile,
                          uint32_t number, T v) {
       if (t.left == tile.left && t.top == tile.top && t.right == tile.right && t.bottom == tile.bottom) {
