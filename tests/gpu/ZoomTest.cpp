@@ -131,7 +131,10 @@ TEST(Zoom, SettledZoomKeepsTheLadderRangeInDevicePixels) {
     double zoom;  // asked, image pixels per device pixel
     double tested, untested;
   } cases[] = {
-      {100.0, 64.0, 100.0}, {0.001, 0.01, 0.001}, {0.66666666, 0.667, 0.666666}, {1.0004, 1.0, 1.0004},
+      {100.0, 64.0, 100.0},
+      {0.001, 0.01, 0.001},
+      {0.66666666, 0.667, 0.666666},
+      {1.0004, 1.0, 1.0004},
   };
   for (double f : kRatios)
     for (const Case& c : cases) {
