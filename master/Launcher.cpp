@@ -9,7 +9,9 @@
 #include "master/PngColourProfile.h"
 #include "master/ProfileCheck.h"
 #include "master/WriteProgress.h"
+#include "presets/BriselParams.h"
 #include "presets/BuiltInPresets.h"
+#include "presets/ParamTree.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +28,7 @@
 #include <ostream>
 #include <sstream>
 #include <streambuf>
+#include <vector>
 
 namespace Tavro::Master {
 
@@ -305,7 +308,11 @@ std::string launcherUsage() {
          "                      engine returns is stored back into FILE for the next run.\n"
          "                      FILE is missing or holds parameter text, and is neither\n"
          "                      IMAGE nor the output: any other file is refused, never\n"
-         "                      written over\n"
+         "                      written over. A number may be written in any plain\n"
+         "                      decimal form (90, 90.0, 9e1); a value that is not one\n"
+         "                      of its parameter's kind, or a name that is no\n"
+         "                      parameter, is named in a warning, and the parameter\n"
+         "                      gets the value a text without it gets (kSSm: 15)\n"
          "      --preset NAME   send the parameter text of the built-in preset NAME\n"
          "                      (it replaces the text of --params; the returned text\n"
          "                      is still stored there, on the same terms). A run with\n"
@@ -508,6 +515,34 @@ int refuseUnusableOptions(const LauncherOptions& o, std::ostream& err) {
   return 0;
 }
 
+// Names every item of the parameter text that the engine cannot take as it
+// stands (a value that is no number of its kind, a name that is no
+// parameter), with its line and what the engine does instead, as its own
+// reading of the same text does. Text that does not parse is the engine's
+// to refuse.
+void warnOfUnreadableParameters(const std::string& text, const std::string& source, std::ostream& err) {
+  std::vector<Document::Filters::ParamNote> notes;
+  try {
+    Document::Filters::BriselParams params;
+    Document::Filters::readParams(params, readInfoText(text), &notes);
+  } catch (const std::exception&) {
+    return;
+  }
+  if (notes.empty()) return;
+  const std::vector<Document::Filters::ParamTree::ItemLines> lines = Document::Filters::ParamTree::itemLines(text);
+  for (const Document::Filters::ParamNote& note : notes) {
+    unsigned long line = 0;
+    if (note.item < lines.size()) {
+      const auto& item = lines[note.item];
+      const auto child = item.children.find(note.child);
+      line = child != item.children.end() ? child->second : item.line;
+    }
+    err << "brisel: warning: " << source << ": ";
+    if (line > 0) err << "line " << line << ": ";
+    err << note.text << "\n";
+  }
+}
+
 // The preset a run without parameter text starts from.
 constexpr const char* kStartPreset = "TAVRO Default";
 
@@ -532,6 +567,9 @@ bool readParameters(const LauncherOptions& o, Inputs& in, std::ostream& err) {
       return false;
     }
     in.params = *text;
+    warnOfUnreadableParameters(in.params, "the preset \"" + preset.toStdString() + "\"", err);
+  } else {
+    warnOfUnreadableParameters(in.params, o.paramsFile, err);
   }
   return true;
 }
