@@ -99,7 +99,13 @@ std::string whyNoOutputFile(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return "this is a folder; name a file";
+    // A FIFO nobody reads would hold the launcher for ever once the work is
+    // done, and a link to the launcher's own output would mix the image into
+    // its report: what the name leads to must be a file.
+    if (!S_ISREG(st.st_mode)) return "not a regular file (a pipe, a device or a socket); name an image file";
     if (::access(path.c_str(), W_OK) != 0) return std::string("cannot write the file: ") + std::strerror(errno);
+  } else if (errno == ENAMETOOLONG) {
+    return "the name is too long for the file system";
   }
   return {};
 }
@@ -302,8 +308,9 @@ std::string launcherUsage() {
          "\n"
          "Options:\n"
          "  -o, --output FILE   write the returned image to FILE (.png, .jpg or .tif; its\n"
-         "                      folder must exist); written only when the run ends with\n"
-         "                      result 0. Without it nothing is written\n"
+         "                      folder must exist, and a file there must be a regular\n"
+         "                      file, not a pipe or a device); written only when the\n"
+         "                      run ends with result 0. Without it nothing is written\n"
          "  -p, --params FILE   parameter text (Boost INFO) to start from; the text the\n"
          "                      engine returns is stored back into FILE for the next run.\n"
          "                      FILE is missing or holds parameter text, and is neither\n"
