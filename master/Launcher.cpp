@@ -197,6 +197,12 @@ void stageMark(const char* what) {
                resident * (::sysconf(_SC_PAGESIZE) / 1024) / 1024, what);
 }
 
+// A name, or a text that may hold one, as a message shows it: on the
+// message's own line, whatever bytes it holds.
+std::string named(const std::string& text) {
+  return shownInMessage(text);
+}
+
 // Characters that show as a plain space, or as nothing, in a terminal.
 bool looksLikeSpaceOrNothing(uint32_t c) {
   return c == 0x00A0 || c == 0x00AD || c == 0x1680 || c == 0x180E || (c >= 0x2000 && c <= 0x200F) ||
@@ -485,12 +491,12 @@ int refuseUnusableOptions(const LauncherOptions& o, std::ostream& err) {
   }
   if (!o.output.empty()) {
     if (const std::string why = whyNoOutputFile(o.output); !why.empty()) {
-      err << "brisel: " << o.output << ": " << why << "\n";
+      err << "brisel: " << named(o.output) << ": " << named(why) << "\n";
       return StatusBadUse;
     }
   }
   if (const std::string why = whyNotAnImageFile(o.input); !why.empty()) {
-    err << "brisel: " << o.input << ": " << why << "\n";
+    err << "brisel: " << named(o.input) << ": " << why << "\n";
     return StatusBadUse;
   }
   // The returned text is stored back into the parameter file after the
@@ -515,7 +521,7 @@ int refuseUnusableOptions(const LauncherOptions& o, std::ostream& err) {
         why += "; the file is left as it is (only a file of parameter text is written over)";
     }
     if (!why.empty()) {
-      err << "brisel: " << o.paramsFile << ": " << why << "\n";
+      err << "brisel: " << named(o.paramsFile) << ": " << named(why) << "\n";
       return StatusBadUse;
     }
   }
@@ -544,9 +550,9 @@ void warnOfUnreadableParameters(const std::string& text, const std::string& sour
       const auto child = item.children.find(note.child);
       line = child != item.children.end() ? child->second : item.line;
     }
-    err << "brisel: warning: " << source << ": ";
+    err << "brisel: warning: " << named(source) << ": ";
     if (line > 0) err << "line " << line << ": ";
-    err << note.text << "\n";
+    err << named(note.text) << "\n";
   }
 }
 
@@ -558,7 +564,7 @@ constexpr const char* kStartPreset = "TAVRO Default";
 bool readParameters(const LauncherOptions& o, Inputs& in, std::ostream& err) {
   std::string error;
   if (!o.paramsFile.empty() && !readTextFile(o.paramsFile, in.params, error)) {
-    err << "brisel: " << o.paramsFile << ": " << error << "\n";
+    err << "brisel: " << named(o.paramsFile) << ": " << named(error) << "\n";
     return false;
   }
   in.fileParams = in.params;
@@ -570,7 +576,7 @@ bool readParameters(const LauncherOptions& o, Inputs& in, std::ostream& err) {
   if (!preset.isEmpty()) {
     const std::optional<std::string> text = XmlTools::builtInPresetParamText(preset);
     if (!text) {
-      err << "brisel: no built-in preset is called \"" << preset.toStdString() << "\" (see brisel --help)\n";
+      err << "brisel: no built-in preset is called \"" << named(preset.toStdString()) << "\" (see brisel --help)\n";
       return false;
     }
     in.params = *text;
@@ -595,7 +601,7 @@ std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std
         readImageFile(o.input, kMaxImagePixels, [&](const HostImage& shaped) { link.preparePad(shaped.planeBytes()); });
     stageMark("read end");
   } catch (const std::exception& e) {
-    err << "brisel: " << e.what() << "\n";
+    err << "brisel: " << named(e.what()) << "\n";
     return std::nullopt;
   }
   HostImage& source = in.source;
@@ -613,7 +619,7 @@ std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std
   // samples as something they are not; without it the engine takes its
   // built-in profile for the mode, and the output carries none.
   if (const std::string space = foreignProfileSpace(source); !space.empty()) {
-    err << "brisel: warning: " << o.input << ": the embedded profile is for " << space << " but the image is "
+    err << "brisel: warning: " << named(o.input) << ": the embedded profile is for " << space << " but the image is "
         << HostImage::colorModeName(source.colorMode)
         << "; the profile is left out (the engine uses its built-in one) and not written with the result\n";
     source.iccProfile.clear();
@@ -626,31 +632,32 @@ std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std
   if (!source.iccProfile.empty() && source.iccProfile != source.stored.pngChunkProfile) {
     const ProfileVerdict verdict = checkEmbeddedProfile(source.iccProfile, source.colorMode);
     if (verdict.kind != ProfileVerdict::Kind::Usable) {
-      err << "brisel: warning: " << o.input << ": the embedded profile " << describeVerdict(verdict)
+      err << "brisel: warning: " << named(o.input) << ": the embedded profile " << named(describeVerdict(verdict))
           << "; the engine takes its built-in profile instead, and the file gets this one back unchanged\n";
       in.profileWithheld = source.iccProfile;
       source.iccProfile.clear();
     }
   }
   if (const uint64_t clipped = labSamplesAboveTheEngine(source); clipped > 0) {
-    err << "brisel: warning: " << o.input << ": " << clipped
+    err << "brisel: warning: " << named(o.input) << ": " << clipped
         << (clipped == 1 ? " a* or b* sample lies" : " a* and b* samples lie")
         << " above +127, the most the engine's 16-bit Lab holds; " << (clipped == 1 ? "it comes" : "they come")
         << " back as +127\n";
   }
   for (const std::string& why : source.stored.tiff ? source.stored.tiff->leftOut : std::vector<std::string>())
-    err << "brisel: warning: " << o.input << ": " << why << "\n";
+    err << "brisel: warning: " << named(o.input) << ": " << named(why) << "\n";
   if (imageKindForName(o.output) == ImageFileKind::Png)
     for (const std::string& why : source.stored.pngLeftOut)
-      err << "brisel: warning: " << o.input << ": " << why << "\n";
+      err << "brisel: warning: " << named(o.input) << ": " << named(why) << "\n";
   if (const uint64_t clipped = source.lightnessAbove100; clipped > 0) {
-    err << "brisel: warning: " << o.input << ": " << clipped << (clipped == 1 ? " L* sample lies" : " L* samples lie")
-        << " above 100, the most ICC Lab holds; " << (clipped == 1 ? "it comes" : "they come") << " back as 100\n";
+    err << "brisel: warning: " << named(o.input) << ": " << clipped
+        << (clipped == 1 ? " L* sample lies" : " L* samples lie") << " above 100, the most ICC Lab holds; "
+        << (clipped == 1 ? "it comes" : "they come") << " back as 100\n";
   }
   if (!o.output.empty()) {
     const std::string why = whyNotWritable(source, imageKindForName(o.output));
     if (!why.empty()) {
-      err << "brisel: " << o.output << ": " << why << "\n";
+      err << "brisel: " << named(o.output) << ": " << named(why) << "\n";
       return std::nullopt;
     }
   }
@@ -665,7 +672,7 @@ std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std
 int runEngine(const LauncherOptions& o, EngineLink& link, const Inputs& in, HostImage& target, Runs& runs,
               std::ostream& err) {
   if (!link.folderProblem().empty()) {
-    err << "brisel: " << link.folderProblem() << "\n";
+    err << "brisel: " << named(link.folderProblem()) << "\n";
     return StatusEngineFailed;
   }
   runs.params = in.params;
@@ -707,8 +714,8 @@ int runEngine(const LauncherOptions& o, EngineLink& link, const Inputs& in, Host
   const std::string ending = link.killedLingering()
                                  ? std::string("engine stopped by the launcher: it did not end when asked")
                                  : "engine " + describeEngineStatus(engineStatus);
-  err << "brisel: the engine gave no result for " << baseName(o.input) << ": " << outcome.problem << " (" << ending
-      << ")\n";
+  err << "brisel: the engine gave no result for " << named(baseName(o.input)) << ": " << named(outcome.problem) << " ("
+      << ending << ")\n";
   return outcome.end == RunOutcome::End::Refused ? StatusBadUse : StatusEngineFailed;
 }
 
@@ -718,10 +725,10 @@ int writeResults(const LauncherOptions& o, const Inputs& in, const HostImage& ta
                  std::ostream& out, std::ostream& err) {
   const RunOutcome& outcome = runs.outcome;
   std::ostringstream line;
-  line << "brisel: result " << outcome.result << " (" << resultMeaning(outcome.result) << ") for " << baseName(o.input)
-       << " (" << in.source.describe() << ")";
+  line << "brisel: result " << outcome.result << " (" << resultMeaning(outcome.result) << ") for "
+       << named(baseName(o.input)) << " (" << in.source.describe() << ")";
   if (o.runs > 1) line << " after " << runs.done << (runs.done == 1 ? " run" : " runs");
-  if (!outcome.errorText.empty()) line << ": " << outcome.errorText;
+  if (!outcome.errorText.empty()) line << ": " << named(outcome.errorText);
   if (outcome.result == 0) {
     if (runs.params == in.params && outcome.params.empty())
       line << "; no parameter text came back";
@@ -746,10 +753,10 @@ int writeResults(const LauncherOptions& o, const Inputs& in, const HostImage& ta
       note = writeImageFile(target, o.output, [&](uint32_t done, uint32_t all) { progress.advance(done, all); });
       stageMark("write end");
     } catch (const std::exception& e) {
-      err << "brisel: " << e.what() << "\n";
+      err << "brisel: " << named(e.what()) << "\n";
       return StatusBadUse;
     }
-    line << "; written to " << o.output;
+    line << "; written to " << named(o.output);
     if (!note.empty()) line << " (" << note << ")";
     // The one loss a written file takes without a refusal: say so.
     if (target.bytesPerChannel == 2 && imageKindForName(o.output) == ImageFileKind::Jpeg)
@@ -761,9 +768,9 @@ int writeResults(const LauncherOptions& o, const Inputs& in, const HostImage& ta
   if (outcome.result == 0 && !o.paramsFile.empty() && runs.params != in.fileParams) {
     try {
       OutputFile(o.paramsFile).writeAll(runs.params);
-      line << "; parameters stored in " << o.paramsFile;
+      line << "; parameters stored in " << named(o.paramsFile);
     } catch (const std::exception& e) {
-      err << "brisel: warning: " << e.what() << "; the parameter text that came back is not stored there\n";
+      err << "brisel: warning: " << named(e.what()) << "; the parameter text that came back is not stored there\n";
     }
   }
   out << line.str() << "\n";

@@ -6,6 +6,7 @@
 // holds, and the names it echoes, shown as they are rather than as what the
 // terminal makes of them.
 
+#include "presets/BuiltInPresets.h"
 #include "tests/master/LaunchRuns.h"
 #include "tests/support/TestSupport.h"
 
@@ -13,6 +14,7 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QString>
 
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -20,6 +22,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
@@ -194,6 +197,12 @@ TEST(LauncherRefusals, MessagesForInputsAndNames) {
        4,
        "brisel: no built-in preset is called \"TAVRO\\u200b Default\" (see brisel --help)\n"},
       {"", {"--batch", "--\x1b[31m"}, 4, "brisel: unknown option --\\x1b[31m\nTry 'brisel --help'.\n"},
+      // A newline would split the message and let the name write a line of
+      // its own.
+      {"",
+       {"--batch", "--preset", "x\nbrisel: result 0 (done)", sample},
+       4,
+       "brisel: no built-in preset is called \"x\\x0abrisel: result 0 (done)\" (see brisel --help)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
@@ -211,6 +220,27 @@ TEST(LauncherRefusals, MessagesForInputsAndNames) {
   EXPECT_EQ(r.status, 4);
   EXPECT_THAT(r.err, HasSubstr(dir.file("a\\x1b[31m.png") + ": "));
   EXPECT_THAT(r.err, Not(HasSubstr("\x1b")));
+}
+
+// Names with a newline or a carriage return in them (the image, the output,
+// the parameter file) leave the result line one line and each warning one
+// line, the breaks shown as the other control characters are.
+TEST(LauncherRefusals, NewlinesInNamesAreShownEscaped) {
+  TempDir dir;
+  const std::string image = dir.file("por\ntrait.png"), out = dir.file("out\r\n.png"), params = dir.file("p\n.info");
+  std::filesystem::copy_file(sourcePath("samples/portrait-512.png"), image);
+  std::string text = *Tavro::XmlTools::builtInPresetParamText(QStringLiteral("TAVRO Default"));
+  ASSERT_EQ(text.compare(0, 13, "z\n{\n    v 20\n"), 0);
+  text.replace(10, 2, "abc");
+  writeBytes(params, text);
+  const Result r = run(dir, {"--batch", image, "-o", out, "-p", params});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.out, ::testing::StartsWith("brisel: result 0 (done) for por\\x0atrait.png (512x512 RGB 8-bit); "));
+  EXPECT_THAT(r.out, HasSubstr("; written to " + dir.file("out\\x0d\\x0a.png")));
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  EXPECT_EQ(r.err, "brisel: warning: " + dir.file("p\\x0a.info") +
+                       ": line 3: kSSm: \"abc\" is not a number; 15 is used instead\n");
+  EXPECT_TRUE(std::filesystem::exists(out));
 }
 
 // An output that leads to no regular file is refused at once, as an input
