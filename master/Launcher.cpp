@@ -64,9 +64,19 @@ const char* resultMeaning(uint32_t result) {
   }
 }
 
+// Whether two parameter texts give the engine the same settings: the
+// window writes its text afresh (the items in its own order, the neutral
+// groups left out), so an untouched window's text differs from the one sent
+// in its words only.
 bool sameParameters(const std::string& a, const std::string& b) {
   try {
-    return readInfoText(a) == readInfoText(b);
+    Document::Filters::BriselParams pa, pb;
+    // Taking the notes keeps the reader from logging them; they were told
+    // before the run.
+    std::vector<Document::Filters::ParamNote> notes;
+    Document::Filters::readParams(pa, readInfoText(a), &notes);
+    Document::Filters::readParams(pb, readInfoText(b), &notes);
+    return pa == pb;
   } catch (const std::exception&) {
     return a == b;
   }
