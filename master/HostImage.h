@@ -77,6 +77,10 @@ struct TiffStorage {
   // reader could decode (for the user's warnings).
   std::shared_ptr<const TiffSubDirectories> subDirectories;
   std::vector<std::string> leftOut;
+  // The pages after a break in the file's chain of pages, which could not
+  // be read ("pages 2-3", "the pages after page 1"); empty when every page
+  // was.
+  std::string pagesLost;
 };
 
 // How a JPEG coded its samples: its quantisation tables (natural order),
