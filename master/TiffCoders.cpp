@@ -21,6 +21,7 @@ namespace {
 
 // The last text is kept for the exception, and nothing is printed on its own.
 thread_local std::string t_lastTiffError;
+thread_local int t_writeError = 0;
 
 void tiffErrorHandler(const char* module, const char* format, va_list args) {
   char buffer[1024];
@@ -106,6 +107,19 @@ void installHandlers() {
 
 std::string& lastError() {
   return t_lastTiffError;
+}
+
+void noteWriteError(int error) {
+  if (t_writeError == 0) t_writeError = error;
+}
+
+std::string failureText() {
+  return t_writeError != 0 ? std::string(std::strerror(t_writeError)) : t_lastTiffError;
+}
+
+void clearErrors() {
+  t_lastTiffError.clear();
+  t_writeError = 0;
 }
 
 unsigned coderThreads() {
@@ -291,7 +305,7 @@ void writeStripsInParallel(TIFF* t, const std::string& path, uint32_t strips, ui
       const size_t begin = i == 0 ? 0 : e.ends[i - 1], size = e.ends[i] - begin;
       const uint32_t s = k * kStripsPerTask + i;
       if (TIFFWriteRawStrip(t, s, e.bytes.get() + begin, tmsize_t(size)) < 0)
-        why = "cannot write TIFF row " + rowOf(s) + " (" + t_lastTiffError + ")";
+        why = "cannot write TIFF row " + rowOf(s) + " (" + failureText() + ")";
     }
     {
       std::lock_guard<std::mutex> lock(mutex);

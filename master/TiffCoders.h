@@ -23,6 +23,14 @@ namespace Tavro::Master::TiffCoders {
 void installHandlers();
 // The last error libtiff reported on this thread.
 std::string& lastError();
+// A write of the file failed for the system's reason error (an errno
+// value): libtiff's words for it say only that a write failed.
+void noteWriteError(int error);
+// Why libtiff's last call on this thread failed: the system's reason where
+// a write of the file failed, else libtiff's words.
+std::string failureText();
+// Forgets both, for a new file.
+void clearErrors();
 
 struct TiffCloser {
   void operator()(TIFF* t) const { TIFFClose(t); }

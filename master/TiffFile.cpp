@@ -530,7 +530,10 @@ private:
       const ssize_t n = ::pwrite(m_fd, data + done, size - done, off_t(offset + done));
       if (n < 0 && errno == EINTR) continue;
       if (n == 0) errno = EIO;
-      if (n <= 0) return false;
+      if (n <= 0) {
+        TiffCoders::noteWriteError(errno);
+        return false;
+      }
       done += size_t(n);
     }
     m_fileSize = std::max(m_fileSize, offset + size);
@@ -791,7 +794,8 @@ void writeTiles(TIFF* t, const std::string& path, const TiffRowMaker& rows, cons
         const uint32_t index = TIFFComputeTile(t, k * tw, ty, 0, uint16_t(p));
         const bool written = own ? TIFFWriteRawTile(t, index, coded[k].data(), tmsize_t(codedBytes[k])) >= 0
                                  : TIFFWriteEncodedTile(t, index, tiles[k].data(), tmsize_t(tileBytes)) >= 0;
-        if (!written) fail(path, "cannot write TIFF row " + std::to_string(ty) + " (" + TiffCoders::lastError() + ")");
+        if (!written)
+          fail(path, "cannot write TIFF row " + std::to_string(ty) + " (" + TiffCoders::failureText() + ")");
       }
     }
 }
@@ -831,7 +835,7 @@ void writeStrips(TIFF* t, const std::string& path, const TiffRowMaker& rows, con
             : TIFFWriteEncodedStrip(t, s, buffer.data(), tmsize_t(n)) >= 0;
     if (!written)
       fail(path, "cannot write TIFF row " + std::to_string(s % l.stripsPerPlane * l.rowsPerStrip) + " (" +
-                     TiffCoders::lastError() + ")");
+                     TiffCoders::failureText() + ")");
   }
 }
 
@@ -888,7 +892,7 @@ std::string whyNotWrittenOverItself(const HostImage& image) {
 std::string writeTiffFile(const HostImage& image, OutputFile& out) {
   const std::string& path = out.name();
   TiffCoders::installHandlers();
-  TiffCoders::lastError().clear();
+  TiffCoders::clearErrors();
   const TiffStorage stored = image.stored.tiff.value_or(TiffStorage());
   const TiffPages* pages = image.stored.tiffPages.get();
   if (pages && (pages->bigEndian() != stored.bigEndian || pages->bigTiff() != stored.bigTiff))
@@ -906,7 +910,8 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
                              BufferedOutput::seek, BufferedOutput::close, BufferedOutput::fileSize, BufferedOutput::map,
                              BufferedOutput::unmap));
   if (!tif)
-    fail(path, "cannot create TIFF" + (TiffCoders::lastError().empty() ? "" : " (" + TiffCoders::lastError() + ")"));
+    fail(path,
+         "cannot create TIFF" + (TiffCoders::failureText().empty() ? "" : " (" + TiffCoders::failureText() + ")"));
   TIFF* t = tif.get();
 
   const auto colours = HostImage::colorChannels(image.colorMode);
@@ -950,7 +955,7 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
     writeTiles(t, path, rows, stored, coding.compression, strips.height, threads);
   else
     writeStrips(t, path, rows, strips, coding.compression, threads);
-  if (!TIFFFlush(t)) fail(path, "cannot finish the TIFF file (" + TiffCoders::lastError() + ")");
+  if (!TIFFFlush(t)) fail(path, "cannot finish the TIFF file (" + TiffCoders::failureText() + ")");
   tif.reset();
   if (!output.flush()) fail(path, std::string("cannot finish the TIFF file (") + std::strerror(errno) + ")");
   if (subs) subs->appendTo(file.fd, path);
