@@ -2,6 +2,7 @@
 
 #include "master/OutputFile.h"
 #include "master/TiffCoders.h"
+#include "master/TiffCompression.h"
 #include "master/TiffPages.h"
 #include "master/TiffSamples.h"
 #include "master/TiffSubDirectories.h"
@@ -275,8 +276,7 @@ void readStoredForm(TIFF* t, const TiffLayout& l, HostImage& image, const std::s
     image.iccProfile.assign(static_cast<const char*>(iccData), iccLength);
 
   TiffStorage storage;
-  TIFFGetFieldDefaulted(t, TIFFTAG_COMPRESSION, &storage.compression);
-  TIFFGetFieldDefaulted(t, TIFFTAG_PREDICTOR, &storage.predictor);
+  TiffCompression::read(t, storage);
   storage.separatePlanes = l.planar == PLANARCONFIG_SEPARATE;
   storage.bigEndian = TIFFIsBigEndian(t);
   storage.bigTiff = TIFFIsBigTIFF(t);
@@ -548,15 +548,6 @@ private:
   uint64_t m_fileSize = 0;  // what the file holds already
 };
 
-// How the file's strips are coded: the compression and predictor the read
-// file had where they can be written for this image, else LZW without a
-// predictor; note says why when the file's could not be kept.
-struct TiffCoding {
-  uint16_t compression = COMPRESSION_LZW;
-  uint16_t predictor = PREDICTOR_NONE;
-  std::string note;
-};
-
 // The read file's strip height where such a strip stays small enough to
 // hold in memory and to code on several threads beside others; else the
 // writer's own (strips of about 8 kB). Strips as the file had them keep a
@@ -567,43 +558,6 @@ uint32_t rowsPerStripFor(TIFF* t, const TiffStorage& stored, int width, int heig
   const uint32_t rows = std::min(stored.rowsPerStrip, uint32_t(height));
   if (rows > 0 && rows * lineBytes <= kLargestParallelStrip) return rows;
   return TIFFDefaultStripSize(t, 0);
-}
-
-bool takesPredictor(uint16_t compression) {
-  return compression == COMPRESSION_LZW || compression == COMPRESSION_ADOBE_DEFLATE ||
-         compression == COMPRESSION_DEFLATE || compression == COMPRESSION_ZSTD || compression == COMPRESSION_LZMA;
-}
-
-TiffCoding codingFor(const TiffStorage& stored, int bpc, uint16_t photometric, uint16_t samples) {
-  TiffCoding c;
-  const uint16_t wanted = stored.compression;
-  bool writable = false;
-  switch (wanted) {
-  case COMPRESSION_NONE:
-  case COMPRESSION_LZW:
-  case COMPRESSION_ADOBE_DEFLATE:
-  case COMPRESSION_DEFLATE:
-  case COMPRESSION_PACKBITS:
-  case COMPRESSION_ZSTD:
-  case COMPRESSION_LZMA: writable = true; break;
-  case COMPRESSION_JPEG:
-    writable = bpc == 1 && (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_RGB ||
-                            photometric == PHOTOMETRIC_SEPARATED);
-    break;
-  case COMPRESSION_WEBP: writable = bpc == 1 && photometric == PHOTOMETRIC_RGB && (samples == 3 || samples == 4); break;
-  default: break;
-  }
-  if (!writable || !TIFFIsCODECConfigured(wanted)) {
-    const TIFFCodec* codec = TIFFFindCODEC(wanted);
-    c.note = std::string("the read file's compression (") + (codec ? codec->name : std::to_string(wanted).c_str()) +
-             ") cannot be written for this image; written with LZW";
-    return c;
-  }
-  c.compression = wanted;
-  if (takesPredictor(wanted) &&
-      (stored.predictor == PREDICTOR_HORIZONTAL || (stored.predictor == PREDICTOR_FLOATINGPOINT && bpc == 4)))
-    c.predictor = stored.predictor;
-  return c;
 }
 
 // Horizontal differencing over one row of `count` samples `stride` apart,
@@ -840,7 +794,7 @@ void writeStrips(TIFF* t, const std::string& path, const TiffRowMaker& rows, con
 }
 
 // The directory's fields for the image; true when it is written in tiles.
-bool setImageFields(TIFF* t, const HostImage& image, const TiffStorage& stored, const TiffCoding& coding,
+bool setImageFields(TIFF* t, const HostImage& image, const TiffStorage& stored, const TiffCompression::Coding& coding,
                     uint16_t photometric, const FileSamples& f, bool separate) {
   const TiffSubDirectories* subs = stored.subDirectories.get();
   const int bpc = image.bytesPerChannel;
@@ -855,7 +809,7 @@ bool setImageFields(TIFF* t, const HostImage& image, const TiffStorage& stored, 
   TIFFSetField(t, TIFFTAG_PLANARCONFIG, uint16_t(separate ? PLANARCONFIG_SEPARATE : PLANARCONFIG_CONTIG));
   TIFFSetField(t, TIFFTAG_COMPRESSION, coding.compression);
   if (coding.predictor != PREDICTOR_NONE) TIFFSetField(t, TIFFTAG_PREDICTOR, coding.predictor);
-  if (coding.compression == COMPRESSION_JPEG) TIFFSetField(t, TIFFTAG_JPEGQUALITY, 95);
+  TiffCompression::setCoderFields(t, stored, coding);
   if (image.stored.orientation != 0) TIFFSetField(t, TIFFTAG_ORIENTATION, uint16_t(image.stored.orientation));
   writeDescription(t, stored);
   // The directories go after the page, so where they lie is known only
@@ -919,7 +873,7 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
   const FileSamples f = fileSamplesOf(image, colours, path);
   const uint16_t samples = uint16_t(f.base.size());
   const uint16_t photometric = photometricOf(image, path);
-  const TiffCoding coding = codingFor(stored, bpc, photometric, samples);
+  const TiffCompression::Coding coding = TiffCompression::codingFor(stored, bpc, photometric, samples);
   const bool separate = stored.separatePlanes && samples > 1;
   const bool tiled = setImageFields(t, image, stored, coding, photometric, f, separate);
 

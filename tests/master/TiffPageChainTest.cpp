@@ -25,7 +25,7 @@ using namespace Tavro::Test;
 using ::testing::HasSubstr;
 using ::testing::Not;
 
-namespace {
+namespace tiff_page_chain {
 
 constexpr const char* kNeutral = "z\n{\n    n kSSm\n    v 0\n}\n";
 
@@ -110,8 +110,6 @@ struct BreakCase {
   const char* warning;  // after "brisel: warning: FILE: "
   const char* lost;     // the pages the refusal names
 };
-
-}  // namespace
 
 TEST(TiffPageChain, BrokenChainNamesThePagesLeftOutAndIsNeverWrittenOverItself) {
   const BreakCase cases[] = {
@@ -202,3 +200,5 @@ TEST(TiffPageChain, WholeChainIsWrittenOverItself) {
   EXPECT_EQ(libtiffPages(in), 3);
   EXPECT_EQ(readTiff(in).pixels, pixels);
 }
+
+}  // namespace tiff_page_chain
