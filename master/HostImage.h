@@ -58,6 +58,11 @@ struct PngChunk {
 struct TiffStorage {
   uint16_t compression = 5;  // LZW
   uint16_t predictor = 1;    // none
+  // JPEG's and a lossy WebP's quality (1 to 100), as the first page's coding
+  // tells it; 0 for a lossless WebP and where it tells none. LERC's added
+  // compression (0 none, 1 Deflate, 2 ZSTD).
+  int quality = 0;
+  uint16_t lercAdded = 0;
   bool separatePlanes = false;
   bool bigEndian = false;
   bool bigTiff = false;
@@ -77,6 +82,10 @@ struct TiffStorage {
   // reader could decode (for the user's warnings).
   std::shared_ptr<const TiffSubDirectories> subDirectories;
   std::vector<std::string> leftOut;
+  // The pages after a break in the file's chain of pages, which could not
+  // be read ("pages 2-3", "the pages after page 1"); empty when every page
+  // was.
+  std::string pagesLost;
 };
 
 // How a JPEG coded its samples: its quantisation tables (natural order),

@@ -8,6 +8,7 @@
 #include "master/OutputFile.h"
 #include "master/PngColourProfile.h"
 #include "master/ProfileCheck.h"
+#include "master/TiffFile.h"
 #include "master/WriteProgress.h"
 #include "presets/BriselParams.h"
 #include "presets/BuiltInPresets.h"
@@ -668,6 +669,12 @@ std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std
     const std::string why = whyNotWritable(source, imageKindForName(o.output));
     if (!why.empty()) {
       err << "brisel: " << named(o.output) << ": " << named(why) << "\n";
+      return std::nullopt;
+    }
+  }
+  if (!o.output.empty() && sameFile(o.output, o.input)) {
+    if (const std::string why = whyNotWrittenOverItself(source); !why.empty()) {
+      err << "brisel: " << o.output << ": " << why << "\n";
       return std::nullopt;
     }
   }

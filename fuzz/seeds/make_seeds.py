@@ -12,6 +12,8 @@ import struct
 import subprocess
 import xml.etree.ElementTree as ET
 import zlib
+import ctypes
+import ctypes.util
 
 here = os.path.dirname(os.path.abspath(__file__))
 root = os.path.dirname(os.path.dirname(here))
@@ -418,3 +420,64 @@ if tiffcp:
             coded[i] ^= 0x5A
 
     lzw_seed("rgb8-lzw-1mp-damaged.tif", rgb, 16, turn_bytes)
+
+
+def tiff_pages(pages, loop=False):
+    """A little-endian TIFF of `pages` 2x2 grey pages, each with its
+    PageNumber (page, pages); with loop, the last page's next directory is
+    the first's."""
+    body = bytearray(b"II*\0\0\0\0\0")
+    links, dirs = [4], []
+    for p in range(pages):
+        pixels = len(body)
+        body.extend(bytes([p * 40 + i for i in range(4)]))
+        entries = [(256, 3, 1, 2), (257, 3, 1, 2), (258, 3, 1, 8), (259, 3, 1, 1), (262, 3, 1, 1),
+                   (273, 4, 1, pixels), (277, 3, 1, 1), (278, 3, 1, 2), (279, 4, 1, 4)]
+        dirs.append(len(body))
+        body[links[-1]:links[-1] + 4] = struct.pack("<I", len(body))
+        body.extend(struct.pack("<H", len(entries) + 1))
+        for tag, kind, count, value in entries:
+            packed = struct.pack("<HH", value, 0) if kind == 3 else struct.pack("<I", value)
+            body.extend(struct.pack("<HHI", tag, kind, count) + packed)
+        body.extend(struct.pack("<HHIHH", 297, 3, 2, p, pages))
+        links.append(len(body))
+        body.extend(struct.pack("<I", 0))
+    if loop:
+        body[links[-1]:links[-1] + 4] = struct.pack("<I", dirs[0])
+    return bytes(body)
+
+
+out("image_file", "grey8-3-pages.tif", tiff_pages(3))
+out("image_file", "grey8-3-pages-loop.tif", tiff_pages(3, loop=True))
+
+# Files of the codings whose kind and loss the reader reads from the coded
+# bytes (WebP lossless or its quality, JPEG's tables, LERC's added coding),
+# made by libtiff itself where it is at hand.
+libtiff_name = ctypes.util.find_library("tiff")
+if libtiff_name:
+    libtiff = ctypes.CDLL(libtiff_name)
+    libtiff.TIFFOpen.restype = ctypes.c_void_p
+    libtiff.TIFFOpen.argtypes = [ctypes.c_char_p, ctypes.c_char_p]
+
+    def coded_tiff(name, compression, samples, fields):
+        path = os.path.join(here, "image_file", name)
+        t = ctypes.c_void_p(libtiff.TIFFOpen(path.encode(), b"w"))
+        put = libtiff.TIFFSetField
+        for tag, value in [(256, 16), (257, 12), (258, 8), (277, samples), (262, 2), (284, 1), (259, compression),
+                           (278, 8)] + fields:
+            put(t, ctypes.c_uint32(tag), ctypes.c_int(value))
+        if samples == 4:
+            alpha = ctypes.c_uint16(2)
+            put(t, ctypes.c_uint32(338), ctypes.c_int(1), ctypes.byref(alpha))
+        for y in range(12):
+            row = bytes((x * 13 + y * 7 + s * 60) & 0xFF for x in range(16) for s in range(samples))
+            libtiff.TIFFWriteScanline(t, ctypes.c_char_p(row), ctypes.c_uint32(y), ctypes.c_uint16(0))
+        libtiff.TIFFClose(t)
+
+    WEBP, JPEG, LERC = 50001, 7, 34887
+    WEBP_LEVEL, WEBP_LOSSLESS, JPEG_QUALITY, LERC_ADD = 65568, 65569, 65537, 65566
+    coded_tiff("rgb8-webp-lossless.tif", WEBP, 3, [(WEBP_LOSSLESS, 1)])
+    coded_tiff("rgb8-webp-q30.tif", WEBP, 3, [(WEBP_LEVEL, 30)])
+    coded_tiff("rgba8-webp-q60.tif", WEBP, 4, [(WEBP_LEVEL, 60)])
+    coded_tiff("rgb8-jpeg-q40.tif", JPEG, 3, [(JPEG_QUALITY, 40)])
+    coded_tiff("rgb8-lerc-zstd.tif", LERC, 3, [(LERC_ADD, 2)])
