@@ -705,7 +705,12 @@ int writeResults(const LauncherOptions& o, const Inputs& in, const HostImage& ta
       return StatusBadUse;
     }
     line << "; written to " << o.output;
-    if (!note.empty()) line << " (" << note << ")";
+    // What the written file could not keep goes with the other warnings.
+    for (size_t at = 0; at < note.size();) {
+      const size_t end = std::min(note.find('\n', at), note.size());
+      err << "brisel: warning: " << o.output << ": " << note.substr(at, end - at) << "\n";
+      at = end + 1;
+    }
     // The one loss a written file takes without a refusal: say so.
     if (target.bytesPerChannel == 2 && imageKindForName(o.output) == ImageFileKind::Jpeg)
       line << " (as 8 bits per channel: JPEG holds no more; name the file "
