@@ -595,9 +595,8 @@ std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std
   }
   for (const std::string& why : source.stored.tiff ? source.stored.tiff->leftOut : std::vector<std::string>())
     err << "brisel: warning: " << o.input << ": " << why << "\n";
-  if (imageKindForName(o.output) == ImageFileKind::Png)
-    for (const std::string& why : source.stored.pngLeftOut)
-      err << "brisel: warning: " << o.input << ": " << why << "\n";
+  // What the PNG's reading left out is left out of any written file.
+  for (const std::string& why : source.stored.pngLeftOut) err << "brisel: warning: " << o.input << ": " << why << "\n";
   if (const uint64_t clipped = source.lightnessAbove100; clipped > 0) {
     err << "brisel: warning: " << o.input << ": " << clipped << (clipped == 1 ? " L* sample lies" : " L* samples lie")
         << " above 100, the most ICC Lab holds; " << (clipped == 1 ? "it comes" : "they come") << " back as 100\n";

@@ -436,13 +436,14 @@ TEST(FileTags, CameraJpegTagsGoToTiffAndPngAndBack) {
     const TiffSubDirs libtiffSees = readTiffSubDirs(tif);
     EXPECT_TRUE(libtiffSees.hasExif && libtiffSees.hasGps);
 
-    // As PNG: the block in eXIf, the XMP in its iTXt.
+    // As PNG: the block in eXIf, the XMP in its iTXt, the IPTC in a raw
+    // profile; the other image resources have no place there.
     const std::string png = dir.file("camera.png");
     r = tagsRun(dir, camera, png);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.err, HasSubstr("brisel: warning: " + png +
-                                 ": the IPTC and the image resources of the read file have no place in a PNG file and "
-                                 "are left out\n"));
+                                 ": the image resources of the read file have no place in a PNG file and are left "
+                                 "out\n"));
     std::string exifChunk, xmpChunk;
     for (const auto& [type, data] : pngChunkList(bytesOfFile(png))) {
       if (type == "eXIf") exifChunk = data;
@@ -470,9 +471,8 @@ TEST(FileTags, CameraJpegTagsGoToTiffAndPngAndBack) {
       EXPECT_EQ(again.exif, taken.exif);
       EXPECT_EQ(again.gps, taken.gps);
       EXPECT_EQ(jpegSegment(h, JPEG_APP0 + 1, kXmpHeader), kXmpHeader + kXmp);
-      if (from == tif) {
-        EXPECT_EQ(jpegSegment(h, JPEG_APP0 + 13, kResourcesHeader), kResourcesHeader + resources);
-      }
+      EXPECT_EQ(jpegSegment(h, JPEG_APP0 + 13, kResourcesHeader),
+                kResourcesHeader + (from == tif ? resources : imageResource(0x0404, iptc)));
     }
   }
 }
