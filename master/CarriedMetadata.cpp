@@ -342,7 +342,7 @@ void describePng(const StoredForm& stored, Described& d) {
     }
     if (saysColours(c.type)) continue;
     if (c.type != "tEXt" && c.type != "zTXt" && c.type != "iTXt") {
-      addOnce(chunks, c.type);
+      addOnce(chunks, shownPngName(c.type));
       continue;
     }
     const std::optional<PngText> t = pngText(c);
@@ -369,7 +369,7 @@ void describePng(const StoredForm& stored, Described& d) {
         continue;
       }
     }
-    addOnce(texts, "\"" + keyword + "\"");
+    addOnce(texts, "\"" + shownPngName(keyword) + "\"");
   }
   if (!d.resources.empty()) {
     const std::string iptc = iimDatasets(resourceData(d.resources, kIptcResource));

@@ -198,14 +198,14 @@ std::vector<PngChunk> readDescribingPngChunks(const std::string& path, std::vect
                                       chunk.data.size() - skip, kMaxPngTextBytes) > kMaxPngTextBytes) {
         // A few compressed bytes can claim any size: the text is dropped,
         // the image is read.
-        say("the PNG text chunk \"" + chunk.data.substr(0, chunk.data.find('\0')) + "\" inflates beyond " +
-            std::to_string(kMaxPngTextBytes) + " bytes and is left out");
+        say("the PNG text chunk \"" + shownPngName(chunk.data.substr(0, chunk.data.find('\0'))) +
+            "\" inflates beyond " + std::to_string(kMaxPngTextBytes) + " bytes and is left out");
       } else if (type != "IHDR" &&
                  (type != "bKGD" || (!afterImage && backgroundAsWritten(chunk.data, colourType, depth, palette)))) {
         chunks.push_back(std::move(chunk));
       }
     } else if (!structural(type) && ancillary(type)) {
-      say("the PNG chunk " + type + " is left out: it is marked unsafe to copy once the image changes");
+      say("the PNG chunk " + shownPngName(type) + " is left out: it is marked unsafe to copy once the image changes");
     }
     at += 8 + uint64_t(length) + kCrcBytes;
   }
@@ -252,6 +252,22 @@ std::string pngChunkProblem(const std::string& path) {
     at = body + length + kCrcBytes;
   }
   return {};
+}
+
+std::string shownPngName(const std::string& name) {
+  std::string shown;
+  for (const char ch : name) {
+    const uint8_t c = uint8_t(ch);
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+      shown += '?';
+    } else if (c < 0x80) {
+      shown += ch;
+    } else {
+      shown += char(0xC0 | c >> 6);
+      shown += char(0x80 | (c & 0x3F));
+    }
+  }
+  return shown;
 }
 
 std::optional<PngText> pngText(const PngChunk& chunk) {

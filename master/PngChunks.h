@@ -37,6 +37,11 @@ std::string inflateChunkData(const char* data, size_t size, size_t cap);
 // kMaxPngTextBytes, all of which are left out.
 std::vector<PngChunk> readDescribingPngChunks(const std::string& path, std::vector<std::string>* leftOut = nullptr);
 
+// A chunk's type or a text's keyword as the user is shown it: Latin-1 as
+// UTF-8, a byte no keyword may hold (a control character) as '?', so that
+// a damaged file cannot break the line it is named in.
+std::string shownPngName(const std::string& name);
+
 // A text chunk's keyword and text: the text as the chunk holds it (Latin-1
 // in tEXt and zTXt, UTF-8 in iTXt), inflated where it is compressed.
 struct PngText {

@@ -586,24 +586,31 @@ TEST(CarriedMetadata, AnimatedPngNamesTheFramesLeftOut) {
 }
 
 // A compressed text that inflates beyond the cap costs its own chunk,
-// named by its keyword, not the image: the rest of the file comes back.
+// named by its keyword (a control character in it shown as '?', so that
+// the warning stays one line), not the image: the rest of the file comes
+// back.
 TEST(CarriedMetadata, TextInflatingBeyondTheCapIsLeftOutAndTheImageRead) {
   const std::string bomb = zlibOf(std::string((size_t(1) << 24) + 1, 'x'));
-  for (const std::string& type : {std::string("zTXt"), std::string("iTXt")}) {
-    SCOPED_TRACE(type);
+  struct Row {
+    std::string type, keyword, shown;
+  };
+  const Row rows[] = {{"zTXt", "Session log", "Session log"},
+                      {"iTXt", "Session log", "Session log"},
+                      {"zTXt", "Log\nbrisel: result 0 (done)", "Log?brisel: result 0 (done)"}};
+  for (const Row& row : rows) {
+    SCOPED_TRACE(row.type + " " + row.shown);
     TempDir dir;
     const std::string in = dir.file("in.png"), out = dir.file("out.png");
-    const std::string head = type == "zTXt" ? std::string("\0\0", 2) : std::string("\0\1\0\0\0", 5);
+    const std::string head = row.type == "zTXt" ? std::string("\0\0", 2) : std::string("\0\1\0\0\0", 5);
     putCarriedFile(in, greyPngWith({{"tEXt", "Comment" + std::string(1, '\0') + kComment}},
-                                   {{type, "Session log" + head + bomb}}));
+                                   {{row.type, row.keyword + head + bomb}}));
     const LaunchResult r = carriedRun(dir, in, out);
     ASSERT_EQ(r.status, 0) << r.err;
     expectOneResultLine(r);
-    EXPECT_EQ(r.err, "brisel: warning: " + in +
-                         ": the PNG text chunk \"Session log\" inflates beyond 16777216 bytes and is left out\n");
+    EXPECT_EQ(r.err, "brisel: warning: " + in + ": the PNG text chunk \"" + row.shown +
+                         "\" inflates beyond 16777216 bytes and is left out\n");
     const Said said = saidByPng(out);
     EXPECT_EQ(said.comments, std::vector<std::string>{kComment});
-    const std::string written = carriedFileBytes(out);
-    EXPECT_EQ(written.find("Session log"), std::string::npos);
+    EXPECT_EQ(carriedFileBytes(out).find(row.keyword), std::string::npos);
   }
 }
