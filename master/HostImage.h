@@ -119,7 +119,7 @@ struct StoredForm {
   int orientation = 0;
   std::string jpegExif;                   // a JPEG's Exif segment, from "Exif\0\0" on
   std::optional<JpegCoding> jpeg;         // a JPEG's coding
-  std::vector<JpegSegment> jpegSegments;  // a JPEG's XMP, image resources and comments
+  std::vector<JpegSegment> jpegSegments;  // a JPEG's XMP, image resources, comments, private APPn
   std::vector<PngChunk> pngChunks;        // a PNG's chunks that describe the image, in file order
   // The PNG's chunks a PNG written from it goes without, and why.
   std::vector<std::string> pngLeftOut;

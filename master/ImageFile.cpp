@@ -543,7 +543,7 @@ std::string writeImageFile(const HostImage& image, const std::string& path,
   }
   note = writeKind(carried, kind, out, progress);
   out.commit();
-  for (const std::string& n : notes) note += (note.empty() ? "" : "; ") + n;
+  for (const std::string& n : notes) note += (note.empty() ? "" : "\n") + n;
   return note;
 }
 

@@ -30,8 +30,8 @@ using ImageShaped = std::function<void(const HostImage& image)>;
 // upright, turned as the file's orientation says (image.stored).
 HostImage readImageFile(const std::string& path, uint64_t maxPixels = kMaxImagePixels, const ImageShaped& shaped = {});
 // Writes the image as the name's kind (whole or not at all), back in the
-// read file's orientation; returns a note for the user on what the file
-// could not keep of the read one, else empty.
+// read file's orientation; returns notes for the user on what the file
+// could not keep of the read one, one a line, else empty.
 // progress, when given, is told how far a PNG's rows have come (pieces
 // written of pieces in all), on the caller's thread.
 std::string writeImageFile(const HostImage& image, const std::string& path,

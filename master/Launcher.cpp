@@ -657,9 +657,9 @@ std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std
   }
   for (const std::string& why : source.stored.tiff ? source.stored.tiff->leftOut : std::vector<std::string>())
     err << "brisel: warning: " << named(o.input) << ": " << named(why) << "\n";
-  if (imageKindForName(o.output) == ImageFileKind::Png)
-    for (const std::string& why : source.stored.pngLeftOut)
-      err << "brisel: warning: " << named(o.input) << ": " << named(why) << "\n";
+  // What the PNG's reading left out is left out of any written file.
+  for (const std::string& why : source.stored.pngLeftOut)
+    err << "brisel: warning: " << named(o.input) << ": " << named(why) << "\n";
   if (const uint64_t clipped = source.lightnessAbove100; clipped > 0) {
     err << "brisel: warning: " << named(o.input) << ": " << clipped
         << (clipped == 1 ? " L* sample lies" : " L* samples lie") << " above 100, the most ICC Lab holds; "
@@ -674,7 +674,7 @@ std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std
   }
   if (!o.output.empty() && sameFile(o.output, o.input)) {
     if (const std::string why = whyNotWrittenOverItself(source); !why.empty()) {
-      err << "brisel: " << o.output << ": " << why << "\n";
+      err << "brisel: " << named(o.output) << ": " << named(why) << "\n";
       return std::nullopt;
     }
   }
@@ -774,7 +774,12 @@ int writeResults(const LauncherOptions& o, const Inputs& in, const HostImage& ta
       return StatusBadUse;
     }
     line << "; written to " << named(o.output);
-    if (!note.empty()) line << " (" << note << ")";
+    // What the written file could not keep goes with the other warnings.
+    for (size_t at = 0; at < note.size();) {
+      const size_t end = std::min(note.find('\n', at), note.size());
+      err << "brisel: warning: " << named(o.output) << ": " << named(note.substr(at, end - at)) << "\n";
+      at = end + 1;
+    }
     // The one loss a written file takes without a refusal: say so.
     if (target.bytesPerChannel == 2 && imageKindForName(o.output) == ImageFileKind::Jpeg)
       line << " (as 8 bits per channel: JPEG holds no more; name the file "

@@ -171,6 +171,27 @@ def tiff_with_sub_directories():
 out("image_file", "grey8-exif-gps.tif", tiff_with_sub_directories())
 
 
+def png_described():
+    """A 2x2 grey PNG with IPTC in a raw profile text (its image resource),
+    a comment, a private chunk and an animation of two frames."""
+    iptc = b"\x1c\x02\x00\x00\x02\x00\x04" + b"\x1c\x02\x19\x00\x08portrait" + b"\x1c\x02\x5a\x00\x04Lyon"
+    resource = b"8BIM\x04\x04\0\0" + struct.pack(">I", len(iptc)) + iptc + bytes(len(iptc) & 1)
+    digits = resource.hex()
+    text = b"\niptc\n%8d\n" % len(resource) + b"".join(
+        digits[i:i + 72].encode() + b"\n" for i in range(0, len(digits), 72))
+    frame = struct.pack(">IIIIIHHBB", 0, 2, 2, 0, 0, 1, 10, 0, 0)
+    rows = zlib.compress(b"\0\x10\x50\0\x90\xd0")
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", 2, 2, 8, 0, 0, 0, 0)) +
+            png_chunk(b"acTL", struct.pack(">II", 2, 0)) + png_chunk(b"fcTL", frame) +
+            png_chunk(b"zTXt", b"Raw profile type iptc\0\0" + zlib.compress(text)) +
+            png_chunk(b"tEXt", b"Comment\0a note") + png_chunk(b"prVt", b"own") + png_chunk(b"IDAT", rows) +
+            png_chunk(b"fcTL", struct.pack(">I", 1) + frame[4:]) +
+            png_chunk(b"fdAT", struct.pack(">I", 2) + rows) + png_chunk(b"IEND", b""))
+
+
+out("image_file", "grey8-iptc-comment-animated.png", png_described())
+
+
 convert = os.environ.get("CONVERT") or shutil.which("convert")
 if convert:
     portrait = os.path.join(root, "samples/portrait-512.png")
