@@ -245,22 +245,42 @@ std::optional<Fault> readItem(BriselParams& params, const std::string& key, cons
     const std::string what = text->empty() ? std::string("the value is empty") : quoted(*text) + why;
     return Fault{"v", label + ": " + what + "; " + fieldText(params, code) + " is used instead", true};
   }
+  // The value as read, and what the record takes when that is not it: a
+  // number written in another form than its plain digits, or one outside
+  // the parameter's range, is used, but said.
+  const std::string digits = std::to_string(v);
+  const size_t from = text->find_first_not_of(" \t\n\v\f\r"), to = text->find_last_not_of(" \t\n\v\f\r");
+  const bool plain = from != std::string::npos && text->substr(from, to - from + 1) == digits;
+  const std::string read = plain ? digits : quoted(*text) + " is read as " + digits + ", which";
+  auto ranged = [&](int32_t lo, int32_t hi) -> std::optional<Fault> {
+    const int32_t used = clampRange(v, lo, hi);
+    if (used != v)
+      return Fault{"v",
+                   label + ": " + read + " lies outside " + std::to_string(lo) + " to " + std::to_string(hi) + "; " +
+                       std::to_string(used) + " is used instead",
+                   false};
+    if (!plain) return Fault{"v", label + ": " + quoted(*text) + " is read as " + digits, false};
+    return std::nullopt;
+  };
   for (const auto& f : kIntFields) {
     if (f.code == code) {
       params.*f.field = clampRange(v, f.lo, f.hi);
-      return std::nullopt;
+      return ranged(f.lo, f.hi);
     }
   }
   for (const auto& f : kFloatFields) {
     if (f.code == code) {
       params.*f.field = percentToField(clampRange(v, kPercentMin, kPercentMax), f.feather);
-      return std::nullopt;
+      return ranged(kPercentMin, kPercentMax);
     }
   }
-  if (code == kMAu)
+  if (code == kMAu) {
     params.maskingMethod = v == 1 ? 1 : 2;
-  else if (code == kVCo)
-    params.vignetteColor = QColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF, 255);
+    if (v != 1 && v != 2)
+      return Fault{"v", label + ": " + read + " is no masking method (1 or 2); 2 is used instead", false};
+    return ranged(1, 2);
+  }
+  if (code == kVCo) params.vignetteColor = QColor((v >> 16) & 0xFF, (v >> 8) & 0xFF, v & 0xFF, 255);
   return std::nullopt;
 }
 

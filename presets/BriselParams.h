@@ -63,9 +63,10 @@ struct ParamNote {
 // costs only itself: a value that is no whole number (or no tone colour
 // text), or a missing value, leaves the field as it was (its initial value
 // unless an earlier item set it); an item without a name, or with a name
-// that is no parameter, is skipped. Each such item is noted in notes when
-// they are asked for; else the ones that lose a value are logged at the
-// critical level.
+// that is no parameter, is skipped. A value that reads but not as written
+// (90.0 as 90) or lies outside its range (and is clamped) is used. Each such
+// item is noted in notes when they are asked for; else the ones that lose
+// a value are logged at the critical level.
 void readParams(BriselParams& params, const boost::property_tree::ptree& tree, std::vector<ParamNote>* notes = nullptr);
 // Appends the record's items; the caller clears the tree first.
 void writeParams(const BriselParams& params, boost::property_tree::ptree& tree);

@@ -60,7 +60,8 @@ TEST(LauncherParamText, ValuesAndNamesTheEngineCannotTakeAreNamedWithTheValueUse
   const ParamRun initial = runWith(dir, "initial", as15);
   ASSERT_EQ(ninety.result.status, 0) << ninety.result.err;
   ASSERT_EQ(initial.result.status, 0) << initial.result.err;
-  ASSERT_EQ(ninety.result.err, "");
+  ASSERT_EQ(ninety.result.err, "brisel: warning: " + dir.file("ninety.info") +
+                                   ": line 3: kSSm: 90 lies outside 0 to 30; 30 is used instead\n");
   ASSERT_NE(ninety.image, initial.image) << "the case cannot tell the two values apart";
 
   struct Case {
@@ -72,8 +73,10 @@ TEST(LauncherParamText, ValuesAndNamesTheEngineCannotTakeAreNamedWithTheValueUse
   const std::string used = "; 15 is used instead\n";
   const std::string kSSm = "    n kSSm\n";
   const Case cases[] = {
-      {"90.0", "    v 20\n", "    v 90.0\n", true, ""},
-      {"9e1", "    v 20\n", "    v 9e1\n", true, ""},
+      {"90.0", "    v 20\n", "    v 90.0\n", true,
+       "line 3: kSSm: \"90.0\" is read as 90, which lies outside 0 to 30; 30 is used instead\n"},
+      {"9e1", "    v 20\n", "    v 9e1\n", true,
+       "line 3: kSSm: \"9e1\" is read as 90, which lies outside 0 to 30; 30 is used instead\n"},
       {"0x5a", "    v 20\n", "    v 0x5a\n", false, "line 3: kSSm: \"0x5a\" is not a number" + used},
       {"full-width digits", "    v 20\n", "    v \xef\xbc\x99\xef\xbc\x90\n", false,
        "line 3: kSSm: \"\xef\xbc\x99\xef\xbc\x90\" is not a number" + used},
