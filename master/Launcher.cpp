@@ -647,6 +647,8 @@ std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std
           << "; the engine takes its built-in profile instead, and the file gets this one back unchanged\n";
       in.profileWithheld = source.iccProfile;
       source.iccProfile.clear();
+    } else if (!verdict.note.empty()) {
+      err << "brisel: warning: " << o.input << ": the embedded profile " << verdict.note << "\n";
     }
   }
   if (const uint64_t clipped = labSamplesAboveTheEngine(source); clipped > 0) {
