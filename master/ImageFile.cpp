@@ -4,14 +4,15 @@
 #include "master/Exif.h"
 #include "master/JpegCoding.h"
 #include "master/OutputFile.h"
-#include "master/PngChunks.h"
 #include "master/PngFile.h"
+#include "master/PngReader.h"
 #include "master/TiffFile.h"
 #include "master/TiffPages.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QColorSpace>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -57,25 +58,6 @@ std::string fileHead(const std::string& path) {
   in.read(head.data(), std::streamsize(head.size()));
   head.resize(size_t(in.gcount()));
   return head;
-}
-
-// PNG keeps its colour type and depth in the IHDR chunk, which always comes
-// first; Qt hides them (grey with alpha loads as RGBA), so they are read here.
-struct PngKind {
-  bool isPng = false;
-  int bitDepth = 8;
-  int colorType = 2;
-};
-
-PngKind pngKind(const std::string& head) {
-  static const char sig[] = "\x89PNG\r\n\x1a\n";
-  PngKind k;
-  if (head.size() >= 26 && head.compare(0, 8, sig, 8) == 0 && head.compare(12, 4, "IHDR") == 0) {
-    k.isPng = true;
-    k.bitDepth = static_cast<unsigned char>(head[24]);
-    k.colorType = static_cast<unsigned char>(head[25]);
-  }
-  return k;
 }
 
 // The decoders' own words: the JPEG decoder carries on after missing or
@@ -224,6 +206,11 @@ std::string errorOf(const std::string& held) {
   return error;
 }
 
+// The signature, then the IHDR chunk, which always comes first.
+bool looksLikePng(const std::string& head) {
+  return head.size() >= 26 && head.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0 && head.compare(12, 4, "IHDR") == 0;
+}
+
 bool looksLikeJpeg(const std::string& head) {
   return head.size() >= 3 && head.compare(0, 3, "\xFF\xD8\xFF", 3) == 0;
 }
@@ -235,135 +222,97 @@ void describeJpeg(const std::string& path, HostImage& image) {
   image.stored.jpegSegments = readDescribingJpegSegments(path);
 }
 
-HostImage readQtImage(const std::string& path, const std::string& head, uint64_t maxPixels) {
-  const PngKind png = pngKind(head);
-  // Only the decoders the launcher means to use: the toolkit would otherwise
-  // take any format it has a plug-in for.
-  if (!png.isPng && !looksLikeJpeg(head)) fail(path, "not a PNG, JPEG or TIFF file");
-  // A JPEG's coding and its profile as the file holds it, also one the
-  // toolkit cannot read: the checks warn of it, and it goes back as it came.
-  std::optional<JpegCoding> jpegCoding;
-  std::string jpegProfile;
-  if (png.isPng) {
-    const std::string problem = pngChunkProblem(path);
-    if (!problem.empty()) fail(path, problem);
-  } else {
-    jpegCoding = readJpegCoding(path, &jpegProfile);
-    // The toolkit would turn inks into colours.
-    if (jpegCoding && jpegCoding->inks) {
-      HostImage image;
-      const std::string problem = decodeInkJpeg(path, *jpegCoding, maxPixels, image);
-      if (!problem.empty()) fail(path, problem);
-      image.iccProfile = std::move(jpegProfile);
-      image.stored.jpeg = std::move(jpegCoding);
-      describeJpeg(path, image);
-      return image;
+// The samples of the toolkit's picture in the image's planes: grey or RGB,
+// with or without alpha, 8 bits (all that JPEG holds).
+void takePicture(const QImage& img, HostImage& image) {
+  const int w = image.width;
+  const bool grey = image.colorMode == HostGrey;
+  if (grey && !image.hasAlpha) {
+    const QImage g = img.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < image.height; ++y) std::memcpy(image.row(HostGreyChannel, y), g.constScanLine(y), size_t(w));
+    return;
+  }
+  const QImage c = img.convertToFormat(QImage::Format_RGBA8888);
+  for (int y = 0; y < image.height; ++y) {
+    const uint8_t* in = c.constScanLine(y);
+    for (int x = 0; x < w; ++x) {
+      if (grey) {
+        image.row(HostGreyChannel, y)[x] = in[4 * x];
+      } else {
+        image.row(HostRed, y)[x] = in[4 * x];
+        image.row(HostGreen, y)[x] = in[4 * x + 1];
+        image.row(HostBlue, y)[x] = in[4 * x + 2];
+      }
+      if (image.hasAlpha) image.row(HostAlpha, y)[x] = in[4 * x + 3];
     }
   }
-  QImageReader reader(QString::fromStdString(path), png.isPng ? QByteArray("png") : QByteArray("jpeg"));
+}
+
+// The toolkit's decoding of a JPEG, refused where the decoder says the data
+// is damaged (it would carry on, filling the rest with grey).
+QImage decodeJpegPicture(const std::string& path, uint64_t maxPixels) {
+  // Opened by the name's own bytes: the toolkit would take them for UTF-8,
+  // and a name in another encoding would open nothing.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail(path, "cannot open: " + std::string(std::strerror(errno)));
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    fail(path, "cannot open: " + file.errorString().toStdString());
+  }
+  QImageReader reader(&file, QByteArray("jpeg"));
   reader.setAutoDetectImageFormat(false);
   reader.setAutoTransform(false);
-  QImage img;
-  {
-    DecoderWarnings decoder;
-    HeldStandardError held;
-    // The decoder's word first, the reader's only when it said none.
-    auto why = [&] {
-      std::string word = errorOf(held.release());
-      if (word.empty()) word = decoder.lastWord();
-      return word.empty() ? reader.errorString().toStdString() : word;
-    };
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty()) fail(path, "cannot read the image (" + why() + ")");
-    if (uint64_t(size.width()) * uint64_t(size.height()) > maxPixels)
-      fail(path, "image too large (" + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
-                     " pixels; at most " + std::to_string(maxPixels) + " are read)");
-    img = reader.read();
-    if (!img.isNull() && !decoder.damage().empty())
-      fail(path, "the image data is damaged or incomplete (" + decoder.damage() + ")");
-    if (img.isNull()) fail(path, "cannot read the image (" + why() + ")");
-    if (img.size() != size) fail(path, "cannot read the image (its size changed while decoding)");
-    errorOf(held.release());
-    decoder.passOn();
-  }
+  DecoderWarnings decoder;
+  HeldStandardError held;
+  // The decoder's word first, the reader's only when it said none.
+  auto why = [&] {
+    std::string word = errorOf(held.release());
+    if (word.empty()) word = decoder.lastWord();
+    return word.empty() ? reader.errorString().toStdString() : word;
+  };
+  const QSize size = reader.size();
+  if (!size.isValid() || size.isEmpty()) fail(path, "cannot read the image (" + why() + ")");
+  if (uint64_t(size.width()) * uint64_t(size.height()) > maxPixels)
+    fail(path, "image too large (" + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                   " pixels; at most " + std::to_string(maxPixels) + " are read)");
+  const QImage img = reader.read();
+  if (!img.isNull() && !decoder.damage().empty())
+    fail(path, "the image data is damaged or incomplete (" + decoder.damage() + ")");
+  if (img.isNull()) fail(path, "cannot read the image (" + why() + ")");
+  if (img.size() != size) fail(path, "cannot read the image (its size changed while decoding)");
+  errorOf(held.release());
+  decoder.passOn();
+  return img;
+}
 
+HostImage readJpegImage(const std::string& path, const std::string& head, uint64_t maxPixels) {
+  // Only the decoders the launcher means to use: the toolkit would otherwise
+  // take any format it has a plug-in for.
+  if (!looksLikeJpeg(head)) fail(path, "not a PNG, JPEG or TIFF file");
+  // A JPEG's coding and its profile as the file holds it, also one the
+  // toolkit cannot read: the checks warn of it, and it goes back as it came.
+  std::string jpegProfile;
+  std::optional<JpegCoding> jpegCoding = readJpegCoding(path, &jpegProfile);
   HostImage image;
-  image.width = img.width();
-  image.height = img.height();
-  image.hasAlpha = img.hasAlphaChannel();
-  bool grey;
-  if (png.isPng) {
-    grey = png.colorType == 0 || png.colorType == 4;
-    image.bytesPerChannel = png.bitDepth == 16 ? 2 : 1;
+  if (jpegCoding && jpegCoding->inks) {
+    // The toolkit would turn inks into colours.
+    const std::string problem = decodeInkJpeg(path, *jpegCoding, maxPixels, image);
+    if (!problem.empty()) fail(path, problem);
   } else {
-    grey = img.format() == QImage::Format_Grayscale8 || img.format() == QImage::Format_Grayscale16 ||
-           img.format() == QImage::Format_Mono || img.format() == QImage::Format_MonoLSB;
-    image.bytesPerChannel = (img.format() == QImage::Format_Grayscale16 || img.format() == QImage::Format_RGBX64 ||
-                             img.format() == QImage::Format_RGBA64 ||
-                             img.format() == QImage::Format_RGBA64_Premultiplied)
-                                ? 2
-                                : 1;
+    const QImage img = decodeJpegPicture(path, maxPixels);
+    image.width = img.width();
+    image.height = img.height();
+    image.hasAlpha = img.hasAlphaChannel();
+    const bool grey = img.format() == QImage::Format_Grayscale8 || img.format() == QImage::Format_Grayscale16 ||
+                      img.format() == QImage::Format_Mono || img.format() == QImage::Format_MonoLSB;
+    image.colorMode = grey ? HostGrey : HostRGB;
+    image.allocate();
+    takePicture(img, image);
   }
-  image.colorMode = grey ? HostGrey : HostRGB;
-  if (png.isPng) {
-    image.iccProfile = readPngIccProfile(path);
-    image.stored.pngProfile = image.iccProfile;
-    image.stored.pngChunks = readDescribingPngChunks(path, &image.stored.pngLeftOut);
-    for (const PngChunk& chunk : image.stored.pngChunks)
-      if (chunk.type == "eXIf" && !chunk.afterImage) image.stored.orientation = exifOrientation(chunk.data);
-  } else {
-    image.iccProfile = std::move(jpegProfile);
-    image.stored.jpeg = std::move(jpegCoding);
-    describeJpeg(path, image);
-  }
-  image.allocate();
-
-  const int w = image.width;
-  if (image.bytesPerChannel == 1) {
-    if (grey && !image.hasAlpha) {
-      const QImage g = img.convertToFormat(QImage::Format_Grayscale8);
-      for (int y = 0; y < image.height; ++y) std::memcpy(image.row(HostGreyChannel, y), g.constScanLine(y), size_t(w));
-    } else {
-      const QImage c = img.convertToFormat(QImage::Format_RGBA8888);
-      for (int y = 0; y < image.height; ++y) {
-        const uint8_t* in = c.constScanLine(y);
-        for (int x = 0; x < w; ++x) {
-          if (grey) {
-            image.row(HostGreyChannel, y)[x] = in[4 * x];
-          } else {
-            image.row(HostRed, y)[x] = in[4 * x];
-            image.row(HostGreen, y)[x] = in[4 * x + 1];
-            image.row(HostBlue, y)[x] = in[4 * x + 2];
-          }
-          if (image.hasAlpha) image.row(HostAlpha, y)[x] = in[4 * x + 3];
-        }
-      }
-    }
-  } else {
-    if (grey && !image.hasAlpha) {
-      const QImage g = img.convertToFormat(QImage::Format_Grayscale16);
-      for (int y = 0; y < image.height; ++y)
-        std::memcpy(image.row(HostGreyChannel, y), g.constScanLine(y), size_t(w) * 2);
-    } else {
-      const QImage c = img.convertToFormat(QImage::Format_RGBA64);
-      for (int y = 0; y < image.height; ++y) {
-        const uint16_t* in = reinterpret_cast<const uint16_t*>(c.constScanLine(y));
-        auto put = [&](uint8_t code, int x, uint16_t v) { reinterpret_cast<uint16_t*>(image.row(code, y))[x] = v; };
-        for (int x = 0; x < w; ++x) {
-          if (grey) {
-            put(HostGreyChannel, x, in[4 * x]);
-          } else {
-            put(HostRed, x, in[4 * x]);
-            put(HostGreen, x, in[4 * x + 1]);
-            put(HostBlue, x, in[4 * x + 2]);
-          }
-          if (image.hasAlpha) put(HostAlpha, x, in[4 * x + 3]);
-        }
-      }
-    }
-  }
-  if (png.isPng && (png.colorType == 0 || png.colorType == 2) && image.hasAlpha && !readKeyedPng(path, image))
-    fail(path, "cannot read the image (its colour key does not decode)");
+  image.iccProfile = std::move(jpegProfile);
+  image.stored.jpeg = std::move(jpegCoding);
+  describeJpeg(path, image);
   return image;
 }
 
@@ -450,7 +399,8 @@ std::string foreignProfileSpace(const HostImage& image) {
   return shown.empty() ? "an unnamed colour space" : shown;
 }
 
-HostImage readImageFile(const std::string& path, uint64_t maxPixels, const ImageShaped& shaped) {
+HostImage readImageFile(const std::string& path, uint64_t maxPixels, const ImageShaped& shaped,
+                        const ImageReadProgress& progress) {
   // A folder opens and reads as nothing, which would pass for an empty file;
   // a FIFO that nobody writes to would block the open for ever, and a pipe
   // cannot be read twice (for its head, then whole).
@@ -461,7 +411,9 @@ HostImage readImageFile(const std::string& path, uint64_t maxPixels, const Image
   }
   const std::string head = fileHead(path);
   if (head.empty()) fail(path, "empty file");
-  HostImage image = looksLikeTiff(head) ? readTiffFile(path, maxPixels, shaped) : readQtImage(path, head, maxPixels);
+  HostImage image = looksLikeTiff(head)  ? readTiffFile(path, maxPixels, shaped)
+                    : looksLikePng(head) ? readPngFile(path, maxPixels, shaped, progress)
+                                         : readJpegImage(path, head, maxPixels);
   // The engine, its window and its tools see the picture upright.
   image.turn(image.stored.orientation);
   return image;

@@ -3,22 +3,16 @@
 #include "master/Exif.h"
 #include "master/OutputFile.h"
 #include "master/ParallelDeflate.h"
-#include "master/PngChunks.h"
 #include "master/PngRowFilters.h"
 
 #include <libdeflate.h>
-#include <png.h>
 #include <zlib.h>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csetjmp>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -230,74 +224,6 @@ std::string writePng(const HostImage& image, OutputFile& out, const PngWriteSett
   tail += chunkBytes("IEND", "", 0);
   file.write(tail);
   return note;
-}
-
-bool readKeyedPng(const std::string& path, HostImage& image) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  // libpng jumps back here on an error; nothing below owns memory the
-  // jump would leak but what png_read_png keeps in info.
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_read_png(png, info, PNG_TRANSFORM_EXPAND, nullptr);
-  const std::vector<uint8_t> codes = image.channels();
-  const int bytes = image.bytesPerChannel;
-  const bool fits = image.hasAlpha && png_get_image_width(png, info) == png_uint_32(image.width) &&
-                    png_get_image_height(png, info) == png_uint_32(image.height) &&
-                    png_get_bit_depth(png, info) == bytes * 8 && png_get_channels(png, info) == codes.size();
-  if (fits) {
-    png_bytepp rows = png_get_rows(png, info);
-    const size_t pixel = codes.size() * size_t(bytes);
-    for (int y = 0; y < image.height; ++y)
-      for (size_t s = 0; s < codes.size(); ++s) {
-        uint8_t* out = image.row(codes[s], y);
-        const uint8_t* in = rows[y] + s * size_t(bytes);
-        for (int x = 0; x < image.width; ++x) {
-          if (bytes == 1) {
-            out[x] = in[size_t(x) * pixel];
-          } else {
-            out[2 * x] = in[size_t(x) * pixel + 1];
-            out[2 * x + 1] = in[size_t(x) * pixel];
-          }
-        }
-      }
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
-  return fits;
-}
-
-std::string readPngIccProfile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  const std::streamoff fileSize = in.tellg();
-  in.seekg(0);
-  char signature[8];
-  if (!in.read(signature, 8) || std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8) != 0) return {};
-  // The profile chunk must come before the image data.
-  for (;;) {
-    unsigned char head[8];
-    if (!in.read(reinterpret_cast<char*>(head), 8)) return {};
-    const uint32_t length = uint32_t(head[0]) << 24 | uint32_t(head[1]) << 16 | uint32_t(head[2]) << 8 | head[3];
-    const std::string type(reinterpret_cast<char*>(head + 4), 4);
-    // A chunk cannot be longer than what is left of the file; nothing is
-    // set aside for one that claims more.
-    if (type == "IDAT" || type == "IEND" || std::streamoff(length) > fileSize - in.tellg()) return {};
-    if (type != "iCCP") {
-      in.seekg(std::streamoff(length) + 4, std::ios::cur);
-      continue;
-    }
-    std::string body(length, '\0');
-    if (!in.read(body.data(), std::streamsize(length))) return {};
-    const size_t nameEnd = body.find('\0');
-    if (nameEnd == std::string::npos || nameEnd + 2 > body.size() || body[nameEnd + 1] != 0) return {};
-    return inflateChunkData(body.data() + nameEnd + 2, body.size() - nameEnd - 2, kMaxPngProfileBytes);
-  }
 }
 
 }  // namespace Tavro::Master
