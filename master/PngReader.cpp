@@ -22,7 +22,7 @@ namespace Tavro::Master {
 
 namespace {
 
-[[noreturn]] void fail(const std::string& path, const std::string& what) {
+[[noreturn]] void refusePng(const std::string& path, const std::string& what) {
   throw std::runtime_error(path + ": " + what);
 }
 
@@ -38,11 +38,11 @@ constexpr size_t kDataReadBytes = size_t(1) << 16;
 // One file's decoding. libpng ends a call that meets an error with a long
 // jump back to where the call began (the functions below that call setjmp,
 // in whose frames nothing needs a destructor), its words kept here.
-class Decoder {
+class PngDecoder {
 public:
-  explicit Decoder(const std::string& path) {
+  explicit PngDecoder(const std::string& path) {
     m_file = std::fopen(path.c_str(), "rbe");
-    if (!m_file) fail(path, "cannot open: " + std::string(std::strerror(errno)));
+    if (!m_file) refusePng(path, "cannot open: " + std::string(std::strerror(errno)));
     png = png_create_read_struct(PNG_LIBPNG_VER_STRING, this, onError, onWarning);
     info = png ? png_create_info_struct(png) : nullptr;
     if (!info) {
@@ -57,12 +57,12 @@ public:
     png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_NEVER, nullptr, -1);
     png_set_compression_buffer_size(png, kDataReadBytes);
   }
-  ~Decoder() {
+  ~PngDecoder() {
     png_destroy_read_struct(&png, &info, nullptr);
     std::fclose(m_file);
   }
-  Decoder(const Decoder&) = delete;
-  Decoder& operator=(const Decoder&) = delete;
+  PngDecoder(const PngDecoder&) = delete;
+  PngDecoder& operator=(const PngDecoder&) = delete;
 
   // The last error's words.
   const char* error() const { return m_error; }
@@ -72,7 +72,7 @@ public:
 
 private:
   static void onError(png_structp png, png_const_charp message) {
-    auto* self = static_cast<Decoder*>(png_get_error_ptr(png));
+    auto* self = static_cast<PngDecoder*>(png_get_error_ptr(png));
     if (message != self->m_error) std::snprintf(self->m_error, sizeof self->m_error, "%s", message);
     png_longjmp(png, 1);
   }
@@ -80,7 +80,7 @@ private:
   // launcher's own findings instead.
   static void onWarning(png_structp, png_const_charp) {}
   static void readBytes(png_structp png, png_bytep data, size_t size) {
-    auto* self = static_cast<Decoder*>(png_get_io_ptr(png));
+    auto* self = static_cast<PngDecoder*>(png_get_io_ptr(png));
     if (std::fread(data, 1, size, self->m_file) == size) return;
     if (std::ferror(self->m_file))
       std::snprintf(self->m_error, sizeof self->m_error, "cannot read the file: %s", std::strerror(errno));
@@ -94,7 +94,7 @@ private:
 };
 
 // Each false where libpng met an error (its words in the decoder).
-bool readHeader(Decoder& d) {
+bool readHeader(PngDecoder& d) {
   if (setjmp(png_jmpbuf(d.png))) return false;
   png_read_info(d.png, d.info);
   return true;
@@ -103,7 +103,7 @@ bool readHeader(Decoder& d) {
 // The samples as the image holds them: a palette as RGB, grey of fewer
 // than 8 bits scaled to 8, a colour key or a palette's alphas as alpha,
 // interlaced rows put in their places. passes: the passes of the rows.
-bool setTransforms(Decoder& d, int& passes) {
+bool setTransforms(PngDecoder& d, int& passes) {
   if (setjmp(png_jmpbuf(d.png))) return false;
   png_set_expand(d.png);
   passes = png_set_interlace_handling(d.png);
@@ -111,13 +111,13 @@ bool setTransforms(Decoder& d, int& passes) {
   return true;
 }
 
-bool readRows(Decoder& d, png_bytepp rows, png_uint_32 count) {
+bool readRows(PngDecoder& d, png_bytepp rows, png_uint_32 count) {
   if (setjmp(png_jmpbuf(d.png))) return false;
   png_read_rows(d.png, rows, nullptr, count);
   return true;
 }
 
-bool readEnd(Decoder& d) {
+bool readEnd(PngDecoder& d) {
   if (setjmp(png_jmpbuf(d.png))) return false;
   png_read_end(d.png, nullptr);
   return true;
@@ -151,7 +151,7 @@ void splitRow(const uint8_t* in, HostImage& image, const std::vector<uint8_t>& c
 }
 
 // The layout of the decoded samples; the image allocated for them.
-HostImage shapedImage(const Decoder& d) {
+HostImage shapedImage(const PngDecoder& d) {
   HostImage image;
   image.width = int(png_get_image_width(d.png, d.info));
   image.height = int(png_get_image_height(d.png, d.info));
@@ -248,7 +248,7 @@ private:
 
 // Decodes every row into the image's planes, telling progress of each
 // batch of rows; false when progress said to stop.
-bool decodeRows(Decoder& d, const std::string& path, HostImage& image,
+bool decodeRows(PngDecoder& d, const std::string& path, HostImage& image,
                 const std::function<bool(uint64_t, uint64_t)>& progress) {
   const size_t rowBytes = png_get_rowbytes(d.png, d.info);
   const uint32_t height = uint32_t(image.height);
@@ -258,7 +258,7 @@ bool decodeRows(Decoder& d, const std::string& path, HostImage& image,
   for (uint32_t y = 0; y < height; y += batch) {
     const uint32_t count = std::min(batch, height - y);
     png_bytepp rows = splitter.freeRows();
-    if (!readRows(d, rows, count)) fail(path, "cannot read the image (" + std::string(d.error()) + ")");
+    if (!readRows(d, rows, count)) refusePng(path, "cannot read the image (" + std::string(d.error()) + ")");
     splitter.split(y, count);
     if (progress && !progress(y + count, height)) return false;
   }
@@ -268,7 +268,7 @@ bool decodeRows(Decoder& d, const std::string& path, HostImage& image,
 
 // The same for an interlaced file, whose passes fill the whole picture in
 // turn: it is split once complete. Progress counts the rows of every pass.
-bool decodeInterlacedRows(Decoder& d, const std::string& path, int passes, HostImage& image,
+bool decodeInterlacedRows(PngDecoder& d, const std::string& path, int passes, HostImage& image,
                           const std::function<bool(uint64_t, uint64_t)>& progress) {
   const std::vector<uint8_t> codes = image.channels();
   const size_t rowBytes = png_get_rowbytes(d.png, d.info);
@@ -282,7 +282,8 @@ bool decodeInterlacedRows(Decoder& d, const std::string& path, int passes, HostI
   for (int pass = 0; pass < passes; ++pass)
     for (uint32_t y = 0; y < height; y += batch) {
       const uint32_t count = std::min(batch, height - y);
-      if (!readRows(d, rows.data() + y, count)) fail(path, "cannot read the image (" + std::string(d.error()) + ")");
+      if (!readRows(d, rows.data() + y, count))
+        refusePng(path, "cannot read the image (" + std::string(d.error()) + ")");
       if (progress && !progress(uint64_t(pass) * height + y + count, all)) return false;
     }
   for (uint32_t y = 0; y < height; ++y) splitRow(rows[y], image, codes, int(y));
@@ -296,15 +297,15 @@ HostImage readPngFile(const std::string& path, uint64_t maxPixels,
                       const std::function<bool(uint64_t done, uint64_t all)>& progress) {
   // What each chunk claims is checked against the file before anything
   // sets memory aside for it.
-  if (const std::string problem = pngChunkProblem(path); !problem.empty()) fail(path, problem);
-  Decoder d(path);
-  if (!readHeader(d)) fail(path, "cannot read the image (" + std::string(d.error()) + ")");
+  if (const std::string problem = pngChunkProblem(path); !problem.empty()) refusePng(path, problem);
+  PngDecoder d(path);
+  if (!readHeader(d)) refusePng(path, "cannot read the image (" + std::string(d.error()) + ")");
   const png_uint_32 width = png_get_image_width(d.png, d.info), height = png_get_image_height(d.png, d.info);
   if (uint64_t(width) * height > maxPixels)
-    fail(path, "image too large (" + std::to_string(width) + "x" + std::to_string(height) + " pixels; at most " +
-                   std::to_string(maxPixels) + " are read)");
+    refusePng(path, "image too large (" + std::to_string(width) + "x" + std::to_string(height) + " pixels; at most " +
+                        std::to_string(maxPixels) + " are read)");
   int passes = 1;
-  if (!setTransforms(d, passes)) fail(path, "cannot read the image (" + std::string(d.error()) + ")");
+  if (!setTransforms(d, passes)) refusePng(path, "cannot read the image (" + std::string(d.error()) + ")");
   HostImage image = shapedImage(d);
   if (shaped) shaped(image);
   const bool decoded = passes > 1 ? decodeInterlacedRows(d, path, passes, image, progress)
@@ -312,7 +313,7 @@ HostImage readPngFile(const std::string& path, uint64_t maxPixels,
   if (!decoded) throw ImageReadStopped(path + ": the reading was cancelled");
   // A file cut short after its image data is refused too: what followed
   // the data is missing.
-  if (!readEnd(d)) fail(path, "cannot read the image (" + std::string(d.error()) + ")");
+  if (!readEnd(d)) refusePng(path, "cannot read the image (" + std::string(d.error()) + ")");
 
   image.iccProfile = readPngIccProfile(path);
   image.stored.pngProfile = image.iccProfile;

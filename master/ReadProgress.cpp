@@ -10,7 +10,8 @@ namespace Tavro::Master {
 
 namespace {
 
-constexpr int kRange = 1000;
+// The bar's steps from none to all.
+constexpr int kBarSteps = 1000;
 
 }  // namespace
 
@@ -25,7 +26,7 @@ void ReadProgress::show() {
       QStringLiteral("%1 %2 v.%3")
           .arg(QLatin1String(organizationName), QLatin1String(productName), QLatin1String(productVersion));
   m_window = std::make_unique<TavroProgressWindow>(QCoreApplication::translate("QObject", "Reading the file"), title, 0,
-                                                   kRange, nullptr);
+                                                   kBarSteps, nullptr);
   QObject::connect(m_window.get(), &QDialog::finished, [this] { m_cancelled = true; });
   m_window->show();
 }
@@ -39,7 +40,7 @@ bool ReadProgress::advance(uint64_t done, uint64_t all) {
   }
   if (!m_window && !m_cancelled && now - m_start >= m_shownAfter) show();
   if (m_window && all > 0) {
-    const int value = int(done * kRange / all);
+    const int value = int(done * kBarSteps / all);
     if (value != m_window->lastShownValue()) m_window->setValue(value);
   }
   if (m_window) QCoreApplication::processEvents();
