@@ -25,9 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <stdexcept>
@@ -60,12 +58,12 @@ std::string fileHead(const std::string& path) {
   return head;
 }
 
-// The decoders' own words: the JPEG decoder carries on after missing or
-// corrupt data (filling the rest with grey) and only warns through the
-// toolkit's messages, and both decoders say why they failed only there
-// (the reader's own error is "Unknown error"). Their messages are watched
-// while they read: a failure quotes the decoder, and what a read that went
-// well said goes on as before.
+// The JPEG decoder's own words: it carries on after missing or corrupt
+// data (filling the rest with grey) and only warns through the toolkit's
+// messages, and it says why it failed only there (the reader's own error
+// is "Unknown error"). Its messages are watched while it reads: a failure
+// quotes the decoder, and what a read that went well said goes on as
+// before.
 class DecoderWarnings {
 public:
   // The decoder warns in the default category: logging rules that silence
@@ -94,10 +92,7 @@ public:
   // nothing.
   std::string lastWord() const {
     if (m_held.empty()) return {};
-    std::string text = m_held.back().toStdString();
-    for (const char* prefix : {"libpng error: ", "libpng warning: "})
-      if (text.rfind(prefix, 0) == 0) text.erase(0, std::strlen(prefix));
-    return text;
+    return m_held.back().toStdString();
   }
   // Passes on what the decoder said, for a read that went well.
   void passOn() {
@@ -141,70 +136,6 @@ private:
 std::mutex DecoderWarnings::s_mutex;
 std::atomic<DecoderWarnings*> DecoderWarnings::s_current{nullptr};
 std::atomic<QtMessageHandler> DecoderWarnings::s_previous{nullptr};
-
-// What the decoders write to standard error themselves while they read
-// (libpng's own error handler does, before the toolkit's takes over): held
-// in a pipe, so that a failure can quote it; the rest goes on to standard
-// error afterwards. Text beyond the pipe's room is lost, never waited on.
-class HeldStandardError {
-public:
-  HeldStandardError() {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    std::fflush(stderr);
-    m_saved = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
-    if (m_saved < 0 || ::dup2(ends[1], 2) < 0) {
-      ::close(ends[0]);
-      ::close(ends[1]);
-      if (m_saved >= 0) ::close(m_saved);
-      m_saved = -1;
-      return;
-    }
-    ::close(ends[1]);
-    m_read = ends[0];
-  }
-  ~HeldStandardError() { release(); }
-  HeldStandardError(const HeldStandardError&) = delete;
-  HeldStandardError& operator=(const HeldStandardError&) = delete;
-
-  // Puts standard error back and returns what was held.
-  std::string release() {
-    if (m_saved < 0) return {};
-    std::fflush(stderr);
-    ::dup2(m_saved, 2);
-    ::close(m_saved);
-    m_saved = -1;
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(m_read, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
-    ::close(m_read);
-    return text;
-  }
-
-private:
-  int m_saved = -1;
-  int m_read = -1;
-};
-
-// Splits what a decoder wrote into its error (libpng's "libpng error: "
-// lines, the last one) and the rest, which goes on to standard error.
-std::string errorOf(const std::string& held) {
-  static const std::string kError = "libpng error: ";
-  std::string error, rest;
-  size_t begin = 0;
-  while (begin < held.size()) {
-    size_t end = held.find('\n', begin);
-    if (end == std::string::npos) end = held.size();
-    const std::string line = held.substr(begin, end - begin);
-    if (line.rfind(kError, 0) == 0)
-      error = line.substr(kError.size());
-    else
-      rest += line + "\n";
-    begin = end + 1;
-  }
-  if (!rest.empty()) std::fputs(rest.c_str(), stderr);
-  return error;
-}
 
 // The signature, then the IHDR chunk, which always comes first.
 bool looksLikePng(const std::string& head) {
@@ -264,11 +195,9 @@ QImage decodeJpegPicture(const std::string& path, uint64_t maxPixels) {
   reader.setAutoDetectImageFormat(false);
   reader.setAutoTransform(false);
   DecoderWarnings decoder;
-  HeldStandardError held;
   // The decoder's word first, the reader's only when it said none.
   auto why = [&] {
-    std::string word = errorOf(held.release());
-    if (word.empty()) word = decoder.lastWord();
+    const std::string word = decoder.lastWord();
     return word.empty() ? reader.errorString().toStdString() : word;
   };
   const QSize size = reader.size();
@@ -281,7 +210,6 @@ QImage decodeJpegPicture(const std::string& path, uint64_t maxPixels) {
     fail(path, "the image data is damaged or incomplete (" + decoder.damage() + ")");
   if (img.isNull()) fail(path, "cannot read the image (" + why() + ")");
   if (img.size() != size) fail(path, "cannot read the image (its size changed while decoding)");
-  errorOf(held.release());
   decoder.passOn();
   return img;
 }
