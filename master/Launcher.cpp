@@ -8,6 +8,7 @@
 #include "master/OutputFile.h"
 #include "master/PngColourProfile.h"
 #include "master/ProfileCheck.h"
+#include "master/ReadProgress.h"
 #include "master/TiffFile.h"
 #include "master/WriteProgress.h"
 #include "presets/BriselParams.h"
@@ -358,8 +359,9 @@ std::string launcherUsage() {
          "Exit status:\n"
          "  0  done: the image is written (with -o); a parameter file that cannot be\n"
          "     stored only gets a warning\n"
-         "  1  cancelled or not saved: the window was closed without Apply, the run was\n"
-         "     cancelled, or the engine could not load or store the image; nothing written\n"
+         "  1  cancelled or not saved: the window was closed without Apply, the run or\n"
+         "     the image's reading was cancelled, or the engine could not load or store\n"
+         "     the image; nothing written\n"
          "  2  the engine reported an error; nothing is written\n"
          "  3  the engine stopped without answering, or the link to it failed\n"
          "  4  bad arguments, an image or output that cannot be read or written, a\n"
@@ -600,17 +602,24 @@ bool readParameters(const LauncherOptions& o, Inputs& in, std::ostream& err) {
 
 // The image and the parameters, each checked against what the run and
 // the output can take; nothing when either is refused (after the message).
-std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std::ostream& err) {
+// cancelled: set when the user closed the reading's window.
+std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std::ostream& err, bool& cancelled) {
   Inputs in;
   try {
     stageMark("read begin");
+    ReadProgress progress;
     // The engine's first request is for a whole channel, and the pad's
     // pages for it are made (and cleared) on first touch: that is done
     // while the image's samples are decoded and the engine boots, instead
     // of while the engine waits for the band.
-    in.source =
-        readImageFile(o.input, kMaxImagePixels, [&](const HostImage& shaped) { link.preparePad(shaped.planeBytes()); });
+    in.source = readImageFile(
+        o.input, kMaxImagePixels, [&](const HostImage& shaped) { link.preparePad(shaped.planeBytes()); },
+        [&](uint64_t done, uint64_t all) { return progress.advance(done, all); });
     stageMark("read end");
+  } catch (const ImageReadStopped& e) {
+    err << "brisel: " << e.what() << "; nothing is written\n";
+    cancelled = true;
+    return std::nullopt;
   } catch (const std::exception& e) {
     err << "brisel: " << named(e.what()) << "\n";
     return std::nullopt;
@@ -815,8 +824,10 @@ int runLauncher(const LauncherOptions& o, std::ostream& plainOut, std::ostream& 
   // parameters have passed, as if it had been started after them, and an
   // engine that is not needed after all is stopped unused.
   EngineLink link(o.enginePath.empty() ? defaultEnginePath() : o.enginePath, o.engineOutput);
-  std::optional<Inputs> in = readInputs(o, link, err);
-  if (!in) return StatusBadUse;
+  bool cancelled = false;
+  std::optional<Inputs> in = readInputs(o, link, err, cancelled);
+  // A reading the user cancelled ends as a cancelled run does, with 1.
+  if (!in) return cancelled ? 1 : StatusBadUse;
   if (!o.batch && o.output.empty()) err << "brisel: no output file given (-o): the result will not be written\n";
 
   // With one run the result is stored over the image's own planes, as a

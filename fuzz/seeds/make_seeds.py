@@ -200,6 +200,8 @@ if convert:
     variants = [
         ("rgb8.png", ["-depth", "8"]),
         ("rgb16-alpha.png", ["-depth", "16", "-alpha", "set"]),
+        ("rgb8-interlaced.png", ["-depth", "8", "-interlace", "PNG"]),
+        ("rgb16-alpha-interlaced.png", ["-depth", "16", "-alpha", "set", "-interlace", "PNG"]),
         ("grey8.jpg", ["-colorspace", "Gray", "-quality", "80"]),
         ("rgb8-progressive.jpg", ["-interlace", "Plane", "-quality", "80"]),
         ("rgb8-lzw.tif", ["-depth", "8", "-compress", "LZW"]),

@@ -4,7 +4,7 @@
 
 #include "master/ImageFile.h"
 #include "master/PngChunks.h"
-#include "master/PngFile.h"
+#include "master/PngReader.h"
 #include "tests/master/EngineDriver.h"
 #include "tests/master/HostImages.h"
 #include "tests/master/TiffFixtures.h"
