@@ -62,13 +62,10 @@
 #endif
 
 // Lane values pass by value only between functions of one width, once the
-// lane-generic ones are inlined (see above): the note that wide vectors pass
-// differently without the wide instructions does not apply, in this header
-// or in the kernels that include it.
-#pragma GCC diagnostic push
-#if !defined(__clang__)
-#pragma GCC diagnostic ignored "-Wpsabi"
-#endif
+// lane-generic ones are inlined (see above): GCC's note that wide vectors
+// pass differently without the wide instructions does not apply, in this
+// header or in the kernels that include it. The build turns it off
+// (-Wno-psabi, CMakeLists.txt), as no pragma reaches it.
 
 namespace Tavro::DataStorage::Simd {
 
@@ -1900,5 +1897,3 @@ TAVRO_LANES_TARGET_END
 #endif  // TAVRO_LANES_WIDE
 
 }  // namespace Tavro::DataStorage::Simd
-
-#pragma GCC diagnostic pop

@@ -139,8 +139,15 @@ void ShapesLayerUI::setupUi() {
   u.tbFillMode->setUsesScrollButtons(false);
   u.tbFillMode->setProperty("offsetLeftTabBorder", true);
   outer->addWidget(u.tbFillMode);
+  u.tbFillMode->addTab(fillTab(), QString());
+  u.tbFillMode->addTab(strokeTab(), QString());
+  retranslateUi();
+}
 
-  // Shape Fill.
+// The Shape Fill page: none, solid or gradient, the palette and wells, the
+// gradient's settings and the page's defaults button.
+QWidget* ShapesLayerUI::fillTab() {
+  Form& u = m_ui;
   auto* bgr = new QWidget();
   bgr->setObjectName(QStringLiteral("Bgr"));
   auto* bgrColumn = new QVBoxLayout(bgr);
@@ -176,7 +183,27 @@ void ShapesLayerUI::setupUi() {
   wellRow->addWidget(u.bgrRecentColors, 0, Qt::AlignBottom);
   grid->addLayout(wellRow, 2, 1, 1, 2);
   bgrColumn->addLayout(grid);
+  bgrColumn->addLayout(fillGradientColumn(bgr));
+  u.line = new QFrame(bgr);
+  u.line->setObjectName(QStringLiteral("line"));
+  u.line->setFrameShape(QFrame::HLine);
+  u.line->setFrameShadow(QFrame::Sunken);
+  bgrColumn->addWidget(u.line);
+  auto* bgrDefaults = new QHBoxLayout();
+  bgrDefaults->setSpacing(5);
+  bgrDefaults->setContentsMargins(0, 0, -1, -1);
+  bgrDefaults->addStretch();
+  u.btnDefaultsBgr = new QPushButton(bgr);
+  u.btnDefaultsBgr->setObjectName(QStringLiteral("btnDefaultsBgr"));
+  bgrDefaults->addWidget(u.btnDefaultsBgr);
+  bgrColumn->addLayout(bgrDefaults);
+  return bgr;
+}
 
+// The gradient's part of the fill page: its edit, reverse and kind, dither
+// and alignment, scale, rotation, opacity and smoothness.
+QVBoxLayout* ShapesLayerUI::fillGradientColumn(QWidget* bgr) {
+  Form& u = m_ui;
   auto* gradientColumn = new QVBoxLayout();
   gradientColumn->setSpacing(4);
   gradientColumn->setContentsMargins(-1, -1, -1, 4);
@@ -228,23 +255,13 @@ void ShapesLayerUI::setupUi() {
   u.vBgrSmooth = new GUI::Param(bgr);
   u.vBgrSmooth->setObjectName(QStringLiteral("vBgrSmooth"));
   gradientColumn->addWidget(u.vBgrSmooth);
-  bgrColumn->addLayout(gradientColumn);
-  u.line = new QFrame(bgr);
-  u.line->setObjectName(QStringLiteral("line"));
-  u.line->setFrameShape(QFrame::HLine);
-  u.line->setFrameShadow(QFrame::Sunken);
-  bgrColumn->addWidget(u.line);
-  auto* bgrDefaults = new QHBoxLayout();
-  bgrDefaults->setSpacing(5);
-  bgrDefaults->setContentsMargins(0, 0, -1, -1);
-  bgrDefaults->addStretch();
-  u.btnDefaultsBgr = new QPushButton(bgr);
-  u.btnDefaultsBgr->setObjectName(QStringLiteral("btnDefaultsBgr"));
-  bgrDefaults->addWidget(u.btnDefaultsBgr);
-  bgrColumn->addLayout(bgrDefaults);
-  u.tbFillMode->addTab(bgr, QString());
+  return gradientColumn;
+}
 
-  // Stroke Color.
+// The Stroke Color page: none or solid, the palette and wells, the width,
+// the cap, join and line styles and the page's defaults button.
+QWidget* ShapesLayerUI::strokeTab() {
+  Form& u = m_ui;
   auto* pen = new QWidget();
   pen->setObjectName(QStringLiteral("Pen"));
   auto* penColumn = new QVBoxLayout(pen);
@@ -310,8 +327,7 @@ void ShapesLayerUI::setupUi() {
   u.btnDefaultsPen->setFocusPolicy(Qt::NoFocus);
   penDefaults->addWidget(u.btnDefaultsPen);
   penColumn->addLayout(penDefaults);
-  u.tbFillMode->addTab(pen, QString());
-  retranslateUi();
+  return pen;
 }
 
 void ShapesLayerUI::retranslateUi() {

@@ -20,6 +20,7 @@ class QLabel;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
+class QVBoxLayout;
 class TavroAngleParam;
 class TavroSpinBox;
 
@@ -119,6 +120,10 @@ protected:
 
 private:
   void setupUi();
+  // The pages of setupUi's tab widget, and the fill page's gradient part.
+  QWidget* fillTab();
+  QVBoxLayout* fillGradientColumn(QWidget* bgr);
+  QWidget* strokeTab();
   void retranslateUi();
   void SetupControls();
   void UpdateControls();

@@ -140,7 +140,12 @@ public:
   double PixelRatio() const;
   DPoint DevicePhase() const;
   DPoint ImageScale() const { return m_scale; }
+  // Image pixels per logical pixel of the viewport: what its geometry and
+  // its tools' mappings work in.
   double ImageZoom() const { return m_scale.x; }
+  // Image pixels per device pixel: the zoom a person reads and sets, 1.0
+  // at one image pixel on one pixel of the screen.
+  double DeviceZoom() const;
   ISize BaseImageSize() const;
   DPoint ScaledImageSize() const;
   DAffineTransform ImageToViewportTransform() const;
@@ -209,6 +214,9 @@ public:
   // Paint bookkeeping of the last test paint.
   const Region& RepaintRegion() const { return m_region; }
   const IRect& ImageRect() const { return m_imageRect; }
+  // The device pixels of the widget the picture covers (not cut to the
+  // viewport).
+  const IRect& ImageDeviceRect() const { return m_imageDevice; }
   bool ClearsBackground() const { return m_clearBackground; }
   bool WholeFrame() const { return m_wholeFrame; }
   // How the last paint went about it: the whole region redrawn, or only
@@ -265,10 +273,11 @@ private:
   void PaintDone();
   void CollectPaintEntry(std::vector<sPaintEntry>& list, DrawItemGPU* item, const IRect& clip);
   void DrawPaintList(const std::vector<sPaintEntry>& list, ClipperItem*& current, const Region& region);
-  // Viewport pixels to the device pixels of the widget (y down) they touch
-  // and those they cover whole, and the scissor set to device pixels.
+  // Viewport pixels to the device pixels of the widget (y down) they
+  // touch, and the scissor set to device pixels.
   IRect DeviceRect(const IRect& r) const;
-  IRect DeviceInner(const IRect& r) const;
+  // The picture's device pixels inside the viewport's.
+  IRect PictureDevice() const;
   void Scissor(const IRect& device) const;
   // Everything inside r (viewport pixels) drawn again, under the scissor.
   void RedrawRect(const IRect& r);
@@ -334,6 +343,7 @@ private:
   std::vector<Decoration*> m_decorations;
   IRect m_localRect;
   IRect m_imageRect;
+  IRect m_imageDevice;
   Region m_region;
   bool m_clearBackground = false;
   bool m_wholeFrame = false;

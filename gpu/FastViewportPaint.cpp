@@ -6,6 +6,7 @@
 #include "gpu/DrawItemWO.h"
 #include "gpu/DrawPrograms.h"
 #include "gpu/GPUWidget.h"
+#include "gpu/Zoom.h"
 #include "storage/DataPyramid.h"
 #include "storage/RectList.h"
 
@@ -29,11 +30,7 @@ constexpr int kAnimationTimerMs = 16;
 constexpr int kAnimationIntervalMax = 64;
 // A clock that steps back cannot hold the march for long.
 constexpr int64_t kStripeWaitMaxMs = 200;
-constexpr uint32_t kSolidStipple = 0x1FFFF;
 constexpr float kColourScale = 0.003921569f;
-// The frame around a smaller image is drawn only when the item list is
-// clipped to the image itself.
-constexpr int kFrameVertices = 5;
 // Up to this many repaint rectangles are drawn one by one under the scissor.
 constexpr std::size_t kScissoredRects = 8;
 // Pixels a box may hold beyond the places it joins before they are drawn
@@ -287,14 +284,28 @@ void FastViewport::OnTestPaintGPU(bool forceRepaint, int* paints, int* present) 
     double l = -m_offsetX, t = -m_offsetY, r = iw * m_scale.x - m_offsetX, b = ih * m_scale.y - m_offsetY;
     if (r == l) r += kMinExtent;
     if (b == t) b += kMinExtent;
-    m_imageRect = IRect(RoundHalfAway(l), RoundHalfAway(t), RoundHalfAway(r), RoundHalfAway(b));
+    // The picture's device pixels, its edges rounded to whole ones as its
+    // texture tiles' corners are.
+    const double f = PixelRatio();
+    const DPoint phase = DevicePhase();
+    const int x0 = DeviceFloor(m_rect.left, f), y0 = DeviceFloor(m_rect.top, f);
+    const auto whole = [f](double v, double p, int origin) { return int(std::round(v * f + p)) + origin; };
+    m_imageDevice = IRect(whole(l, phase.x, x0), whole(t, phase.y, y0), whole(r, phase.x, x0), whole(b, phase.y, y0));
     // An image thinner than a pixel at this zoom (a long strip at fit) still
     // covers the pixel it starts in, as its texture tiles do.
+    if (m_imageDevice.right == m_imageDevice.left) ++m_imageDevice.right;
+    if (m_imageDevice.bottom == m_imageDevice.top) ++m_imageDevice.bottom;
+    // The viewport pixels it touches.
+    m_imageRect = IRect(int(std::floor(m_imageDevice.left / f + kDeviceEdgeSlack)) - m_rect.left,
+                        int(std::floor(m_imageDevice.top / f + kDeviceEdgeSlack)) - m_rect.top,
+                        int(std::ceil(m_imageDevice.right / f - kDeviceEdgeSlack)) - m_rect.left,
+                        int(std::ceil(m_imageDevice.bottom / f - kDeviceEdgeSlack)) - m_rect.top);
     if (m_imageRect.right == m_imageRect.left) ++m_imageRect.right;
     if (m_imageRect.bottom == m_imageRect.top) ++m_imageRect.bottom;
     if (!m_imageRect.isEmpty()) m_imageRect = m_imageRect.intersected(m_localRect);
   } else {
     m_imageRect = m_localRect;
+    m_imageDevice = DeviceRect(m_localRect);
   }
   m_clearBackground = true;
   if (!m_imageRect.isEmpty() && hasBase) {
@@ -358,16 +369,28 @@ void FastViewport::DrawPaintList(const std::vector<sPaintEntry>& list, ClipperIt
 }
 
 void FastViewport::DrawImageFrame() {
-  const IRect& r = m_imageRect;
-  // One device pixel out from the image on every screen.
-  const double px = 1.0 / PixelRatio();
-  const float l = float(r.left - px), t = float(r.top - px), R = float(r.right), b = float(r.bottom);
-  const float frame[kFrameVertices * 2] = {l, t, R, t, R, b, l, b, l, t};
-  DrawLines(m_widget, frame, kFrameVertices, true, QColor(0, 0, 0), kSolidStipple, 1.0f);
+  // One device pixel out from the picture's own on every side, so that no
+  // pixel of the picture lies under it at any scale factor; the sides past
+  // the viewport's edge fall outside its projection.
+  const double f = PixelRatio();
+  const IRect& p = m_imageDevice;
+  const IRect sides[4] = {IRect(p.left - 1, p.top - 1, p.right + 1, p.top),
+                          IRect(p.left - 1, p.bottom, p.right + 1, p.bottom + 1),
+                          IRect(p.left - 1, p.top, p.left, p.bottom), IRect(p.right, p.top, p.right + 1, p.bottom)};
+  for (const IRect& d : sides) {
+    const float l = float(d.left / f - m_rect.left), t = float(d.top / f - m_rect.top);
+    const float r = float(d.right / f - m_rect.left), b = float(d.bottom / f - m_rect.top);
+    const float quad[8] = {l, t, r, t, r, b, l, b};
+    DrawArea(m_widget, quad, QColor(0, 0, 0));
+  }
 }
 
 double FastViewport::PixelRatio() const {
   return m_widget ? m_widget->PixelRatio() : 1.0;
+}
+
+double FastViewport::DeviceZoom() const {
+  return Tavro::Zoom::ofScale(m_scale.x, PixelRatio());
 }
 
 DPoint FastViewport::DevicePhase() const {
@@ -379,8 +402,8 @@ IRect FastViewport::DeviceRect(const IRect& r) const {
   return DeviceCover(r.translated(m_rect.left, m_rect.top), PixelRatio());
 }
 
-IRect FastViewport::DeviceInner(const IRect& r) const {
-  return DeviceInside(r.translated(m_rect.left, m_rect.top), PixelRatio());
+IRect FastViewport::PictureDevice() const {
+  return m_imageDevice.intersected(DeviceRect(m_localRect));
 }
 
 void FastViewport::Scissor(const IRect& d) const {
@@ -393,7 +416,7 @@ void FastViewport::RedrawRect(const IRect& r) {
   if (m_clearBackground) {
     // Only what r holds of the background around a smaller image.
     IRect bands[4];
-    const int n = DataStorage::Detail::subtractRect(DeviceRect(m_localRect), DeviceInner(m_imageRect), bands);
+    const int n = DataStorage::Detail::subtractRect(DeviceRect(m_localRect), PictureDevice(), bands);
     for (int i = 0; i < n; ++i) {
       const IRect c = bands[i].intersected(R);
       if (c.isEmpty()) continue;
@@ -406,9 +429,9 @@ void FastViewport::RedrawRect(const IRect& r) {
   Region one;
   one.add(r);
   ClipperItem* current = nullptr;
-  const IRect onImage = r.intersected(m_imageRect);
+  const IRect onImage = R.intersected(PictureDevice());
   if (m_basePresent && !onImage.isEmpty()) {
-    Scissor(DeviceRect(onImage));
+    Scissor(onImage);
     DrawPaintList(m_itemList, current, one);
   }
   Scissor(R);
@@ -508,7 +531,7 @@ void FastViewport::DrawStripesFrame() {
 void FastViewport::OnPaintGPU() {
   if (m_region.isEmpty() || !m_widget) return;
   const double f = PixelRatio();
-  const IRect D = DeviceRect(m_localRect), DI = DeviceRect(m_imageRect), DIinner = DeviceInner(m_imageRect);
+  const IRect D = DeviceRect(m_localRect), DI = PictureDevice(), DIinner = DI;
   glViewport(D.left, m_widget->DeviceSize().height() - D.bottom, D.width(), D.height());
   glMatrixMode(GL_PROJECTION);
   glLoadIdentity();

@@ -15,8 +15,6 @@ namespace Tavro::GPU {
 namespace {
 
 constexpr int kSelectionMode = 8;
-constexpr int kZoomDecimals = 1000;
-constexpr double kZoomTruncation = 1e6;
 // 0.999999 as a single-precision value, widened.
 constexpr double kNearOneLow = static_cast<double>(0.999999f);
 constexpr double kNearOneHigh = 1.000001;
@@ -25,17 +23,6 @@ constexpr double kMinScale = 1e-6;
 
 bool near(double a, double b) {
   return std::fabs(a - b) <= kViewEpsilon;
-}
-
-// The zoom limited to the ladder and rounded to three decimals, or
-// truncated to six decimals when the range is not tested.
-double settleZoom(double z, bool testZoomRange) {
-  if (testZoomRange) {
-    if (z < Tavro::Zoom::minimum()) return Tavro::Zoom::minimum();
-    if (z > Tavro::Zoom::maximum()) return Tavro::Zoom::maximum();
-    return double(int64_t(z * kZoomDecimals + 0.5)) / kZoomDecimals;
-  }
-  return std::trunc(z * kZoomTruncation) / kZoomTruncation;
 }
 
 }  // namespace
@@ -112,13 +99,15 @@ void FastViewport::SetImagePivotScale(const DPoint& pivot, const DPoint& scale, 
     SetImagePivot(pivot, true);
     return;
   }
-  const double z = settleZoom(scale.x, testZoomRange);
+  const double f = PixelRatio();
+  const double z = Tavro::Zoom::settleScale(scale.x, f, testZoomRange);
   m_requestedScale = {z, z};
   double c = z;
+  const double zoom = Tavro::Zoom::ofScale(c, f);
   if (c < kMinScale)
     c = kMinScale;
-  else if (c >= kNearOneLow && c <= kNearOneHigh)
-    c = 1.0;
+  else if (zoom >= kNearOneLow && zoom <= kNearOneHigh)
+    c = 1.0 / f;  // one image pixel per device pixel
   m_scale = {c, c};
   if (m_readiness == 1) {
     m_readiness = 0;
@@ -143,13 +132,15 @@ void FastViewport::FitRect(const IRect& rect, bool testZoomRange) {
     return;
   }
   if (std::fabs(double(rect.width())) <= kViewEpsilon && std::fabs(double(rect.height())) <= kViewEpsilon) return;
-  const double z = settleZoom(std::min(double(W) / rect.width(), double(H) / rect.height()), testZoomRange);
+  const double z = Tavro::Zoom::settleScale(std::min(double(W) / rect.width(), double(H) / rect.height()), PixelRatio(),
+                                            testZoomRange);
   SetImagePivotScale({(rect.left + rect.right) / 2.0, (rect.top + rect.bottom) / 2.0}, {z, z}, false);
 }
 
 void FastViewport::ResetView() {
   const ISize b = BaseImageSize();
-  SetImagePivotScale({b.width / 2.0, b.height / 2.0}, {1, 1}, false);
+  const double one = 1.0 / PixelRatio();
+  SetImagePivotScale({b.width / 2.0, b.height / 2.0}, {one, one}, false);
 }
 
 void FastViewport::StorePivot(const DPoint& p) {

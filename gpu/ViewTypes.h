@@ -52,13 +52,6 @@ inline int DeviceCeil(double v, double f) {
 inline IRect DeviceCover(const IRect& r, double f) {
   return IRect(DeviceFloor(r.left, f), DeviceFloor(r.top, f), DeviceCeil(r.right, f), DeviceCeil(r.bottom, f));
 }
-// The device pixels rectangle r (logical) covers whole.
-inline IRect DeviceInside(const IRect& r, double f) {
-  IRect d(DeviceCeil(r.left, f), DeviceCeil(r.top, f), DeviceFloor(r.right, f), DeviceFloor(r.bottom, f));
-  if (d.right < d.left) d.right = d.left;
-  if (d.bottom < d.top) d.bottom = d.top;
-  return d;
-}
 
 }  // namespace Tavro::GPU
 

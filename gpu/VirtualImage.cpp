@@ -50,7 +50,7 @@ bool VirtualImage::TestPaint(FastViewport* vp, Region& dirty, const IRect& clip,
   if (!grid.CacheEntry(source, channels, vp->MonitorProfile())) return false;
   // The level and filters go by device pixels: on a scaled screen the
   // picture has more of them than its zoom says.
-  const double deviceZoom = vp->ImageZoom() * vp->PixelRatio();
+  const double deviceZoom = vp->DeviceZoom();
   double residual = deviceZoom;
   const int level = source->levelForScale(residual);
   const double k = double(1 << level);

@@ -1,5 +1,8 @@
 #include "gpu/Zoom.h"
 
+#include <cmath>
+#include <cstdint>
+
 namespace Tavro::Zoom {
 namespace {
 
@@ -13,6 +16,10 @@ constexpr double kTolerance = 0.001;
 constexpr double kLowerSegments = 18.0;  // 9 segments over half the slider
 constexpr double kUpperSegments = 28.0;  // 14 segments over half the slider
 constexpr double kMiddle = 0.5;
+constexpr double kZoomDecimals = 1000;
+constexpr double kZoomTruncation = 1e6;
+// Far below a zoom's last decimal, far above the error of scale x ratio.
+constexpr double kReadBack = 1e-9;
 
 }  // namespace
 
@@ -79,6 +86,27 @@ double fromSlider(double position) {
   } while (b < position && k < kCount - 1);
   if (k > kCount - 2) return maximum();
   return kLadder[k] + (position - (b - 1.0 / kUpperSegments)) * kUpperSegments * (kLadder[k + 1] - kLadder[k]);
+}
+
+double ofScale(double scale, double ratio) {
+  const double z = scale * ratio;
+  const double settled = std::round(z * kZoomTruncation) / kZoomTruncation;
+  return std::fabs(z - settled) <= kReadBack ? settled : z;
+}
+
+double settleScale(double scale, double ratio, bool testZoomRange) {
+  double z = ofScale(scale, ratio);
+  if (testZoomRange) {
+    if (z < minimum())
+      z = minimum();
+    else if (z > maximum())
+      z = maximum();
+    else
+      z = double(int64_t(z * kZoomDecimals + 0.5)) / kZoomDecimals;
+  } else {
+    z = std::trunc(z * kZoomTruncation) / kZoomTruncation;
+  }
+  return z / ratio;
 }
 
 }  // namespace Tavro::Zoom

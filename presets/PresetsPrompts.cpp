@@ -1,10 +1,10 @@
 #include "presets/PresetsPrompts.h"
 
+#include "gui/FileDialog.h"
 #include "gui/WarningDlg.h"
 
 #include <QDialog>
 #include <QDialogButtonBox>
-#include <QFileDialog>
 
 #include <utility>
 
@@ -45,9 +45,8 @@ QMessageBox::StandardButton showBox(PresetsPrompts::Kind kind, QWidget* parent, 
 QString showFileDialog(bool save, QWidget* parent, const QString& title, const QString& directory,
                        const QString& filter) {
   if (fileHook()) return fileHook()(save, parent, title, directory, filter);
-  const QFileDialog::Options options = QFileDialog::DontUseNativeDialog;
-  return save ? QFileDialog::getSaveFileName(parent, title, directory, filter, nullptr, options)
-              : QFileDialog::getOpenFileName(parent, title, directory, filter, nullptr, options);
+  return save ? Tavro::GUI::askSaveFileName(parent, title, directory, filter)
+              : Tavro::GUI::askOpenFileName(parent, title, directory, filter);
 }
 
 }  // namespace

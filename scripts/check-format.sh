@@ -2,7 +2,8 @@
 # Fails when a C++ source of the tree drifts from .clang-format, naming each
 # file and the first lines clang-format would change. The formatter is
 # Debian's clang-format-14 (another version formats some constructs
-# otherwise); it is installed with the other packages when missing.
+# otherwise), one of the packages scripts/install-deps.sh installs; when it
+# is missing the check says how to install it and fails.
 # `scripts/check-format.sh --fix` rewrites the drifting files instead.
 set -euo pipefail
 root=$(cd "$(dirname "$0")/.." && pwd)
@@ -10,10 +11,7 @@ cd "$root"
 
 formatter=${BRISEL_CLANG_FORMAT:-clang-format-14}
 if ! command -v "$formatter" >/dev/null 2>&1; then
-  "$root/scripts/install-deps.sh" >&2
-fi
-if ! command -v "$formatter" >/dev/null 2>&1; then
-  echo "check-format: $formatter is not installed (apt-get install clang-format-14)" >&2
+  echo "check-format: $formatter is not installed: run scripts/install-deps.sh, or sudo apt-get install clang-format-14" >&2
   exit 1
 fi
 

@@ -191,14 +191,13 @@ wanted() {
 }
 
 # Includes that run against the libraries' order, or a source that drifts
-# from .clang-format, fail the run at once.
-if wanted includes; then
-  step "include check" "$root/scripts/check-includes.sh"
-  step "format check" "$root/scripts/check-format.sh"
-fi
+# from .clang-format, fail the run at once; the format check waits for the
+# install, which brings its formatter.
+if wanted includes; then step "include check" "$root/scripts/check-includes.sh"; fi
 if [ "${BRISEL_SKIP_INSTALL:-0}" != 1 ] && wanted install; then
   step "install" "$root/scripts/install-deps.sh"
 fi
+if wanted includes; then step "format check" "$root/scripts/check-format.sh"; fi
 if wanted build; then step "build" "$root/scripts/build.sh"; fi
 
 export LIBGL_ALWAYS_SOFTWARE=1

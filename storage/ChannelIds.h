@@ -13,6 +13,8 @@ constexpr int kRedId = 2, kGreenId = 3, kBlueId = 4;
 constexpr int kCyanId = 5, kMagentaId = 6, kYellowId = 7, kBlackId = 8;
 constexpr int kLightnessId = 9, kLabAId = 10, kLabBId = 11;
 constexpr int kIndexId = 12;  // needs a palette, 8-bit only
+// The colour and index channels run from 1 to this id.
+constexpr int kMaxColourId = kIndexId;
 constexpr int kAlphaId = 13;
 constexpr int kFirstExtraId = 14, kLastExtraId = 16;
 // A plane holds channels under ChannelIds 1 to kLastPlaneId: the image's and,

@@ -227,7 +227,9 @@ QSize ModernStyle::sizeFromContents(ContentsType type, const QStyleOption* optio
   }
   case CT_HeaderSection: {
     const QSize common = QCommonStyle::sizeFromContents(type, option, contentsSize, widget);
-    return QSize(common.width(), scaledInt(kHeaderHeight));
+    // The design height, or the text's with its margins where the font is
+    // taller: a header never cuts the descenders of its text ("Type").
+    return QSize(common.width(), std::max(scaledInt(kHeaderHeight), common.height()));
   }
   default: break;
   }

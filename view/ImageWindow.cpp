@@ -214,8 +214,10 @@ IRect ImageWindow::ImageRect() const {
 
 bool ImageWindow::ImageExceedsViewport() const {
   if (!m_multiViewport) return false;
+  // At 100 % the image takes one device pixel per pixel.
   const ISize image = BaseImageSize(), view = m_multiViewport->ViewSize();
-  return image.width > view.width || image.height > view.height;
+  const double f = m_multiViewport->PixelRatio();
+  return image.width > GPU::DeviceFloor(view.width, f) || image.height > GPU::DeviceFloor(view.height, f);
 }
 
 bool ImageWindow::ScaledImageExceedsViewport() const {
@@ -227,6 +229,12 @@ bool ImageWindow::ScaledImageExceedsViewport() const {
 
 double ImageWindow::ImageZoom() const {
   return m_multiViewport ? m_multiViewport->ImageZoom() : 1.0;
+}
+double ImageWindow::PixelRatio() const {
+  return m_multiViewport ? m_multiViewport->PixelRatio() : 1.0;
+}
+double ImageWindow::DeviceZoom() const {
+  return m_multiViewport ? m_multiViewport->DeviceZoom() : 1.0;
 }
 DPoint ImageWindow::ImagePivot() const {
   return m_multiViewport ? m_multiViewport->ImagePivot() : DPoint{0, 0};
@@ -366,6 +374,11 @@ void ImageWindow::SetImageScale(DPoint imageScale, bool testZoomRange) {
 
 void ImageWindow::SetImagePivotScale(DPoint imagePivot, DPoint imageScale, bool testZoomRange) {
   if (m_multiViewport) m_multiViewport->SetImagePivotScale(imagePivot, imageScale, testZoomRange);
+  RestartDeferred(kProgrammaticDelayMs);
+}
+
+void ImageWindow::SetPivotDeviceZoom(DPoint imagePivot, double zoom, bool testZoomRange) {
+  if (m_multiViewport) m_multiViewport->SetPivotDeviceZoom(imagePivot, zoom, testZoomRange);
   RestartDeferred(kProgrammaticDelayMs);
 }
 
@@ -1139,12 +1152,12 @@ bool ImageWindow::Wheel(QWheelEvent* e) {
   }
   if (!HasBaseImage(active)) return true;
   if (modifiers & Qt::AltModifier) {
-    const double z = ImageZoom();
+    const double z = DeviceZoom();
     const double z2 = delta >= 0 ? Tavro::Zoom::next(z) : Tavro::Zoom::previous(z);
     if (z2 == z) return false;
     const DPoint q = MapViewportToImage(DPoint{double(vpos.x()), double(vpos.y())});
     const DPoint c = ImagePivot();
-    SetImagePivotZoom(DPoint{q.x + (c.x - q.x) * z / z2, q.y + (c.y - q.y) * z / z2}, z2, true);
+    SetPivotDeviceZoom(DPoint{q.x + (c.x - q.x) * z / z2, q.y + (c.y - q.y) * z / z2}, z2, true);
     return false;
   }
   const double step = delta >= 0 ? -kWheelStep : kWheelStep;

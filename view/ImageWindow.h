@@ -110,9 +110,16 @@ public:
   bool HasImage() const;
   ISize BaseImageSize() const;
   IRect ImageRect() const;
+  // Whether the image at 100 % is larger than the view.
   bool ImageExceedsViewport() const;
   bool ScaledImageExceedsViewport() const;
+  // Image pixels per logical pixel, the scale the mappings use.
   double ImageZoom() const;
+  // Image pixels per device pixel: the zoom shown and stepped (1.0 is one
+  // image pixel on one pixel of the screen).
+  double DeviceZoom() const;
+  // Device pixels per logical pixel of the view.
+  double PixelRatio() const;
   DPoint ImagePivot() const;
   DPoint ImageScale() const;
   DPoint MapViewportToImage(const DPoint& p) const;
@@ -182,6 +189,7 @@ public slots:
   void SetImageScale(DPoint imageScale) { SetImageScale(imageScale, true); }
   void SetImagePivotScale(DPoint imagePivot, DPoint imageScale, bool testZoomRange);
   void SetImagePivotScale(DPoint imagePivot, DPoint imageScale) { SetImagePivotScale(imagePivot, imageScale, true); }
+  void SetPivotDeviceZoom(DPoint imagePivot, double zoom, bool testZoomRange);
   void Retranslate();
   void UpdateViewportX();
   void UpdateViewportY();

@@ -16,7 +16,7 @@ void MoveTool::UpdateCursor(int state) {
     GPUWidget()->RestoreCursor();
     return;
   }
-  const double z = window->ImageZoom();
+  const double z = window->DeviceZoom();
   if (zoomMode == -1)
     GPUWidget()->SetCursor(z <= Tavro::Zoom::minimum() ? zoomNone : zoomOut);
   else if (zoomMode == 1)

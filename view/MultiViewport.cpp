@@ -186,6 +186,16 @@ double MultiViewport::ImageZoom() const {
   return m_splitMode == 2 && m_direction == 0 ? v->ImageScale().y : v->ImageScale().x;
 }
 
+double MultiViewport::PixelRatio() const {
+  const FastViewport* v = ReferenceViewport();
+  if (v && v->Widget()) return v->PixelRatio();
+  return m_gpuWidget ? m_gpuWidget->PixelRatio() : 1.0;
+}
+
+double MultiViewport::DeviceZoom() const {
+  return Tavro::Zoom::ofScale(ImageZoom(), PixelRatio());
+}
+
 ISize MultiViewport::BaseImageSize() const {
   const FastViewport* v = ReferenceViewport();
   return v ? v->BaseImageSize() : ISize();
@@ -362,16 +372,13 @@ void MultiViewport::Reset() {
     const ISize s = BaseImageSize();
     pivot = {s.width / 2.0, s.height / 2.0};
   }
-  SetImagePivotScale(pivot, {1, 1}, false);
+  // 100 %: one image pixel per device pixel.
+  const double one = 1.0 / PixelRatio();
+  SetImagePivotScale(pivot, {one, one}, false);
 }
 
 double MultiViewport::FitZoom(double z, bool testZoomRange) const {
-  if (testZoomRange) {
-    if (z < Tavro::Zoom::minimum()) return Tavro::Zoom::minimum();
-    if (z > Tavro::Zoom::maximum()) return Tavro::Zoom::maximum();
-    return RoundHalfAway(z * 1000.0) / 1000.0;
-  }
-  return std::trunc(z * 1e6) / 1e6;
+  return Tavro::Zoom::settleScale(z, PixelRatio(), testZoomRange);
 }
 
 void MultiViewport::FitRect2Viewport(IRect imageRect, bool testZoomRange) {
@@ -444,6 +451,15 @@ void MultiViewport::SetImageZoom(double imageZoom, bool testZoomRange) {
 
 void MultiViewport::SetImagePivotZoom(DPoint imagePivot, double imageZoom, bool testZoomRange) {
   SetImagePivotScale(imagePivot, {imageZoom, imageZoom}, testZoomRange);
+}
+
+void MultiViewport::SetDeviceZoom(double zoom, bool testZoomRange) {
+  SetPivotDeviceZoom(ImagePivot(), zoom, testZoomRange);
+}
+
+void MultiViewport::SetPivotDeviceZoom(DPoint imagePivot, double zoom, bool testZoomRange) {
+  const double scale = zoom / PixelRatio();
+  SetImagePivotScale(imagePivot, {scale, scale}, testZoomRange);
 }
 
 void MultiViewport::SetImageScale(DPoint imageScale, bool testZoomRange) {

@@ -82,7 +82,11 @@ public:
   ISize ViewSize() const;
   DPoint ImagePivot() const;
   DPoint ImageScale() const;
+  // Image pixels per logical pixel (the geometry's scale) and per device
+  // pixel (the zoom shown and stepped), and device pixels per logical one.
   double ImageZoom() const;
+  double DeviceZoom() const;
+  double PixelRatio() const;
   ISize BaseImageSize() const;
   IRect ImageRect() const;
   DPoint ScaledImageSize() const;
@@ -140,6 +144,10 @@ public slots:
   void SetImageScale(DPoint imageScale) { SetImageScale(imageScale, true); }
   void SetImagePivotScale(DPoint imagePivot, DPoint imageScale, bool testZoomRange);
   void SetImagePivotScale(DPoint imagePivot, DPoint imageScale) { SetImagePivotScale(imagePivot, imageScale, true); }
+  // A zoom in image pixels per device pixel, about the current pivot or a
+  // given one.
+  void SetDeviceZoom(double zoom, bool testZoomRange);
+  void SetPivotDeviceZoom(DPoint imagePivot, double zoom, bool testZoomRange);
   void EmitDefferedUpdate(bool clickOperation);
   void Repaint(int deferMS);
   void Repaint() { Repaint(0); }

@@ -421,8 +421,10 @@ void Navigator::OnFitImage() {
   if (views) OnSyncImageZoomed(views->ImageZoom());
 }
 
-void Navigator::OnSyncImageZoomed(double z) {
+void Navigator::OnSyncImageZoomed(double scale) {
   SyncVRect(sender() != nullptr);
+  // The box and the slider show the zoom in device pixels.
+  const double z = views ? views->DeviceZoom() : scale;
   if (z != 1.0 && !ViewsShowImage()) return;
   const bool editBlocked = zoomEdit->blockSignals(true);
   zoomEdit->setEditText(NavigatorZoom::Text(z));
@@ -455,8 +457,8 @@ void Navigator::OnZoomEdit() {
   double percent = 0;
   // Letters, "nan" and "inf" name no zoom: the edit keeps its text.
   if (!NavigatorZoom::ReadPercent(text, locale(), &percent)) return;
-  if (NavigatorZoom::Differs(views->ImageZoom(), percent)) {
-    views->SetImageZoom(percent / 100, true);
+  if (NavigatorZoom::Differs(views->DeviceZoom(), percent)) {
+    views->SetDeviceZoom(percent / 100, true);
     views->EmitDefferedUpdate(true);
   }
 }
@@ -466,18 +468,18 @@ void Navigator::OnZoomSlider(int value) {
   const int lo = zoomSlider->minimum(), hi = zoomSlider->maximum();
   double z = Tavro::Zoom::fromSlider(double(value - lo) / double(hi - lo));
   if (!(z > 0)) z = 1.0;
-  views->SetImageZoom(z, true);
+  views->SetDeviceZoom(z, true);
 }
 
 void Navigator::OnZoomButtonOut() {
   if (!ViewsShowImage()) return;
-  views->SetImageZoom(Tavro::Zoom::previous(views->ImageZoom()), true);
+  views->SetDeviceZoom(Tavro::Zoom::previous(views->DeviceZoom()), true);
   views->EmitDefferedUpdate(true);
 }
 
 void Navigator::OnZoomButtonIn() {
   if (!ViewsShowImage()) return;
-  views->SetImageZoom(Tavro::Zoom::next(views->ImageZoom()), true);
+  views->SetDeviceZoom(Tavro::Zoom::next(views->DeviceZoom()), true);
   views->EmitDefferedUpdate(true);
 }
 

@@ -55,7 +55,7 @@ void ZoomTool::UpdateCursor(int state) {
     GPUWidget()->RestoreCursor();
     return;
   }
-  const double z = window->ImageZoom();
+  const double z = window->DeviceZoom();
   if (hand || panning)
     GPUWidget()->SetCursor(pressed ? handClosed : handOpen);
   else if (zoomOut)

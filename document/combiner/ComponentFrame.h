@@ -94,8 +94,8 @@ void runPixelPass(Tavro::DataStorage::PixelPlane& x3, const Tavro::Detail::Regio
   for (const auto& member : region) {
     const Tavro::Detail::RectT<int> r = member.intersected(bounds);
     if (r.isEmpty()) continue;
-    for (int row = r.top / kTileSize; row < (r.bottom + kTileSize - 1) / kTileSize; ++row) {
-      for (int col = r.left / kTileSize; col < (r.right + kTileSize - 1) / kTileSize; ++col) {
+    for (int row = TileGrid::tileOf(r.top); row < TileGrid::tilesFor(r.bottom); ++row) {
+      for (int col = TileGrid::tileOf(r.left); col < TileGrid::tilesFor(r.right); ++col) {
         const DataChannel::Point tile(col, row);
         const Element* bp[N];
         const Element* sp[N];

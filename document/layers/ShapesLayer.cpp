@@ -94,8 +94,8 @@ void ReleaseSharedTiles(DS::PixelPlane& plane, const DS::PixelPlane& gradient, c
   const uint32_t across = coverage.tilesAcross();
   const int tilesRight = std::min(content.right, coverage.width()) / kTileSize;
   const int tilesBottom = std::min(content.bottom, coverage.height()) / kTileSize;
-  for (int row = (content.top + kTileSize - 1) / kTileSize; row < tilesBottom; ++row) {
-    for (int col = (content.left + kTileSize - 1) / kTileSize; col < tilesRight; ++col) {
+  for (int row = DS::TileGrid::tilesFor(content.top); row < tilesBottom; ++row) {
+    for (int col = DS::TileGrid::tilesFor(content.left); col < tilesRight; ++col) {
       const uint32_t i = uint32_t(row) * across + uint32_t(col);
       if (!coverage.isTileUniform(i)) continue;
       uint8_t value[8] = {};

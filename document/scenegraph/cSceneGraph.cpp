@@ -973,7 +973,7 @@ void cSceneGraph::Validate(int mode) {
     StartJob(nullptr);
     return;
   }
-  double zoom = imageViewport ? imageViewport->ImageZoom() : 1.0;
+  double zoom = imageViewport ? imageViewport->DeviceZoom() : 1.0;
   level = ((mode == 1 || mode == 3) && CompareCompositeFormat() == 0 && imageViewport && anchorRequests.empty())
               ? output.LevelForScale(zoom)
               : 0;
@@ -998,7 +998,7 @@ void cSceneGraph::PrepareJob(const void*) {
     level = requestedLevel;
     requestedLevel = -1;
   } else {
-    double zoom = imageViewport ? imageViewport->ImageZoom() : 1.0;
+    double zoom = imageViewport ? imageViewport->DeviceZoom() : 1.0;
     level = output.LevelForScale(zoom);
   }
   if (level >= output.LevelCount()) level = std::max(0, output.LevelCount() - 1);

@@ -4,6 +4,7 @@
 #include "gui/docking/DockPanel.h"
 #include "gui/docking/DockPanelGroup.h"
 #include "gui/docking/DockPanelItem.h"
+#include "gui/docking/DockTypes.h"
 #include "gui/docking/FloatingDock.h"
 #include "gui/docking/LineDock.h"
 #include "gui/docking/LineDockLayout.h"
@@ -362,10 +363,10 @@ void DockPanelGroupLayout::setGeometry(const QRect& r) {
   int height = w->height();
   if ((!w->isVisible() || resizeRequest) && availH > 0) height = availH;
   item->setGeometry(QRect(cl, ct, availW, height));
-  if (resizeRequest & 3) {
+  if (resizeRequest & kSizeRequests) {
     const QSize hint = item->sizeHint();
-    const int sw = (resizeRequest & 1) ? availW : hint.width();
-    const int sh = (resizeRequest & 2) ? availH : hint.height();
+    const int sw = (resizeRequest & kWidthRequest) ? availW : hint.width();
+    const int sh = (resizeRequest & kHeightRequest) ? availH : hint.height();
     if (sw >= 0 && sh >= 0)
       current->savedSize = QSize(sw, sh).boundedTo(w->maximumSize());
     else

@@ -60,7 +60,7 @@ public:
 
   std::optional<QPoint> pressPos;
   QPoint pressTabBarOrigin;
-  int resizeRequest = 0;
+  int resizeRequest = 0;  // SizeRequest bits for the next pass
 
 signals:
   void currentChanged(int index);

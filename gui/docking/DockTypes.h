@@ -25,6 +25,15 @@ enum DockType {
 };
 Q_DECLARE_FLAGS(fDockType, DockType)
 
+// What a size request asks of a layout pass (LineDockLayout::requestFlags,
+// DockPanelGroupLayout::resizeRequest).
+enum SizeRequest : int {
+  kWidthRequest = 1,   // the width was set from outside: take it
+  kHeightRequest = 2,  // the height was set from outside: take it
+  kStripRequest = 4,   // the strip lays the group out: fill the room given
+};
+constexpr int kSizeRequests = kWidthRequest | kHeightRequest;
+
 constexpr int kAllDockAreas = 0x3F;
 // Left, right and both top corners: where a free floating dock may go.
 constexpr int kFloatingDockAreas = 0x33;

@@ -235,8 +235,8 @@ void FloatingDock::mouseMoveEvent(QMouseEvent* event) {
       g -= held;
       QCursor::setPos(g);
     }
-    if (w != width()) m_layout->requestFlags |= 1;
-    if (h != height()) m_layout->requestFlags |= 2;
+    if (w != width()) m_layout->requestFlags |= kWidthRequest;
+    if (h != height()) m_layout->requestFlags |= kHeightRequest;
     if (m_layout->requestFlags) m_layout->invalidate();
     setGeometry(x, y, w, h);
   } else {

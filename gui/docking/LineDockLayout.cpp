@@ -33,10 +33,6 @@ int capped(long long v) {
   return int(std::min<long long>(v, kMaxWidgetSize));
 }
 
-QRect corners(int x1, int y1, int x2, int y2) {
-  return QRect(QPoint(x1, y1), QPoint(x2, y2));
-}
-
 bool groupShowsPinned(const DockPanelGroupLayout* group) {
   for (DockPanelItem* item : group->visibleItems()) {
     DockPanel* panel = item->panel();
@@ -356,8 +352,7 @@ void LineDockLayout::setGeometry(const QRect& r) {
   const QRect old = geometry();
   if (!m_dirty && r == old) return;
   const bool measured = m_scrollBar->isHidden() && old.isValid();
-  const bool widthChanged = measured && r.width() != old.width();
-  const bool heightChanged = measured && r.height() != old.height();
+  const bool lengthChanged = measured && along(r.size()) != along(old.size());
   // The new rectangle is the current one for the sizes computed now, so
   // that a size given from outside becomes the strip's hint at once.
   QLayout::setGeometry(r);
@@ -365,227 +360,119 @@ void LineDockLayout::setGeometry(const QRect& r) {
   if (m_records.isEmpty()) return;
   QVector<Record> recs = m_records;
   m_inPass = true;
-  QWidget* dock = parentWidget();
   const bool floating = isFloating();
-  const bool vertical = orientation() == Qt::Vertical;
+  const LineAxis axis{orientation() == Qt::Vertical};
 
   // A user resize of a floating dock's height goes to the last item first,
   // or to the first one when the top edge is dragged.
-  if (floating && !dragging && (requestFlags & 2)) {
-    int delta = r.height() - m_hint.height();
-    for (int n = 0; n < recs.size() && delta != 0; ++n) {
-      Record& rec = recs[resizeFromStart ? n : recs.size() - 1 - n];
-      const int h = std::clamp(rec.hint.height() + delta, rec.minimum.height(),
-                               std::max(rec.minimum.height(), rec.maximum.height()));
-      delta -= h - rec.hint.height();
-      rec.hint.setHeight(h);
-    }
+  if (floating && !dragging && (requestFlags & kHeightRequest)) {
+    resizeFloatingHeight(recs, r.height() - m_hint.height(), resizeFromStart);
     m_records.clear();
     m_hint = QSize(-1, -1);
     m_dirty = true;
   }
 
-  const int sp = std::max(0, spacing());
-  const int gap = std::max(sp, dock ? dock->style()->pixelMetric(QStyle::PM_SplitterWidth, nullptr, dock) : 0);
-  const int edge =
-      dock ? dock->style()->pixelMetric(QStyle::PixelMetric(Style::customMetric(kEdgeMetric)), nullptr, dock) : 0;
-  auto fixed = [&](const Record& rec) {
-    return along(rec.maximum) <= along(rec.hint) && along(rec.hint) <= along(rec.minimum);
-  };
-  long long total = 0;
-  bool anyPinned = false;
-  for (int k = 0; k < recs.size(); ++k) {
-    total += along(recs[k].hint);
-    if (k + 1 < recs.size()) total += fixed(recs[k]) ? sp : gap;
-    anyPinned = anyPinned || recs[k].pinned;
-  }
-  if (anyPinned) {
-    if (recs.first().pinned) total += edge;
-    if (recs.last().pinned) total += edge;
-  }
-  const int rAlong = along(r.size());
-  int overflow = int(total - rAlong);
+  const LineGaps gaps = passGaps();
+  int overflow = int(lineLength(axis, recs, gaps) - along(r.size()));
+  // A floating dock takes its records' lengths; a docked strip gives its
+  // room to (or takes its lack from) the records that stretch.
+  FlexibleShare share;
+  if (!floating) share = shareFlexible(axis, recs, overflow, lengthChanged, dragging ? activeSplitter : -1);
+  overflow += share.extra;
 
-  // Flexible distribution.
-  int extra = 0, counted = 0;
-  bool growing = true;
-  if (!floating) {
-    const bool sizeChanged = vertical ? heightChanged : widthChanged;
-    if (overflow < 0 || (overflow > 0 && sizeChanged)) {
-      growing = overflow < 0;
-      long long room = 0;
-      for (Record& rec : recs) {
-        if (dragging && rec.index <= activeSplitter) {
-          rec.canGrow = rec.canShrink = false;
-          continue;
-        }
-        if (growing && rec.canGrow) {
-          room += along(rec.maximum) - along(rec.hint);
-          ++counted;
-        } else if (!growing && rec.canShrink) {
-          room += along(rec.minimum) - along(rec.hint);
-          ++counted;
-        }
-      }
-      extra = growing ? int(std::min<long long>(-overflow, room)) : int(std::max<long long>(-overflow, room));
-      overflow += extra;
-    }
-  }
-
-  // Planning.
-  bool leading = true, stopPinning = false;
-  int pos = 0, leadTotal = 0, trailTotal = 0, target = m_scrollOffset;
-  const int sbLength = along(m_scrollBar->sizeHint());
-  QVector<int> lengths(recs.size());
-  for (int k = 0; k < recs.size(); ++k) {
-    Record& rec = recs[k];
-    auto* item = static_cast<LineDockLayoutItem*>(m_items.at(rec.index));
-    if (item->scrollTo) {
-      target = -pos;
-      item->scrollTo = false;
-    }
-    int len = along(rec.hint);
-    const bool stretch = growing ? rec.canGrow : rec.canShrink;
-    if (counted > 0 && stretch) {
-      int share = extra / counted;
-      share = std::max(std::min(share, along(rec.maximum) - len), along(rec.minimum) - len);
-      len += share;
-      rec.hint = make(len, across(rec.hint));
-      extra -= share;
-      --counted;
-    }
-    lengths[k] = len;
-    if (k + 1 < recs.size()) len += fixed(rec) ? sp : gap;
-    if (rec.pinned && !stopPinning) {
-      (leading ? leadTotal : trailTotal) += len;
-    } else {
-      if (rAlong < std::max(sbLength, len) + leadTotal + trailTotal) stopPinning = true;
-      rec.pinned = false;
-      pos += len;
-      leading = false;
-    }
-  }
-
+  const LinePlan plan = planLine(axis, recs, share, gaps, along(r.size()), along(m_scrollBar->sizeHint()),
+                                 takeScrollRequest(recs), m_scrollOffset);
   bool showBar = false;
   if (overflow > 0 && !floating) {
-    m_scrollOffset = std::max(-overflow, target);
+    m_scrollOffset = std::max(-overflow, plan.target);
     showBar = true;
   } else {
     m_scrollOffset = 0;
   }
-  if (m_sideSizes->alwaysShowScrollBar && !floating) showBar = pos > 0;
+  if (m_sideSizes->alwaysShowScrollBar && !floating) showBar = plan.scrolling > 0;
 
-  // The visible area of the scrolling part.
-  int vStart = along(r.topLeft()), vEnd = vertical ? r.bottom() : r.right();
-  if (leadTotal > 0) vStart += leadTotal + edge;
-  if (trailTotal > 0) {
-    vEnd -= trailTotal + edge;
-    if (overflow < 0) vEnd -= -overflow;
-  }
-  QRect V = vertical ? corners(r.left(), vStart, r.right(), vEnd) : corners(vStart, r.top(), vEnd, r.bottom());
-
+  QRect view = scrollingView(axis, r, plan, gaps, overflow);
   m_scrollBar->setVisible(showBar);
-  if (showBar) {
-    const QSize sb = m_scrollBar->sizeHint();
-    const int w = sb.width(), h = sb.height();
-    m_scrollBar->setPageStep(along(V.size()));
-    if (m_area == LeftArea) {
-      m_scrollBar->setGeometry(corners(V.left() - 1, V.top(), V.left() + w - 2, V.bottom()));
-      V.setLeft(V.left() + w - 1);
-    } else if (vertical) {
-      m_scrollBar->setGeometry(corners(V.right() - w + 1, V.top(), V.right(), V.bottom()));
-      V.setRight(V.right() - w);
-    } else if (m_area == BottomArea) {
-      m_scrollBar->setGeometry(corners(V.left(), V.bottom() - h + 2, V.right(), V.bottom() + 1));
-      V.setBottom(V.bottom() - h + 1);
-    } else {
-      m_scrollBar->setGeometry(corners(V.left(), V.top(), V.right(), V.top() + h - 1));
-      V.setTop(V.top() + h - 1);
-    }
-    const bool blocked = m_scrollBar->blockSignals(true);
-    m_scrollBar->setRange(0, std::max(0, overflow));
-    m_scrollBar->setValue(-m_scrollOffset);
-    m_scrollBar->blockSignals(blocked);
-    m_scrollBar->raise();
-  }
+  if (showBar) view = showScrollBar(view, overflow);
 
-  // Item rectangles.
-  auto band = [&](int start, int length, const QRect& span) {
-    return vertical ? QRect(span.left(), start, span.width(), length) : QRect(start, span.top(), length, span.height());
-  };
-  int state = 0;
-  int cursor = along(V.topLeft()) + (overflow > 0 ? m_scrollOffset : 0);
-  int pinnedCursor = along(r.topLeft());
-  QVector<QRect> rects(recs.size());
-  m_splitters.clear();
+  const LinePlacement placed = placeRecords(axis, recs, plan.lengths, gaps, r, view, m_scrollOffset);
+  m_splitters = placed.splitters;
+  if (placed.leadingEdge) m_leadingEdge = *placed.leadingEdge;
+  if (placed.trailingEdge) m_trailingEdge = *placed.trailingEdge;
+  applyPlacement(recs, placed.rects, view);
+
+  m_overflow = overflow;
+  const int request = requestFlags;
+  requestFlags = 0;
+  if (floating && (request == 0 || dragging) && r.isValid() && r.height() != m_hint.height())
+    emit FloatingDockAdjustSize();
+  m_inPass = false;
+}
+
+LineGaps LineDockLayout::passGaps() const {
+  QWidget* dock = parentWidget();
+  LineGaps gaps;
+  gaps.spacing = std::max(0, spacing());
+  gaps.splitter =
+      std::max(gaps.spacing, dock ? dock->style()->pixelMetric(QStyle::PM_SplitterWidth, nullptr, dock) : 0);
+  gaps.edge = dock ? dock->style()->pixelMetric(QStyle::PixelMetric(Style::customMetric(kEdgeMetric)), nullptr, dock)
+                   : 0;
+  return gaps;
+}
+
+int LineDockLayout::takeScrollRequest(const QVector<Record>& recs) {
+  int asked = -1;
   for (int k = 0; k < recs.size(); ++k) {
-    const Record& rec = recs.at(k);
-    const int len = lengths.at(k);
-    const bool last = k + 1 == recs.size();
-    const bool isFixed = fixed(rec);
-    if (!rec.pinned) {
-      if (state == 1) {
-        m_leadingEdge = band(pinnedCursor, edge, r);
-        pinnedCursor += edge;
-      }
-      rects[k] = band(cursor, len, V);
-      cursor += len;
-      if (!last) {
-        if (isFixed) {
-          cursor += sp;
-        } else {
-          const QRect splitter = band(cursor, std::max(gap, 1), V);
-          if (splitter.intersects(V)) m_splitters.insert(rec.index, splitter);
-          cursor += gap;
-        }
-      }
-      state = 2;
-    } else {
-      if (state == 0) state = 1;
-      if (state == 2) {
-        m_trailingEdge = band(along(V.bottomRight()) + 1, edge, r);
-        pinnedCursor = along(V.bottomRight()) + 1 + edge;
-        state = 3;
-      }
-      rects[k] = band(pinnedCursor, len, r);
-      pinnedCursor += len;
-      if (!last) {
-        if (isFixed) {
-          pinnedCursor += sp;
-        } else {
-          m_splitters.insert(rec.index, band(pinnedCursor, std::max(gap, 1), r));
-          pinnedCursor += gap;
-        }
-      }
-    }
+    auto* item = static_cast<LineDockLayoutItem*>(m_items.at(recs.at(k).index));
+    if (item->scrollTo) asked = k;
+    item->scrollTo = false;
   }
+  return asked;
+}
 
-  // Applying.
+QRect LineDockLayout::showScrollBar(const QRect& view, int overflow) {
+  const ScrollBarPlace place =
+      placeScrollBar(LineAxis{orientation() == Qt::Vertical}, m_area, view, m_scrollBar->sizeHint());
+  m_scrollBar->setPageStep(along(view.size()));
+  m_scrollBar->setGeometry(place.bar);
+  const bool blocked = m_scrollBar->blockSignals(true);
+  m_scrollBar->setRange(0, std::max(0, overflow));
+  m_scrollBar->setValue(-m_scrollOffset);
+  m_scrollBar->blockSignals(blocked);
+  m_scrollBar->raise();
+  return place.view;
+}
+
+void LineDockLayout::applyPlacement(const QVector<Record>& recs, const QVector<QRect>& rects, QRect view) {
+  const bool vertical = orientation() == Qt::Vertical;
   const QRect contents = contentsRect();
-  V = V.intersected(contents);
+  view = view.intersected(contents);
+  // What a widget shows: the scrolling ones only within the view, under the
+  // pinned ones; a pinned one whole where the strip holds it.
+  auto clip = [](QWidget* w, const QRect& rect, const QRect& within) {
+    const QRect visible = rect.intersected(within);
+    w->setMask(visible.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(visible.translated(-rect.topLeft())));
+    w->lower();
+  };
   for (int k = 0; k < recs.size(); ++k) {
     const Record& rec = recs.at(k);
     QLayoutItem* item = m_items.at(rec.index);
     QWidget* w = item->widget();
     DockPanelGroupLayout* group = w ? qobject_cast<DockPanelGroupLayout*>(w->layout()) : nullptr;
     if (group) {
-      int flags = requestFlags | 4;
-      if (dragging && rec.index == activeSplitter) flags |= vertical ? 2 : 1;
+      int flags = requestFlags | kStripRequest;
+      if (dragging && rec.index == activeSplitter) flags |= vertical ? kHeightRequest : kWidthRequest;
       group->resizeRequest |= flags;
     }
     const QRect& rect = rects.at(k);
     if (w) {
       if (!rec.pinned) {
-        const QRect visible = rect.intersected(V);
-        w->setMask(visible.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(visible.translated(-rect.topLeft())));
-        w->lower();
+        clip(w, rect, view);
       } else if (contents.contains(rect)) {
         w->clearMask();
         w->raise();
       } else {
-        const QRect visible = rect.intersected(contents);
-        w->setMask(visible.isEmpty() ? QRegion(-1, -1, 1, 1) : QRegion(visible.translated(-rect.topLeft())));
-        w->lower();
+        clip(w, rect, contents);
       }
     }
     // Placed directly: the toolkit's item keeps a widget scrolled to a
@@ -596,12 +483,6 @@ void LineDockLayout::setGeometry(const QRect& r) {
       item->setGeometry(rect);
     if (group) group->resizeRequest = 0;
   }
-  m_overflow = overflow;
-  const int request = requestFlags;
-  requestFlags = 0;
-  if (floating && (request == 0 || dragging) && r.isValid() && r.height() != m_hint.height())
-    emit FloatingDockAdjustSize();
-  m_inPass = false;
 }
 
 bool LineDockLayout::splitterAt(const QPoint& globalPos) {
@@ -646,7 +527,7 @@ bool LineDockLayout::dragSplitter(const QPoint& globalPos) {
   item->setGeometry(ng);
   if (QWidget* w = item->widget())
     if (auto* group = qobject_cast<DockPanelGroupLayout*>(w->layout()))
-      group->resizeRequest |= orientation() == Qt::Vertical ? 2 : 1;
+      group->resizeRequest |= orientation() == Qt::Vertical ? kHeightRequest : kWidthRequest;
   lastDragPos = point;
   invalidate();
   return true;

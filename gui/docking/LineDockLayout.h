@@ -6,6 +6,7 @@
 
 #include "gui/docking/DockSideData.h"
 #include "gui/docking/DockTypes.h"
+#include "gui/docking/LineDockPass.h"
 
 #include <QLayout>
 #include <QList>
@@ -22,15 +23,7 @@ class LineDockScrollBar;
 class LineDockLayout : public QLayout {
   Q_OBJECT
 public:
-  struct Record {
-    QSize hint{-1, -1};
-    QSize maximum{-1, -1};
-    QSize minimum{-1, -1};
-    bool pinned = false;
-    bool canGrow = false;
-    bool canShrink = false;
-    int index = -1;  // the item's place in the list
-  };
+  using Record = LineRecord;
 
   LineDockLayout(int area, QWidget* dock);
   ~LineDockLayout() override;
@@ -50,8 +43,8 @@ public:
   int insertItem(int index, QLayoutItem* item, bool show);
   QSize sizeFor(Qt::Orientation orientation) const;
   void setSideSizes(const PDockSideData& sides);
-  // Adds size-change flags from outside (1 width, 2 height) and invalidates
-  // when any are set.
+  // Adds size requests from outside (SizeRequest bits) and invalidates when
+  // any are set.
   void invalidateWith(int flags);
   bool splitterAt(const QPoint& globalPos);
   bool dragSplitter(const QPoint& globalPos);
@@ -77,7 +70,7 @@ public:
   bool dragging = false;
   int activeSplitter = -1;
   QPoint lastDragPos;
-  int requestFlags = 0;
+  int requestFlags = 0;  // SizeRequest bits for the next pass
   bool hovering = false;
   bool resizeFromStart = false;
 
@@ -101,6 +94,14 @@ private:
   bool isFloating() const;
   int scrollBarCounts() const;
   int scrollBarExtent() const;
+  // The steps of setGeometry that touch widgets: the style's gaps, the
+  // record an item asked to be scrolled to (the request is taken), the
+  // scroll bar shown beside the view (the view left without it), and the
+  // rectangles given to the widgets.
+  LineGaps passGaps() const;
+  int takeScrollRequest(const QVector<Record>& recs);
+  QRect showScrollBar(const QRect& view, int overflow);
+  void applyPlacement(const QVector<Record>& recs, const QVector<QRect>& rects, QRect view);
 
   QList<QLayoutItem*> m_items;
   QMap<int, QRect> m_splitters;

@@ -382,7 +382,8 @@ bool MainDockLayout::resizeLine(int dx, int dy, int step) {
   const int e = (side == Left || side == Top) ? extent + offset : extent - offset;
   const long long room = std::min<long long>((long long)extent + freeRoom, maximum);
   if ((long long)e != std::min<long long>(room, std::max(e, minimum))) return false;
-  if (auto* strip = qobject_cast<LineDock*>(item->widget())) strip->lineLayout()->invalidateWith(across ? 1 : 2);
+  if (auto* strip = qobject_cast<LineDock*>(item->widget()))
+    strip->lineLayout()->invalidateWith(across ? kWidthRequest : kHeightRequest);
   switch (side) {
   case Left: item->setGeometry(g.adjusted(0, 0, dx, 0)); break;
   case Right: item->setGeometry(QRect(g.left(), g.top(), e, g.height())); break;

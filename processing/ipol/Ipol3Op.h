@@ -57,11 +57,11 @@ public:
     auto* pm = static_cast<const Sample<M>*>(m);
     switch (mode) {
     case 1:
-      // All-8-bit samples with an integer weight: where the kernel has its
-      // masked part groups it gives the element rule's values at any width,
-      // so the narrow strips at a region's sides need not take the loop.
+      // All-8-bit samples with an integer weight: where the kernel takes
+      // any width, the narrow strips at a region's sides need not take the
+      // loop.
       if constexpr (D == kTypeU8 && A == kTypeU8 && B == kTypeU8 && M != kTypeF32) {
-        if (extent[0] >= 1 && Simd::laneBits() >= 512) return Simd::lerpMasked<D, A, B, M>(extent, d, pa, pb, pm);
+        if (extent[0] >= 1 && Simd::lerpTakesAnyWidth()) return Simd::lerpMasked<D, A, B, M>(extent, d, pa, pb, pm);
       }
       Lerp::masked(extent, d, pa, pb, pm);
       return;

@@ -26,12 +26,22 @@
 
 #include <cstdint>
 
+#include "core/LaneWidth.h"
 #include "processing/ChannelTraits.h"
 #include "processing/kernels/SampleForms.h"
 
 namespace Tavro::DataStorage::Simd {
 
 // ---- Interpolation: dst = a + (b - a) * weight ---------------------------
+
+// Whether lerpMasked of all-8-bit samples with an integer weight takes a
+// row's last, partial group in masked lanes (the 512-bit lanes have them),
+// with the element rule's values: then it takes any width, and a caller
+// need not cut the narrow strips at a region's sides off for the element
+// loop.
+inline bool lerpTakesAnyWidth() {
+  return laneBits() >= 512;
+}
 
 // Per-sample weight m at full opacity, in the precision of a and b.
 template <int D, int A, int B, int M>

@@ -101,8 +101,8 @@ bool runTransformFrame(const DataChannel& source, DataChannel& destination, cons
   bool finished = true;
   std::vector<T> buffer;
   DataChannel::TileReadWrite cursor(&destination);
-  const int tx0 = r.left / kTileSize, tx1 = (r.right + kTileSize - 1) / kTileSize;
-  const int ty0 = r.top / kTileSize, ty1 = (r.bottom + kTileSize - 1) / kTileSize;
+  const int tx0 = r.left / kTileSize, tx1 = TileGrid::tilesFor(r.right);
+  const int ty0 = r.top / kTileSize, ty1 = TileGrid::tilesFor(r.bottom);
   for (int ty = ty0; ty < ty1 && finished; ++ty) {
     for (int tx = tx0; tx < tx1; ++tx) {
       const TRect tileArea = TileGrid::tileRect(tx, ty);

@@ -17,10 +17,6 @@ using DataStorage::Detail::kTileSize;
 constexpr uint32_t kAllChannels = 0x7FFFFFFFu;
 constexpr double kHalf = 0.5;
 
-int floorTile(int v) {
-  return v / kTileSize * kTileSize;
-}
-
 // Position v reflected into 0..n-1 about the edge pixels (..., 2, 1, 0, 1,
 // 2, ...), as often as it takes.
 int reflectInto(int v, int n) {
@@ -70,9 +66,6 @@ void copyReflectedAtEdges(DataStorage::PixelPlane& effect, const DataStorage::Pi
     }
     DataStorage::setData(*effect.writableChannel(id), rect, out.data(), int32_t(size_t(rect.width()) * es));
   }
-}
-int ceilTile(int v) {
-  return (v + kTileSize - 1) / kTileSize * kTileSize;
 }
 }  // namespace
 
@@ -136,8 +129,7 @@ void CloneSourceTransfer(StrokeContext& ctx, int32_t strokeId, QPoint topLeft, Q
     return;
   }
 
-  const Rect grown =
-      Rect(floorTile(rect.left), floorTile(rect.top), ceilTile(rect.right), ceilTile(rect.bottom)).intersected(bounds);
+  const Rect grown = DataStorage::TileGrid::roundOut(rect).intersected(bounds);
   const int across = DataStorage::TileGrid::tilesFor(effect.width());
   const size_t tiles = size_t(across) * size_t(DataStorage::TileGrid::tilesFor(effect.height()));
   if (ctx.cloneDone.size() != tiles) ctx.cloneDone.assign(tiles, 0);

@@ -4,6 +4,7 @@
 #include "processing/ops/Multiply.h"
 #include "retouch/brushes/HealPyramid.h"
 #include "retouch/brushes/IncludeMaskOp.h"
+#include "storage/ChannelIds.h"
 #include "storage/ChannelCopy.h"
 #include "storage/Tile.h"
 #include "storage/TileGrid.h"
@@ -19,16 +20,8 @@ namespace {
 using Rect = Tavro::Detail::RectT<int>;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::Detail::kTileSize;
-constexpr int kMaxColourId = 12;
 // The solve reaches this far beyond the stroke, so its edge is fixed pixels.
 constexpr int kSolveBorder = 2;
-
-int floorTile(int v) {
-  return v / kTileSize * kTileSize;
-}
-int ceilTile(int v) {
-  return (v + kTileSize - 1) / kTileSize * kTileSize;
-}
 
 // The channel's samples over r as floats in 0..1, through the storage's
 // own type conversion.
@@ -100,13 +93,11 @@ Rect SeamlessHeal(const Rect& strokeRect, const DataChannel& coverageIn, const D
   const Rect R2 = Rect(strokeRect.left - kSolveBorder, strokeRect.top - kSolveBorder, strokeRect.right + kSolveBorder,
                        strokeRect.bottom + kSolveBorder)
                       .intersected(bounds);
-  const Rect R64 = Rect(floorTile(strokeRect.left), floorTile(strokeRect.top), ceilTile(strokeRect.right),
-                        ceilTile(strokeRect.bottom))
-                       .intersected(bounds);
+  const Rect R64 = DataStorage::TileGrid::roundOut(strokeRect).intersected(bounds);
   if (R2.isEmpty()) return Rect();
 
   std::vector<int> ids;
-  for (int id = 1; id <= kMaxColourId; ++id)
+  for (int id = 1; id <= DataStorage::kMaxColourId; ++id)
     if (effect.channel(id) && base.channel(id)) ids.push_back(id);
 
   for (int id : ids) restoreOutsideCoverage(R64, coverage, *base.channel(id), *effect.writableChannel(id));

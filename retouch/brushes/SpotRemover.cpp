@@ -1,5 +1,6 @@
 #include "retouch/brushes/SpotRemover.h"
 
+#include "storage/ChannelIds.h"
 #include "storage/ChannelCopy.h"
 
 #include <QtGlobal>
@@ -16,7 +17,6 @@ using Rect = Tavro::Detail::RectT<int>;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
 
-constexpr int kMaxColourId = 12;
 constexpr int kPasteSweeps = 251;
 // The work square reaches 2.54 patch radii from the spot.
 constexpr int kWorkRadiusPercent = 254;
@@ -29,7 +29,7 @@ constexpr int kMaxDraws = 10000;
 
 std::vector<int> colourIds(const PixelPlane& p) {
   std::vector<int> ids;
-  for (int id = 1; id <= kMaxColourId; ++id)
+  for (int id = 1; id <= DataStorage::kMaxColourId; ++id)
     if (p.channel(id)) ids.push_back(id);
   return ids;
 }

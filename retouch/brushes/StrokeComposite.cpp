@@ -8,6 +8,7 @@
 #include "processing/ops/AlphaBlend.h"
 #include "processing/ops/ChannelDrivers.h"
 #include "processing/ops/Multiply.h"
+#include "storage/ChannelIds.h"
 #include "storage/ChannelCopy.h"
 #include "core/LaneWidth.h"
 #include "core/VectorLanes.h"
@@ -27,7 +28,6 @@ using Tavro::DataStorage::ChannelTarget;
 using Tavro::DataStorage::DataChannel;
 using Tavro::DataStorage::PixelPlane;
 
-constexpr int kMaxColourId = 12;
 // Coverage per kernel step: 65535 / 255.
 constexpr uint32_t kCoverageStep = 257;
 constexpr int kMaxBlurMargin = 30;
@@ -73,7 +73,7 @@ void writeWindow(DataChannel& ch, const Rect& r, const std::vector<T>& v) {
 
 std::vector<int> colourIds(const PixelPlane& p) {
   std::vector<int> ids;
-  for (int id = 1; id <= kMaxColourId; ++id)
+  for (int id = 1; id <= DataStorage::kMaxColourId; ++id)
     if (p.channel(id)) ids.push_back(id);
   return ids;
 }
@@ -348,7 +348,7 @@ bool takeUniformOperand(const std::vector<ColourLerp>& colours, const DataChanne
 void lerpCoverageTiles(const std::vector<ColourLerp>& colours, const DataChannel& coverage, float opacity,
                        const Rect& rect) {
   constexpr int kStep = 16;
-  const bool anyWidth = Simd::laneBits() >= 512;
+  const bool anyWidth = Simd::lerpTakesAnyWidth();
   const bool groups = !anyWidth && Simd::laneBits() >= 128;
   // Every colour's cursors, moved from tile to tile.
   std::vector<DataChannel::TileReadOnly> as, bs;
@@ -602,11 +602,12 @@ void composeStrokeRegion(StrokeContext& ctx, int32_t strokeId, const Rect& rectI
       DataChannel& dst = *ctx.output->writableChannel(id);
       const bool integers = integerType(dst.type()) && integerType(baseCh->type()) && integerType(effCh->type());
       // All-8-bit colours under an integer coverage take lane groups at any
-      // width where the lerp has its masked part groups (512 bits): cutting
+      // width where the lerp takes any width (lerpTakesAnyWidth): cutting
       // would only visit the side tiles twice. Below that the blend takes
       // its lanes only for pieces as wide as a multiple of 16, and an uncut
       // rectangle would run its element loop almost everywhere.
-      const bool anyWidth = Tavro::DataStorage::Simd::laneBits() >= 512 && dst.type() == Tavro::DataStorage::kTypeU8 &&
+      const bool anyWidth = Tavro::DataStorage::Simd::lerpTakesAnyWidth() &&
+                            dst.type() == Tavro::DataStorage::kTypeU8 &&
                             baseCh->type() == Tavro::DataStorage::kTypeU8 &&
                             effCh->type() == Tavro::DataStorage::kTypeU8 && integerType(ctx.coverage->type());
       for (const Rect& part : kernelColumns(rect, integers && !anyWidth))

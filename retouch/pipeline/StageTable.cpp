@@ -18,9 +18,6 @@ using Detail::isCancelled;
 
 namespace {
 
-// A stage a driver does not run.
-constexpr double kNot = -1.0;
-
 QSize sizeOf(const PixelPlane& p) {
   return QSize(p.width(), p.height());
 }
@@ -254,13 +251,21 @@ bool copyCall(StageFrame& f) {
   return rest.isEmpty() || f.calls.copyBack(*f.output, f.working, rest);
 }
 
-// Weights by driver: batch, cells, core, preview, preset, mask run, start-up.
-const std::array<StageRow, kStageCount> kTable = {{
-    {StageId::Rgb, "rgb", {0, kNot, kNot, 0, kNot, kNot, 0}, kSourcePlane, kWorkingPlane, rgbRuns, always, rgbCall},
-    {StageId::Hsi, "rgb2hsi", {1, kNot, kNot, 0, kNot, kNot, kNot}, kWorkingPlane, kHsiPlane, hsiRuns, always, hsiCall},
+using D = Driver;
+
+constexpr std::array<StageRow, kStageCount> kTable = {{
+    {StageId::Rgb,
+     "rgb",
+     {{D::Batch, 0}, {D::Preview, 0}, {D::Startup, 0}},
+     kSourcePlane,
+     kWorkingPlane,
+     rgbRuns,
+     always,
+     rgbCall},
+    {StageId::Hsi, "rgb2hsi", {{D::Batch, 1}, {D::Preview, 0}}, kWorkingPlane, kHsiPlane, hsiRuns, always, hsiCall},
     {StageId::Mask,
      "masking",
-     {5, 5, kNot, 5, 5, 0.4, kNot},
+     {{D::Batch, 5}, {D::Cells, 5}, {D::Preview, 5}, {D::Preset, 5}, {D::MaskRun, 0.4}},
      kHsiPlane | kWorkingPlane,
      kToneMaskPlane,
      maskRuns,
@@ -268,7 +273,7 @@ const std::array<StageRow, kStageCount> kTable = {{
      maskCall},
     {StageId::Merge,
      "merging",
-     {0, 1, kNot, 1, 0, 0.1, kNot},
+     {{D::Batch, 0}, {D::Cells, 1}, {D::Preview, 1}, {D::Preset, 0}, {D::MaskRun, 0.1}},
      kToneMaskPlane | kIncludePlane,
      kMaskPlane,
      mergeRuns,
@@ -277,7 +282,7 @@ const std::array<StageRow, kStageCount> kTable = {{
     // Made after the mask, whose blur has let its buffers go by then.
     {StageId::Luminance,
      "rgb2yuv",
-     {1, kNot, kNot, 2, kNot, kNot, 0},
+     {{D::Batch, 1}, {D::Preview, 2}, {D::Startup, 0}},
      kWorkingPlane,
      kYuvPlane,
      luminanceRuns,
@@ -285,7 +290,7 @@ const std::array<StageRow, kStageCount> kTable = {{
      luminanceCall},
     {StageId::Smooth,
      "smooth",
-     {9, 15, kNot, 9, 9, kNot, kNot},
+     {{D::Batch, 9}, {D::Cells, 15}, {D::Preview, 9}, {D::Preset, 9}},
      kWorkingPlane | kYuvPlane | kMaskPlane,
      kWorkingPlane,
      smoothRuns,
@@ -293,22 +298,36 @@ const std::array<StageRow, kStageCount> kTable = {{
      smoothCall},
     {StageId::Correct,
      "correct",
-     {5, 5, kNot, 5, 5, kNot, kNot},
+     {{D::Batch, 5}, {D::Cells, 5}, {D::Preview, 5}, {D::Preset, 5}},
      kWorkingPlane,
      kWorkingPlane | kYuvPlane,
      correctRuns,
      always,
      correctCall},
-    {StageId::Glow, "glow", {1, kNot, 0, 5, 1, kNot, kNot}, kWorkingPlane, kWorkingPlane, glowRuns, always, glowCall},
+    {StageId::Glow,
+     "glow",
+     {{D::Batch, 1}, {D::Core, 0}, {D::Preview, 5}, {D::Preset, 1}},
+     kWorkingPlane,
+     kWorkingPlane,
+     glowRuns,
+     always,
+     glowCall},
     {StageId::Vignette,
      "vignette",
-     {0, kNot, kNot, 0, 0, kNot, kNot},
+     {{D::Batch, 0}, {D::Preview, 0}, {D::Preset, 0}},
      kWorkingPlane,
      kWorkingPlane,
      vignetteRuns,
      always,
      vignetteCall},
-    {StageId::Copy, "copy", {0, 0, 0, 0, 0, kNot, kNot}, kWorkingPlane, kOutputPlane, always, always, copyCall},
+    {StageId::Copy,
+     "copy",
+     {{D::Batch, 0}, {D::Cells, 0}, {D::Core, 0}, {D::Preview, 0}, {D::Preset, 0}},
+     kWorkingPlane,
+     kOutputPlane,
+     always,
+     always,
+     copyCall},
 }};
 
 int indexOf(StageId id) {
@@ -359,14 +378,14 @@ const StageRow& stageRow(StageId id) {
 
 bool stageRuns(const StageFrame& f, StageId id) {
   const StageRow& row = stageRow(id);
-  return row.weight[size_t(f.driver)] >= 0.0 && row.runs(f) && takeOf(f, id) != StageTake::Skip;
+  return row.weight.runs(f.driver) && row.runs(f) && takeOf(f, id) != StageTake::Skip;
 }
 
 DataStorage::StageWeights stageWeights(const StageFrame& f, StageId from, StageId to) {
   DataStorage::StageWeights w;
   for (int i = indexOf(from); i <= indexOf(to); ++i) {
     const StageRow& row = kTable[size_t(i)];
-    if (stageRuns(f, row.id) && row.weighs(f)) w.add(QLatin1String(row.name), row.weight[size_t(f.driver)]);
+    if (stageRuns(f, row.id) && row.weighs(f)) w.add(QLatin1String(row.name), row.weight.of(f.driver));
   }
   return w;
 }

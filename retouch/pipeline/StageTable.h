@@ -17,6 +17,7 @@
 #include <array>
 #include <cstdint>
 #include <functional>
+#include <initializer_list>
 
 namespace Tavro::Document::Filters {
 
@@ -111,10 +112,30 @@ struct StageFrame {
   const char* failed = nullptr;
 };
 
+// A stage's weight in each driver's progress, named by driver; a driver
+// not named does not run the stage.
+class DriverWeights {
+public:
+  struct Share {
+    Driver driver;
+    double weight;
+  };
+  constexpr DriverWeights(std::initializer_list<Share> shares) {
+    for (double& w : m_weight) w = kNotRun;
+    for (const Share& s : shares) m_weight[size_t(s.driver)] = s.weight;
+  }
+  constexpr bool runs(Driver d) const { return m_weight[size_t(d)] >= 0.0; }
+  constexpr double of(Driver d) const { return m_weight[size_t(d)]; }
+
+private:
+  static constexpr double kNotRun = -1.0;
+  std::array<double, kDriverCount> m_weight{};
+};
+
 struct StageRow {
   StageId id;
   const char* name;
-  std::array<double, kDriverCount> weight;
+  DriverWeights weight;
   uint32_t reads, writes;
   bool (*runs)(const StageFrame&);
   // Whether it is worth its weight in the progress when it runs.

@@ -1,6 +1,8 @@
 #include "retouch/window/PluginUI.h"
 
 #include "GPGPU/OpenCLlayout.h"
+#include "gpu/ViewTypes.h"
+#include "gpu/Zoom.h"
 #include "core/AppServices.h"
 #include "core/Product.h"
 #include "document/EvalProgressBar.h"
@@ -659,10 +661,13 @@ void PluginUI::followViewSize(int width, int height) {
   // The zoom that fitting gave at the old size, as zoomFitToView fits.
   const Tavro::DataView::ISize image = mainView->BaseImageSize();
   if (image.width <= 0 || image.height <= 0) return;
-  const bool exceeded = image.width > oldWidth || image.height > oldHeight;
-  const double fit =
-      exceeded ? std::trunc(std::min(double(oldWidth) / image.width, double(oldHeight) / image.height) * 1e6) / 1e6
-               : 1.0;
+  const double f = mainView->PixelRatio();
+  const bool exceeded = image.width > Tavro::GPU::DeviceFloor(oldWidth, f) ||
+                        image.height > Tavro::GPU::DeviceFloor(oldHeight, f);
+  const double fit = exceeded
+                         ? Tavro::Zoom::settleScale(
+                               std::min(double(oldWidth) / image.width, double(oldHeight) / image.height), f, false)
+                         : 1.0 / f;
   if (std::abs(mainView->ImageZoom() - fit) > 1e-6) return;
   QTimer::singleShot(0, this, SLOT(zoomFitToView()));
 }

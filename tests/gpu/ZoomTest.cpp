@@ -110,5 +110,41 @@ TEST(Zoom, NotANumberStaysInsideTheTable) {
   EXPECT_TRUE(std::isnan(fromSlider(nan)));
 }
 
+// Scale factors a screen may have: whole, the usual fractions, and the one
+// Qt finds for 144 dpi.
+const double kRatios[] = {1.0, 1.25, 1.5, 1.75, 2.0, 1.4985, 3.0};
+
+TEST(Zoom, AZoomSetAsAScaleReadsBackAsSet) {
+  // Every ladder factor and a fit's six decimals, at every ratio: the view
+  // keeps zoom / ratio and shows scale x ratio.
+  for (double f : kRatios)
+    for (double z : {0.01, 0.33, 0.66, 1.0, 1.25, 1.75, 64.0, 0.785, 0.523456}) {
+      EXPECT_EQ(ofScale(z / f, f), z) << z << " at " << f;
+      EXPECT_EQ(ofScale(settleScale(z / f, f, true), f), std::round(z * 1000) / 1000) << z << " at " << f;
+      // A fit's zoom cut to six decimals stays, not a millionth less.
+      EXPECT_EQ(ofScale(settleScale(z / f, f, false), f), z) << z << " at " << f;
+    }
+}
+
+TEST(Zoom, SettledZoomKeepsTheLadderRangeInDevicePixels) {
+  struct Case {
+    double zoom;  // asked, image pixels per device pixel
+    double tested, untested;
+  } cases[] = {
+      {100.0, 64.0, 100.0},
+      {0.001, 0.01, 0.001},
+      {0.66666666, 0.667, 0.666666},
+      {1.0004, 1.0, 1.0004},
+  };
+  for (double f : kRatios)
+    for (const Case& c : cases) {
+      EXPECT_NEAR(ofScale(settleScale(c.zoom / f, f, true), f), c.tested, 1e-12) << c.zoom << " at " << f;
+      EXPECT_NEAR(ofScale(settleScale(c.zoom / f, f, false), f), c.untested, 1e-12) << c.zoom << " at " << f;
+    }
+  // At a ratio of 2 the largest logical scale is 32: 64 image pixels per
+  // device pixel.
+  EXPECT_EQ(settleScale(64.0, 2.0, true), 32.0);
+}
+
 }  // namespace
 }  // namespace Tavro::Zoom

@@ -36,9 +36,11 @@ constexpr double kDevicePixels = 2.0;
 // A level difference from the background that no smooth shading makes.
 constexpr int kDiffers = 12;
 constexpr int kPortraitSide = 512;
-// Of the picture's pixels at one image pixel per device pixel, the share at
-// least that matches the image.
-constexpr double kPixelForPixel = 0.98;
+// The display path (8-bit texture, monitor transform) may move a channel
+// by this many levels from the result's.
+constexpr int kDisplayLevels = 1;
+// How far from the viewport's centre the picture's corner may be sought.
+constexpr int kPlaceSlack = 2;
 // Its dab is a plain disc, whatever the pixels under it.
 constexpr int kBlurTool = 11;
 constexpr int kBrushSize = 30;
@@ -141,8 +143,9 @@ TEST_F(HighDpiChild, DISABLED_ViewNavigatorAndStrokeInDevicePixels) {
   const QRectF area = deviceOf(QRect(vr.left, vr.top, vr.width(), vr.height()), f);
   const double z = zoomShown(*w.mainNavigator);
   ASSERT_GT(z, 0.1);
-  // The portrait at the zoom shown, in logical pixels, centred in the view.
-  const double side = kPortraitSide * z * f;
+  // The portrait at the zoom shown (image pixels per device pixel),
+  // centred in the view.
+  const double side = kPortraitSide * z;
   const QRectF want(area.center().x() - side / 2, area.center().y() - side / 2, side, side);
   const QRect box = pictureBox(view, area.toAlignedRect(), vp->BackgroundColor().rgb());
   ASSERT_FALSE(box.isEmpty());
@@ -159,44 +162,6 @@ TEST_F(HighDpiChild, DISABLED_ViewNavigatorAndStrokeInDevicePixels) {
   const QRect navBox = pictureBox(small, navArea.toAlignedRect(), nav->Viewport()->BackgroundColor().rgb());
   ASSERT_FALSE(navBox.isEmpty());
   expectEdges(navBox, QRectF(navArea.center().x() - fit / 2, navArea.center().y() - fit / 2, fit, fit), "navigator");
-
-  // At the zoom of one image pixel per device pixel (80% at 1.25, 50% at 2)
-  // the view shows the result pixel for pixel: drawn from the full image,
-  // not from a level the logical zoom alone would pick.
-  {
-    QLineEdit* edit = w.mainNavigator->zoomEdit->lineEdit();
-    edit->selectAll();
-    QTest::keyClicks(edit, QStringLiteral("%1%").arg(std::round(1000.0 / f) / 10));
-    QTest::keyClick(edit, Qt::Key_Return);
-    settle(100);
-    idle();
-    const QImage shot = read(gpu);
-    save(shot, QStringLiteral("one-to-one"));
-    const QRect b = pictureBox(shot, area.toAlignedRect(), vp->BackgroundColor().rgb());
-    ASSERT_FALSE(b.isEmpty());
-    const QImage result = toImage(filter().m_resultPlane);
-    // The best of the places the frame allows, as the share of pixels
-    // within two levels of the result's.
-    double best = 0;
-    for (int dy = -1; dy <= 2; ++dy)
-      for (int dx = -1; dx <= 2; ++dx) {
-        int same = 0, n = 0;
-        for (int y = 0; y < kPortraitSide; ++y)
-          for (int x = 0; x < kPortraitSide; ++x) {
-            const QPoint at(b.left() + dx + x, b.top() + dy + y);
-            if (!shot.rect().contains(at)) continue;
-            ++n;
-            same += channelDiff(shot.pixel(at), result.pixel(x, y)) <= 2;
-          }
-        if (n > 0) best = std::max(best, double(same) / n);
-      }
-    EXPECT_GT(best, kPixelForPixel) << "the picture is not drawn pixel for pixel";
-    edit->selectAll();
-    QTest::keyClicks(edit, QString::number(z * 100, 'f', 1) + QLatin1Char('%'));
-    QTest::keyClick(edit, Qt::Key_Return);
-    settle(100);
-    idle();
-  }
 
   // A brush click at a screen point off the picture's centre: its dab is
   // centred on the image point the screen shows there.
@@ -243,6 +208,110 @@ TEST_F(HighDpiChild, DISABLED_ViewNavigatorAndStrokeInDevicePixels) {
   const QPointF landed(want.left() + sx / sum / kPortraitSide * side, want.top() + sy / sum / kPortraitSide * side);
   EXPECT_NEAR(landed.x(), aim.x(), kDevicePixels) << "aimed at image " << imageAim.x() << "," << imageAim.y();
   EXPECT_NEAR(landed.y(), aim.y(), kDevicePixels) << "aimed at image " << imageAim.x() << "," << imageAim.y();
+}
+
+// Run as a child on a scaled screen of its own, large enough for the
+// portrait at 100 % with its frame: 100 % shows one result pixel on one
+// device pixel, every pixel as the result holds it, the frame round it and
+// never over it; the zoom steps and the box agree.
+TEST_F(HighDpiChild, DISABLED_HundredPercentIsOneToOne) {
+  const double f = screenFactor();
+  ASSERT_DOUBLE_EQ(qApp->devicePixelRatio(), f);
+  PluginUI& w = open();
+  const QRect room = w.screen()->availableGeometry();
+  w.move(room.topLeft());
+  w.resize(room.size().boundedTo(QSize(1400, 1000)));
+  w.runFilter();
+  idle();
+  ASSERT_TRUE(filter().m_resultReady);
+  w.mainView->SetSplitMode(0, w.mainView->SplitDirection());  // the After view alone
+  settle(200);
+  idle();
+  w.zoomScaleToOne();
+  settle(100);
+  idle();
+  EXPECT_EQ(w.mainNavigator->zoomEdit->currentText(), QStringLiteral("100%"));
+
+  Tavro::GPU::GPUWidget* gpu = w.mainView->GPUWidget();
+  Tavro::GPU::FastViewport* vp = w.mainView->MasterViewport();
+  const QImage shot = read(gpu);
+  save(shot, QStringLiteral("hundred"));
+  ASSERT_EQ(shot.size(), gpu->size() * f) << "the read is not in device pixels";
+  const Tavro::GPU::IRect vr = vp->ViewportRect();
+  const QRect area = deviceOf(QRect(vr.left, vr.top, vr.width(), vr.height()), f).toAlignedRect() & shot.rect();
+  ASSERT_GE(area.width(), kPortraitSide + 2);
+  ASSERT_GE(area.height(), kPortraitSide + 2);
+  const QImage result = toImage(filter().m_resultPlane);
+  ASSERT_EQ(result.size(), QSize(kPortraitSide, kPortraitSide));
+
+  // The place near the view's centre where the screen shows the result
+  // pixel for pixel; none other shows it at all at 100 %.
+  const QPoint centred(area.center().x() + 1 - kPortraitSide / 2, area.center().y() + 1 - kPortraitSide / 2);
+  QPoint corner;
+  long bestSame = -1, bestWorst = 0;
+  for (int dy = -kPlaceSlack; dy <= kPlaceSlack; ++dy)
+    for (int dx = -kPlaceSlack; dx <= kPlaceSlack; ++dx) {
+      long same = 0;
+      int worst = 0;
+      for (int y = 0; y < kPortraitSide; ++y)
+        for (int x = 0; x < kPortraitSide; ++x) {
+          const int d = channelDiff(shot.pixel(centred.x() + dx + x, centred.y() + dy + y), result.pixel(x, y));
+          same += d <= kDisplayLevels;
+          worst = std::max(worst, d);
+        }
+      if (same > bestSame) {
+        bestSame = same;
+        bestWorst = worst;
+        corner = centred + QPoint(dx, dy);
+      }
+    }
+  EXPECT_EQ(bestSame, long(kPortraitSide) * kPortraitSide)
+      << "pixels unlike the result's at the best place " << corner.x() << "," << corner.y() << " (worst by "
+      << bestWorst << " levels)";
+  // The frame: every device pixel of the ring just outside the picture is
+  // black, so none of it lies over the picture's edge pixels.
+  const QRect picture(corner, QSize(kPortraitSide, kPortraitSide));
+  const QRect ring = picture.adjusted(-1, -1, 1, 1);
+  int frame = 0, notBlack = 0;
+  for (int x = ring.left(); x <= ring.right(); ++x)
+    for (int y : {ring.top(), ring.bottom()}) {
+      ++frame;
+      notBlack += shot.pixel(x, y) != qRgb(0, 0, 0);
+    }
+  for (int y = picture.top(); y <= picture.bottom(); ++y)
+    for (int x : {ring.left(), ring.right()}) {
+      ++frame;
+      notBlack += shot.pixel(x, y) != qRgb(0, 0, 0);
+    }
+  EXPECT_EQ(notBlack, 0) << "of the frame's " << frame << " device pixels";
+  // Beyond the frame the view's background again.
+  const QRgb background = vp->BackgroundColor().rgb();
+  for (const QPoint& p : {QPoint(ring.left() - 1, ring.center().y()), QPoint(ring.right() + 1, ring.center().y()),
+                          QPoint(ring.center().x(), ring.top() - 1), QPoint(ring.center().x(), ring.bottom() + 1)})
+    EXPECT_LE(channelDiff(shot.pixel(p), background), kDisplayLevels) << p.x() << "," << p.y();
+
+  // One step in is 125 % of device pixels, as the ladder has it, in the box
+  // and on the screen.
+  w.zoomIn();
+  settle(100);
+  idle();
+  EXPECT_EQ(w.mainNavigator->zoomEdit->currentText(), QStringLiteral("125%"));
+  const QImage larger = read(gpu);
+  save(larger, QStringLiteral("step-in"));
+  const QRect box = pictureBox(larger, area, background);
+  ASSERT_FALSE(box.isEmpty());
+  // The picture with its frame, where the view has room for both.
+  const double side = kPortraitSide * 1.25 + 2;
+  if (side <= area.width()) {
+    EXPECT_NEAR(box.width(), side, kDevicePixels);
+  }
+  if (side <= area.height()) {
+    EXPECT_NEAR(box.height(), side, kDevicePixels);
+  }
+  w.zoomOut();
+  settle(100);
+  idle();
+  EXPECT_EQ(w.mainNavigator->zoomEdit->currentText(), QStringLiteral("100%"));
 }
 
 // Run as a child with QT_SCALE_FACTOR set, on a screen of the size
@@ -325,6 +394,35 @@ INSTANTIATE_TEST_SUITE_P(Factors, HighDpiWindow,
                                            Scale{"QT_SCREEN_SCALE_FACTORS", "1.75", "1.75", "screen175"},
                                            Scale{"QT_AUTO_SCREEN_SCALE_FACTOR", "1", "auto", "auto144", "144"}),
                          [](const ::testing::TestParamInfo<Scale>& i) { return std::string(i.param.name); });
+
+struct OneToOne {
+  const char* factor;
+  const char* name;
+};
+
+class HundredPercent : public ::testing::TestWithParam<OneToOne> {};
+
+TEST_P(HundredPercent, ShowsTheResultPixelForPixelInsideItsFrame) {
+  // Room for the portrait at 100 % with the panel beside it at factor 2.
+  const Tavro::Test::PrivateDisplay server("2560x1600x24");
+  ASSERT_FALSE(server.name().empty()) << server.error();
+  Tavro::Test::ChildSpec spec;
+  spec.test = "HighDpiChild.DISABLED_HundredPercentIsOneToOne";
+  spec.unset = {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
+                "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY"};
+  spec.env = {{"QT_SCALE_FACTOR", GetParam().factor},
+              {"BRISEL_HIDPI_FACTOR", GetParam().factor},
+              {"DISPLAY", server.name().c_str()}};
+  spec.outPath = Tavro::Test::buildPath(std::string("hidpi-hundred-") + GetParam().name + ".out");
+  spec.errPath = Tavro::Test::buildPath(std::string("hidpi-hundred-") + GetParam().name + ".err");
+  spec.timeoutMs = 180000;
+  const int status = Tavro::Test::runTestChild(spec);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readText(spec.outPath);
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, HundredPercent,
+                         ::testing::Values(OneToOne{"1", "100"}, OneToOne{"1.5", "150"}, OneToOne{"2", "200"}),
+                         [](const ::testing::TestParamInfo<OneToOne>& i) { return std::string(i.param.name); });
 
 struct Screen {
   const char* size;
