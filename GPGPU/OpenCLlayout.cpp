@@ -12,6 +12,7 @@
 #include <QApplication>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QMessageBox>
 #include <QThread>
 
@@ -152,8 +153,11 @@ void OpenCLlayout::release() {
 }
 
 void OpenCLlayout::removeCacheFiles() {
-  const QString primary = cacheFilePath(QString());
-  if (PrivateFolder::ensure(primary)) PrivateFolder::removeFiles(primary, QLatin1String(kCacheSuffix));
+  // Stale files lie only in a folder that is there: none is made to look
+  // in, so a start with a missing home makes nothing where it points.
+  const QString primary = Locations::dirs(Locations::Cache).value(0);
+  if (!primary.isEmpty() && QFileInfo(primary).isDir() && PrivateFolder::ensure(primary))
+    PrivateFolder::removeFiles(primary, QLatin1String(kCacheSuffix));
   const QString temp = tempCachePath(QString(), true);
   if (!temp.isEmpty()) PrivateFolder::removeFiles(temp, QLatin1String(kCacheSuffix));
 }

@@ -6,6 +6,8 @@
 #include <QStringList>
 #include <QVariant>
 
+#include <functional>
+
 namespace Tavro {
 
 class ISettings {
@@ -23,6 +25,18 @@ public:
   virtual QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const = 0;
   virtual void remove(const QString& key) = 0;
   virtual bool contains(const QString& key) const = 0;
+  // Runs change on the store as it stands for every process that shares it
+  // and stores what change set or removed at once: the file's store reads
+  // the file again under its lock first, so what other processes wrote
+  // meanwhile stays. False when what change did could not be stored (the
+  // store then holds it in memory; lastWriteError() tells why). A store of
+  // one process runs change on itself.
+  virtual bool update(const std::function<void(ISettings&)>& change) {
+    change(*this);
+    return true;
+  }
+  // Why the last write failed; empty when it did not.
+  virtual QString lastWriteError() const { return QString(); }
 
 protected:
   ISettings() = default;

@@ -4,6 +4,7 @@
 #include "core/Logger.h"
 #include "core/Product.h"
 #include "engine/Language.h"
+#include "engine/RunNotes.h"
 #include "resources/CommonResources.h"
 
 #include <QComboBox>
@@ -15,6 +16,7 @@
 #include <QFileOpenEvent>
 #include <QIconEngine>
 #include <QLibraryInfo>
+#include <QSettings>
 
 // The maker's domain is a setting of the build.
 #ifndef BRISEL_ORGANIZATION_DOMAIN
@@ -94,8 +96,7 @@ private:
 TavroApplication::TavroApplication(int& argc, char** argv, const QString& settingsName)
     : QApplication(argc, argv),
       m_availableLanguages(Tavro::Language::defaultAvailable()),
-      m_settingsStore(QSettings::UserScope, QString::fromLatin1(Tavro::organizationName), settingsName),
-      m_settingsInterface(m_settingsStore) {
+      m_settingsInterface(openSettings(settingsName)) {
   registerServices(this);
   // These two come before the logger and reach only the toolkit's output.
   qCDebug(logCategory, "TavroApplication ctor\n");
@@ -172,6 +173,40 @@ Tavro::SettingsGroupRW TavroApplication::settings(const QString& sub) {
 
 void TavroApplication::writeSettingsNow(const QString& sub) {
   m_settingsInterface.saveUnder(settings().fullKey(sub));
+}
+
+void TavroApplication::saveSettings() {
+  m_settingsInterface.save();
+  const QString problem = m_settingsInterface.takeProblem();
+  if (!problem.isEmpty()) Tavro::noteForMaster(problem.toStdString());
+}
+
+Tavro::SettingsFile TavroApplication::openSettings(const QString& settingsName) {
+  const QString maker = QString::fromLatin1(Tavro::organizationName);
+  // The toolkit's store names the files (its paths may be set apart): the
+  // maker's file beside the product's folder of the same name.
+  QSettings makers(QSettings::UserScope, maker);
+  makers.setFallbacksEnabled(false);
+  const QFileInfo makersFile(makers.fileName());
+  const QString path = makersFile.path() + QLatin1Char('/') + maker + QLatin1Char('/') + settingsName +
+                       QLatin1Char('.') + makersFile.suffix();
+  Tavro::SettingsFile::Fallbacks fallbacks;
+  {
+    const QSettings system(QSettings::SystemScope, maker, settingsName);
+    for (const QString& key : system.allKeys()) fallbacks[key] = system.value(key);
+  }
+  for (const QString& key : makers.allKeys()) fallbacks[key] = makers.value(key);
+
+  // A missing home is not made: the folders would appear wherever HOME
+  // points, the root folder for none.
+  const QString home = QString::fromLocal8Bit(qgetenv("HOME"));
+  if (!QFileInfo(path).dir().exists() && (home.isEmpty() || !QFileInfo(home).isDir())) {
+    const QString why = home.isEmpty() ? QStringLiteral("HOME is not set")
+                                       : QStringLiteral("the home folder %1 does not exist").arg(home);
+    qCWarning(logCategory).noquote() << "Settings kept in memory only:" << why;
+    return Tavro::SettingsFile::inMemory(QStringLiteral("the settings are not stored: ") + why, std::move(fallbacks));
+  }
+  return Tavro::SettingsFile(path, std::move(fallbacks));
 }
 
 QString TavroApplication::runSettingsPrefix(const QString& productName) {

@@ -22,7 +22,6 @@
 #include <QApplication>
 #include <QIcon>
 #include <QPointer>
-#include <QSettings>
 #include <QString>
 #include <QStringList>
 #include <QTranslator>
@@ -53,14 +52,20 @@ public:
   void setSettingsPrefix(const QString& prefix) { m_settingsPrefix = prefix; }
   // The prefix while a run request lasts: "Filters/TVB/" and the product name.
   static QString runSettingsPrefix(const QString& productName);
-  // The settings file itself; what the stores hold reaches it by saveSettings.
-  QSettings& settingsStore() { return m_settingsStore; }
+  // The settings file; empty when the settings are kept in memory only (the
+  // home folder is missing, and no folder is made in its place).
+  const QString& settingsPath() const { return m_settingsInterface.path(); }
   Tavro::ISettings* settingsInterface() { return &m_settingsInterface; }
   // Writes the settings changed since the last save, in one write of the
   // settings file; nothing when none changed. At the end of every run
-  // request and of the application.
-  void saveSettings() { m_settingsInterface.save(); }
+  // request and of the application. A write that failed since the last
+  // save (this one, a crash guard's, the presets') is noted for the master.
+  void saveSettings();
   void writeSettingsNow(const QString& sub) override;
+  // The store of the user settings file of that application name, over
+  // the maker's and the system's files; in memory only, with the reason,
+  // when the home folder is missing and the settings folder with it.
+  static Tavro::SettingsFile openSettings(const QString& settingsName);
 
   // Sets the settings prefix for its own life and puts the previous one
   // (empty between run requests) back on every way out: a normal return, an
@@ -144,7 +149,6 @@ private:
   QTranslator m_sharedTranslator;
   QTranslator m_toolkitTranslator;
   QString m_settingsPrefix;
-  QSettings m_settingsStore;
   Tavro::SettingsFile m_settingsInterface;
   QString m_currentLanguage;
   QStringList m_parameters;

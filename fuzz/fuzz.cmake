@@ -51,6 +51,9 @@ if(BRISEL_FUZZ)
   target_sources(fuzz_run_request PRIVATE "${PROJECT_SOURCE_DIR}/engine/RunPayload.cpp")
   brisel_add_fuzzer(preset_list PresetListFuzz.cpp brisel_fuzz_presets)
   brisel_add_fuzzer(preset_string PresetStringFuzz.cpp brisel_fuzz_presets)
+  # The settings file's text alone, without the store around it.
+  brisel_add_fuzzer(settings_ini SettingsIniFuzz.cpp core)
+  target_sources(fuzz_settings_ini PRIVATE "${PROJECT_SOURCE_DIR}/engine/SettingsIni.cpp")
   brisel_add_fuzzer(image_file ImageFileFuzz.cpp brisel_fuzz_host)
   brisel_add_fuzzer(channel_request ChannelRequestFuzz.cpp brisel_fuzz_host)
   # The palette files' readers alone, without the styles that use them.

@@ -19,6 +19,7 @@
 #include <QWidget>
 
 #include <functional>
+#include <memory>
 
 class QHBoxLayout;
 class QLabel;
@@ -78,9 +79,14 @@ public:
   // built-in of that name already there.
   int addBuiltIn(const Preset& preset);
 
-  // The settings store, in the group below the current prefix.
+  // The settings store, in the group below the current prefix. A save
+  // writes only what the list, the favourites and the selection changed
+  // since the last load or save, merged into the store as it is now (other
+  // windows of the account share it), and then shows the merged list; false
+  // when the store could not keep it, with the reason in storeError().
   void loadPresets(const QString& group, const QList<Preset>& builtIns, const QMap<int, QString>* keys);
-  void savePresets(const QString& group, const QMap<int, QString>* keys);
+  bool savePresets(const QString& group, const QMap<int, QString>* keys);
+  const QString& storeError() const;
 
   // Thumbnails.
   void setRenderFunction(RenderFn fn);
@@ -143,7 +149,13 @@ private:
   void cancelRenders();
   void hidePreviewPopup();
   CalcItem jobFor(int index) const;
+  // The user presets and favourites as merged with the store's, the
+  // selection kept on the same entry (at current).
+  void showStored(const QList<Preset>& users, const QStringList& liked, int current);
 
+  // What the store held for this list when it was last read or written.
+  struct StoredState;
+  std::shared_ptr<StoredState> m_stored;
   ApplyFn m_applyFn;
   CollectFn m_collectFn;
   QList<Preset> m_presets;

@@ -9,7 +9,7 @@
 #
 # The short run (the test step's): BRISEL_FUZZ_SECONDS in all (default 60),
 # split evenly, the targets side by side, one core each (on two cores the
-# nine targets take 30 s of the test command's time; the long run below is
+# ten targets take 30 s of the test command's time; the long run below is
 # where the corpus grows).
 # The long run: --minutes N gives each target N minutes; the targets run
 # side by side, the cores (BRISEL_FUZZ_JOBS, default all) shared among them
@@ -37,7 +37,7 @@ done
 case $minutes in
   ''|*[!0-9]*) echo "fuzz.sh: --minutes takes a whole number" >&2; exit 2 ;;
 esac
-all_targets="icc_profile info_params run_request preset_list preset_string image_file channel_request palette block_stream"
+all_targets="icc_profile info_params run_request preset_list preset_string image_file channel_request palette block_stream settings_ini"
 targets=${BRISEL_FUZZ_TARGETS:-$all_targets}
 cores=${BRISEL_FUZZ_JOBS:-$(nproc)}
 timeout=${BRISEL_FUZZ_TIMEOUT:-10}

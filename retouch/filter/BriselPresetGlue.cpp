@@ -12,6 +12,7 @@
 #include "document/WorkSpace.h"
 #include "presets/BuiltInPresets.h"
 #include "presets/PresetsComboUI.h"
+#include "presets/PresetsPrompts.h"
 #include "resources/PresetsResource.h"
 #include "retouch/filter/BriselParamsGlue.h"
 
@@ -75,11 +76,12 @@ void loadBuiltInPresets(PresetsComboUI& combo, QWidget* parent) {
   qWarning("lPr.--\n");
 }
 
-void saveUserPresets(PresetsComboUI& combo) {
+bool saveUserPresets(PresetsComboUI& combo) {
   qWarning("sPr.++\n");
   const QMap<int, QString> keys = userPresetKeyNames();
-  combo.savePresets(QString::fromLatin1(kUserPresetsGroup), &keys);
+  const bool stored = combo.savePresets(QString::fromLatin1(kUserPresetsGroup), &keys);
   qWarning("sPr.--\n");
+  return stored;
 }
 
 QList<Preset> userPresets(const PresetsComboUI& combo) {
@@ -200,11 +202,23 @@ void Brisel::my_comboPresets_changed(int) {
 void Brisel::my_presetList_changed() {
   XmlTools::PresetsComboUI* combo = presetsCombo();
   if (!combo) return;
-  saveUserPresets(*combo);
-  // A preset saved, renamed, moved, liked or deleted is on the disk at once:
-  // an engine that dies must not take it along.
-  if (Tavro::AppServices* services = Tavro::AppServices::current())
-    services->writeSettingsNow(QString::fromLatin1(kUserPresetsGroup));
+  // A preset saved, renamed, moved, liked or deleted is on the disk at once
+  // (the settings file's store writes the list through as it saves it): an
+  // engine that dies must not take it along. One that cannot be stored is
+  // said, once for each reason: the user goes on working with it here.
+  static const char kSaid[] = "storeErrorSaid";
+  if (saveUserPresets(*combo)) {
+    combo->setProperty(kSaid, QVariant());
+    if (Tavro::AppServices* services = Tavro::AppServices::current())
+      services->writeSettingsNow(QString::fromLatin1(kUserPresetsGroup));
+    return;
+  }
+  const QString why = combo->storeError();
+  if (combo->property(kSaid).toString() == why) return;
+  combo->setProperty(kSaid, why);
+  XmlTools::PresetsPrompts::warning(
+      combo, QCoreApplication::translate("PresetsComboUI", "Warning"),
+      QCoreApplication::translate("PresetsComboUI", "Your presets could not be stored: %1").arg(why));
 }
 
 void Brisel::savePresetsTo(Tavro::SettingsGroupRW&) {

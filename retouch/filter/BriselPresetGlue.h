@@ -37,8 +37,9 @@ QList<XmlTools::Preset> readBuiltInPresets(QWidget* parent, const QString& path)
 // Fills the combo with the built-in presets of the compiled-in file and the
 // stored user presets.
 void loadBuiltInPresets(XmlTools::PresetsComboUI& combo, QWidget* parent);
-// Stores the combo's user presets.
-void saveUserPresets(XmlTools::PresetsComboUI& combo);
+// Stores the combo's user presets; false when the store could not keep
+// them (the combo's storeError() says why).
+bool saveUserPresets(XmlTools::PresetsComboUI& combo);
 // The combo's presets after its built-in ones.
 QList<XmlTools::Preset> userPresets(const XmlTools::PresetsComboUI& combo);
 

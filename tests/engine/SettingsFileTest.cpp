@@ -1,16 +1,26 @@
 // The engine's settings held in memory until the run ends: every read,
 // and the file once saved, as the toolkit's own settings object gives them
-// for the same changes; a save writes only what differs from the file.
+// for the same changes; a save writes only what differs from the file, and
+// only what this process changed, merged into the file as it is when it
+// writes; a write that fails says so and leaves the file as it was.
 
 #include "engine/SettingsFile.h"
 #include "tests/support/TestSupport.h"
+#include "tests/support/ToolkitSettings.h"
 
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 
+#include <signal.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstring>
 
 #include <algorithm>
 #include <functional>
@@ -92,11 +102,13 @@ TEST(SettingsFile, ReadsAndTheSavedFileAreThoseOfTheToolkitsOwnStore) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    QSettings held(QString::fromStdString(dir.file("held.conf")), QSettings::IniFormat);
+    {
+      QSettings held(QString::fromStdString(dir.file("held.conf")), QSettings::IniFormat);
+      fillEarlier(held);
+    }
     QSettings plain(QString::fromStdString(dir.file("plain.conf")), QSettings::IniFormat);
-    fillEarlier(held);
     fillEarlier(plain);
-    SettingsFile store(held);
+    SettingsFile store(QString::fromStdString(dir.file("held.conf")));
     for (const Change& change : c.changes) change(store, plain);
     for (const QString& key : probes) {
       EXPECT_EQ(store.value(key, "none"), plain.value(key, "none")) << key.toStdString();
@@ -115,10 +127,12 @@ TEST(SettingsFile, ReadsAndTheSavedFileAreThoseOfTheToolkitsOwnStore) {
 TEST(SettingsFile, ChangesThatComeBackToTheFilesValuesWriteNothing) {
   TempDir dir;
   const QString path = QString::fromStdString(dir.file("settings.conf"));
-  QSettings file(path, QSettings::IniFormat);
-  fillEarlier(file);
+  {
+    QSettings file(path, QSettings::IniFormat);
+    fillEarlier(file);
+  }
   const ino_t written = fileNode(path);
-  SettingsFile store(file);
+  SettingsFile store(path);
   store.setValue("Filters/TVB/Brisel/Tools/Size", 7);
   store.sync();
   EXPECT_EQ(store.value("Filters/TVB/Brisel/Tools/Size").toInt(), 7);
@@ -132,7 +146,7 @@ TEST(SettingsFile, ChangesThatComeBackToTheFilesValuesWriteNothing) {
   store.setValue("Filters/TVB/Brisel/Tools/Size", 9);
   EXPECT_TRUE(store.save());
   EXPECT_NE(fileNode(path), written);
-  QSettings again(path, QSettings::IniFormat);
+  ToolkitSettings again(path);
   EXPECT_EQ(again.value("Filters/TVB/Brisel/Tools/Size").toInt(), 9);
   EXPECT_FALSE(store.save());
 }
@@ -147,9 +161,8 @@ TEST(SettingsFile, SyncWritesTheCrashGuardAtOnceAndNothingElse) {
     QSettings first(path, QSettings::IniFormat);
     fillEarlier(first);
   }
-  QSettings file(path, QSettings::IniFormat);
-  SettingsFile store(file);
-  auto onDisk = [&](const char* key) { return QSettings(path, QSettings::IniFormat).value(key, "none"); };
+  SettingsFile store(path);
+  auto onDisk = [&](const char* key) { return ToolkitSettings(path).value(key, "none"); };
   store.setValue("LangNo", "de");
   store.setValue("Filters/TVB/Brisel/Tools/Size", 7);
   for (const char* guard : {"Filters/TVB/Brisel/InitOK", "Filters/TVB/Other/InitOK", "InitOK"}) {
@@ -189,10 +202,12 @@ TEST(SettingsFile, SyncWritesTheCrashGuardAtOnceAndNothingElse) {
 TEST(SettingsFile, AGroupWrittenAtOnceLeavesTheOtherChangesHeld) {
   TempDir dir;
   const QString path = QString::fromStdString(dir.file("settings.conf"));
-  QSettings file(path, QSettings::IniFormat);
-  fillEarlier(file);
+  {
+    QSettings file(path, QSettings::IniFormat);
+    fillEarlier(file);
+  }
   const ino_t earlier = fileNode(path);
-  SettingsFile store(file);
+  SettingsFile store(path);
   store.setValue("Filters/TVB/Brisel/Presets/UserPresetCount", 1);
   store.setValue("Filters/TVB/Brisel/Presets/UserPreset1", "Mine");
   store.setValue("Filters/TVB/Brisel/PresetsOther", 5);  // a name that only begins alike
@@ -202,7 +217,7 @@ TEST(SettingsFile, AGroupWrittenAtOnceLeavesTheOtherChangesHeld) {
   EXPECT_TRUE(store.saveUnder("/Filters/TVB/Brisel/Presets/"));
   EXPECT_NE(fileNode(path), earlier);
   {
-    QSettings disk(path, QSettings::IniFormat);
+    ToolkitSettings disk(path);
     EXPECT_EQ(disk.value("Filters/TVB/Brisel/Presets/UserPresetCount").toInt(), 1);
     EXPECT_EQ(disk.value("Filters/TVB/Brisel/Presets/UserPreset1").toString(), "Mine");
     EXPECT_FALSE(disk.contains("Filters/TVB/Brisel/PresetsOther"));
@@ -215,9 +230,246 @@ TEST(SettingsFile, AGroupWrittenAtOnceLeavesTheOtherChangesHeld) {
   EXPECT_FALSE(store.contains("Filters/TVB/Brisel/geometry"));
 
   EXPECT_TRUE(store.save());
-  QSettings disk(path, QSettings::IniFormat);
+  ToolkitSettings disk(path);
   EXPECT_EQ(disk.value("Filters/TVB/Brisel/Tools/Size").toInt(), 9);
   EXPECT_EQ(disk.value("Filters/TVB/Brisel/PresetsOther").toInt(), 5);
   EXPECT_FALSE(disk.contains("Filters/TVB/Brisel/geometry"));
   EXPECT_EQ(disk.value("Filters/TVB/Brisel/Presets/UserPreset1").toString(), "Mine");
+}
+
+// Two engines of one account, each with its store on the same file, their
+// steps interleaved: each one's changes reach the file whatever the other
+// did before or after, and a value set back to what an engine saw (a
+// window writing back what it read) leaves the other's newer value alone.
+TEST(SettingsFile, TwoStoresOnOneFileKeepEachOthersChanges) {
+  using Step = std::function<void(SettingsFile & a, SettingsFile & b)>;
+  struct Case {
+    const char* what;
+    std::vector<Step> steps;
+    std::vector<std::pair<const char*, QVariant>> expected;  // invalid: absent
+  };
+  const char* kSize = "Filters/TVB/Brisel/Tools/Size";
+  const char* kGeometry = "Filters/TVB/Brisel/geometry";
+  const Case cases[] = {
+      {"each sets its own key, A saves first",
+       {[](SettingsFile& a, SettingsFile&) { a.setValue("A/x", 1); },
+        [](SettingsFile&, SettingsFile& b) { b.setValue("B/y", 2); }, [](SettingsFile& a, SettingsFile&) { a.save(); },
+        [](SettingsFile&, SettingsFile& b) { b.save(); }},
+       {{"A/x", "1"}, {"B/y", "2"}, {"LangNo", "en"}}},
+      {"each sets its own key, B saves first",
+       {[](SettingsFile& a, SettingsFile&) { a.setValue("A/x", 1); },
+        [](SettingsFile&, SettingsFile& b) { b.setValue("B/y", 2); }, [](SettingsFile&, SettingsFile& b) { b.save(); },
+        [](SettingsFile& a, SettingsFile&) { a.save(); }},
+       {{"A/x", "1"}, {"B/y", "2"}}},
+      {"B writes back what it read after A changed it",
+       {[&](SettingsFile& a, SettingsFile&) { a.setValue(kSize, 9); }, [](SettingsFile& a, SettingsFile&) { a.save(); },
+        [&](SettingsFile&, SettingsFile& b) { b.setValue(kSize, 3); },
+        [](SettingsFile&, SettingsFile& b) { b.save(); }},
+       {{kSize, "9"}}},
+      {"B writes back what it read after A removed it",
+       {[&](SettingsFile& a, SettingsFile&) { a.remove(kGeometry); }, [](SettingsFile& a, SettingsFile&) { a.save(); },
+        [&](SettingsFile&, SettingsFile& b) { b.setValue(kGeometry, "0 0 800 600"); },
+        [](SettingsFile&, SettingsFile& b) { b.save(); }},
+       {{kGeometry, QVariant()}, {kSize, "3"}}},
+      {"both change one key: the later write wins",
+       {[&](SettingsFile& a, SettingsFile&) { a.setValue(kSize, 9); },
+        [&](SettingsFile&, SettingsFile& b) { b.setValue(kSize, 5); }, [](SettingsFile& a, SettingsFile&) { a.save(); },
+        [](SettingsFile&, SettingsFile& b) { b.save(); }},
+       {{kSize, "5"}}},
+      {"A's crash guard, then B's end of run",
+       {[](SettingsFile& a, SettingsFile&) {
+          a.setValue("Filters/TVB/Brisel/InitOK", false);
+          a.sync();
+        },
+        [](SettingsFile&, SettingsFile& b) {
+          b.setValue("LangNo", "de");
+          b.save();
+        }},
+       {{"Filters/TVB/Brisel/InitOK", "false"}, {"LangNo", "de"}}},
+      {"B removes a group A added a key to meanwhile",
+       {[](SettingsFile& a, SettingsFile&) {
+          a.setValue("Filters/TVB/Brisel/Tools/Hardness2", 7);
+          a.save();
+        },
+        [](SettingsFile&, SettingsFile& b) {
+          b.remove("Filters/TVB/Brisel/Tools");
+          b.save();
+        }},
+       {{kSize, QVariant()},
+        {"Filters/TVB/Brisel/Tools/Hardness", QVariant()},
+        {"Filters/TVB/Brisel/Tools/Hardness2", "7"}}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const QString path = QString::fromStdString(dir.file("shared.conf"));
+    {
+      QSettings first(path, QSettings::IniFormat);
+      fillEarlier(first);
+    }
+    SettingsFile a(path), b(path);
+    for (const Step& step : c.steps) step(a, b);
+    ToolkitSettings disk(path);
+    for (const auto& [key, value] : c.expected) {
+      if (value.isValid())
+        EXPECT_EQ(disk.value(key).toString(), value.toString()) << key;
+      else
+        EXPECT_FALSE(disk.contains(key)) << key;
+    }
+    EXPECT_TRUE(a.lastWriteError().isEmpty() && b.lastWriteError().isEmpty());
+  }
+}
+
+// An update reads the file as it is now (another engine's later write
+// included), writes what it set or removed at once and leaves this
+// engine's other changes held; one that changes nothing writes nothing.
+TEST(SettingsFile, AnUpdateWorksOnTheFileAsItIsNow) {
+  TempDir dir;
+  const QString path = QString::fromStdString(dir.file("shared.conf"));
+  {
+    QSettings first(path, QSettings::IniFormat);
+    fillEarlier(first);
+  }
+  SettingsFile mine(path), other(path);
+  mine.setValue("Filters/TVB/Brisel/Tools/Size", 8);  // held for the end of the run
+  other.setValue("Presets/UserPresetCount", 1);
+  other.setValue("Presets/UserPreset1", "theirs");
+  ASSERT_TRUE(other.save());
+
+  const ino_t before = fileNode(path);
+  int count = -1;
+  EXPECT_TRUE(mine.update([&](ISettings& now) { count = now.value("Presets/UserPresetCount").toInt(); }));
+  EXPECT_EQ(count, 1);
+  EXPECT_EQ(fileNode(path), before) << "a reading wrote the file";
+
+  EXPECT_TRUE(mine.update([&](ISettings& now) {
+    now.setValue("Presets/UserPresetCount", now.value("Presets/UserPresetCount").toInt() + 1);
+    now.setValue("Presets/UserPreset2", "mine");
+    now.remove("LangNo");
+    EXPECT_EQ(now.value("Presets/UserPresetCount").toInt(), 2);  // its own write
+    EXPECT_FALSE(now.contains("LangNo"));
+  }));
+  EXPECT_NE(fileNode(path), before);
+  {
+    ToolkitSettings disk(path);
+    EXPECT_EQ(disk.value("Presets/UserPresetCount").toInt(), 2);
+    EXPECT_EQ(disk.value("Presets/UserPreset1").toString(), "theirs");
+    EXPECT_EQ(disk.value("Presets/UserPreset2").toString(), "mine");
+    EXPECT_FALSE(disk.contains("LangNo"));
+    EXPECT_EQ(disk.value("Filters/TVB/Brisel/Tools/Size").toInt(), 3) << "a held change went with the update";
+  }
+  EXPECT_EQ(mine.value("Presets/UserPreset1").toString(), "theirs");
+
+  const ino_t after = fileNode(path);
+  EXPECT_TRUE(mine.update([](ISettings& now) { now.setValue("Presets/UserPreset2", "mine"); }));
+  EXPECT_EQ(fileNode(path), after) << "the same value written again";
+  EXPECT_TRUE(mine.save());
+  EXPECT_EQ(ToolkitSettings(path).value("Filters/TVB/Brisel/Tools/Size").toInt(), 8);
+}
+
+// The file's permissions stay the user's choice: a private file stays private.
+TEST(SettingsFile, TheNewFileKeepsTheOldOnesPermissions) {
+  TempDir dir;
+  const QString path = QString::fromStdString(dir.file("private.conf"));
+  {
+    QSettings first(path, QSettings::IniFormat);
+    fillEarlier(first);
+  }
+  ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0600), 0);
+  SettingsFile store(path);
+  store.setValue("LangNo", "fr");
+  ASSERT_TRUE(store.save());
+  struct stat st {};
+  ASSERT_EQ(::stat(path.toLocal8Bit().constData(), &st), 0);
+  EXPECT_EQ(st.st_mode & 0777, 0600u);
+}
+
+// A write that cannot be made (the folder cannot be, the disk is full) is
+// said with the file and the reason, reported once for the run's notes,
+// keeps the change readable in this process and leaves the file, and no
+// stray file, behind.
+TEST(SettingsFile, AFailedWriteIsSaidAndLeavesTheFileAsItWas) {
+  TempDir dir;
+  {
+    // The settings folder's place is taken by a file.
+    const QString blocked = QString::fromStdString(dir.file("home/.config"));
+    QDir().mkpath(QString::fromStdString(dir.file("home")));
+    QFile(blocked).open(QIODevice::WriteOnly);
+    SettingsFile store(blocked + "/TAVRO/Quenwick.conf");
+    store.setValue("LangNo", "de");
+    EXPECT_FALSE(store.save());
+    EXPECT_TRUE(store.lastWriteError().contains(blocked + "/TAVRO")) << store.lastWriteError().toStdString();
+    EXPECT_TRUE(store.lastWriteError().contains("not a folder")) << store.lastWriteError().toStdString();
+    EXPECT_EQ(store.status(), 1);
+    EXPECT_EQ(store.value("LangNo").toString(), "de");
+    EXPECT_FALSE(store.update([](ISettings& now) { now.setValue("Presets/UserPresetCount", 1); }));
+    EXPECT_EQ(store.value("Presets/UserPresetCount").toInt(), 1);
+    const QString problem = store.takeProblem();
+    EXPECT_TRUE(problem.startsWith("the settings could not be stored in " + blocked)) << problem.toStdString();
+    EXPECT_TRUE(store.takeProblem().isEmpty());
+  }
+  {
+    // A file size limit stands for a full disk: the write of the new file
+    // fails half way.
+    const std::string path = dir.file("full.conf");
+    {
+      QSettings first(QString::fromStdString(path), QSettings::IniFormat);
+      fillEarlier(first);
+    }
+    const QString before = fileText(path);
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      ::signal(SIGXFSZ, SIG_IGN);
+      struct rlimit limit {};
+      limit.rlim_cur = limit.rlim_max = 64;
+      ::setrlimit(RLIMIT_FSIZE, &limit);
+      SettingsFile store(QString::fromStdString(path));
+      store.setValue("Filters/TVB/Brisel/Presets/UserPreset1", QString(200, 'x'));
+      const bool wrote = store.save();
+      const QString error = store.lastWriteError();
+      ::_exit(!wrote && error.contains(QString::fromLocal8Bit(std::strerror(EFBIG))) ? 0 : 1);
+    }
+    int status = -1;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "the failed write was not said";
+    EXPECT_EQ(fileText(path), before);
+    EXPECT_EQ(QDir(QString::fromStdString(dir.path())).entryList(QDir::Files | QDir::Hidden).size(), 1)
+        << QDir(QString::fromStdString(dir.path())).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString();
+  }
+  {
+    // No file at all (the home is missing): values live in memory, every
+    // write says why they are not stored.
+    SettingsFile store = SettingsFile::inMemory("the settings are not stored: HOME is not set");
+    store.setValue("LangNo", "it");
+    EXPECT_EQ(store.value("LangNo").toString(), "it");
+    EXPECT_FALSE(store.save());
+    EXPECT_EQ(store.lastWriteError(), "the settings are not stored: HOME is not set");
+    EXPECT_TRUE(store.update([](ISettings&) {})) << "a reading needs no file";
+    EXPECT_FALSE(store.update([](ISettings& now) { now.setValue("Presets/UserPresetCount", 2); }));
+    EXPECT_EQ(store.value("Presets/UserPresetCount").toInt(), 2);
+    EXPECT_EQ(store.path(), QString());
+  }
+}
+
+// The files below the user's (the maker's, the system's) answer for keys
+// the user's file lacks, also once this process removed its own value, as
+// the toolkit's store reads them; they are never written.
+TEST(SettingsFile, TheFilesBelowAnswerForMissingKeys) {
+  TempDir dir;
+  const QString path = QString::fromStdString(dir.file("user.conf"));
+  {
+    QSettings first(path, QSettings::IniFormat);
+    first.setValue("Style", "dark");
+  }
+  SettingsFile store(path, {{"Style", "light"}, {"ForceLang", "de"}});
+  EXPECT_EQ(store.value("Style").toString(), "dark");
+  EXPECT_EQ(store.value("ForceLang").toString(), "de");
+  EXPECT_TRUE(store.contains("ForceLang"));
+  store.remove("Style");
+  EXPECT_EQ(store.value("Style").toString(), "light");
+  ASSERT_TRUE(store.save());
+  ToolkitSettings disk(path);
+  EXPECT_FALSE(disk.contains("Style"));
+  EXPECT_FALSE(disk.contains("ForceLang"));
 }

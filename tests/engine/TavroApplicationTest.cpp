@@ -229,7 +229,7 @@ TEST(TavroApplicationChild, DISABLED_Services) {
   EXPECT_EQ(QCoreApplication::applicationName(), "Brisel");
   EXPECT_FALSE(QCoreApplication::organizationDomain().isEmpty());
   EXPECT_FALSE(QGuiApplication::quitOnLastWindowClosed());
-  EXPECT_EQ(app.settingsStore().fileName(), QDir::homePath() + "/.config/TAVRO/Quenwick.conf");
+  EXPECT_EQ(app.settingsPath(), QDir::homePath() + "/.config/TAVRO/Quenwick.conf");
 
   // The window icon: every built-in size, from the compiled-in files.
   const QList<QSize> expectedSizes = {{16, 16}, {24, 24},   {32, 32},   {48, 48},  {64, 64},

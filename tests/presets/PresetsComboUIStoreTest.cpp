@@ -87,19 +87,28 @@ TEST_F(PresetsComboUIStore, DeletingTwoOfFiveRemovesTheLastKeys) {
   EXPECT_FALSE(has("UserPreset5"));
 }
 
+// Without a map the default names hold: the modified state under its two
+// keys, a saved preset under "Preset1" with its count.
 TEST_F(PresetsComboUIStore, DefaultKeysWithoutAMap) {
   PresetsComboUI ui;
   ui.loadPresets(kGroup, builtIns({"A"}), nullptr);
   ui.setModified();
   ui.comboBox()->lineEdit()->setText("typed");
   ui.savePresets(kGroup, nullptr);
-  const QStringList written = {"UserPresetCount",   "UserCurrentPreset", "UserCurNamePreset",
-                               "UserChangedPreset", "UserScreenPreset",  "UserLikedPresets"};
-  for (const QString& k : written) EXPECT_TRUE(has(k)) << k.toStdString();
   EXPECT_TRUE(key("UserChangedPreset").toBool());
   Preset screen;
   ASSERT_TRUE(screen.fromString(key("UserScreenPreset").toString()));
   EXPECT_EQ(screen.name, "typed");
+
+  ui.savePreset(preset("x", 4));
+  ui.savePresets(kGroup, nullptr);
+  EXPECT_EQ(key("UserPresetCount").toInt(), 1);
+  Preset saved;
+  ASSERT_TRUE(saved.fromString(key("Preset1").toString()));
+  EXPECT_EQ(saved.name, "typed");
+  EXPECT_EQ(key("UserCurrentPreset").toInt(), 2);
+  EXPECT_EQ(key("UserCurNamePreset").toString(), "typed");
+  EXPECT_FALSE(key("UserChangedPreset").toBool());
 }
 
 TEST_F(PresetsComboUIStore, FavouritesAreStoredByName) {
@@ -194,6 +203,9 @@ TEST_F(PresetsComboUIStore, ScreenPresetIsNamedScreensUnlessNamed) {
   }
 }
 
+// A damaged entry costs only itself: the panel shows the others, a save
+// that changes nothing leaves the store as it is, and the next change
+// writes the list without it.
 TEST_F(PresetsComboUIStore, AnUnreadableEntryIsSkippedNotTheRest) {
   putUsers({"u1", "u2", "u3"});
   put("UserPreset2", "garbage without fields");
@@ -201,8 +213,33 @@ TEST_F(PresetsComboUIStore, AnUnreadableEntryIsSkippedNotTheRest) {
   ui.loadPresets(kGroup, builtIns({"A"}), &kPanelKeys);
   EXPECT_EQ(names(ui), QStringList({"A", "", "u1", "u3"}));
   ui.savePresets(kGroup, &kPanelKeys);
-  EXPECT_EQ(key("UserPresetCount").toInt(), 2);
+  EXPECT_EQ(key("UserPresetCount").toInt(), 3);
+  EXPECT_EQ(key("UserPreset2").toString(), "garbage without fields");
+
+  ui.deletePreset(2);
+  ui.savePresets(kGroup, &kPanelKeys);
+  EXPECT_EQ(key("UserPresetCount").toInt(), 1);
+  Preset left;
+  ASSERT_TRUE(left.fromString(key("UserPreset1").toString()));
+  EXPECT_EQ(left.name, "u3");
+  EXPECT_FALSE(has("UserPreset2"));
   EXPECT_FALSE(has("UserPreset3"));
+}
+
+// A panel saved before it ever read the store (its window closed while
+// being built) leaves what another window stored alone.
+TEST_F(PresetsComboUIStore, APanelThatNeverReadTheStoreWritesNothing) {
+  putUsers({"u1"});
+  put("UserCurrentPreset", 2);
+  put("UserCurNamePreset", "u1");
+  put("UserLikedPresets", QStringList{"u1"});
+  PresetsComboUI ui;
+  ui.savePresets(kGroup, &kPanelKeys);
+  EXPECT_EQ(key("UserPresetCount").toInt(), 1);
+  EXPECT_EQ(key("UserCurrentPreset").toInt(), 2);
+  EXPECT_EQ(key("UserCurNamePreset").toString(), "u1");
+  EXPECT_EQ(key("UserLikedPresets").toStringList(), QStringList({"u1"}));
+  EXPECT_FALSE(has("UserChangedPreset"));
 }
 
 }  // namespace

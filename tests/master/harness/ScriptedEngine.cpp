@@ -20,6 +20,15 @@
 //          box's Save, then write the engine's process id and the name of
 //          the preset saved (empty when none was), one a line, to BRISEL_MARK
 //          and leave the window open
+//   presets  wait for the image, write the engine's process id to
+//          BRISEL_MARK.ready, then carry out the commands the test leaves
+//          in the files BRISEL_MARK.cmd1, .cmd2, ... (one line each), each
+//          answered in BRISEL_MARK.done<n> with what the presets box shows:
+//          its current name, then the user presets, "name<TAB>smoothing
+//          <TAB>liked" one a line. The commands: "save N [NAME]" (the
+//          smoothing to N, NAME typed or the proposed name kept, Save),
+//          "like" (the heart of the current preset), "report", "close"
+//          (answered, then the window closed without applying)
 //   stop-host  before anything else, stop the launcher (SIGSTOP: it is held
 //          before the handshake) and write the engine's process id to
 //          BRISEL_MARK; then boot as the engine does
@@ -43,6 +52,7 @@
 #include "gui/SplitPanel.h"
 #include "gui/TavroComboBox.h"
 #include "gui/TavroParam.h"
+#include "presets/ParamTree.h"
 #include "presets/PresetsComboUI.h"
 #include "retouch/filter/Brisel.h"
 #include "retouch/kernels/BriselGPUFilter.h"
@@ -294,7 +304,8 @@ void moveSliderAndApply(PluginUI* w, int n) {
 // running.
 void prepare(PluginUI* window) {
   auto* port = dynamic_cast<Tavro::DataPort*>(&window->port());
-  if (port && (script() == QLatin1String("close") || script() == QLatin1String("box"))) {
+  if (port && (script() == QLatin1String("close") || script() == QLatin1String("box") ||
+               script() == QLatin1String("presets"))) {
     // A result the window computed by itself before the close (the whole
     // picture fits the view) makes it ask whether to save: the user
     // answers no, as one who closes without applying does.
@@ -336,6 +347,70 @@ void writeBox(PluginUI* w) {
   writeMark((lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8());
 }
 
+QString markFile(const QString& suffix) {
+  return QString::fromLocal8Bit(std::getenv("BRISEL_MARK")) + suffix;
+}
+
+void writeMarkFile(const QString& path, const QByteArray& text) {
+  QSaveFile file(path);
+  if (file.open(QIODevice::WriteOnly)) {
+    file.write(text);
+    file.commit();
+  }
+}
+
+QByteArray presetsReport(PluginUI* w) {
+  const Tavro::XmlTools::PresetsComboUI* combo = w->filter() ? w->filter()->presetsCombo() : nullptr;
+  if (!combo) return "no presets box\n";
+  const TavroComboBox* box = combo->comboBox();
+  QStringList lines{box->isEditable() && box->lineEdit() ? box->lineEdit()->text() : box->currentText()};
+  for (int i = combo->firstUserIndex(); i < combo->presets().size(); ++i) {
+    const Tavro::XmlTools::Preset& p = combo->presets().at(i);
+    const bool liked = box->itemData(i, Tavro::XmlTools::PresetsComboUI::kFlagsRole).toInt() &
+                       Tavro::XmlTools::PresetsComboUI::LikedFlag;
+    lines << p.name + QLatin1Char('\t') + QString::number(p.intValue(Tavro::Document::Filters::kSSm, -1)) +
+                 QLatin1Char('\t') + QString::number(int(liked));
+  }
+  return (lines.join(QLatin1Char('\n')) + QLatin1Char('\n')).toUtf8();
+}
+
+// Waits for command n, carries it out, answers it and waits for the next.
+void followCommands(QPointer<PluginUI> w, int n) {
+  if (!w) return;
+  QFile file(markFile(QStringLiteral(".cmd%1").arg(n)));
+  if (!file.open(QIODevice::ReadOnly)) {
+    QTimer::singleShot(kPollMs, [w, n] { followCommands(w, n); });
+    return;
+  }
+  const QString line = QString::fromUtf8(file.readAll()).trimmed();
+  const QString verb = line.section(QLatin1Char(' '), 0, 0);
+  const QString done = markFile(QStringLiteral(".done%1").arg(n));
+  Tavro::XmlTools::PresetsComboUI* combo = w->filter() ? w->filter()->presetsCombo() : nullptr;
+  auto answer = [w, n, done] {
+    writeMarkFile(done, presetsReport(w));
+    followCommands(w, n + 1);
+  };
+  if (verb == QLatin1String("save") && combo) {
+    if (QAbstractSlider* smooth = slider(w, "smoothAmount"))
+      smooth->setValue(line.section(QLatin1Char(' '), 1, 1).toInt());
+    const QString name = line.section(QLatin1Char(' '), 2);
+    whenIdle(w, [answer, name](PluginUI* w) {
+      Tavro::XmlTools::PresetsComboUI* combo = w->filter()->presetsCombo();
+      if (!name.isEmpty() && combo->comboBox()->lineEdit()) combo->comboBox()->lineEdit()->setText(name);
+      combo->saveButton()->click();
+      answer();
+    });
+    return;
+  }
+  if (verb == QLatin1String("like") && combo) combo->likeButton()->click();
+  if (verb == QLatin1String("close")) {
+    writeMarkFile(done, presetsReport(w));
+    w->close();
+    return;
+  }
+  answer();
+}
+
 void drive(PluginUI* window) {
   const QString what = script();
   const int n = ++g_window;
@@ -375,6 +450,11 @@ void drive(PluginUI* window) {
     if (what == QLatin1String("box")) {
       writeBox(w);
       w->close();
+      return;
+    }
+    if (what == QLatin1String("presets")) {
+      writeMarkFile(markFile(QStringLiteral(".ready")), QByteArray::number(QCoreApplication::applicationPid()));
+      followCommands(w, 1);
       return;
     }
     if (what == QLatin1String("save-preset")) {
