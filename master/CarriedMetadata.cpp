@@ -523,7 +523,8 @@ StoredForm storedFormFor(const HostImage& image, ImageFileKind to, std::vector<s
       else
         notes.push_back("a comment of the read file is too large for a JPEG segment and is left out");
     }
-    if (d.pixelsAMetreX > 0) withoutPlace.push_back({"the pixels' size (the PNG chunk pHYs)", false});
+    out.jpegPixelsAMetreX = d.pixelsAMetreX;
+    out.jpegPixelsAMetreY = d.pixelsAMetreY;
     break;
   }
   case ImageFileKind::Unknown: break;

@@ -120,7 +120,10 @@ struct StoredForm {
   std::string jpegExif;                   // a JPEG's Exif segment, from "Exif\0\0" on
   std::optional<JpegCoding> jpeg;         // a JPEG's coding
   std::vector<JpegSegment> jpegSegments;  // a JPEG's XMP, image resources, comments, private APPn
-  std::vector<PngChunk> pngChunks;        // a PNG's chunks that describe the image, in file order
+  // A JPEG made anew: the density of its JFIF segment, in pixels a metre
+  // (another format's pixel size), 0 where the read file gave none.
+  uint32_t jpegPixelsAMetreX = 0, jpegPixelsAMetreY = 0;
+  std::vector<PngChunk> pngChunks;  // a PNG's chunks that describe the image, in file order
   // The PNG's chunks a PNG written from it goes without, and why.
   std::vector<std::string> pngLeftOut;
   std::string pngProfile;  // the profile its iCCP chunk holds

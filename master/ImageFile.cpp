@@ -268,6 +268,12 @@ QImage toJpegPicture(const HostImage& image) {
         QColorSpace::fromIccProfile(QByteArray(image.iccProfile.data(), int(image.iccProfile.size())));
     if (space.isValid()) out.setColorSpace(space);
   }
+  // The toolkit's coder writes the JFIF density from these, in whole dots
+  // an inch.
+  if (image.stored.jpegPixelsAMetreX > 0 && image.stored.jpegPixelsAMetreY > 0) {
+    out.setDotsPerMeterX(int(std::min<uint32_t>(image.stored.jpegPixelsAMetreX, INT32_MAX)));
+    out.setDotsPerMeterY(int(std::min<uint32_t>(image.stored.jpegPixelsAMetreY, INT32_MAX)));
+  }
   return out;
 }
 

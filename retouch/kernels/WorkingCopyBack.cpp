@@ -368,6 +368,190 @@ private:
   double m_inkLimit;
 };
 
+// The general way back, tile by tile: which pixels the stages moved (against
+// the reference, or the way in made again per tile), their conversion back
+// beside the conversion of what the way in gave, and the image's samples
+// taking the change of the separation (colour channels) or the converted
+// value (alpha and extras) where the two conversions differ.
+class TilesBack {
+public:
+  TilesBack(PixelPlane& image, const PixelPlane& working, const PixelPlane* reference, const PixelPlane& original,
+            CMM::cProcessing& back, CMM::cProcessing* forth, double inkLimit)
+      : m_image(image),
+        m_working(working),
+        m_reference(reference),
+        m_original(original),
+        m_back(back),
+        m_forth(forth),
+        m_inkLimit(inkLimit),
+        m_lab(image.channelMask(DataStorage::kColourBits) == kLabOnly),
+        m_inPlace(&image == &original),
+        m_compared(idsOf(working.channelMask(kPlaneIdBits))),
+        m_scale(sampleScale(image.colorChannelType())),
+        // The image's channels the way back writes: its colour channels, and
+        // the alpha and extras the working plane carries. The others stay.
+        m_written(idsOf(image.channelMask(DataStorage::kColourBits) |
+                        (image.channelMask(kNonColourBits) & working.channelMask(kNonColourBits)))) {}
+
+  // One job's planes of a tile's size; per pixel 0 unchanged, 1 moved in
+  // the working plane, 2 moved in the image's samples too.
+  struct Scratch {
+    TileScratch in, out, was;
+    std::vector<uint8_t> changed;
+    explicit Scratch(const TilesBack& t)
+        : in{t.m_reference ? PixelPlane()
+                           : PixelPlane(t.m_working.pixelFormat(), kTileSize, kTileSize, t.m_working.profile())},
+          out{PixelPlane(t.m_image.pixelFormat(), kTileSize, kTileSize, t.m_image.profile())},
+          was{PixelPlane(t.m_image.pixelFormat(), kTileSize, kTileSize, t.m_image.profile())},
+          changed(DataStorage::Detail::kTileElements) {}
+  };
+
+  void tile(uint32_t tileNo, const Rect& piece, Scratch& s) const {
+    if (markMoved(tileNo, piece, s) == 0) {
+      if (!m_inPlace) DataStorage::copy(m_image, m_original, m_image.channelMask(kPlaneIdBits), piece, piece.topLeft());
+      return;
+    }
+    // Convert the changed values and the values the way in gave aside. A
+    // change that does not reach the image's own precision (both convert
+    // to the same samples) leaves the pixel as it was, as rounding to the
+    // samples of a grey or RGB image does.
+    const Point at = s.out.at(piece);
+    convertPiece(s.out.plane, m_working, m_back, piece, at);
+    if (m_reference)
+      convertPiece(s.was.plane, *m_reference, m_back, piece, at);
+    else
+      convertPiece(s.was.plane, s.in.plane, m_back, Rect(at.x, at.y, at.x + piece.width(), at.y + piece.height()), at);
+    markConverted(piece, s);
+    write(tileNo, piece, s);
+  }
+
+private:
+  template <class Each>
+  static void forPixels(const Rect& piece, Each&& each) {
+    for (int y = piece.top; y < piece.bottom; ++y)
+      for (int x = piece.left; x < piece.right; ++x) each(size_t(DataStorage::TileGrid::elementInTile(x, y)));
+  }
+
+  // Marks the pixels the stages moved with 1; how many.
+  int markMoved(uint32_t tileNo, const Rect& piece, Scratch& s) const {
+    const PixelPlane* ref = m_reference;
+    uint32_t refTile = tileNo;
+    if (!ref) {
+      convertPiece(s.in.plane, m_original, *m_forth, piece, s.in.at(piece));
+      ref = &s.in.plane;
+      refTile = 0;
+    }
+    std::fill(s.changed.begin(), s.changed.end(), uint8_t(0));
+    int count = 0;
+    for (int id : m_compared) {
+      const DataChannel* w = m_working.channel(id);
+      const DataChannel* r = ref->channel(id);
+      if (!r || r->type() != w->type()) {
+        std::fill(s.changed.begin(), s.changed.end(), uint8_t(1));
+        return piece.width() * piece.height();
+      }
+      if (m_reference && w->tileIdentity(tileNo) == r->tileIdentity(tileNo)) continue;
+      const DataChannel::TileReadOnly wc(w, tileNo), rc(r, refTile);
+      const auto* wp = static_cast<const uint8_t*>(wc.data());
+      const auto* rp = static_cast<const uint8_t*>(rc.data());
+      const size_t e = w->elementSize();
+      forPixels(piece, [&](size_t i) {
+        if (!s.changed[i] && moved(*w, wp + i * e, rp + i * e, m_scale)) {
+          s.changed[i] = 1;
+          ++count;
+        }
+      });
+    }
+    return count;
+  }
+
+  // Marks with 2 the moved pixels whose two conversions differ.
+  void markConverted(const Rect& piece, Scratch& s) const {
+    for (int id : m_written) {
+      const DataChannel* o = s.out.plane.channel(id);
+      const DataChannel* r = s.was.plane.channel(id);
+      if (!o || !r) continue;
+      const DataChannel::TileReadOnly oc(o, 0u), rc(r, 0u);
+      const auto* op = static_cast<const uint8_t*>(oc.data());
+      const auto* rp = static_cast<const uint8_t*>(rc.data());
+      const size_t e = o->elementSize();
+      forPixels(piece, [&](size_t i) {
+        if (s.changed[i] == 1 && std::memcmp(op + i * e, rp + i * e, e) != 0) s.changed[i] = 2;
+      });
+    }
+  }
+
+  // The colour channels take the change of the separation, the others the
+  // converted value.
+  void write(uint32_t tileNo, const Rect& piece, const Scratch& s) const {
+    InkCursors ink;
+    ink.setLab(m_lab);
+    for (int id : m_written) {
+      DataChannel* d = m_image.writableChannel(id);
+      const DataChannel* o = s.out.plane.channel(id);
+      const DataChannel* src = m_original.channel(id);
+      const DataChannel* r = s.was.plane.channel(id);
+      if (!d || !o || !src || !r || src->type() != d->type() || o->type() != d->type() || r->type() != d->type())
+        continue;
+      if (id < DataStorage::kAlphaId) {
+        ink.add(*d, tileNo, *o, *r, m_inPlace ? nullptr : src);
+        continue;
+      }
+      const DataChannel::TileReadWrite dc(d, tileNo);
+      auto* dp = static_cast<uint8_t*>(dc.data());
+      const DataChannel::TileReadOnly oc(o, 0u);
+      const auto* op = static_cast<const uint8_t*>(oc.data());
+      const size_t e = d->elementSize();
+      if (m_inPlace) {
+        forPixels(piece, [&](size_t i) {
+          if (s.changed[i] == 2) std::memcpy(dp + i * e, op + i * e, e);
+        });
+        continue;
+      }
+      const DataChannel::TileReadOnly sc(src, tileNo);
+      const auto* sp = static_cast<const uint8_t*>(sc.data());
+      forPixels(piece, [&](size_t i) { std::memcpy(dp + i * e, (s.changed[i] == 2 ? op : sp) + i * e, e); });
+    }
+    forPixels(piece, [&](size_t i) {
+      if (s.changed[i] == 2)
+        ink.follow(i, m_inkLimit);
+      else if (!m_inPlace)
+        ink.keep(i);
+    });
+  }
+
+  PixelPlane& m_image;
+  const PixelPlane& m_working;
+  const PixelPlane* m_reference;
+  const PixelPlane& m_original;
+  CMM::cProcessing& m_back;
+  CMM::cProcessing* m_forth;
+  double m_inkLimit;
+  bool m_lab, m_inPlace;
+  std::vector<int> m_compared;
+  double m_scale;
+  std::vector<int> m_written;
+};
+
+// Each tile's piece of area, on the job pool; each job makes its own
+// scratch first. Each tile is its own: its pixels are compared, converted
+// and written from its own samples alone, so the tiles go to the pool in
+// any order and give the bytes a single pass gives.
+template <class MakeScratch, class Tile>
+void forTilesOf(const Rect& area, const PixelPlane& working, MakeScratch&& makeScratch, Tile&& tile) {
+  const DataStorage::TileGrid::Span xs = DataStorage::TileGrid::tileSpan(area.left, area.right);
+  const DataStorage::TileGrid::Span ys = DataStorage::TileGrid::tileSpan(area.top, area.bottom);
+  const int across = xs.last - xs.first;
+  MT::parallelFor(0, uint32_t(across * (ys.last - ys.first)), [&](uint32_t first, uint32_t last) {
+    auto scratch = makeScratch();
+    for (uint32_t n = first; n < last; ++n) {
+      const int ty = ys.first + int(n) / across, tx = xs.first + int(n) % across;
+      const Rect piece = area.intersected(DataStorage::TileGrid::tileRect(tx, ty));
+      if (!piece.isEmpty()) tile(uint32_t(ty * working.tilesX() + tx), piece, scratch);
+    }
+  });
+}
+
 }  // namespace
 
 void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPlane* reference,
@@ -384,11 +568,10 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
     DataStorage::copy(image, working, rect, rect.topLeft());
     return;
   }
-  const bool inPlace = &image == &original;
 
   CMM::cProcessing::ptr_t forth;
   if (!reference) {
-    // The way in, made again per tile into scratch (below).
+    // The way in, made again per tile into scratch.
     const PixelPlane probe(working.pixelFormat(), kTileSize, kTileSize, working.profile());
     forth = DataStorage::Detail::makePlaneConversion(original, probe);
     if (!forth) {
@@ -396,155 +579,21 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
       return;
     }
   }
-
-  const std::vector<int> compared = idsOf(working.channelMask(kPlaneIdBits));
-  const double scale = sampleScale(image.colorChannelType());
-  // The image's channels the way back writes: its colour channels, and the
-  // alpha and extras the working plane carries. The others stay as they are.
-  const std::vector<int> written = idsOf(image.channelMask(DataStorage::kColourBits) |
-                                         (image.channelMask(kNonColourBits) & working.channelMask(kNonColourBits)));
   const double inkLimit = colours == kCmykOnly ? inkLimitOf(working, image, *back) : 0.0;
   // A channel the image shares with another plane becomes its own here,
   // before the tiles are written side by side.
   for (int id : idsOf(image.channelMask(kPlaneIdBits))) image.writableChannel(id);
 
-  const int tx0 = area.left / kTileSize, tx1 = (area.right + kTileSize - 1) / kTileSize;
-  const int ty0 = area.top / kTileSize, ty1 = (area.bottom + kTileSize - 1) / kTileSize;
-  const int across = tx1 - tx0;
   if (const auto inks = InkTilesBack::make(image, working, reference, original, *back, forth.get(), inkLimit)) {
-    MT::parallelFor(0, uint32_t(across * (ty1 - ty0)), [&](uint32_t first, uint32_t last) {
-      InkTilesBack::Scratch scratch;
-      for (uint32_t n = first; n < last; ++n) {
-        const int ty = ty0 + int(n) / across, tx = tx0 + int(n) % across;
-        const Rect piece = area.intersected(DataStorage::TileGrid::tileRect(tx, ty));
-        if (!piece.isEmpty()) inks->tile(uint32_t(ty * working.tilesX() + tx), piece, scratch);
-      }
-    });
+    forTilesOf(
+        area, working, [] { return InkTilesBack::Scratch(); },
+        [&](uint32_t tileNo, const Rect& piece, InkTilesBack::Scratch& s) { inks->tile(tileNo, piece, s); });
     return;
   }
-  // Each tile is its own: its pixels are compared, converted and written
-  // from its own samples alone, so the tiles go to the pool in any order
-  // and give the bytes a single pass gives.
-  MT::parallelFor(0, uint32_t(across * (ty1 - ty0)), [&](uint32_t first, uint32_t last) {
-    // Without a reference the way in is made again per tile into `in`.
-    TileScratch in{reference ? PixelPlane()
-                             : PixelPlane(working.pixelFormat(), kTileSize, kTileSize, working.profile())};
-    TileScratch out{PixelPlane(image.pixelFormat(), kTileSize, kTileSize, image.profile())};
-    TileScratch was{PixelPlane(image.pixelFormat(), kTileSize, kTileSize, image.profile())};
-    std::vector<uint8_t> changed(DataStorage::Detail::kTileElements);
-    for (uint32_t n = first; n < last; ++n) {
-      const int ty = ty0 + int(n) / across, tx = tx0 + int(n) % across;
-      const Rect piece = area.intersected(DataStorage::TileGrid::tileRect(tx, ty));
-      if (piece.isEmpty()) continue;
-      const uint32_t tileNo = uint32_t(ty * working.tilesX() + tx);
-
-      // Which pixels the stages changed.
-      const PixelPlane* ref = reference;
-      uint32_t refTile = tileNo;
-      if (!ref) {
-        convertPiece(in.plane, original, *forth, piece, in.at(piece));
-        ref = &in.plane;
-        refTile = 0;
-      }
-      std::fill(changed.begin(), changed.end(), uint8_t(0));
-      int count = 0;
-      for (int id : compared) {
-        const DataChannel* w = working.channel(id);
-        const DataChannel* r = ref->channel(id);
-        if (!r || r->type() != w->type()) {
-          std::fill(changed.begin(), changed.end(), uint8_t(1));
-          count = piece.width() * piece.height();
-          break;
-        }
-        if (reference && w->tileIdentity(tileNo) == r->tileIdentity(tileNo)) continue;
-        const DataChannel::TileReadOnly wc(w, tileNo), rc(r, refTile);
-        const auto* wp = static_cast<const uint8_t*>(wc.data());
-        const auto* rp = static_cast<const uint8_t*>(rc.data());
-        const size_t e = w->elementSize();
-        for (int y = piece.top; y < piece.bottom; ++y)
-          for (int x = piece.left; x < piece.right; ++x) {
-            const size_t i = size_t(DataStorage::TileGrid::elementInTile(x, y));
-            if (!changed[i] && moved(*w, wp + i * e, rp + i * e, scale)) {
-              changed[i] = 1;
-              ++count;
-            }
-          }
-      }
-
-      if (count == 0) {
-        if (!inPlace) DataStorage::copy(image, original, image.channelMask(kPlaneIdBits), piece, piece.topLeft());
-        continue;
-      }
-      // Convert the changed values and the values the way in gave aside. A
-      // change that does not reach the image's own precision (both convert
-      // to the same samples) leaves the pixel as it was, as rounding to the
-      // samples of a grey or RGB image does.
-      const Point at = out.at(piece);
-      convertPiece(out.plane, working, *back, piece, at);
-      if (reference)
-        convertPiece(was.plane, *reference, *back, piece, at);
-      else
-        convertPiece(was.plane, in.plane, *back, Rect(at.x, at.y, at.x + piece.width(), at.y + piece.height()), at);
-      for (int id : written) {
-        const DataChannel* o = out.plane.channel(id);
-        const DataChannel* r = was.plane.channel(id);
-        if (!o || !r) continue;
-        const DataChannel::TileReadOnly oc(o, 0u), rc(r, 0u);
-        const auto* op = static_cast<const uint8_t*>(oc.data());
-        const auto* rp = static_cast<const uint8_t*>(rc.data());
-        const size_t e = o->elementSize();
-        for (int y = piece.top; y < piece.bottom; ++y)
-          for (int x = piece.left; x < piece.right; ++x) {
-            const size_t i = size_t(DataStorage::TileGrid::elementInTile(x, y));
-            if (changed[i] == 1 && std::memcmp(op + i * e, rp + i * e, e) != 0) changed[i] = 2;
-          }
-      }
-      // The colour channels take the change of the separation, the others
-      // the converted value.
-      InkCursors ink;
-      ink.setLab(colours == kLabOnly);
-      for (int id : written) {
-        DataChannel* d = image.writableChannel(id);
-        const DataChannel* o = out.plane.channel(id);
-        const DataChannel* s = original.channel(id);
-        const DataChannel* r = was.plane.channel(id);
-        if (!d || !o || !s || !r || s->type() != d->type() || o->type() != d->type() || r->type() != d->type())
-          continue;
-        if (id < DataStorage::kAlphaId) {
-          ink.add(*d, tileNo, *o, *r, inPlace ? nullptr : s);
-          continue;
-        }
-        const DataChannel::TileReadWrite dc(d, tileNo);
-        auto* dp = static_cast<uint8_t*>(dc.data());
-        const DataChannel::TileReadOnly oc(o, 0u);
-        const auto* op = static_cast<const uint8_t*>(oc.data());
-        const size_t e = d->elementSize();
-        if (inPlace) {
-          for (int y = piece.top; y < piece.bottom; ++y)
-            for (int x = piece.left; x < piece.right; ++x) {
-              const size_t i = size_t(DataStorage::TileGrid::elementInTile(x, y));
-              if (changed[i] == 2) std::memcpy(dp + i * e, op + i * e, e);
-            }
-          continue;
-        }
-        const DataChannel::TileReadOnly sc(s, tileNo);
-        const auto* sp = static_cast<const uint8_t*>(sc.data());
-        for (int y = piece.top; y < piece.bottom; ++y)
-          for (int x = piece.left; x < piece.right; ++x) {
-            const size_t i = size_t(DataStorage::TileGrid::elementInTile(x, y));
-            std::memcpy(dp + i * e, (changed[i] == 2 ? op : sp) + i * e, e);
-          }
-      }
-      for (int y = piece.top; y < piece.bottom; ++y)
-        for (int x = piece.left; x < piece.right; ++x) {
-          const size_t i = size_t(DataStorage::TileGrid::elementInTile(x, y));
-          if (changed[i] == 2)
-            ink.follow(i, inkLimit);
-          else if (!inPlace)
-            ink.keep(i);
-        }
-    }
-  });
+  const TilesBack tiles(image, working, reference, original, *back, forth.get(), inkLimit);
+  forTilesOf(
+      area, working, [&] { return TilesBack::Scratch(tiles); },
+      [&](uint32_t tileNo, const Rect& piece, TilesBack::Scratch& s) { tiles.tile(tileNo, piece, s); });
 }
 
 }  // namespace Tavro::Document::Filters

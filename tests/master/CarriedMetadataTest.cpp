@@ -502,7 +502,7 @@ TEST(CarriedMetadata, CommentsKeepTheirCharactersOrAreNamed) {
 
 // A PNG's pixel size (pHYs, pixels a metre) is a TIFF's resolution in
 // pixels a centimetre; a JPEG written anew has no place for it, and says so.
-TEST(CarriedMetadata, PngPixelSizeIsATiffsResolution) {
+TEST(CarriedMetadata, PngPixelSizeIsATiffsResolutionAndAJpegsDensity) {
   TempDir dir;
   const std::string in = dir.file("in.png");
   putCarriedFile(in, greyPngWith({{"pHYs", big32(2835) + big32(5670) + '\1'}}));
@@ -521,12 +521,20 @@ TEST(CarriedMetadata, PngPixelSizeIsATiffsResolution) {
   EXPECT_FLOAT_EQ(y, 56.7f);
   EXPECT_EQ(unit, RESUNIT_CENTIMETER);
 
+  // In a JPEG, the JFIF segment's density in dots an inch: 2835 and 5670
+  // pixels a metre are 72 and 144.
   const std::string jpg = dir.file("out.jpg");
   r = carriedRun(dir, in, jpg);
   ASSERT_EQ(r.status, 0) << r.err;
-  EXPECT_EQ(r.err, "brisel: warning: " + jpg +
-                       ": the pixels' size (the PNG chunk pHYs) of the read file has no place in a JPEG file and is "
-                       "left out\n");
+  EXPECT_EQ(r.err, "");
+  const std::string bytes = carriedFileBytes(jpg);
+  const size_t app0 = bytes.find(std::string("\xFF\xE0", 2));
+  ASSERT_NE(app0, std::string::npos);
+  ASSERT_EQ(bytes.compare(app0 + 4, 5, std::string("JFIF\0", 5)), 0);
+  const auto byte = [&](size_t at) { return int(uint8_t(bytes[app0 + at])); };
+  EXPECT_EQ(byte(11), 1) << "dots an inch";
+  EXPECT_EQ(byte(12) * 256 + byte(13), 72);
+  EXPECT_EQ(byte(14) * 256 + byte(15), 144);
 }
 
 namespace {
