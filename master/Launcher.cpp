@@ -657,7 +657,7 @@ std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std
       in.profileWithheld = source.iccProfile;
       source.iccProfile.clear();
     } else if (!verdict.note.empty()) {
-      err << "brisel: warning: " << o.input << ": the embedded profile " << verdict.note << "\n";
+      err << "brisel: warning: " << named(o.input) << ": the embedded profile " << named(verdict.note) << "\n";
     }
   }
   if (const uint64_t clipped = labSamplesAboveTheEngine(source); clipped > 0) {
@@ -756,7 +756,15 @@ int writeResults(const LauncherOptions& o, const Inputs& in, const HostImage& ta
   line << "brisel: result " << outcome.result << " (" << resultMeaning(outcome.result) << ") for "
        << named(baseName(o.input)) << " (" << in.source.describe() << ")";
   if (o.runs > 1) line << " after " << runs.done << (runs.done == 1 ? " run" : " runs");
-  if (!outcome.errorText.empty()) line << ": " << named(outcome.errorText);
+  // A run that ended well may still have something to say (settings not
+  // stored, a profile set aside): that goes with the other warnings, and
+  // the result line keeps to the result.
+  if (!outcome.errorText.empty()) {
+    if (outcome.result == 0)
+      err << "brisel: warning: " << named(outcome.errorText) << "\n";
+    else
+      line << ": " << named(outcome.errorText);
+  }
   if (outcome.result == 0) {
     if (runs.params == in.params && outcome.params.empty())
       line << "; no parameter text came back";

@@ -201,7 +201,7 @@ TEST_F(NonFiniteSamples, BatchKeepsThemWhereTheyAreAndSaysHowMany) {
                                   "--batch --preset 'TAVRO Default' " + shellQuote(dir.file(name)) + " -o " +
                                       shellQuote(dir.file("out-" + name)));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
-    EXPECT_THAT(r.out, ::testing::Not(HasSubstr("not finite")));
+    EXPECT_THAT(r.out + r.err, ::testing::Not(HasSubstr("not finite")));
     clean[mode == Tavro::HostRGB ? 0 : 1] = Tavro::Master::readImageFile(dir.file("out-" + name));
   }
   for (const Case& c : cases) {
@@ -216,7 +216,7 @@ TEST_F(NonFiniteSamples, BatchKeepsThemWhereTheyAreAndSaysHowMany) {
                                       shellQuote(dir.file("out.tif")));
     ASSERT_EQ(r.status, 0) << r.out << r.err;
     EXPECT_THAT(r.out, HasSubstr("result 0 (done)"));
-    EXPECT_THAT(r.out, HasSubstr(describe(c.bad)));
+    EXPECT_THAT(r.err, HasSubstr("brisel: warning: " + describe(c.bad)));
     const HostImage out = Tavro::Master::readImageFile(dir.file("out.tif"));
     checkResult(in, out, clean[c.mode == Tavro::HostRGB ? 0 : 1], c.bad);
   }
@@ -242,7 +242,7 @@ TEST_F(NonFiniteSamples, WindowKeepsThemWhereTheyAreAndSaysHowMany) {
   Tavro::Master::writeImageFile(in, dir.file("in.tif"));
   r = launchBrisel(dir, env, engine + shellQuote(dir.file("in.tif")) + " -o " + shellQuote(dir.file("out.tif")));
   ASSERT_EQ(r.status, 0) << r.out << r.err;
-  EXPECT_THAT(r.out, HasSubstr(describe(bad)));
+  EXPECT_THAT(r.err, HasSubstr("brisel: warning: " + describe(bad)));
   checkResult(in, Tavro::Master::readImageFile(dir.file("out.tif")),
               Tavro::Master::readImageFile(dir.file("clean-out.tif")), bad);
 }

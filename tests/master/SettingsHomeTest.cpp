@@ -30,7 +30,8 @@ TEST(SettingsHome, AMissingHomeIsNotMadeAndTheRunSaysTheSettingsAreNotStored) {
   const std::string home = dir.file("gone/home");
   const LaunchResult r = batchRun(dir, "HOME=" + shellQuote(home));
   EXPECT_EQ(r.status, 0) << r.err;
-  EXPECT_THAT(r.out + r.err, HasSubstr("the settings are not stored: the home folder " + home + " does not exist"));
+  EXPECT_THAT(r.err,
+              HasSubstr("brisel: warning: the settings are not stored: the home folder " + home + " does not exist"));
   EXPECT_FALSE(std::filesystem::exists(dir.file("gone"))) << "folders were made under the missing home";
   EXPECT_TRUE(std::filesystem::exists(dir.file("out.png")));
 
@@ -38,7 +39,7 @@ TEST(SettingsHome, AMissingHomeIsNotMadeAndTheRunSaysTheSettingsAreNotStored) {
   const bool rootHadOne = std::filesystem::exists("/.config");
   const LaunchResult none = batchRun(dir, "HOME=");
   EXPECT_EQ(none.status, 0) << none.err;
-  EXPECT_THAT(none.out + none.err, HasSubstr("the settings are not stored: HOME is not set"));
+  EXPECT_THAT(none.err, HasSubstr("brisel: warning: the settings are not stored: HOME is not set"));
   if (!rootHadOne && std::filesystem::exists("/.config")) {
     ADD_FAILURE() << "/.config was made";
     std::error_code ignored;
