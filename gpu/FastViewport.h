@@ -23,8 +23,8 @@
 #include <QString>
 
 #include <cstdint>
-#include <utility>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QLoggingCategory;
@@ -193,8 +193,9 @@ public:
   int64_t ReferenceTime() const { return m_schedule.Reference(); }
   bool FullRepaintPending() const { return m_fullRepaint; }
   void SetClock(Clock clock) { m_schedule.SetClock(std::move(clock)); }
-  // Reads of the screen while the stripes are held see one still picture
-  // while everything else still repaints as it changes.
+  // Stops the stripes' march where they were last drawn (true), or lets
+  // them go on with the clock (false): reads of the screen in between see
+  // one still picture while everything else still repaints as it changes.
   void HoldStripes(bool hold) { m_schedule.HoldStripes(hold); }
   // Runs the timer's work as if its event had arrived now; whether it asked
   // the widget for a paint cycle.
