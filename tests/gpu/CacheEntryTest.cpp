@@ -105,8 +105,8 @@ TEST(CacheEntry, SetupFormatsTable) {
       {"CMYK cyan only", ids({5, 6, 7, 8}), false, false, 0x20, 1, 0, 0, false},
       {"CMYK without profile is still transformed", ids({5, 6, 7, 8}), false, false, 0x1E0, 6, 1,
        CMM::Word::kDisplayBGR, false},
-      {"Lab without profile is still transformed", ids({9, 10, 11}), false, false, 0xE00, 6, 1,
-       CMM::Word::kDisplayBGR, false},
+      {"Lab without profile is still transformed", ids({9, 10, 11}), false, false, 0xE00, 6, 1, CMM::Word::kDisplayBGR,
+       false},
       {"Lab lightness only", ids({9, 10, 11}), false, false, 0x200, 1, 0, 0, false},
   };
   for (const FormatCase& k : cases) {
