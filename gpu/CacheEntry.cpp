@@ -5,6 +5,7 @@
 #include "cmm/Profile.h"
 #include "gpu/GPULog.h"
 #include "gpu/InvertedCopy.h"
+#include "gpu/TextureFormat.h"
 #include "storage/DataPyramid.h"
 #include "storage/InterleavedExchange.h"
 #include "storage/TileGrid.h"
@@ -69,6 +70,20 @@ bool greyThroughItsProfile(const CMM::ProfilePtr& own, const CMM::ProfilePtr& mo
   return own && monitor && own != monitor && own->colorSpace == CMM::kSigGray && own != builtinProfile(kModelGrey);
 }
 
+// The source's format with only the lowest of its alpha and extra channels:
+// the one shown.
+PixelFormat shownSourceFormat(DataStorage::DataPyramid* source) {
+  PixelFormat working;
+  if (source && source->levelCount() > 0) working = source->level(0).pixelFormat(DataStorage::kIdBits);
+  bool seenExtra = false;
+  for (int id = DataStorage::kAlphaId; id <= DataStorage::kLastExtraId; ++id) {
+    if (!working.has(id)) continue;
+    if (seenExtra) working.remove(id);
+    seenExtra = true;
+  }
+  return working;
+}
+
 // Calls f for every piece of r cut at the tiles of the source.
 template <class F>
 void forEachSourceTile(const Tavro::Detail::RectT<int>& r, F f) {
@@ -96,134 +111,148 @@ void cTextureGrid::sCacheEntry::SetupFormats(int transaction, uint32_t set, cons
   setupTransaction = transaction;
   channels = set;
   partialColours = false;
-  PixelFormat working;
-  if (source && source->levelCount() > 0) working = source->level(0).pixelFormat(DataStorage::kIdBits);
-  // Only the lowest of the alpha and extra channels is shown.
-  bool seenExtra = false;
-  for (int id = DataStorage::kAlphaId; id <= DataStorage::kLastExtraId; ++id) {
-    if (!working.has(id)) continue;
-    if (seenExtra) working.remove(id);
-    seenExtra = true;
+  const PixelFormat working = shownSourceFormat(source);
+  const uint32_t model = working.channelMask() & DataStorage::kColourBits;
+  const bool hidden = placeHiddenColours(working, model, set);
+  const bool greyTransformed = model == DataStorage::kGreyBits && (set & model) &&
+                               greyThroughItsProfile(source ? source->profile() : CMM::ProfilePtr(), monitor);
+  const bool wantTransform = chooseUpload(working, model, set, greyTransformed);
+  if (textureFormat == kNoTextureFormat) {
+    dropFormats();
+    return;
   }
-  const uint32_t m = working.channelMask() & DataStorage::kColourBits;
+  chooseTransform(model, wantTransform, monitor);
+  // Without a converter the grey samples go up as they are.
+  if (greyTransformed && !converter) {
+    showGreyAsItIs(working.has(DataStorage::kAlphaId));
+    convertedFormat = PixelFormat();
+  }
+  chooseMode(working, model, hidden);
+}
+
+bool cTextureGrid::sCacheEntry::placeHiddenColours(const PixelFormat& working, uint32_t model, uint32_t set) {
   sourceFormat = working;
-  bool hidden = false;
   labFillCount = 0;
-  if (m != (set & DataStorage::kColourBits)) {
-    const uint32_t hide = m & ~set;
-    if (hide) {
-      sourceFormat = PixelFormat::withPlaceholders(working, hide);
-      hidden = true;
-      if (m == DataStorage::kLabBits)
-        for (int i = 0; i < working.count; ++i) {
-          const int id = working.channels[i].id;
-          if (id >= DataStorage::kLightnessId && id <= DataStorage::kLabBId && (hide & (1u << id)))
-            labFill[labFillCount++] = {sourceFormat.offsets[i], working.channels[i].type, id};
-        }
+  const uint32_t hide = model & ~set;
+  if (model == (set & DataStorage::kColourBits) || !hide) return false;
+  sourceFormat = PixelFormat::withPlaceholders(working, hide);
+  if (model == DataStorage::kLabBits)
+    for (int i = 0; i < working.count; ++i) {
+      const int id = working.channels[i].id;
+      if (id >= DataStorage::kLightnessId && id <= DataStorage::kLabBId && (hide & (1u << id)))
+        labFill[labFillCount++] = {sourceFormat.offsets[i], working.channels[i].type, id};
     }
+  return true;
+}
+
+void cTextureGrid::sCacheEntry::showGreyAsItIs(bool alpha) {
+  sourceCMM = monitorCMM = 0;
+  textureFormat = alpha ? kTextureFormatGreyAlpha8 : kTextureFormatGrey8;
+  uploadFormat = alpha ? formatOf({DataStorage::kGreyId, DataStorage::kAlphaId}) : formatOf({DataStorage::kGreyId});
+}
+
+void cTextureGrid::sCacheEntry::showThroughTransform(bool alpha) {
+  const PixelFormat bgra = DataStorage::pixelFormatFromCMM(CMM::Word::kDisplayBGRA);
+  if (alpha) {
+    textureFormat = kTextureFormat32BGRA;
+    monitorCMM = CMM::Word::kDisplayBGRA;
+    uploadFormat = convertedFormat = bgra;
+  } else {
+    textureFormat = kTextureFormat32BGR;
+    monitorCMM = CMM::Word::kDisplayBGR;
+    uploadFormat = PixelFormat::withPlaceholders(bgra, DataStorage::kAlphaBit);
+    convertedFormat = DataStorage::pixelFormatFromCMM(CMM::Word::kDisplayBGR);
   }
+}
+
+bool cTextureGrid::sCacheEntry::chooseUpload(const PixelFormat& working, uint32_t model, uint32_t set,
+                                             bool greyTransformed) {
   const bool alpha = working.has(DataStorage::kAlphaId);
   sourceCMM = monitorCMM = 0;
-  textureFormat = 8;
+  textureFormat = kNoTextureFormat;
   uploadFormat = PixelFormat();
   convertedFormat = PixelFormat();
   const uint32_t shown = set & DataStorage::kColourBits;
-  bool wantTransform = false;
-  const auto showGreyAsItIs = [&] {
-    sourceCMM = monitorCMM = 0;
-    textureFormat = alpha ? 2 : 1;
-    uploadFormat = alpha ? formatOf({DataStorage::kGreyId, DataStorage::kAlphaId}) : formatOf({DataStorage::kGreyId});
-  };
-  const auto showThroughTransform = [&] {
-    const PixelFormat bgra = DataStorage::pixelFormatFromCMM(CMM::Word::kDisplayBGRA);
-    if (alpha) {
-      textureFormat = 7;
-      monitorCMM = CMM::Word::kDisplayBGRA;
-      uploadFormat = convertedFormat = bgra;
-    } else {
-      textureFormat = 6;
-      monitorCMM = CMM::Word::kDisplayBGR;
-      uploadFormat = PixelFormat::withPlaceholders(bgra, DataStorage::kAlphaBit);
-      convertedFormat = DataStorage::pixelFormatFromCMM(CMM::Word::kDisplayBGR);
-    }
-    wantTransform = true;
-  };
-  const bool greyTransformed = m == DataStorage::kGreyBits && (shown & m) &&
-                               greyThroughItsProfile(source ? source->profile() : CMM::ProfilePtr(), monitor);
-  if (m == DataStorage::kGreyBits) {
+  if (model == DataStorage::kGreyBits) {
     if (greyTransformed) sourceCMM = DataStorage::cmmFromPixelFormat(working);
-    if (sourceCMM != 0)
-      showThroughTransform();
-    else
-      showGreyAsItIs();
-  } else if (m == DataStorage::kRgbBits || m == DataStorage::kCmykBits || m == DataStorage::kLabBits) {
-    sourceCMM = DataStorage::cmmFromPixelFormat(working);
-    if (sourceCMM != 0) {
-      if (countBits(shown & m) == 1) {
-        const int k = lowestBit(shown & m);
-        textureFormat = alpha ? 2 : 1;
-        uploadFormat = alpha ? formatOf({k, DataStorage::kAlphaId}) : formatOf({k});
-        sourceCMM = 0;
-      } else {
-        showThroughTransform();
-      }
+    if (sourceCMM == 0) {
+      showGreyAsItIs(alpha);
+      return false;
     }
-  } else if (m == DataStorage::kIndexBits) {
-    textureFormat = 7;
+    showThroughTransform(alpha);
+    return true;
+  }
+  if (model == DataStorage::kRgbBits || model == DataStorage::kCmykBits || model == DataStorage::kLabBits) {
+    sourceCMM = DataStorage::cmmFromPixelFormat(working);
+    if (sourceCMM == 0) return false;
+    if (countBits(shown & model) != 1) {
+      showThroughTransform(alpha);
+      return true;
+    }
+    // One component alone goes up as grey.
+    const int k = lowestBit(shown & model);
+    textureFormat = alpha ? kTextureFormatGreyAlpha8 : kTextureFormatGrey8;
+    uploadFormat = alpha ? formatOf({k, DataStorage::kAlphaId}) : formatOf({k});
+    sourceCMM = 0;
+    return false;
+  }
+  if (model == DataStorage::kIndexBits) {
+    textureFormat = kTextureFormat32BGRA;
     sourceCMM = monitorCMM = CMM::Word::kDisplayBGRA;
     uploadFormat = working;
-    wantTransform = true;
-  } else if (working.count == 1 && working.channels[0].id >= DataStorage::kAlphaId &&
-             working.channels[0].id <= DataStorage::kLastExtraId) {
-    textureFormat = 0;
+    return true;
+  }
+  if (working.count == 1 && working.channels[0].id >= DataStorage::kAlphaId &&
+      working.channels[0].id <= DataStorage::kLastExtraId) {
+    textureFormat = kTextureFormatAlpha8;
     uploadFormat = formatOf({working.channels[0].id});
   }
+  return false;
+}
 
-  if (textureFormat == 8) {
-    mode = kDirect;
-    planes.Clear();
-    sourceCMM = monitorCMM = 0;
-    uploadFormat = PixelFormat();
-    transform.reset();
-    converter.reset();
-    qCCritical(DataView::logCategory(), "Unsupported channel set format\n");
-    return;
-  }
+void cTextureGrid::sCacheEntry::dropFormats() {
+  mode = kDirect;
+  planes.Clear();
+  sourceCMM = monitorCMM = 0;
+  uploadFormat = PixelFormat();
+  transform.reset();
+  converter.reset();
+  qCCritical(DataView::logCategory(), "Unsupported channel set format\n");
+}
 
+void cTextureGrid::sCacheEntry::chooseTransform(uint32_t model, bool wantTransform, const CMM::ProfilePtr& monitor) {
   CMM::ProfilePtr srcProfile = source ? source->profile() : CMM::ProfilePtr();
   CMM::ProfilePtr dstProfile = monitor;
   bool transformIt = false;
   if (wantTransform && sourceCMM) {
-    if (m == DataStorage::kCmykBits || m == DataStorage::kLabBits) {
+    if (model == DataStorage::kCmykBits || model == DataStorage::kLabBits) {
       // CMYK and Lab have no blue, green and red to show directly: always
       // through a transform, from the model's own profile when the source
       // has none, to sRGB without a monitor profile.
-      if (!srcProfile) srcProfile = builtinProfile(m == DataStorage::kCmykBits ? kModelCmyk : kModelLab);
+      if (!srcProfile) srcProfile = builtinProfile(model == DataStorage::kCmykBits ? kModelCmyk : kModelLab);
       if (!dstProfile) dstProfile = builtinProfile(kModelRgb);
       transformIt = srcProfile && dstProfile;
     } else {
       transformIt = srcProfile && dstProfile && srcProfile != dstProfile;
     }
   }
-  if (transformIt) {
-    CMM::cXForm::ptr_t xf = DataStorage::cManagerCMM_XForm::instance()->xform(
-        srcProfile, sourceCMM, dstProfile, monitorCMM, nullptr, uint32_t(-1), uint32_t(-1), uint32_t(-1));
-    if (xf != transform || !converter) {
-      transform = xf;
-      converter = MakeDisplayConverter(xf);
-    }
-  } else {
+  if (!transformIt) {
     converter.reset();
     transform.reset();
+    return;
   }
-  // Without a converter the grey samples go up as they are.
-  if (greyTransformed && !converter) {
-    showGreyAsItIs();
-    convertedFormat = PixelFormat();
+  CMM::cXForm::ptr_t xf = DataStorage::cManagerCMM_XForm::instance()->xform(
+      srcProfile, sourceCMM, dstProfile, monitorCMM, nullptr, uint32_t(-1), uint32_t(-1), uint32_t(-1));
+  if (xf != transform || !converter) {
+    transform = xf;
+    converter = MakeDisplayConverter(xf);
   }
+}
 
+void cTextureGrid::sCacheEntry::chooseMode(const PixelFormat& working, uint32_t model, bool hidden) {
   if (!converter) {
-    partialColours = m == DataStorage::kRgbBits && hidden && (textureFormat == 6 || textureFormat == 7);
+    partialColours = model == DataStorage::kRgbBits && hidden &&
+                     (textureFormat == kTextureFormat32BGR || textureFormat == kTextureFormat32BGRA);
     mode = kDirect;
     paletteDirty = source && source->palette();
     planes.Clear();
@@ -237,13 +266,14 @@ void cTextureGrid::sCacheEntry::SetupFormats(int transaction, uint32_t set, cons
     convertedFormat = working;
     return;
   }
+  // The transformed pixels are cached in planes of the source's size; the
+  // ones there already are kept, marked for conversion again.
   const PixelFormat planeFormat = PixelFormat::withoutPlaceholders(uploadFormat);
   const DataStorage::DataPyramid::Level& l0 = source->level(0);
   if (planes.LevelCount() > 0 && planes.level(0).width() == l0.width() && planes.level(0).height() == l0.height() &&
       planes.level(0).plane.pixelFormat() == planeFormat) {
     planes.SetDirtyAll(planeFormat.channelMask());
   } else {
-    mode = kTransformed;
     paletteDirty = false;
     planes.Init(l0.width(), l0.height(), planeFormat, nullptr, -1);
   }
@@ -251,7 +281,7 @@ void cTextureGrid::sCacheEntry::SetupFormats(int transaction, uint32_t set, cons
 }
 
 bool cTextureGrid::sCacheEntry::UpdateTile(int level, const Rect& r, uint8_t* buffer, int stride) {
-  if (textureFormat == 8) return false;
+  if (textureFormat == kNoTextureFormat) return false;
   if (mode == kPalette) {
     readPalette(level, r, buffer, stride);
   } else if (mode == kTransformed) {

@@ -4,6 +4,7 @@
 // the cache of transformed pixels. Shared by all grids that show the same.
 
 #include "gpu/PlanePyramid.h"
+#include "gpu/TextureFormat.h"
 #include "gpu/TextureGrid.h"
 #include "core/RefCounted.h"
 #include "storage/CMMInterface.h"
@@ -35,7 +36,7 @@ struct cTextureGrid::sCacheEntry : public Tavro::RefCounted<Tavro::MultiThreaded
 
   DataStorage::DataPyramid* source = nullptr;
   uint32_t channels = 0;
-  uint32_t textureFormat = 8;
+  uint32_t textureFormat = kNoTextureFormat;
   DataStorage::PixelFormat uploadFormat;
   uint32_t sourceCMM = 0;
   uint32_t monitorCMM = 0;
@@ -61,6 +62,20 @@ struct cTextureGrid::sCacheEntry : public Tavro::RefCounted<Tavro::MultiThreaded
   int labFillCount = 0;
 
 private:
+  // The steps of SetupFormats. The source format with placeholders for the
+  // colour components the set hides, and the Lab ones to fill in; whether
+  // any is hidden.
+  bool placeHiddenColours(const DataStorage::PixelFormat& working, uint32_t model, uint32_t set);
+  // The texture and upload formats; whether the pixels want a transform to
+  // the monitor. Leaves kNoTextureFormat when nothing can show the set.
+  bool chooseUpload(const DataStorage::PixelFormat& working, uint32_t model, uint32_t set, bool greyTransformed);
+  void showGreyAsItIs(bool alpha);
+  void showThroughTransform(bool alpha);
+  void dropFormats();
+  // The transform and its converter, kept while the same.
+  void chooseTransform(uint32_t model, bool wantTransform, const CMM::ProfilePtr& monitor);
+  // Direct, through the palette or through the cache of transformed planes.
+  void chooseMode(const DataStorage::PixelFormat& working, uint32_t model, bool hidden);
   void fillHiddenLab(uint8_t* pixels, int count) const;
   void readDirect(DataStorage::DataPyramid& src, int level, const Rect& r, uint8_t* buffer, int stride);
   void readPartial(int level, const Rect& r, uint8_t* buffer, int stride);

@@ -31,9 +31,6 @@ FastViewport::FastViewport(QObject* parent) : QObject(parent) {
   (void)kPointType;
   (void)kSizeType;
   setObjectName(QStringLiteral("FastViewport"));
-  m_elapsed.start();
-  m_clock = [this]() { return int64_t(m_elapsed.elapsed()); };
-  m_reference = m_clock();
   m_pattern4.a = QColor(255, 255, 255);
   m_pattern4.b = QColor(0, 0, 0);
   m_pattern4.size = 4;
@@ -43,23 +40,23 @@ FastViewport::FastViewport(QObject* parent) : QObject(parent) {
   m_grid.a = QColor(214, 214, 214);
   m_grid.b = QColor(255, 255, 255);
   m_grid.size = 8;
-  InitCaption();
   if (CMM::cManagerCMM_Profile* m = CMM::cManagerCMM_Profile::instance())
     connect(m, &CMM::cManagerCMM_Profile::ProfileChanged, this, &FastViewport::MonitorProfileChanged);
 }
 
 FastViewport::~FastViewport() {
-  KillTimer();
+  m_schedule.Stop();
   // GL names go back while the widget's context can be made current;
   // otherwise the widget's own clean-up frees them with the context.
   const bool current = m_widget && m_widget->HasGLContext() && m_widget->MakeCurrent();
   if (current) OnCleanupGPU(false);
   // The caption decoration is a member and goes after this body: nothing of
   // it may reach the viewport's slots any more.
-  disconnect(&m_caption, nullptr, this, nullptr);
-  if (IsConnected(&m_caption)) {
-    m_decorations.erase(std::remove(m_decorations.begin(), m_decorations.end(), &m_caption), m_decorations.end());
-    m_caption.SetConnected(false);
+  Decoration* caption = &m_caption.Shape();
+  disconnect(caption, nullptr, this, nullptr);
+  if (IsConnected(caption)) {
+    m_decorations.erase(std::remove(m_decorations.begin(), m_decorations.end(), caption), m_decorations.end());
+    caption->SetConnected(false);
   }
   for (Decoration* d : m_decorations) disconnect(d, nullptr, this, nullptr);
   for (DrawItemWO* item : m_items) {
@@ -72,11 +69,6 @@ FastViewport::~FastViewport() {
   DestroyTexture(m_pattern2.texture);
   DestroyTexture(m_grid.texture);
   if (current) m_widget->DoneCurrent();
-}
-
-void FastViewport::SetClock(Clock clock) {
-  m_clock = std::move(clock);
-  m_reference = m_clock();
 }
 
 // ---- widget and visibility ----
@@ -98,7 +90,7 @@ void FastViewport::SetGPUWidget(GPUWidget* w) {
   connect(w, &GPUWidget::CleanupGPU, this, &FastViewport::OnCleanupGPU);
   connect(w, &GPUWidget::TestPaintGPU, this, &FastViewport::OnTestPaintGPU);
   connect(w, &GPUWidget::PaintGPU, this, &FastViewport::OnPaintGPU);
-  FitCaptionToScreen();
+  m_caption.FitToScreen();
   if (CMM::cManagerCMM_Profile* m = CMM::cManagerCMM_Profile::instance()) {
     const CMM::ProfilePtr p = m->profile(CMM::cManagerCMM_Profile::screenProfileName(w));
     if (p != m_monitor) MonitorProfileChanged(p, m_monitor);
@@ -133,7 +125,7 @@ void FastViewport::hide() {
   // A hidden viewport is skipped by the paint cycle, so nothing would ever
   // stop a pending timer: it would keep asking the shared widget to paint.
   // show() arms it again with a full repaint.
-  KillTimer();
+  m_schedule.Stop();
   if (m_widget) m_widget->RequestUpdate();
 }
 

@@ -2,28 +2,29 @@
 // One rectangular view on a drawing widget: connected pyramids drawn through
 // draw items, connected decorations on top, the view geometry (pivot, scale,
 // whole-pixel offset), the effect scheme of patterns and colours, the
-// monitor profile, a caption, and repaints coalesced on 32-ms quanta.
+// monitor profile, a caption (ViewportCaption), and repaints coalesced on
+// 32-ms quanta (RepaintSchedule).
 
-#include "gpu/Decoration.h"
 #include "gpu/ClipperItem.h"
+#include "gpu/Decoration.h"
+#include "gpu/RepaintSchedule.h"
 #include "gpu/Texture.h"
 #include "gpu/ViewTypes.h"
+#include "gpu/ViewportCaption.h"
 #include "storage/CMMInterface.h"
 #include "storage/ChannelTraits.h"
 #include "storage/Region.h"
 
 #include <QColor>
 #include <QCursor>
-#include <QElapsedTimer>
-#include <QFont>
 #include <QObject>
 #include <QPoint>
 #include <QRect>
 #include <QString>
 
 #include <cstdint>
-#include <functional>
 #include <memory>
+#include <utility>
 #include <vector>
 
 class QLoggingCategory;
@@ -54,17 +55,7 @@ public:
     bool sameLook(const sSchemePattern& o) const { return a == o.a && b == o.b && size == o.size; }
   };
 
-  struct sCaptionStyle {
-    int alignment = Qt::AlignHCenter | Qt::AlignTop;
-    int marginX = 10;
-    int marginY = 2;
-    QColor color;
-    QFont font;
-    bool operator==(const sCaptionStyle& o) const {
-      return alignment == o.alignment && marginX == o.marginX && marginY == o.marginY && color == o.color &&
-             font == o.font;
-    }
-  };
+  using sCaptionStyle = ViewportCaption::sStyle;
 
   struct sPaintEntry {
     DrawItemGPU* item = nullptr;
@@ -82,11 +73,9 @@ public:
     Region region;
   };
 
-  // Milliseconds since an arbitrary start; replaceable so that scheduling
-  // can be driven exactly.
-  using Clock = std::function<int64_t()>;
+  using Clock = RepaintSchedule::Clock;
 
-  static constexpr int kQuantumMs = 32;
+  static constexpr int kQuantumMs = RepaintSchedule::kQuantumMs;
   static constexpr int kNavigatorDelayMs = 500;
   static constexpr int kUnknownBase = -666;
 
@@ -188,26 +177,26 @@ public:
   const CMM::ProfilePtr& MonitorProfile() const { return m_monitor; }
 
   // Caption.
-  void SetCaption(const QString& text);
-  QString Caption() const { return m_captionText; }
-  sCaptionStyle CaptionStyle() const { return m_captionStyle; }
-  void SetCaptionStyle(const sCaptionStyle& style);
-  void PlaceCaption();
-  Decoration& CaptionDecoration() { return m_caption; }
+  void SetCaption(const QString& text) { m_caption.SetText(text); }
+  QString Caption() const { return m_caption.Text(); }
+  sCaptionStyle CaptionStyle() const { return m_caption.Style(); }
+  void SetCaptionStyle(const sCaptionStyle& style) { m_caption.SetStyle(style); }
+  void PlaceCaption() { m_caption.Place(); }
+  Decoration& CaptionDecoration() { return m_caption.Shape(); }
 
   // Scheduling state, read by tests and owners.
-  int RepaintRequests() const { return m_requests; }
-  int RepaintInterval() const { return m_interval; }
-  bool TimerActive() const { return m_timer != 0; }
-  int64_t TickCounter() const { return m_ticks; }
-  bool TickFlag() const { return m_tickFlag; }
-  int64_t ReferenceTime() const { return m_reference; }
+  int RepaintRequests() const { return m_schedule.Requests(); }
+  int RepaintInterval() const { return m_schedule.Interval(); }
+  bool TimerActive() const { return m_schedule.TimerActive(); }
+  int64_t TickCounter() const { return m_schedule.Ticks(); }
+  bool TickFlag() const { return m_schedule.TickFlag(); }
+  int64_t ReferenceTime() const { return m_schedule.Reference(); }
   bool FullRepaintPending() const { return m_fullRepaint; }
-  void SetClock(Clock clock);
+  void SetClock(Clock clock) { m_schedule.SetClock(std::move(clock)); }
   // Stops the stripes' march where they were last drawn (true), or lets
   // them go on with the clock (false): reads of the screen in between see
   // one still picture while everything else still repaints as it changes.
-  void HoldStripes(bool hold);
+  void HoldStripes(bool hold) { m_schedule.HoldStripes(hold); }
   // Runs the timer's work as if its event had arrived now; whether it asked
   // the widget for a paint cycle.
   bool TimerTick();
@@ -268,9 +257,6 @@ private:
   double OffsetAxis(double pivot, double scale, int viewSize, double scaledSize, bool free, double phase) const;
   double SourceOffsetX(DataPyramid* source) const;
   double SourceOffsetY(DataPyramid* source) const;
-  void StartTimer(int ms);
-  void KillTimer();
-  void PaintDone();
   void CollectPaintEntry(std::vector<sPaintEntry>& list, DrawItemGPU* item, const IRect& clip);
   void DrawPaintList(const std::vector<sPaintEntry>& list, ClipperItem*& current, const Region& region);
   // Viewport pixels to the device pixels of the widget (y down) they
@@ -281,16 +267,9 @@ private:
   void Scissor(const IRect& device) const;
   // Everything inside r (viewport pixels) drawn again, under the scissor.
   void RedrawRect(const IRect& r);
-  // Only moving stripes changed; whether they changed at all since they
-  // were last drawn.
+  // Only moving stripes changed.
   bool StripesOnlyChange() const;
-  bool StripesMoved() const;
-  // Ticks only when the stripes reach their next step.
-  int MsToStripesStep() const;
-  void WaitForStripesStep();
   void DrawStripesFrame();
-  // The stripes' animation time: the clock's ticks, unless held.
-  int64_t AnimationTime() const;
   // The black line around an image smaller than the viewport.
   void DrawImageFrame();
   void BuildPatterns();
@@ -298,11 +277,6 @@ private:
   // Takes p's look (colours and cell size) into the pattern unless it has
   // it already, then redraws for the scheme item.
   void SetPattern(sSchemePattern* pattern, const sSchemePattern& p, int item);
-  void InitCaption();
-  void UpdateCaptionImage();
-  // Renders the caption again when the screen's scale is not the one it
-  // was rendered at.
-  void FitCaptionToScreen();
   bool CanPaint() const;
 
   GPUWidget* m_widget = nullptr;
@@ -310,21 +284,9 @@ private:
   bool m_visible = false;
   bool m_fullRepaint = true;
   int m_readiness = 0;
-  int m_requests = 0;
-  int m_interval = kQuantumMs;
-  int m_timer = 0;
-  int64_t m_reference = 0;
-  int64_t m_ticks = 0;
-  bool m_tickFlag = false;
-  bool m_waitingForExpose = false;
-  Clock m_clock;
-  QElapsedTimer m_elapsed;
+  RepaintSchedule m_schedule{this};
   QColor m_background{136, 136, 136};
-  sCaptionStyle m_captionStyle;
-  QString m_captionText;
-  Decoration m_caption;
-  // Device pixels per viewport pixel the caption image was rendered at.
-  double m_captionRatio = 1.0;
+  ViewportCaption m_caption{this};
   sSchemePattern m_pattern4;
   sSchemePattern m_pattern2;
   sSchemePattern m_grid;
@@ -353,14 +315,6 @@ private:
   std::vector<sPaintEntry> m_decoList;
   // Whether a draw item added to the region in this test paint.
   bool m_itemsDirty = false;
-  // The animation time the decorations were last drawn at (-1: never).
-  int64_t m_stripeTime = -1;
-  // The last paint cycle found only the stripes changing, and nothing has
-  // asked for a repaint since: the timer need not start a cycle until they
-  // move.
-  bool m_stripesOnlyPending = false;
-  // Where HoldStripes stopped the animation (-1: it runs).
-  int64_t m_heldTime = -1;
   // The last region drawn whole rectangle by rectangle, and the widget's
   // present count then: while it stays, the back buffer holds that region
   // as the screen shows it.

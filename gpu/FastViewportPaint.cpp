@@ -1,6 +1,6 @@
-// Repaint scheduling on 32-ms quanta and the paint cycle of a fast
-// viewport: collecting the repaint region, then drawing background, items
-// and decorations inside it.
+// The repaint requests and timer ticks of a fast viewport, timed by its
+// RepaintSchedule, and its paint cycle: collecting the repaint region, then
+// drawing background, items and decorations inside it.
 #include "gpu/FastViewport.h"
 
 #include "gpu/DrawItemWO.h"
@@ -18,18 +18,14 @@
 
 #include <GL/gl.h>
 
-#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace Tavro::GPU {
 
 namespace {
 const char* const kNavigatorName = "NavigatorViewport";
 constexpr int kIdleSleepMs = 16;
-constexpr int kAnimationTimerMs = 16;
-constexpr int kAnimationIntervalMax = 64;
-// A clock that steps back cannot hold the march for long.
-constexpr int64_t kStripeWaitMaxMs = 200;
 constexpr float kColourScale = 0.003921569f;
 // Up to this many repaint rectangles are drawn one by one under the scissor.
 constexpr std::size_t kScissoredRects = 8;
@@ -82,15 +78,6 @@ bool FastViewport::CanPaint() const {
   return w && w->isExposed();
 }
 
-void FastViewport::StartTimer(int ms) {
-  m_timer = startTimer(ms, Qt::CoarseTimer);
-}
-
-void FastViewport::KillTimer() {
-  if (m_timer) killTimer(m_timer);
-  m_timer = 0;
-}
-
 void FastViewport::Repaint() {
   Repaint(0);
 }
@@ -101,20 +88,11 @@ void FastViewport::Repaint(int deferMS) {
     m_widget->RequestUpdate();
     return;
   }
-  ++m_requests;
-  m_stripesOnlyPending = false;
-  if (m_timer) {
-    if (2 * deferMS >= m_interval) return;
-    KillTimer();
-  } else {
-    m_reference = m_clock();
-  }
-  m_interval = deferMS;
-  StartTimer(deferMS / 2);
+  m_schedule.Request(deferMS);
 }
 
 void FastViewport::timerEvent(QTimerEvent* event) {
-  if (event->timerId() != m_timer || m_timer == 0) {
+  if (!m_schedule.Owns(event->timerId())) {
     QObject::timerEvent(event);
     return;
   }
@@ -125,26 +103,21 @@ bool FastViewport::TimerTick() {
   if (!m_visible) {
     // The widget's paint cycle skips a hidden viewport and never reaches
     // PaintDone: a tick now would ask for paints forever.
-    KillTimer();
+    m_schedule.Stop();
     return false;
   }
-  const int64_t e = m_clock() - m_reference;
-  if (e < m_interval) return false;
-  m_reference += (e / kQuantumMs) * kQuantumMs;
-  m_ticks += e / kQuantumMs;
-  m_tickFlag = true;
+  if (!m_schedule.Tick()) return false;
   // Nothing but the stripes would be drawn, and they have not reached their
   // next step: a paint cycle now would only find that out.
-  if (m_stripesOnlyPending && !m_fullRepaint && !StripesMoved()) {
-    WaitForStripesStep();
+  if (m_schedule.StripesOnly() && !m_fullRepaint && !m_schedule.StripesMoved()) {
+    m_schedule.WaitForStripesStep();
     return false;
   }
   if (!CanPaint()) {
     // Nothing can draw until the widget has a context and its window is
     // exposed: stop ticking and keep the requests for the next expose or
     // visibility change, rather than waking up for nothing.
-    KillTimer();
-    m_waitingForExpose = true;
+    m_schedule.WaitForExpose();
     return false;
   }
   // The pointer is asked for only when it decides: asking is a round trip
@@ -161,26 +134,6 @@ bool FastViewport::TimerTick() {
   return false;
 }
 
-void FastViewport::PaintDone() {
-  m_tickFlag = false;
-  m_waitingForExpose = false;
-  if (m_requests == 0) {
-    KillTimer();
-    return;
-  }
-  if (m_stripesOnlyPending) {
-    WaitForStripesStep();
-    return;
-  }
-  if (m_timer && m_interval >= kQuantumMs && m_interval <= kAnimationIntervalMax) return;
-  if (m_timer)
-    KillTimer();
-  else
-    m_reference = m_clock();
-  m_interval = kQuantumMs;
-  StartTimer(kAnimationTimerMs);
-}
-
 // ---- visibility and clean-up ----
 
 void FastViewport::OnVisibleChanged(bool show) {
@@ -188,13 +141,10 @@ void FastViewport::OnVisibleChanged(bool show) {
   if (show) {
     m_fullRepaint = true;
     if (m_readiness == -1) UpdateBaseImage();
-    if (m_waitingForExpose) {
-      m_waitingForExpose = false;
-      Repaint(1);
-    }
+    if (m_schedule.EndExposeWait()) Repaint(1);
   } else {
     m_readiness = -1;
-    KillTimer();
+    m_schedule.Stop();
   }
 }
 
@@ -202,7 +152,7 @@ void FastViewport::OnScreenChanged() {
   m_fullRepaint = true;
   // The offsets were whole device pixels of the screen the view was on.
   if (m_readiness == 1) SetImagePivot(m_pivot, true);
-  FitCaptionToScreen();
+  m_caption.FitToScreen();
 }
 
 void FastViewport::OnCleanupGPU(bool onlyVRAM_Objects) {
@@ -235,7 +185,7 @@ void FastViewport::BuildPatterns() {
 
 void FastViewport::CollectPaintEntry(std::vector<sPaintEntry>& list, DrawItemGPU* item, const IRect& clip) {
   Region dirty;
-  if (!item->TestPaint(this, dirty, clip, m_tickFlag, &m_requests)) return;
+  if (!item->TestPaint(this, dirty, clip, m_schedule.TickFlag(), m_schedule.RequestCounter())) return;
   sPaintEntry entry;
   entry.item = item;
   ClipperItem* c = item->Clipper();
@@ -272,7 +222,7 @@ void FastViewport::OnTestPaintGPU(bool forceRepaint, int* paints, int* present) 
   m_itemList.clear();
   m_decoList.clear();
   if (!m_widget || !m_widget->isVisible() || !m_visible || m_rect.isEmpty()) return;
-  m_requests = 0;
+  m_schedule.ClearRequests();
   BuildPatterns();
   const int W = m_rect.width(), H = m_rect.height();
   m_localRect = IRect(0, 0, W, H);
@@ -329,8 +279,8 @@ void FastViewport::OnTestPaintGPU(bool forceRepaint, int* paints, int* present) 
   for (Decoration* d : m_decorations) CollectPaintEntry(m_decoList, d, m_localRect);
   if (!m_region.isEmpty() && m_itemList.empty() && m_decoList.empty() && !m_fullRepaint) m_region.clear();
   // Stripes that would come out as they were drawn last: nothing to show.
-  m_stripesOnlyPending = !m_region.isEmpty() && !m_fullRepaint && StripesOnlyChange();
-  if (m_stripesOnlyPending && !StripesMoved()) m_region.clear();
+  m_schedule.SetStripesOnly(!m_region.isEmpty() && !m_fullRepaint && StripesOnlyChange());
+  if (m_schedule.StripesOnly() && !m_schedule.StripesMoved()) m_region.clear();
   m_fullRepaint = false;
   if (!m_region.isEmpty()) {
     if (m_clearBackground && m_wholeFrame) {
@@ -343,7 +293,7 @@ void FastViewport::OnTestPaintGPU(bool forceRepaint, int* paints, int* present) 
     ++*present;
     return;
   }
-  PaintDone();
+  m_schedule.PaintDone();
   ++*present;
 }
 
@@ -450,40 +400,6 @@ bool FastViewport::StripesOnlyChange() const {
   return true;
 }
 
-int64_t FastViewport::AnimationTime() const {
-  return m_heldTime >= 0 ? m_heldTime : m_ticks * kQuantumMs;
-}
-
-void FastViewport::HoldStripes(bool hold) {
-  if (!hold)
-    m_heldTime = -1;
-  else if (m_heldTime < 0)
-    m_heldTime = m_stripeTime >= 0 ? m_stripeTime : m_ticks * kQuantumMs;
-}
-
-bool FastViewport::StripesMoved() const {
-  return m_stripeTime < 0 || StripeStep(m_stripeTime) != StripeStep(AnimationTime());
-}
-
-int FastViewport::MsToStripesStep() const {
-  if (m_heldTime >= 0) return kAnimationTimerMs;
-  // Ticks fall on whole quanta after m_reference; the first one at or past
-  // the stripes' next step.
-  const int64_t next = NextStripeStepTime(m_ticks * kQuantumMs);
-  const int64_t tick = (next + kQuantumMs - 1) / kQuantumMs;
-  const int64_t due = m_reference + (tick - m_ticks) * kQuantumMs - m_clock();
-  return int(std::clamp<int64_t>(due, 1, kStripeWaitMaxMs));
-}
-
-void FastViewport::WaitForStripesStep() {
-  if (m_timer)
-    KillTimer();
-  else
-    m_reference = m_clock();
-  m_interval = kQuantumMs;
-  StartTimer(MsToStripesStep());
-}
-
 void FastViewport::DrawStripesFrame() {
   glEnable(GL_SCISSOR_TEST);
   Scissor(DeviceRect(m_localRect));
@@ -540,8 +456,8 @@ void FastViewport::OnPaintGPU() {
   glOrtho(D.left / f - m_rect.left, D.right / f - m_rect.left, D.bottom / f - m_rect.top, D.top / f - m_rect.top, 0, 1);
   glMatrixMode(GL_MODELVIEW);
   glLoadIdentity();
-  m_widget->SetAnimationTime(AnimationTime());
-  if (!m_decoList.empty()) m_stripeTime = AnimationTime();
+  m_widget->SetAnimationTime(m_schedule.AnimationTime());
+  if (!m_decoList.empty()) m_schedule.StripesDrawn();
   if (!(m_clearBackground && m_wholeFrame) && m_region.size() <= kScissoredRects) {
     if (StripesOnlyChange() && m_widget->PresentSerial() == m_drawnSerial &&
         m_region.rects() == m_drawnRegion.rects()) {
@@ -561,7 +477,7 @@ void FastViewport::OnPaintGPU() {
       m_drawnSerial = m_widget->PresentSerial();
       m_lastPaint = PaintKind::Region;
     }
-    PaintDone();
+    m_schedule.PaintDone();
     m_region.clear();
     return;
   }
@@ -618,7 +534,7 @@ void FastViewport::OnPaintGPU() {
   }
   DrawPaintList(decos, current, m_region);
   if (current) DisableDepthTest(m_widget);
-  PaintDone();
+  m_schedule.PaintDone();
   m_region.clear();
 }
 

@@ -8,6 +8,13 @@ namespace Tavro::GPU {
 
 constexpr uint32_t kTextureFormatCount = 8;
 constexpr uint32_t kNoTextureFormat = 8;
+// One 8-bit alpha sample.
+constexpr uint32_t kTextureFormatAlpha8 = 0;
+// One 8-bit grey sample, with an 8-bit alpha one.
+constexpr uint32_t kTextureFormatGrey8 = 1;
+constexpr uint32_t kTextureFormatGreyAlpha8 = 2;
+// 8-bit BGR in four bytes, the fourth unused.
+constexpr uint32_t kTextureFormat32BGR = 6;
 // 8-bit BGRA, the format every card must accept.
 constexpr uint32_t kTextureFormat32BGRA = 7;
 

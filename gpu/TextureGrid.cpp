@@ -78,7 +78,7 @@ bool cTextureGrid::CacheEntry(DataStorage::DataPyramid* source, uint32_t channel
 }
 
 bool cTextureGrid::HasEntry() const {
-  return entry && entry->source && entry->source->levelCount() > 0 && entry->textureFormat != 8;
+  return entry && entry->source && entry->source->levelCount() > 0 && entry->textureFormat != kNoTextureFormat;
 }
 
 bool cTextureGrid::IsDirect() const {

@@ -271,22 +271,6 @@ void drawRadioButton(const ModernStyle* style, const QStyleOption* option, QPain
   painter->setRenderHint(QPainter::Antialiasing, antialiased);
 }
 
-void drawToolBarSeparator(const ModernStyle* style, const QStyleOption* option, QPainter* painter) {
-  PainterStateSaver saver(painter);
-  const QRect& r = option->rect;
-  const int x1 = r.left(), y1 = r.top(), x2 = r.right(), y2 = r.bottom();
-  painter->setPen(style->extColor(MenuAndComboboxSplittersColor, QColor()));
-  if (option->state & QStyle::State_Horizontal) {
-    painter->drawLine(x1, y1 + 1, x1, y2 - 2);
-    painter->setPen(option->palette.color(QPalette::Base));
-    painter->drawLine(x2, y1 + 1, x2, y2 - 2);
-  } else {
-    painter->drawLine(x1 + 1, y1, x2 - 2, y1);
-    painter->setPen(option->palette.color(QPalette::Base));
-    painter->drawLine(x1 + 1, y2, x2 - 2, y2);
-  }
-}
-
 void drawArrowPolygon(const ModernStyle* style, const ArrowPolygonStyleOption* arrow, QPainter* painter) {
   painter->setRenderHint(QPainter::Antialiasing, true);
   const QRect b = arrow->polygon.boundingRect();
@@ -363,7 +347,9 @@ bool ModernStyle::drawModernPrimitive(PrimitiveElement element, const QStyleOpti
       painter->drawLine(x1, y2, x2, y2);
     return true;
   }
-  case PE_IndicatorToolBarSeparator: drawToolBarSeparator(this, option, painter); return true;
+  case PE_IndicatorToolBarSeparator:
+    drawToolBarSeparatorLines(option, painter, extColor(MenuAndComboboxSplittersColor, QColor()));
+    return true;
   case PE_PanelStatusBar: {
     PainterStateSaver saver(painter);
     painter->fillRect(r, QGuiApplication::palette().brush(QPalette::Window));

@@ -185,6 +185,22 @@ void drawToolButtonFrame(const QStyle* style, const QStyleOption* option, QPaint
   painter->drawRect(corners(r.left() + fw / 4, r.top() + fw / 4, r.right() - q, r.bottom() - q));
 }
 
+void drawToolBarSeparatorLines(const QStyleOption* option, QPainter* painter, const QColor& line) {
+  PainterStateSaver saver(painter);
+  const QRect& r = option->rect;
+  const int x1 = r.left(), y1 = r.top(), x2 = r.right(), y2 = r.bottom();
+  painter->setPen(line);
+  if (option->state & QStyle::State_Horizontal) {
+    painter->drawLine(x1, y1 + 1, x1, y2 - 2);
+    painter->setPen(option->palette.color(QPalette::Base));
+    painter->drawLine(x2, y1 + 1, x2, y2 - 2);
+  } else {
+    painter->drawLine(x1 + 1, y1, x2 - 2, y1);
+    painter->setPen(option->palette.color(QPalette::Base));
+    painter->drawLine(x1 + 1, y2, x2 - 2, y2);
+  }
+}
+
 void drawToolPaletteHandle(const QStyle* style, const QStyleOption* option, QPainter* painter, const QWidget* widget) {
   // Only the palette's own option carries the handle flag.
   const auto* palette = customOption<ToolPaletteStyleOption>(option);

@@ -144,6 +144,11 @@ QRect drawComboBoxIcon(const QStyle* style, const QStyleOptionComboBox* combo, Q
 // width of 2, inset by a quarter of that width.
 void drawToolButtonFrame(const QStyle* style, const QStyleOption* option, QPainter* painter, const QWidget* widget);
 
+// A tool-bar separator: two lines along it, one of the colour on its leading
+// edge and one of the palette's Base on its trailing edge, each from one
+// pixel after its start to two before its end.
+void drawToolBarSeparatorLines(const QStyleOption* option, QPainter* painter, const QColor& line);
+
 // A tool palette's handle, drawn as the style's tool-bar handle in its
 // handle rectangle; nothing unless the option is the palette's own and asks
 // for a handle, or when the rectangle is empty.

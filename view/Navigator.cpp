@@ -62,6 +62,37 @@ DAffineTransform Translation(double x, double y) {
 }  // namespace
 
 Navigator::Navigator(QWidget* parent) : QFrame(parent) {
+  BuildViewport();
+  auto* mainLayout = new QVBoxLayout(this);
+  mainLayout->setObjectName("mainLayout");
+  mainLayout->setSpacing(0);
+  mainLayout->setContentsMargins(0, 0, 0, 0);
+  BuildCaption(mainLayout);
+  BuildPicture(mainLayout);
+  BuildZoomBar(mainLayout);
+
+  gpu->setMinimumHeight(kGpuMinHeight);
+  setMinimumWidth(kMinWidth);
+  setFocusProxy(gpu);
+  setFocusPolicy(Qt::WheelFocus);
+  setMouseTracking(true);
+  gpu->setMouseTracking(true);
+  gpu->installEventFilter(this);
+
+  FastViewport::sSchemePattern grid = viewport->TransparencyGrid();
+  grid.size = kSchemeCellSize;
+  viewport->SetTransparencyGrid(grid);
+  FastViewport::sSchemePattern second = viewport->SchemePattern2();
+  second.size = kSchemeCellSize;
+  viewport->SetSchemePattern2(second);
+
+  Retranslate();
+  BuildLayers();
+  OnSyncImageZoomed(1.0);
+  ConnectSignals();
+}
+
+void Navigator::BuildViewport() {
   gpu = new Tavro::GPU::GPUWidget;
   // As the image window's: the frame's moving stripes reach the screen alone.
   gpu->format.doubleBuffer = true;
@@ -70,12 +101,9 @@ Navigator::Navigator(QWidget* parent) : QFrame(parent) {
   viewport->setObjectName("NavigatorViewport");
   viewport->SetGPUWidget(gpu);
   viewport->show();
+}
 
-  auto* mainLayout = new QVBoxLayout(this);
-  mainLayout->setObjectName("mainLayout");
-  mainLayout->setSpacing(0);
-  mainLayout->setContentsMargins(0, 0, 0, 0);
-
+void Navigator::BuildCaption(QVBoxLayout* mainLayout) {
   caption = new QLabel(this);
   caption->setObjectName("Caption");
   QFont bold = font();
@@ -90,7 +118,9 @@ Navigator::Navigator(QWidget* parent) : QFrame(parent) {
   cp.setHorizontalPolicy(QSizePolicy::Ignored);
   caption->setSizePolicy(cp);
   mainLayout->addWidget(caption);
+}
 
+void Navigator::BuildPicture(QVBoxLayout* mainLayout) {
   auto* pictureRow = new QHBoxLayout;
   pictureRow->addItem(new QSpacerItem(4, 1, QSizePolicy::Minimum, QSizePolicy::Minimum));
   auto* pictureFrame = new QFrame(this);
@@ -102,7 +132,9 @@ Navigator::Navigator(QWidget* parent) : QFrame(parent) {
   pictureRow->addWidget(pictureFrame);
   pictureRow->addItem(new QSpacerItem(2, 1, QSizePolicy::Minimum, QSizePolicy::Minimum));
   mainLayout->addLayout(pictureRow);
+}
 
+void Navigator::BuildZoomBar(QVBoxLayout* mainLayout) {
   auto* separator = new QFrame(this);
   separator->setFrameShape(QFrame::HLine);
   separator->setFrameShadow(QFrame::Plain);
@@ -113,7 +145,18 @@ Navigator::Navigator(QWidget* parent) : QFrame(parent) {
   info->setObjectName("InfoBarLayout");
   info->setSpacing(kInfoSpacing);
   info->setContentsMargins(6, 3, 6, 4);
+  BuildZoomEdit();
+  info->addWidget(zoomEdit);
+  info->addItem(new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+  BuildZoomButtons();
+  BuildZoomSlider();
+  info->addWidget(zoomOut);
+  info->addWidget(zoomSlider);
+  info->addWidget(zoomIn);
+  mainLayout->addLayout(info);
+}
 
+void Navigator::BuildZoomEdit() {
   zoomEdit = new QComboBox(this);
   zoomEdit->setObjectName("ZoomEdit");
   auto* line = new QLineEdit(zoomEdit);
@@ -140,9 +183,9 @@ Navigator::Navigator(QWidget* parent) : QFrame(parent) {
     list->setFont(f);
     if (QWidget* container = list->parentWidget()) Style::setIgnoreScale(container, true, true);
   }
-  info->addWidget(zoomEdit);
-  info->addItem(new QSpacerItem(0, 20, QSizePolicy::Expanding, QSizePolicy::Minimum));
+}
 
+void Navigator::BuildZoomButtons() {
   zoomOut = new QToolButton(this);
   zoomOut->setObjectName("ZoomButtonOut");
   zoomIn = new QToolButton(this);
@@ -157,7 +200,9 @@ Navigator::Navigator(QWidget* parent) : QFrame(parent) {
   }
   Style::setButtonIcon(zoomOut, "skin/palette-button-minus", nullptr);
   Style::setButtonIcon(zoomIn, "skin/palette-button-plus", nullptr);
+}
 
+void Navigator::BuildZoomSlider() {
   zoomSlider = new TavroSlider(this);
   zoomSlider->setObjectName("ZoomSlider");
   zoomSlider->setOrientation(Qt::Horizontal);
@@ -174,29 +219,11 @@ Navigator::Navigator(QWidget* parent) : QFrame(parent) {
   QSizePolicy sp(QSizePolicy::Expanding, QSizePolicy::Fixed);
   sp.setHorizontalStretch(kSliderStretch);
   zoomSlider->setSizePolicy(sp);
+}
 
-  info->addWidget(zoomOut);
-  info->addWidget(zoomSlider);
-  info->addWidget(zoomIn);
-  mainLayout->addLayout(info);
-
-  gpu->setMinimumHeight(kGpuMinHeight);
-  setMinimumWidth(kMinWidth);
-  setFocusProxy(gpu);
-  setFocusPolicy(Qt::WheelFocus);
-  setMouseTracking(true);
-  gpu->setMouseTracking(true);
-  gpu->installEventFilter(this);
-
-  FastViewport::sSchemePattern grid = viewport->TransparencyGrid();
-  grid.size = kSchemeCellSize;
-  viewport->SetTransparencyGrid(grid);
-  FastViewport::sSchemePattern second = viewport->SchemePattern2();
-  second.size = kSchemeCellSize;
-  viewport->SetSchemePattern2(second);
-
-  Retranslate();
-
+// The shade over the part out of view and the frame round the part in view,
+// both hidden until RedrawFrame places them.
+void Navigator::BuildLayers() {
   shadeLayer.Reset(kVectorStyle, false, kOrderKey, 2.0f);
   for (int i = 1; i <= kShadeAreas; ++i) shadeLayer.AddArea(true, false, uint32_t(i), 0, 0, 0, 0);
   shadeLayer.UpdateBounds();
@@ -205,9 +232,9 @@ Navigator::Navigator(QWidget* parent) : QFrame(parent) {
   frameLayer.UpdateBounds();
   viewport->ConnectDecoration(&shadeLayer, 1, nullptr);
   viewport->ConnectDecoration(&frameLayer, 1, nullptr);
+}
 
-  OnSyncImageZoomed(1.0);
-
+void Navigator::ConnectSignals() {
   if (QCoreApplication* app = QCoreApplication::instance())
     if (app->metaObject()->indexOfSignal("languageChanged(QString)") >= 0)
       connect(app, SIGNAL(languageChanged(const QString&)), this, SLOT(Retranslate()));

@@ -14,6 +14,7 @@
 class QComboBox;
 class QLabel;
 class QToolButton;
+class QVBoxLayout;
 class TavroSlider;
 
 namespace Tavro::GPU {
@@ -88,6 +89,17 @@ protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
 
 private:
+  // The constructor's steps, in the order they run: the drawing widget and
+  // its viewport, the rows of the panel top to bottom, the decorations.
+  void BuildViewport();
+  void BuildCaption(QVBoxLayout* mainLayout);
+  void BuildPicture(QVBoxLayout* mainLayout);
+  void BuildZoomBar(QVBoxLayout* mainLayout);
+  void BuildZoomEdit();
+  void BuildZoomButtons();
+  void BuildZoomSlider();
+  void BuildLayers();
+  void ConnectSignals();
   bool ViewsShowImage() const;
   void SyncVRect(bool fromSignal);
   void RedrawFrame();

@@ -100,10 +100,14 @@ TEST(CacheEntry, SetupFormatsTable) {
       {"red and green without colour management", ids({2, 3, 4}), false, false, 0xC, 6, 0, CMM::Word::kDisplayBGR,
        true},
       {"grey", ids({1}), true, false, 0x2, 1, 0, 0, false},
+      {"grey with alpha", ids({1, 13}), true, false, 0x2002, 2, 0, 0, false},
       {"alpha only", ids({13}), false, false, 0x2000, 0, 0, 0, false},
       {"CMYK cyan only", ids({5, 6, 7, 8}), false, false, 0x20, 1, 0, 0, false},
       {"CMYK without profile is still transformed", ids({5, 6, 7, 8}), false, false, 0x1E0, 6, 1,
        CMM::Word::kDisplayBGR, false},
+      {"Lab without profile is still transformed", ids({9, 10, 11}), false, false, 0xE00, 6, 1, CMM::Word::kDisplayBGR,
+       false},
+      {"Lab lightness only", ids({9, 10, 11}), false, false, 0x200, 1, 0, 0, false},
   };
   for (const FormatCase& k : cases) {
     SCOPED_TRACE(k.name);
