@@ -55,13 +55,8 @@
 
 class QAbstractButton;
 class QAction;
-class QButtonGroup;
 class QEvent;
 class QWidget;
-
-namespace Ui {
-class BriselUIClass;
-}
 
 namespace Tavro::XmlTools {
 class Preset;
@@ -69,6 +64,8 @@ class PresetsComboUI;
 }  // namespace Tavro::XmlTools
 
 namespace Tavro::Document::Filters {
+
+class BriselPanel;
 
 // The view tools the filter drives.
 using BriselPenTool = DataView::PenTool;
@@ -112,11 +109,6 @@ public:
   static constexpr int kMaskChannel = DataStorage::kAlphaId;
 
   using CellState = Filters::CellState;
-
-  // The panel's form is deleted where its class is known.
-  struct FormDeleter {
-    void operator()(Ui::BriselUIClass* form) const;
-  };
 
   // The current tool's options as the strokes use them.
   using BrushState = Filters::BrushState;
@@ -263,59 +255,56 @@ public:
   // The first tool entry (in id order) whose action is checked, or null.
   const ToolEntry* checkedTool() const;
 
-signals:
-  void toolPaletteTriggered();
-  void strokeVisibleChanged(bool isVisible);
-  void stackStateChanged();
-
-public slots:
+  // --- What the panel, the view tools, the popup and the window ask for ---
   void Retranslate() override;
+  void SignalFromWorkThread(int tag, const void* userData) override;
   void OnExitAccepted();
   void OnExitCanceled();
   void OnCalcResult();
   void OnCalcResultAndRedo();
   void OnCalcPreview();
   void OnCalcMask();
-  void OnCheckAndCalcResult(bool* pOk);
-  void OnCheckAndCalcResult();
+  // Run: with strokes set aside, asks whether they are repeated; *pOk is
+  // false when the user cancels.
+  void OnCheckAndCalcResult(bool* pOk = nullptr);
   void OnLoadPresetsClicked();
   void OnSavePresetsClicked();
-  void OnLockValueChanged(bool set);
   void OnLockColorChanged();
   void OnMaskValueChanged(bool changeIgnore);
-  void OnMaskValueChanged();
-  void OnMaskColorChanged();
   void OnFilterValueChanged(bool changeIgnore);
-  void OnFilterValueChanged();
-  void OnCorrectResetClicked();
-  void OnEffectResetClicked();
-  void OnToolValueChanged();
+  // A tool option control changed: the current tool's binding to it takes
+  // its value.
+  void OnToolValueChanged(QWidget* control);
   void OnViewAreaChanged();
   void OnToolPaletteTriggered(QAction* action);
   void OnToolDefaultsClicked();
   void my_effectRectChanged(QRect previewRect);
-  void OnOptionValueChanged();
+  void OnPreviewSizeChanged();
   void OnShowMaskChanged();
   void switchToPreview();
   void startStartup();
   void prepareVintage();
   void vintageChanged();
   void my_shiftChanged(QPointF pt);
-  void pen_key_pressed(bool pressed, QPointF pt);
-  void pen_mouse_moved(QPointF from, QPointF to);
+  // Presses, releases and moves of a painting tool, with the tool.
+  void pen_key_pressed(QObject* from, bool pressed, QPointF pt);
+  void pen_mouse_moved(QObject* from, QPointF to);
   void showMsgBox();
   void ExecContextUI();
   void ResetContextUI();
   void AcceptContextUI(bool ok);
   void colorSelected(QColor qcolor);
   void pickerClicked(QAbstractButton* pickButton);
-  void pickerClicked();
   void maskBtnClicked(int btnId);
-  void maskBtnClicked();
-  void SignalFromWorkThread(int tag, const void* userData) override;
-  void my_optionValueChanged();
   void my_comboPresets_changed(int index);
   void my_presetList_changed();
+  // The settings panel; null until the panel is made.
+  BriselPanel* panel() const { return m_panel.get(); }
+
+signals:
+  void toolPaletteTriggered();
+  void strokeVisibleChanged(bool isVisible);
+  void stackStateChanged();
 
 protected:
   // Work-context hooks.
@@ -326,6 +315,10 @@ protected:
 private:
   bool hasDocument() const;
   bool panelExists() const;
+  // The panel's reports reach the filter's handlers.
+  void connectPanel();
+  // Runs the step once the events now waiting are handled.
+  void later(void (Brisel::*step)());
   void startTask(int task, const char* line);
   // Run's question about the recorded strokes: Yes, No or Cancel.
   int askRepeatStrokes();
@@ -436,7 +429,6 @@ public:
   // The context popup's rows, saved values and event filter (BriselContext.cpp).
   BriselPopups m_popups;
   Tavro::EyeDropTool m_eyeDropTool;
-  QButtonGroup* m_pickGroups[2] = {nullptr, nullptr};
   QAbstractButton* m_pickButton = nullptr;
   Tavro::DataView::AbstractTool* m_toolBeforePick = nullptr;
   LayerGeometry m_layerGeometry;
@@ -448,7 +440,7 @@ public:
   Tavro::Detail::Region m_strokeRegion;
   std::atomic<bool> m_inTransaction{false};
   QString& m_errMess = m_run.errorText;
-  std::unique_ptr<Ui::BriselUIClass, FormDeleter> m_ui;
+  std::unique_ptr<BriselPanel> m_panel;
   bool m_resultReady = false;
   bool m_resultStale = false;
   // Whole-image results taken into the window so far: what a script waits

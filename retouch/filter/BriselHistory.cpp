@@ -75,7 +75,7 @@ int Brisel::undoRedo(int bits) {
       mergeIncludeMask(all, m_cache.mergedMask, m_includeMask, m_cache.toneMask);
       m_maskPyramid.setData(m_cache.mergedMask, kMaskChannel, all, Point(0, 0));
       m_maskPyramid.clearDirty();
-      if (window && window->SplitMode() != kSplitTabbed) QTimer::singleShot(0, this, SLOT(OnViewAreaChanged()));
+      if (window && window->SplitMode() != kSplitTabbed) later(&Brisel::OnViewAreaChanged);
     }
     emit stackStateChanged();
   };

@@ -231,7 +231,7 @@ private:
   StrokeContext& m_ctx;
 };
 
-void Brisel::pen_key_pressed(bool pressed, QPointF pt) {
+void Brisel::pen_key_pressed(QObject* from, bool pressed, QPointF pt) {
   // The work thread opens the transaction only when it takes the press, which
   // a quick click releases before: the release of a queued press belongs to
   // its stroke all the same, or the transaction would stay open for good.
@@ -242,7 +242,7 @@ void Brisel::pen_key_pressed(bool pressed, QPointF pt) {
   }
   int32_t brushSize = 0;
   float hardness = 0.0f;
-  if (!brushOf(sender(), brushSize, hardness)) return;
+  if (!brushOf(from, brushSize, hardness)) return;
   const auto entry = m_tools.find(m_currentTool);
   if (entry == m_tools.end()) return;
 
@@ -260,7 +260,7 @@ void Brisel::pen_key_pressed(bool pressed, QPointF pt) {
     } else {
       if (task == eTaskRun || task == eTaskRunAndRedo) WaitForIdle(kWaitFlags);
       if (!m_resultReady) {
-        QTimer::singleShot(0, this, SLOT(showMsgBox()));
+        later(&Brisel::showMsgBox);
         return;
       }
       // A new stroke drops the strokes a new result set aside, as any new
@@ -303,10 +303,10 @@ void Brisel::pen_key_pressed(bool pressed, QPointF pt) {
   StartJob(&job);
 }
 
-void Brisel::pen_mouse_moved(QPointF, QPointF to) {
+void Brisel::pen_mouse_moved(QObject* from, QPointF to) {
   int32_t brushSize = 0;
   float hardness = 0.0f;
-  if (!brushOf(sender(), brushSize, hardness)) return;
+  if (!brushOf(from, brushSize, hardness)) return;
   // The point tools act on the click alone.
   if (strokeKind(m_currentTool) == StrokeKind::PointTool) return;
   StrokeJob job;

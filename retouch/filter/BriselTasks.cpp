@@ -52,7 +52,7 @@ void Brisel::startTask(int task, const char* line) {
     // unless this run covers the view: the whole image, or a mask run,
     // whose end asks for the view again.
     const bool covered = task == eTaskRunVArea || task == eTaskRun || task == eTaskRunAndRedo || task == eTaskRunMask;
-    if (!covered) QTimer::singleShot(0, this, SLOT(OnViewAreaChanged()));
+    if (!covered) later(&Brisel::OnViewAreaChanged);
   }
   m_threadTask.store(task);
   qWarning("%s", line);
@@ -123,10 +123,6 @@ void Brisel::OnViewAreaChanged() {
                           int(std::trunc(area.bottom)));
   }
   startTask(eTaskRunVArea, "OnViewAreaChanged(): m_threadTask = eTaskRunVArea");
-}
-
-void Brisel::OnCheckAndCalcResult() {
-  OnCheckAndCalcResult(nullptr);
 }
 
 void Brisel::OnCheckAndCalcResult(bool* pOk) {

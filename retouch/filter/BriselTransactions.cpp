@@ -377,8 +377,7 @@ void Brisel::penJobReport(int tag, const StrokeJob* job) {
   case kReportRollback: TransactionRollback(job); break;
   case kReportCommit:
     TransactionCommit(job);
-    if (isMaskBrush(job->tool) && window && window->SplitMode() != 1)
-      QTimer::singleShot(0, this, SLOT(OnViewAreaChanged()));
+    if (isMaskBrush(job->tool) && window && window->SplitMode() != 1) later(&Brisel::OnViewAreaChanged);
     break;
   case kReportBegin: TransactionBegin(job, 6); break;
   case kReportBusy:
@@ -434,7 +433,7 @@ void Brisel::fullJobReport(int tag) {
       m_maskViewReady = true;
       if (window) {
         if (window->SplitMode() != 1)
-          QTimer::singleShot(0, this, SLOT(OnViewAreaChanged()));
+          later(&Brisel::OnViewAreaChanged);
         else
           window->SetSplitTabbedIndex(1, true);
       }
@@ -472,7 +471,7 @@ void Brisel::fullJobReport(int tag) {
       if (m_strokeHistory.index >= m_strokeHistory.count() - 1) m_strokesSetAside = false;
       if (task != eTaskRunVArea) {
         const ToolEntry* e = checkedTool();
-        if (e && e->id == 1 && e->action) QTimer::singleShot(0, e->action, SLOT(trigger()));
+        if (e && e->id == 1 && e->action) QMetaObject::invokeMethod(e->action, &QAction::trigger, Qt::QueuedConnection);
       }
       if (m_strokeHistory.count() >= 2) emit stackStateChanged();
       break;
@@ -486,7 +485,9 @@ void Brisel::fullJobReport(int tag) {
   if (P && checkedTool()) updateToolVisibility();
   if (window && (task == eTaskRun || task == eTaskRunAndRedo) && window->SplitMode() == 1)
     window->SetSplitTabbedIndex(commit ? 0 : 1, true);
-  if (!commit && task == eTaskRunMask) QTimer::singleShot(0, this, SLOT(maskBtnClicked()));
+  if (!commit && task == eTaskRunMask)
+    QMetaObject::invokeMethod(
+        this, [this] { maskBtnClicked(0); }, Qt::QueuedConnection);
   if (ws) ws->SetBusy(false, B);
   m_inTransaction.store(false);
 
@@ -494,16 +495,16 @@ void Brisel::fullJobReport(int tag) {
     if (!m_errMess.isEmpty()) postMessage(window, QCoreApplication::translate("PluginUIClass", "Warning"), m_errMess);
     Tavro::GPGPU::OpenCLlayout* gpu = Tavro::GPGPU::OpenCLlayout::instance();
     if (gpu && gpu->takeErrorFlag()) {
-      const char* slot = nullptr;
+      void (Brisel::*again)() = nullptr;
       switch (task) {
-      case eTaskRunPreview: slot = SLOT(OnCalcPreview()); break;
-      case eTaskRunMask: slot = SLOT(OnCalcMask()); break;
-      case eTaskRun: slot = SLOT(OnCalcResult()); break;
-      case eTaskRunAndRedo: slot = SLOT(OnCalcResultAndRedo()); break;
-      case eTaskRunVArea: slot = SLOT(OnViewAreaChanged()); break;
+      case eTaskRunPreview: again = &Brisel::OnCalcPreview; break;
+      case eTaskRunMask: again = &Brisel::OnCalcMask; break;
+      case eTaskRun: again = &Brisel::OnCalcResult; break;
+      case eTaskRunAndRedo: again = &Brisel::OnCalcResultAndRedo; break;
+      case eTaskRunVArea: again = &Brisel::OnViewAreaChanged; break;
       default: break;
       }
-      if (slot) QTimer::singleShot(0, this, slot);
+      if (again) later(again);
     }
   }
 

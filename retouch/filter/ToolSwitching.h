@@ -10,11 +10,9 @@
 
 class QWidget;
 
-namespace Ui {
-class BriselUIClass;
-}
-
 namespace Tavro::Document::Filters {
+
+struct ToolControls;
 
 // The view state that decides which tools are offered.
 struct ToolViewState {
@@ -33,6 +31,6 @@ void updateToolVisibility(ToolTable& table, const ToolViewState& view);
 // bindings leaves everything as it is. The defaults frame stays.
 void showToolOptions(const ToolEntry& entry, QWidget* optionsGroup, const QWidget* defaultsFrame);
 // Captions the shared controls take for the teeth, history and clone tools.
-void captionToolOptions(int toolId, const Ui::BriselUIClass& ui);
+void captionToolOptions(int toolId, const ToolControls& controls);
 
 }  // namespace Tavro::Document::Filters

@@ -4,6 +4,7 @@
 #include "presets/ParamTree.h"
 #include "retouch/filter/Brisel.h"
 #include "retouch/filter/BriselParamsGlue.h"
+#include "retouch/panel/BriselPanel.h"
 #include "retouch/panel/ui_BriselUI.h"
 #include "presets/BuiltInPresets.h"
 #include "presets/BriselPresetsDialog.h"
@@ -125,9 +126,9 @@ TEST(setParamValue, AParameterTextReachesThePanelOrSelectsItsPreset) {
   QString text;
   p.toString(text);
   EXPECT_EQ(t.f->setParamValue(2, text), 1);
-  EXPECT_EQ(t.f->m_ui->smoothAmount->value(), 30);
-  EXPECT_EQ(t.f->m_ui->smoothAmount_2->value(), 30);
-  EXPECT_EQ(t.f->m_ui->smoothDetail->value(), 7);
+  EXPECT_EQ(t.f->panel()->form().smoothAmount->value(), 30);
+  EXPECT_EQ(t.f->panel()->form().smoothAmount_2->value(), 30);
+  EXPECT_EQ(t.f->panel()->form().smoothDetail->value(), 7);
   EXPECT_EQ(t.f->m_params.baseBlur, 30);
   EXPECT_TRUE(combo->isChanged());
 
@@ -136,12 +137,12 @@ TEST(setParamValue, AParameterTextReachesThePanelOrSelectsItsPreset) {
   fromPreset(combo->presets().at(6), satin);
   EXPECT_EQ(t.f->setParamValue(2, paramsToText(satin)), 1);
   EXPECT_EQ(combo->currentIndex(), 6);
-  EXPECT_EQ(t.f->m_ui->smoothAmount->value(), 15);
+  EXPECT_EQ(t.f->panel()->form().smoothAmount->value(), 15);
 }
 
 TEST(toScreenFrom, APresetFillsTheSmoothingAndMaskRows) {
   Filter t;
-  Ui::BriselUIClass& ui = *t.f->m_ui;
+  Ui::BriselUIClass& ui = t.f->panel()->form();
   Tavro::XmlTools::Preset p;
   p.setInt(kSSm, 45);
   p.setInt(kSDe, -5);
@@ -180,7 +181,7 @@ TEST(toScreenFrom, APresetFillsTheSmoothingAndMaskRows) {
 
 TEST(my_comboPresets_changed, LockedColoursTakeOverWhenTheyDiffer) {
   Filter t;
-  Ui::BriselUIClass& ui = *t.f->m_ui;
+  Ui::BriselUIClass& ui = t.f->panel()->form();
   t.f->m_resultReady = true;
   ui.briselLockMode->blockSignals(true);
   ui.briselLockMode->setChecked(true);

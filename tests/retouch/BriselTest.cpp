@@ -9,6 +9,7 @@
 #include "document/WorkSpace.h"
 #include "document/scenegraph/cSceneGraph.h"
 #include "retouch/brushes/EffectMaskMerge.h"
+#include "retouch/panel/BriselPanel.h"
 #include "retouch/panel/ui_BriselUI.h"
 #include "gui/TavroParam.h"
 #include "presets/PresetsComboUI.h"
@@ -235,7 +236,7 @@ int receiversOf(QObject* sender, const char* signal) {
 TEST_F(Brisel, SetRunModeConnections) {
   Filter& f = *makeFilter();
   ASSERT_NE(f.PropertyUI(), nullptr);  // the constructor builds the panel
-  const Ui::BriselUIClass& ui = *f.m_ui;
+  const Ui::BriselUIClass& ui = f.panel()->form();
   const struct {
     QObject* sender;
     const char* signal;

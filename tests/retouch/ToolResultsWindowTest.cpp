@@ -28,7 +28,7 @@ TEST_F(ToolResults, VexlarHealsUnderItsDabsAndMeetsTheTargetWithoutAStep) {
   openFace();
   Filter& f = filter();
   choose(10);
-  f.m_ui->toolsPenSize->setValue(40);
+  f.panel()->form().toolsPenSize->setValue(40);
   f.syncToolState();
   // The clone of a stroke whose source runs off the image ends where the
   // image ends; the rest of the stroke heals from its own pixels.
@@ -82,7 +82,7 @@ TEST_F(ToolResults, VexlarFromASourceAtTheImageEdgeShowsNoSeam) {
   openFace();
   Filter& f = filter();
   choose(10);
-  f.m_ui->toolsPenSize->setValue(40);
+  f.panel()->form().toolsPenSize->setValue(40);
   f.syncToolState();
   // The source on the folded sleeve, 4 pixels in from the left edge; the
   // stroke on the flat backdrop right of the face.
