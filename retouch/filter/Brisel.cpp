@@ -323,8 +323,8 @@ void Brisel::OnConnectWorkSpace() {
   if (!ws || !ws->Document()) return;
   m_isolationGroup = ws->CreateIsolationGroup(QStringLiteral("Brisel"), FilterIcon(), metaObject()->className(), 1);
   qWarning("OnConnectWorkSpace(): CreateIsolationGroup( %d )\n", m_isolationGroup);
-  m_cloneSourceSet = false;
-  m_cloneOffsetSet = false;
+  m_cloneLink.sourceDefined = false;
+  m_cloneLink.anchorSet = false;
 
   const DocumentData* doc = ws->Document().get();
   const auto& ids = ws->Selection().layerIds;
@@ -356,8 +356,8 @@ void Brisel::OnConnectWorkSpace() {
   m_resultReady = false;
   m_resultStale = false;
   {
-    QMutexLocker lock(&m_strokeQueueLock);
-    m_pendingStrokes.clear();
+    QMutexLocker lock(&m_strokes.queueLock);
+    m_strokes.pending.clear();
   }
   m_includeMask = DataStorage::DataChannel(size.width(), size.height(), DataStorage::kTypeU16);
   m_includeMask.fill(m_includeMask.bounds(), &kIncludeNeutral);
@@ -422,10 +422,10 @@ void Brisel::OnDisconnectWorkSpace() {
     m_overlayPyramid = DataStorage::DataPyramid();
     m_resultPlane = DataStorage::PixelPlane();
     m_originalPlane = DataStorage::PixelPlane();
-    m_txResult = DataStorage::PixelPlane();
+    m_strokes.base = DataStorage::PixelPlane();
     m_includeMask = DataStorage::DataChannel();
-    m_txMask = DataStorage::DataChannel();
-    m_strokeMask = DataStorage::DataChannel();
+    m_strokes.alpha = DataStorage::DataChannel();
+    m_strokes.coverage = DataStorage::DataChannel();
     m_showMask = 0;
     m_maskViewReady = false;
     m_maskHistory.clear();
@@ -611,28 +611,6 @@ QWidget* Brisel::PropertyUI() {
 void Brisel::Retranslate() {
   ThreadFilterUI::Retranslate();
   retranslatePanel();
-}
-
-bool Brisel::CloneLink::StrokeTransactionOpen() const {
-  return m_owner.m_inTransaction.load();
-}
-
-QPoint Brisel::CloneLink::ImageOrigin() const {
-  return m_owner.m_layerGeometry.offset;
-}
-
-StampCloneState::ImageFacts Brisel::CloneLink::RestoreImage() const {
-  const DataStorage::PixelPlane& p = m_owner.m_originalPlane;
-  return ImageFacts{p.width(), p.height(), p.channelMask(DataStorage::kColourBits), p.colorChannelType()};
-}
-
-StampCloneState::ImageFacts Brisel::CloneLink::DocumentImage() const {
-  const DataStorage::PixelPlane& p = m_owner.m_resultPlane;
-  return ImageFacts{p.width(), p.height(), p.channelMask(DataStorage::kColourBits), p.colorChannelType()};
-}
-
-QString Brisel::CloneLink::MessageTitle() const {
-  return QString::fromLatin1("Brisel");
 }
 
 bool Brisel::panelExists() const {

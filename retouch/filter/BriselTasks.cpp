@@ -242,16 +242,16 @@ void Brisel::startStartup() {
 
 void Brisel::PrepareJob(const void* job) {
   if (!job) return;
-  QMutexLocker lock(&m_strokeQueueLock);
-  m_pendingStrokes.push_back(*static_cast<const StrokeJob*>(job));
+  QMutexLocker lock(&m_strokes.queueLock);
+  m_strokes.pending.push_back(*static_cast<const StrokeJob*>(job));
 }
 
 bool Brisel::HasJob() {
   const int task = m_threadTask.load();
   if (task >= eTaskRunPreview && task <= eTaskRunVArea) return true;
-  QMutexLocker lock(&m_strokeQueueLock);
-  if (m_pendingStrokes.empty()) return false;
-  m_runningStrokes.splice(m_runningStrokes.end(), m_pendingStrokes);
+  QMutexLocker lock(&m_strokes.queueLock);
+  if (m_strokes.pending.empty()) return false;
+  m_strokes.running.splice(m_strokes.running.end(), m_strokes.pending);
   return true;
 }
 

@@ -111,21 +111,21 @@ void captionToolOptions(int toolId, const ToolControls& controls) {
 // ---- The filter's switching slots --------------------------------------------
 
 void Brisel::endOpenStroke() {
-  const bool pressQueued = m_pressedSerial >= 0 && m_pressedSerial == m_strokeSerial;
+  const bool pressQueued = m_strokes.pressedSerial >= 0 && m_strokes.pressedSerial == m_strokes.serial;
   if (m_threadTask.load() != eTaskRunPen || (!m_inTransaction.load() && !pressQueued)) return;
-  m_pressedSerial = -1;
+  m_strokes.pressedSerial = -1;
   StrokeJob job;
   {
     // The release lands where the stroke last was.
-    QMutexLocker lock(&m_strokeQueueLock);
-    if (!m_pendingStrokes.empty())
-      job = m_pendingStrokes.back();
-    else if (!m_runningStrokes.empty())
-      job = m_runningStrokes.back();
+    QMutexLocker lock(&m_strokes.queueLock);
+    if (!m_strokes.pending.empty())
+      job = m_strokes.pending.back();
+    else if (!m_strokes.running.empty())
+      job = m_strokes.running.back();
   }
   job.tool = m_currentTool;
   job.action = StrokeJob::kRelease;
-  job.serial = m_strokeSerial;
+  job.serial = m_strokes.serial;
   job.historyIndex = -1;
   qWarning("OnToolPaletteTriggered(): ends the open stroke");
   if (!IsActive()) SetActive(true);
@@ -241,9 +241,9 @@ void Brisel::syncToolState() {
     m_cloneTool.setBrushSize(penSize);
     m_cloneTool.setInnerFactor(hardness);
     m_cloneTool.updateBrushDecoration();
-    m_cloneAligned = ui.aligned->isChecked();
-    m_cloneFlip = (ui.flipH->isChecked() ? 1 : 0) | (ui.flipV->isChecked() ? 2 : 0);
-    m_cloneScale = float(controlValue(ui.penScale).toInt() / kPercent);
+    m_cloneLink.aligned = ui.aligned->isChecked();
+    m_cloneLink.flip = (ui.flipH->isChecked() ? 1 : 0) | (ui.flipV->isChecked() ? 2 : 0);
+    m_cloneLink.scale = float(controlValue(ui.penScale).toInt() / kPercent);
   } else if (isRetouchTool(entry.id)) {
     m_retouchPen.SetBrushSize(penSize);
     m_retouchPen.innerRatio = hardness;

@@ -152,7 +152,7 @@ TEST_F(PanelSlots, StrokeUndoRestoresItsSnapshotAndRedoNeedsAResult) {
   Tavro::Test::LogCapture log;
   EXPECT_EQ(f.undoRedo(2), 1);
   EXPECT_EQ(f.m_strokeHistory.index, 1);
-  EXPECT_EQ(f.threadTask(), Filter::eTaskRunPen);
+  EXPECT_EQ(f.threadTask(), Tavro::Document::Filters::eTaskRunPen);
   EXPECT_EQ(countLines(log, "setParamValue(stackState): m_threadTask = eTaskRunPen"), 1);
   idle();
   EXPECT_EQ(f.m_imageHistory.count(), 2);  // the recomputed stroke's snapshot

@@ -195,7 +195,7 @@ TEST_F(HighDpiChild, DISABLED_ViewNavigatorAndStrokeInDevicePixels) {
   QTest::mouseClick(gpu->windowHandle(), Qt::LeftButton, Qt::NoModifier, logical);
   idle();
   save(read(gpu), QStringLiteral("stroke"));
-  const auto coverage = Tavro::Test::readAll<uint16_t>(filter().m_strokeMask);
+  const auto coverage = Tavro::Test::readAll<uint16_t>(filter().m_strokes.coverage);
   double sum = 0, sx = 0, sy = 0;
   for (int y = 0; y < kPortraitSide; ++y)
     for (int x = 0; x < kPortraitSide; ++x) {

@@ -90,8 +90,8 @@ TEST_F(ToolUndoRedo, OneActionUndoneAndRedoneByteForByte) {
        [&] {
          setSize(40);
          click(QPointF(300, 60), Qt::AltModifier);
-         f.m_cloneScale = 2.0f;
-         f.m_cloneFlip = 1;
+         f.m_cloneLink.scale = 2.0f;
+         f.m_cloneLink.flip = 1;
        },
        [&] { drag(QPointF(200, 150), QPointF(260, 150)); }},
       {"mask keep", 2, true, QRect(), showMask, [&] { drag(cheek - QPointF(40, 0), cheek + QPointF(40, 0)); }},
