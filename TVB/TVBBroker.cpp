@@ -100,7 +100,9 @@ BrokerBase::BrokerBase(const std::string& path, bool master) : m_path(path), m_m
       throw e;
     }
   } else {
-    fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_CLOEXEC);
+    // Never held by what the name leads to: a FIFO or a device is refused
+    // once it is open, not waited on.
+    fd = ::open(path.c_str(), O_RDWR | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
     if (fd < 0) {
       if (errno == ELOOP) throw std::runtime_error("BrokerBase: link file is a symbolic link");
       throw systemError();

@@ -4,7 +4,11 @@
 //          (the conversions into the work and back and the ink write-back)
 //   png8   the 24-megapixel 8-bit RGB TIFF written as PNG against as TIFF
 //   png16  a 48-megapixel 16-bit one likewise
-// The counter `ratio` is the case's best time over its peer's.
+// The counter `ratio` is the case's best time over its peer's. With
+// BRISEL_BENCH_BEFORE naming another build folder (today's main, say), each
+// turn also runs both of the case's images through that build's launcher,
+// and `ratio_before` is that build's ratio, so a change's ratios before and
+// after meet one load.
 //
 // The RGB images are the sample portrait mirrored (bench/SamplePortrait.h;
 // the 16-bit one with noise in the low byte, as real 16-bit samples have);
@@ -79,8 +83,13 @@ const std::string& imagePath(Image image) {
   return path;
 }
 
-// The launcher beside this program, in the build folder.
-std::string launcher() {
+// The launcher beside this program, in the build folder, or the one of the
+// build named by BRISEL_BENCH_BEFORE.
+std::string launcher(bool before) {
+  if (before) {
+    const char* folder = std::getenv("BRISEL_BENCH_BEFORE");
+    return std::string(folder ? folder : "") + "/brisel";
+  }
   char self[4096];
   const ssize_t n = ::readlink("/proc/self/exe", self, sizeof self - 1);
   if (n <= 0) throw std::runtime_error("cannot tell where this program is");
@@ -89,9 +98,9 @@ std::string launcher() {
 }
 
 // One batch run of the image written as the extension says; its wall seconds.
-double batchRun(Image image, const char* extension) {
+double batchRun(Image image, const char* extension, bool before) {
   const std::string out = base() + "-out." + extension;
-  const std::string cmd = "QT_QPA_PLATFORM=offscreen '" + launcher() + "' --batch --preset 'TAVRO Default' '" +
+  const std::string cmd = "QT_QPA_PLATFORM=offscreen '" + launcher(before) + "' --batch --preset 'TAVRO Default' '" +
                           imagePath(image) + "' -o '" + out + "' >/dev/null 2>&1 </dev/null";
   const auto t0 = std::chrono::steady_clock::now();
   const int status = std::system(cmd.c_str());
@@ -120,17 +129,22 @@ const Pair kPairs[] = {
 void BM_AgainstPeer(benchmark::State& state) {
   const Pair& pair = kPairs[state.range(0)];
   state.SetLabel(pair.name);
-  double run = 1e30, peer = 1e30;
+  const bool before = std::getenv("BRISEL_BENCH_BEFORE") != nullptr;
+  double run = 1e30, peer = 1e30, runBefore = 1e30, peerBefore = 1e30;
   for (auto _ : state) {
-    const double a = batchRun(pair.peer.image, pair.peer.extension);
-    const double b = batchRun(pair.run.image, pair.run.extension);
+    const double a = batchRun(pair.peer.image, pair.peer.extension, false);
+    const double b = batchRun(pair.run.image, pair.run.extension, false);
     peer = std::min(peer, a);
     run = std::min(run, b);
     state.SetIterationTime(a + b);
+    if (!before) continue;
+    peerBefore = std::min(peerBefore, batchRun(pair.peer.image, pair.peer.extension, true));
+    runBefore = std::min(runBefore, batchRun(pair.run.image, pair.run.extension, true));
   }
   state.counters["peer_s"] = peer;
   state.counters["run_s"] = run;
   state.counters["ratio"] = run / peer;
+  if (before) state.counters["ratio_before"] = runBefore / peerBefore;
 }
 BENCHMARK(BM_AgainstPeer)
     ->ArgName("pair")

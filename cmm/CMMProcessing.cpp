@@ -4,6 +4,7 @@
 #include "cmm/CmmLog.h"
 #include "cmm/Rgb16Processing.h"
 #include "cmm/Rgb8Processing.h"
+#include "cmm/RgbFloatCmyk8Processing.h"
 #include "cmm/Shaper8Processing.h"
 #include "cmm/StaticConverters.h"
 
@@ -102,6 +103,7 @@ cProcessing::ptr_t createCMMProcessing(const cXForm::ptr_t& xf) {
     if (cProcessing* fast = DataStorage::cRgb8Processing::create(xf)) return cProcessing::ptr_t(fast);
     if (cProcessing* fast = DataStorage::cRgb16Processing::create(xf)) return cProcessing::ptr_t(fast);
     if (cProcessing* fast = DataStorage::cCmyk8Processing::create(xf)) return cProcessing::ptr_t(fast);
+    if (cProcessing* fast = DataStorage::cRgbFloatCmyk8Processing::create(xf)) return cProcessing::ptr_t(fast);
     return cProcessing::ptr_t(DataStorage::createStaticProcessing(in, out, xf));
   }
   // The interface's own pixels (palettes, swatches, thumbnails on screen).
@@ -109,8 +111,9 @@ cProcessing::ptr_t createCMMProcessing(const cXForm::ptr_t& xf) {
     if (cProcessing* fast = DataStorage::cRgb8Processing::create(xf)) return cProcessing::ptr_t(fast);
     if (cProcessing* fast = DataStorage::cShaper8Processing::create(xf)) return cProcessing::ptr_t(fast);
   }
-  // The retouch's way from 8-bit inks into its float working plane.
+  // The retouch's ways from 8-bit inks into its float working plane and back.
   if (cProcessing* fast = DataStorage::cCmyk8Processing::createToFloat(xf)) return cProcessing::ptr_t(fast);
+  if (cProcessing* fast = DataStorage::cRgbFloatCmyk8Processing::create(xf)) return cProcessing::ptr_t(fast);
   return cProcessing::ptr_t(new DataStorage::cDefCMMProcessing(xf));
 }
 

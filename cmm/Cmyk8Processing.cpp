@@ -124,26 +124,53 @@ template <bool kLanes>
 }
 
 template <bool kLanes>
-void cCmyk8Processing::runToFloat(const uint8_t* src, float* dst, int32_t count) const {
+[[gnu::always_inline]] inline void cCmyk8Processing::toFloatPixel(uint32_t px, float* out) const {
   using Float = CMM::Detail::SampleArith<CMM::Detail::kF32>;
+  const uint32_t c = px & 0xFF, m = px >> 8 & 0xFF, y = px >> 16 & 0xFF, k = px >> 24;
+  const uint16_t* first = m_nodes + m_offset[0][c] + m_offset[1][m] + m_offset[2][y] + m_offset[3][k];
+  // Both layers share the tetrahedron: only the cyan position differs.
+  Detail::sCell cell = Detail::cellOf(first, m_key[0][m], m_key[1][y], m_key[2][k]);
+  const uint64_t lo = layerWords<kLanes>(cell);
+  cell.n += m_cyanStep[c];
+  const uint64_t hi = layerWords<kLanes>(cell);
+  for (int o = 0; o < kOutputs; ++o) out[o] = Float::out(betweenWord(lo, hi, m_cyanRest[c], o), o);
+}
+
+template <bool kLanes>
+void cCmyk8Processing::runToFloat(const uint8_t* src, float* dst, int32_t count) const {
   uint64_t last = kNoInks;
   float out[kOutputs] = {};
   for (int32_t i = 0; i < count; ++i, src += kInks, dst += kOutputs) {
     uint32_t px;
     std::memcpy(&px, src, sizeof px);
     if (px != last) {
-      const uint32_t c = px & 0xFF, m = px >> 8 & 0xFF, y = px >> 16 & 0xFF, k = px >> 24;
-      const uint16_t* first = m_nodes + m_offset[0][c] + m_offset[1][m] + m_offset[2][y] + m_offset[3][k];
-      // Both layers share the tetrahedron: only the cyan position differs.
-      Detail::sCell cell = Detail::cellOf(first, m_key[0][m], m_key[1][y], m_key[2][k]);
-      const uint64_t lo = layerWords<kLanes>(cell);
-      cell.n += m_cyanStep[c];
-      const uint64_t hi = layerWords<kLanes>(cell);
-      for (int o = 0; o < kOutputs; ++o) out[o] = Float::out(betweenWord(lo, hi, m_cyanRest[c], o), o);
+      toFloatPixel<kLanes>(px, out);
       last = px;
     }
     std::memcpy(dst, out, sizeof out);
   }
+}
+
+template <bool kLanes>
+void cCmyk8Processing::runToFloatRows(const uint8_t* const inks[4], float* const rgb[3], int32_t count) const {
+  uint64_t last = kNoInks;
+  float out[kOutputs] = {};
+  for (int32_t i = 0; i < count; ++i) {
+    const uint32_t px = uint32_t(inks[0][i]) | uint32_t(inks[1][i]) << 8 | uint32_t(inks[2][i]) << 16 |
+                        uint32_t(inks[3][i]) << 24;
+    if (px != last) {
+      toFloatPixel<kLanes>(px, out);
+      last = px;
+    }
+    rgb[0][i] = out[0], rgb[1][i] = out[1], rgb[2][i] = out[2];
+  }
+}
+
+void cCmyk8Processing::toFloatRows(const uint8_t* const inks[4], float* const rgb[3], int32_t count) const {
+  if (count <= 0 || !m_toFloat) return;
+  Simd::runLanes(
+      kCmyk8Cells, [&](auto) TAVRO_LANES { runToFloatRows<true>(inks, rgb, count); },
+      [&] { runToFloatRows<false>(inks, rgb, count); });
 }
 
 template <bool kLanes, bool wholeStores>

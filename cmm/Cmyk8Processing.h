@@ -31,6 +31,13 @@ public:
 
   void Process(const void* input, void* output, int32_t count) override;
 
+  // Whether this is the converter into float RGB.
+  bool toFloat() const { return m_toFloat; }
+  // For the converter into float RGB: count pixels of four rows of ink
+  // bytes (cyan, magenta, yellow, black) into three rows of floats (red,
+  // green, blue), the values Process gives for the same pixels.
+  void toFloatRows(const uint8_t* const inks[4], float* const rgb[3], int32_t count) const;
+
 private:
   cCmyk8Processing(const CMM::cXForm::ptr_t& xf, bool blueFirst, bool toFloat = false);
   // kLanes: the grid step in vector lanes, or one output at a time.
@@ -42,6 +49,11 @@ private:
   void run(const uint8_t* src, uint8_t* dst, int32_t count) const;
   template <bool kLanes>
   void runToFloat(const uint8_t* src, float* dst, int32_t count) const;
+  template <bool kLanes>
+  void runToFloatRows(const uint8_t* const inks[4], float* const rgb[3], int32_t count) const;
+  // The three float results of one pixel's four ink bytes (cyan lowest).
+  template <bool kLanes>
+  void toFloatPixel(uint32_t px, float* out) const;
   template <bool kLanes>
   uint32_t convert(uint32_t c, uint32_t m, uint32_t y, uint32_t k) const;
 

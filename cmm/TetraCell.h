@@ -1,6 +1,7 @@
 #pragma once
-// The tetrahedral step of a three-input, three-output grid for the
-// converters that locate the cell themselves (8-bit and 16-bit RGB): the
+// The tetrahedral step of a three-input grid of three or four outputs for
+// the converters that locate the cell themselves (8-bit and 16-bit RGB,
+// float RGB to 8-bit CMYK): the
 // same 16-bit results as the grid's own tetrahedral lookup, with the
 // tetrahedron picked from the axes' keys without branches and the three
 // outputs computed together.
@@ -51,8 +52,8 @@ struct sCell {
                uint64_t(r1) | uint64_t(r1 - r2) << 16 | uint64_t(r2 - r3) << 32 | uint64_t(r3) << 48};
 }
 
-// The three 16-bit results in lanes 0 to 2 (lane 3 is the nodes' unused
-// sample and means nothing): the products of 16-bit node values and 16-bit
+// The 16-bit results in lanes 0 to 3 (lane 3 is the fourth output, or the
+// nodes' unused sample and then means nothing): the products of 16-bit node values and 16-bit
 // weights widened from their low and high halves and their sum wrapped to 32
 // bits; the division by 65535, rounded half up in magnitude as the general
 // lookup's, truncated toward zero in double precision, exact: the quotient of
@@ -82,11 +83,12 @@ TAVRO_LANES inline Simd::Words<8> cellWords(Simd::Width<4>, const sCell& c) {
   return c01 + packS16(sra<16>(shl<16>(q)), Ints<4>::zero());
 }
 
-// The same three results, one output at a time.
-inline void cellWords(const sCell& c, uint16_t* out) {
+// The same results, one output at a time: the first three, or all four
+// samples of a node where the grid has four outputs.
+inline void cellWords(const sCell& c, uint16_t* out, int outputs = 3) {
   const uint32_t w0 = uint32_t(c.weights & 0xFFFF), w1 = uint32_t(c.weights >> 16 & 0xFFFF),
                  w2 = uint32_t(c.weights >> 32 & 0xFFFF), wf = uint32_t(c.weights >> 48);
-  for (int k = 0; k < 3; ++k) {
+  for (int k = 0; k < outputs; ++k) {
     const uint32_t c0 = c.n[k];
     const uint32_t sum = c.n[c.second + k] * w1 + c.n[c.third + k] * w2 + c.n[c.far + k] * wf - c0 * w0;
     const int64_t s = static_cast<int32_t>(sum);

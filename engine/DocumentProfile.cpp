@@ -2,6 +2,7 @@
 
 #include "TVB/BrokerLog.h"
 #include "cmm/IccTags.h"
+#include "cmm/ProfileFaults.h"
 #include "cmm/XForm.h"
 #include "engine/HostExchange.h"
 #include "engine/RequestHeader.h"
@@ -105,17 +106,33 @@ cProfile::ptr_t DocumentProfile() {
       unreadable = true;
     }
   }
+  // A profile cut short, with a curve of no gamma or a table under a tag of
+  // another shape would convert the colours wrongly: the built-in one is
+  // taken instead, and the master hears why.
+  std::string damage;
+  if (profile) {
+    const CMM::sProfileFaults faults = CMM::profileFaults(g_profileBytes.data, g_profileBytes.size, *profile);
+    if (faults.damage != CMM::sProfileFaults::eDamage::kNone) {
+      damage = "is damaged (" + faults.why + ")";
+      profile.reset();
+    }
+  }
   const int model = colorModelFromHostMode(hostHeader.colorMode);
   // Without a profile an RGB document is left unmanaged, and that is not a
   // decision to keep: nothing is stored.
   if (model == 2 && !profile) {
-    if (unreadable) noteProfileSetAside("cannot be read");
+    if (unreadable)
+      noteProfileSetAside("cannot be read");
+    else if (!damage.empty())
+      noteProfileSetAside(damage.c_str());
     return {};
   }
 
   if (model != 0 && (!profile || DataStorage::ColorExchange::colorModelFromSignature(profile->colorSpace) != model)) {
     if (unreadable)
       noteProfileSetAside("cannot be read");
+    else if (!damage.empty())
+      noteProfileSetAside(damage.c_str());
     else if (profile)
       noteProfileSetAside("is for another colour space");
     profile = builtinModelProfile(model);

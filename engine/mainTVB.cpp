@@ -12,6 +12,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <sys/prctl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -52,12 +53,18 @@ void onStop(int signal) {
 }
 
 // The launcher that made the link file (the pad names its process), read
-// before the pad is mapped; 0 when the file tells none.
+// before the pad is mapped; 0 when the file tells none. Opened so that no
+// name can hold the engine here (a FIFO waits for a writer, a device may
+// wait too): what is not a regular file tells nothing, and the broker then
+// refuses it.
 int64_t linkMaster(const char* linkPath) {
-  const int fd = ::open(linkPath, O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
+  const int fd = ::open(linkPath, O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return 0;
   int64_t pid = 0;
-  if (::pread(fd, &pid, sizeof pid, offsetof(TVB::TVBDataPad, masterPid)) != ssize_t(sizeof pid)) pid = 0;
+  struct stat st;
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode) ||
+      ::pread(fd, &pid, sizeof pid, offsetof(TVB::TVBDataPad, masterPid)) != ssize_t(sizeof pid))
+    pid = 0;
   ::close(fd);
   return pid;
 }

@@ -3,11 +3,13 @@
 // evaluated once, so that parsed tables are proven safe to use, and made
 // into transforms into and out of the PCS as the engine makes them for the
 // document's profile: their set-up derives matrices, white and black points
-// from the file's numbers.
+// from the file's numbers. Its faults (curves, tables, header, ID) are
+// looked for in its bytes as the launcher and the engine look for them.
 
 #include "cmm/BuiltinProfiles.h"
 #include "cmm/ColorFormat.h"
 #include "cmm/Profile.h"
+#include "cmm/ProfileFaults.h"
 #include "cmm/XForm.h"
 
 #include <QLoggingCategory>
@@ -62,6 +64,8 @@ extern "C" int LLVMFuzzerInitialize(int*, char***) {
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   cProfile::ptr_t p(new cProfile);
   if (!p->loadFromMemory(data, size)) return 0;
+  // The faults are read from the raw bytes beside the parsed tags.
+  (void)profileFaults(data, size, *p);
   const uint16_t probes[3] = {0, 32768, 65535};
   for (const auto& [sig, value] : p->tags()) {
     if (const auto* lut = std::get_if<cLUT>(value.get())) {

@@ -1,10 +1,12 @@
 // libFuzzer target: an image file the launcher is asked to read (PNG, JPEG
-// or TIFF), through the launcher's own reader. The bytes go to a file of
+// or TIFF), through the launcher's own reader, and what it says of its
+// picture made ready for each format's places. The bytes go to a file of
 // this process, since the reader (like libtiff and the toolkit's) reads by
 // path. The pixel cap is lower than the launcher's, so that the fuzz run's
 // cap on one allocation stays meaningful.
 
 #include "FuzzSupport.h"
+#include "master/CarriedMetadata.h"
 #include "master/ImageFile.h"
 
 #include <fcntl.h>
@@ -15,6 +17,7 @@
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 using namespace Tavro::Master;
 
@@ -54,6 +57,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
     for (uint8_t code : image.channels())
       if (!image.hasChannel(code)) std::abort();
     (void)image.row(image.channels().front(), image.height - 1)[image.rowBytes() - 1];
+    // The metadata's parsers (raw profiles, texts, resources, EXIF blocks)
+    // run when the image is written as another format.
+    for (const ImageFileKind kind : {ImageFileKind::Tiff, ImageFileKind::Png, ImageFileKind::Jpeg}) {
+      std::vector<std::string> notes;
+      (void)storedFormFor(image, kind, notes);
+    }
   } catch (const std::runtime_error&) {
   }
   return 0;

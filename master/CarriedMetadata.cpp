@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <iterator>
 #include <memory>
+#include <optional>
 #include <utility>
 
 namespace Tavro::Master {
@@ -23,7 +24,8 @@ const std::string kCarriedExtendedXmpHeader("http://ns.adobe.com/xmp/extension/\
 const std::string kCarriedResourcesHeader("Photoshop 3.0\0", 14);
 const std::string kPngXmpKeyword("XML:com.adobe.xmp");
 constexpr uint16_t kIptcResource = 0x0404;
-constexpr uint16_t kIptcField = 33723, kLayersField = 37724;
+constexpr uint16_t kIptcField = 33723, kLayersField = 37724, kImageDescriptionField = 270;
+constexpr uint16_t kCentimetreUnit = 3;
 constexpr uint16_t kAsciiType = 2, kShortFieldType = 3, kLongFieldType = 4, kRationalType = 5;
 // A segment's length counts itself.
 constexpr size_t kMostJpegPayload = 65533;
@@ -134,23 +136,70 @@ std::string withoutResource(const std::string& block, uint16_t id) {
   return out;
 }
 
-// The text of an iTXt chunk with keyword, inflated where it is compressed;
-// empty where it is another chunk or is damaged.
-std::string itxtText(const std::string& data, const std::string& keyword) {
-  if (data.size() < keyword.size() + 3 || data.compare(0, keyword.size() + 1, keyword + '\0') != 0) return {};
-  const size_t flag = keyword.size() + 1;
-  const size_t language = data.find('\0', flag + 2);
-  if (language == std::string::npos) return {};
-  const size_t translated = data.find('\0', language + 1);
-  if (translated == std::string::npos) return {};
-  const std::string text = data.substr(translated + 1);
-  if (data[flag] == 0) return text;
-  return inflateChunkData(text.data(), text.size(), kMaxPngTextBytes);
+std::string lowered(std::string s) {
+  for (char& c : s)
+    if (c >= 'A' && c <= 'Z') c = char(c - 'A' + 'a');
+  return s;
 }
 
-std::string itxtChunkData(const std::string& keyword, const std::string& text) {
-  // Uncompressed, no language, no translated keyword.
-  return keyword + std::string("\0\0\0\0\0", 5) + text;
+bool isUtf8(const std::string& s) {
+  for (size_t i = 0; i < s.size();) {
+    const uint8_t c = uint8_t(s[i]);
+    const size_t n = c < 0x80                          ? 1
+                     : (c & 0xE0) == 0xC0 && c >= 0xC2 ? 2
+                     : (c & 0xF0) == 0xE0              ? 3
+                     : (c & 0xF8) == 0xF0 && c <= 0xF4 ? 4
+                                                       : 0;
+    if (n == 0 || i + n > s.size()) return false;
+    for (size_t k = 1; k < n; ++k)
+      if ((uint8_t(s[i + k]) & 0xC0) != 0x80) return false;
+    i += n;
+  }
+  return true;
+}
+
+std::string utf8FromLatin1(const std::string& s) {
+  std::string out;
+  for (char ch : s) {
+    const uint8_t c = uint8_t(ch);
+    if (c < 0x80) {
+      out += ch;
+    } else {
+      out += char(0xC0 | c >> 6);
+      out += char(0x80 | (c & 0x3F));
+    }
+  }
+  return out;
+}
+
+// A comment as UTF-8: a JPEG's holds bytes of no stated encoding, taken as
+// UTF-8 where they read as it and as Latin-1 (the older writers') where
+// not; the zero bytes some writers end it with are not part of it.
+std::string commentText(std::string bytes) {
+  while (!bytes.empty() && bytes.back() == '\0') bytes.pop_back();
+  return isUtf8(bytes) ? bytes : utf8FromLatin1(bytes);
+}
+
+// A list in words: "a", "a and b", "a, b and c".
+std::string listed(const std::vector<std::string>& items) {
+  std::string list;
+  for (size_t i = 0; i < items.size(); ++i) list += (i == 0 ? "" : i + 1 == items.size() ? " and " : ", ") + items[i];
+  return list;
+}
+
+void addOnce(std::vector<std::string>& items, const std::string& item) {
+  if (std::find(items.begin(), items.end(), item) == items.end()) items.push_back(item);
+}
+
+// A JPEG segment's name for the user: its marker, and the name its payload
+// starts with where it starts with a short printable one ("APP12 (Ducky)").
+std::string segmentName(const JpegSegment& s) {
+  std::string name = "APP" + std::to_string(s.marker - kJpegApp0);
+  const size_t end = s.payload.find('\0');
+  if (end == std::string::npos || end == 0 || end > 32) return name;
+  for (size_t i = 0; i < end; ++i)
+    if (uint8_t(s.payload[i]) < 0x20 || uint8_t(s.payload[i]) > 0x7E) return name;
+  return name + " (" + s.payload.substr(0, end) + ")";
 }
 
 // A resolution as TIFF and EXIF give it: a ratio of whole numbers.
@@ -170,109 +219,209 @@ struct Named {
   bool plural = false;
 };
 
-// What a read file said of its picture in EXIF, XMP and IPTC, whatever its
-// format.
+// What a read file said of its picture in EXIF, XMP, IPTC and comments,
+// whatever its format.
 struct Described {
   ImageFileKind from = ImageFileKind::Unknown;
   std::string exif;  // a TIFF structure, without "Exif\0\0"
   std::string xmp;
-  std::string iptc;       // IIM datasets
-  std::string resources;  // an image resource block
+  std::string iptc;                   // IIM datasets
+  std::string resources;              // an image resource block
+  std::vector<std::string> comments;  // UTF-8, in file order
+  // A PNG's physical pixel size (pHYs in pixels a metre), 0 where it gave
+  // none.
+  uint32_t pixelsAMetreX = 0, pixelsAMetreY = 0;
   // The TIFF's own: its directories and fields as they came, in its form.
   std::shared_ptr<const TiffSubDirectories> tiffTree;
   TiffRaw::Form tiffForm;
   std::vector<Named> withoutPlace;  // what no other format has a place for
-  bool commentsLeft = false;        // a JPEG's comments, which go to JPEG files only
 };
+
+// The IPTC and image resources of a profile as the tools that keep them in
+// text write them: the datasets themselves, or an image resource block;
+// false for bytes that are neither.
+bool takeIptcProfile(const std::string& bytes, Described& d) {
+  if (!bytes.empty() && uint8_t(bytes[0]) == 0x1C) {
+    d.iptc = iimDatasets(bytes);
+    return true;
+  }
+  if (!beginsWith(bytes, "8BIM")) return false;
+  d.resources += bytes;
+  return true;
+}
+
+void describeTiff(const StoredForm& stored, Described& d) {
+  const TiffStorage& tiff = *stored.tiff;
+  d.from = ImageFileKind::Tiff;
+  d.tiffTree = tiff.subDirectories;
+  d.tiffForm.bigEndian = tiff.bigEndian;
+  d.tiffForm.bigTiff = tiff.bigTiff;
+  d.xmp = tiff.xmp;
+  d.resources = tiff.imageResources;
+  d.iptc = iimDatasets(resourceData(d.resources, kIptcResource));
+  std::vector<Entry> main;
+  std::vector<std::string> others;
+  if (d.tiffTree) {
+    for (const Entry& f : d.tiffTree->fields()) {
+      if (f.tag == kIptcField)
+        d.iptc = iimDatasets(f.value);
+      else if (inExifMain(f.tag))
+        main.push_back(f);
+      else
+        others.push_back(tagName(f.tag));
+    }
+  }
+  if (!others.empty())
+    d.withoutPlace.push_back(
+        {"the TIFF field" + std::string(others.size() == 1 ? " " : "s ") + listed(others), others.size() > 1});
+  // The EXIF block's first directory: the page's texts, resolution and
+  // orientation as the TIFF writer would give them, and its fields of
+  // EXIF's.
+  const TiffRaw::Form form = d.tiffTree ? d.tiffTree->form() : d.tiffForm;
+  for (const auto& [tag, text] : tiff.texts) main.push_back({uint16_t(tag), kAsciiType, text.size() + 1, text + '\0'});
+  if (tiff.xResolution > 0 && tiff.yResolution > 0) {
+    main.push_back(rationalField(form, 282, tiff.xResolution));
+    main.push_back(rationalField(form, 283, tiff.yResolution));
+    main.push_back({296, kShortFieldType, 1, form.bytes(2, tiff.resolutionUnit ? tiff.resolutionUnit : 2)});
+  }
+  const bool worthABlock = !main.empty() || (d.tiffTree && (d.tiffTree->hasExif() || d.tiffTree->hasGps()));
+  if (worthABlock) {
+    if (stored.orientation != 0) main.push_back({274, kShortFieldType, 1, form.bytes(2, uint64_t(stored.orientation))});
+    d.exif = TiffSubDirectories::withFields(d.tiffTree, form, {})->exifBlock(std::move(main));
+  }
+}
+
+void describeJpeg(const StoredForm& stored, Described& d) {
+  d.from = ImageFileKind::Jpeg;
+  d.exif = beginsWith(stored.jpegExif, kExifHeader) ? stored.jpegExif.substr(kExifHeader.size()) : stored.jpegExif;
+  bool extended = false;
+  std::vector<std::string> others;
+  for (const JpegSegment& s : stored.jpegSegments) {
+    if (s.marker == 0xE1 && beginsWith(s.payload, kCarriedXmpHeader)) {
+      if (d.xmp.empty()) d.xmp = s.payload.substr(kCarriedXmpHeader.size());
+    } else if (s.marker == 0xE1 && beginsWith(s.payload, kCarriedExtendedXmpHeader)) {
+      extended = true;
+    } else if (s.marker == 0xED && beginsWith(s.payload, kCarriedResourcesHeader)) {
+      // A block too large for one segment goes on in the next.
+      d.resources += s.payload.substr(kCarriedResourcesHeader.size());
+    } else if (s.marker == kJpegComment) {
+      d.comments.push_back(commentText(s.payload));
+    } else {
+      addOnce(others, segmentName(s));
+    }
+  }
+  d.iptc = iimDatasets(resourceData(d.resources, kIptcResource));
+  if (extended) d.withoutPlace.push_back({"the XMP that goes on in further segments (extended XMP)", false});
+  if (!others.empty())
+    d.withoutPlace.push_back(
+        {"the JPEG segment" + std::string(others.size() == 1 ? " " : "s ") + listed(others), others.size() > 1});
+}
+
+// The chunks whose meaning goes with the image's colours and alpha, which
+// the written file says in its own way.
+bool saysColours(const std::string& type) {
+  return type == "gAMA" || type == "cHRM" || type == "sRGB" || type == "iCCP" || type == "tRNS";
+}
+
+void describePng(const StoredForm& stored, Described& d) {
+  d.from = ImageFileKind::Png;
+  std::vector<std::string> texts, chunks;
+  for (const PngChunk& c : stored.pngChunks) {
+    if (c.type == "eXIf") {
+      if (d.exif.empty()) d.exif = beginsWith(c.data, kExifHeader) ? c.data.substr(kExifHeader.size()) : c.data;
+      continue;
+    }
+    if (c.type == "pHYs" && c.data.size() == 9 && c.data[8] == 1) {
+      auto big = [&](size_t at) {
+        return uint32_t(uint8_t(c.data[at])) << 24 | uint32_t(uint8_t(c.data[at + 1])) << 16 |
+               uint32_t(uint8_t(c.data[at + 2])) << 8 | uint8_t(c.data[at + 3]);
+      };
+      d.pixelsAMetreX = big(0);
+      d.pixelsAMetreY = big(4);
+      if (d.pixelsAMetreX > 0 && d.pixelsAMetreY > 0) continue;
+    }
+    if (saysColours(c.type)) continue;
+    if (c.type != "tEXt" && c.type != "zTXt" && c.type != "iTXt") {
+      addOnce(chunks, shownPngName(c.type));
+      continue;
+    }
+    const std::optional<PngText> t = pngText(c);
+    const std::string keyword = t ? t->keyword : c.data.substr(0, c.data.find('\0'));
+    if (t && t->keyword == kPngXmpKeyword && t->utf8) {
+      if (d.xmp.empty()) d.xmp = t->text;
+      continue;
+    }
+    if (t && t->keyword == "Comment") {
+      d.comments.push_back(t->utf8 ? t->text : utf8FromLatin1(t->text));
+      continue;
+    }
+    if (t && beginsWith(t->keyword, kRawProfileKeyword)) {
+      const std::string kind = lowered(t->keyword.substr(kRawProfileKeyword.size()));
+      const std::optional<std::string> bytes = rawProfileBytes(t->text);
+      if (bytes && (kind == "iptc" || kind == "8bim") && takeIptcProfile(*bytes, d)) continue;
+      if (bytes && (kind == "exif" || kind == "app1") && beginsWith(*bytes, kExifHeader)) {
+        if (d.exif.empty()) d.exif = bytes->substr(kExifHeader.size());
+        continue;
+      }
+      if (bytes && (kind == "xmp" || kind == "app1") && !beginsWith(*bytes, kExifHeader)) {
+        if (d.xmp.empty())
+          d.xmp = beginsWith(*bytes, kCarriedXmpHeader) ? bytes->substr(kCarriedXmpHeader.size()) : *bytes;
+        continue;
+      }
+    }
+    addOnce(texts, "\"" + shownPngName(keyword) + "\"");
+  }
+  if (!d.resources.empty()) {
+    const std::string iptc = iimDatasets(resourceData(d.resources, kIptcResource));
+    if (!iptc.empty()) d.iptc = iptc;
+  }
+  if (!texts.empty())
+    d.withoutPlace.push_back(
+        {"the PNG text chunk" + std::string(texts.size() == 1 ? " " : "s ") + listed(texts), texts.size() > 1});
+  if (!chunks.empty())
+    d.withoutPlace.push_back(
+        {"the PNG chunk" + std::string(chunks.size() == 1 ? " " : "s ") + listed(chunks), chunks.size() > 1});
+}
 
 Described describedBy(const HostImage& image) {
   const StoredForm& stored = image.stored;
   Described d;
-  if (stored.tiff) {
-    const TiffStorage& tiff = *stored.tiff;
-    d.from = ImageFileKind::Tiff;
-    d.tiffTree = tiff.subDirectories;
-    d.tiffForm.bigEndian = tiff.bigEndian;
-    d.tiffForm.bigTiff = tiff.bigTiff;
-    d.xmp = tiff.xmp;
-    d.resources = tiff.imageResources;
-    d.iptc = iimDatasets(resourceData(d.resources, kIptcResource));
-    std::vector<Entry> main;
-    std::vector<std::string> others;
-    if (d.tiffTree) {
-      for (const Entry& f : d.tiffTree->fields()) {
-        if (f.tag == kIptcField)
-          d.iptc = iimDatasets(f.value);
-        else if (inExifMain(f.tag))
-          main.push_back(f);
-        else
-          others.push_back(tagName(f.tag));
-      }
-    }
-    if (!others.empty()) {
-      std::string list;
-      for (size_t i = 0; i < others.size(); ++i)
-        list += (i == 0 ? "" : i + 1 == others.size() ? " and " : ", ") + others[i];
-      d.withoutPlace.push_back(
-          {"the TIFF field" + std::string(others.size() == 1 ? " " : "s ") + list, others.size() > 1});
-    }
-    // The EXIF block's first directory: the page's texts, resolution and
-    // orientation as the TIFF writer would give them, and its fields of
-    // EXIF's.
-    const TiffRaw::Form form = d.tiffTree ? d.tiffTree->form() : d.tiffForm;
-    for (const auto& [tag, text] : tiff.texts)
-      main.push_back({uint16_t(tag), kAsciiType, text.size() + 1, text + '\0'});
-    if (tiff.xResolution > 0 && tiff.yResolution > 0) {
-      main.push_back(rationalField(form, 282, tiff.xResolution));
-      main.push_back(rationalField(form, 283, tiff.yResolution));
-      main.push_back({296, kShortFieldType, 1, form.bytes(2, tiff.resolutionUnit ? tiff.resolutionUnit : 2)});
-    }
-    const bool worthABlock = !main.empty() || (d.tiffTree && (d.tiffTree->hasExif() || d.tiffTree->hasGps()));
-    if (worthABlock) {
-      if (stored.orientation != 0)
-        main.push_back({274, kShortFieldType, 1, form.bytes(2, uint64_t(stored.orientation))});
-      d.exif = TiffSubDirectories::withFields(d.tiffTree, form, {})->exifBlock(std::move(main));
-    }
-    return d;
-  }
-  if (stored.jpeg || !stored.jpegExif.empty() || !stored.jpegSegments.empty()) {
-    d.from = ImageFileKind::Jpeg;
-    d.exif = beginsWith(stored.jpegExif, kExifHeader) ? stored.jpegExif.substr(kExifHeader.size()) : stored.jpegExif;
-    bool extended = false, comments = false;
-    for (const JpegSegment& s : stored.jpegSegments) {
-      if (s.marker == 0xE1 && beginsWith(s.payload, kCarriedXmpHeader)) {
-        if (d.xmp.empty()) d.xmp = s.payload.substr(kCarriedXmpHeader.size());
-      } else if (s.marker == 0xE1 && beginsWith(s.payload, kCarriedExtendedXmpHeader)) {
-        extended = true;
-      } else if (s.marker == 0xED && beginsWith(s.payload, kCarriedResourcesHeader)) {
-        // A block too large for one segment goes on in the next.
-        d.resources += s.payload.substr(kCarriedResourcesHeader.size());
-      } else if (s.marker == 0xFE) {
-        comments = true;
-      }
-    }
-    d.iptc = iimDatasets(resourceData(d.resources, kIptcResource));
-    if (extended) d.withoutPlace.push_back({"the XMP that goes on in further segments (extended XMP)", false});
-    d.commentsLeft = comments;
-    return d;
-  }
-  if (!stored.pngChunks.empty()) {
-    d.from = ImageFileKind::Png;
-    for (const PngChunk& c : stored.pngChunks) {
-      if (c.type == "eXIf" && d.exif.empty())
-        d.exif = beginsWith(c.data, kExifHeader) ? c.data.substr(kExifHeader.size()) : c.data;
-      if (c.type == "iTXt" && d.xmp.empty()) d.xmp = itxtText(c.data, kPngXmpKeyword);
-    }
-  }
+  if (stored.tiff)
+    describeTiff(stored, d);
+  else if (stored.jpeg || !stored.jpegExif.empty() || !stored.jpegSegments.empty())
+    describeJpeg(stored, d);
+  else if (!stored.pngChunks.empty())
+    describePng(stored, d);
   return d;
 }
 
 std::string sentenceOf(const std::vector<Named>& what, const char* format) {
-  std::string list;
-  for (size_t i = 0; i < what.size(); ++i) list += (i == 0 ? "" : i + 1 == what.size() ? " and " : ", ") + what[i].name;
+  std::vector<std::string> names;
+  for (const Named& n : what) names.push_back(n.name);
   const bool plural = what.size() > 1 || what[0].plural;
-  return list + " of the read file " + (plural ? "have" : "has") + " no place in a " + format + " file and " +
+  return listed(names) + " of the read file " + (plural ? "have" : "has") + " no place in a " + format + " file and " +
          (plural ? "are" : "is") + " left out";
+}
+
+// The comments a format that holds text without zero bytes takes; those
+// that hold one are said in notes.
+std::vector<std::string> commentsWithoutZeros(const std::vector<std::string>& comments, const char* format,
+                                              std::vector<std::string>& notes) {
+  std::vector<std::string> kept;
+  for (const std::string& c : comments) {
+    if (c.find('\0') == std::string::npos)
+      kept.push_back(c);
+    else
+      notes.push_back(std::string("a comment of the read file holds a zero byte, which a ") + format +
+                      " file's text cannot; it is left out");
+  }
+  return kept;
+}
+
+bool hasField(const std::shared_ptr<const TiffSubDirectories>& tree, uint16_t tag) {
+  if (!tree) return false;
+  const auto& fields = tree->fields();
+  return std::any_of(fields.begin(), fields.end(), [&](const Entry& e) { return e.tag == tag; });
 }
 
 }  // namespace
@@ -280,12 +429,9 @@ std::string sentenceOf(const std::vector<Named>& what, const char* format) {
 StoredForm storedFormFor(const HostImage& image, ImageFileKind to, std::vector<std::string>& notes) {
   StoredForm out = image.stored;
   const Described d = describedBy(image);
-  if (d.from == ImageFileKind::Tiff && to == ImageFileKind::Tiff && d.tiffTree) {
-    const auto& fields = d.tiffTree->fields();
-    if (std::any_of(fields.begin(), fields.end(), [](const Entry& e) { return e.tag == kLayersField; }))
-      notes.push_back("the read file's Photoshop layers (ImageSourceData) come back as they were, without the "
-                      "retouch");
-  }
+  if (d.from == ImageFileKind::Tiff && to == ImageFileKind::Tiff && hasField(d.tiffTree, kLayersField))
+    notes.push_back("the read file's Photoshop layers (ImageSourceData) come back as they were, without the "
+                    "retouch");
   if (d.from == ImageFileKind::Unknown || d.from == to) return out;
   const std::string exifName = d.from == ImageFileKind::Jpeg  ? "the read file's Exif segment"
                                : d.from == ImageFileKind::Png ? "the read file's eXIf chunk"
@@ -305,6 +451,24 @@ StoredForm storedFormFor(const HostImage& image, ImageFileKind to, std::vector<s
     // The file takes the block's byte order: its fields go over as their
     // bytes lie.
     storage.bigEndian = form.bigEndian;
+    // A comment's one place in a TIFF is its description, where the EXIF
+    // brought none.
+    const std::vector<std::string> comments = commentsWithoutZeros(d.comments, "TIFF", notes);
+    if (!comments.empty()) {
+      const bool described = hasField(tree, kImageDescriptionField);
+      if (!described) storage.texts.emplace_back(kImageDescriptionField, comments[0]);
+      const size_t left = comments.size() - (described ? 0 : 1);
+      if (left > 0)
+        notes.push_back(std::string(left == 1 ? "a comment" : std::to_string(left) + " comments") +
+                        " of the read file " + (left == 1 ? "is" : "are") +
+                        " left out: a TIFF file holds one, as its ImageDescription, and that holds " +
+                        (described ? "the read file's image description" : "the first comment"));
+    }
+    if (d.pixelsAMetreX > 0) {
+      storage.xResolution = float(d.pixelsAMetreX / 100.0);
+      storage.yResolution = float(d.pixelsAMetreY / 100.0);
+      storage.resolutionUnit = kCentimetreUnit;
+    }
     storage.subDirectories = std::move(tree);
     storage.xmp = d.xmp;
     // The IPTC has a field of its own in a TIFF: readers take a copy among
@@ -314,16 +478,20 @@ StoredForm storedFormFor(const HostImage& image, ImageFileKind to, std::vector<s
     break;
   }
   case ImageFileKind::Png: {
+    out.pngChunks.clear();
     if (!d.exif.empty()) out.pngChunks.push_back({"eXIf", d.exif, false});
-    if (!d.xmp.empty()) out.pngChunks.push_back({"iTXt", itxtChunkData(kPngXmpKeyword, d.xmp), false});
-    // PNG has no chunk of its own for IPTC or image resources.
-    if (!d.iptc.empty()) withoutPlace.insert(withoutPlace.begin(), {"the IPTC", false});
+    // XMP in iTXt always, uncompressed, no language, no translated keyword.
+    if (!d.xmp.empty()) out.pngChunks.push_back({"iTXt", kPngXmpKeyword + std::string(5, '\0') + d.xmp, false});
+    // PNG has no chunk of its own for IPTC: it goes where most tools keep
+    // it, as its image resource in a raw profile.
+    if (!d.iptc.empty()) out.pngChunks.push_back(rawProfileChunk("iptc", withResource({}, kIptcResource, d.iptc)));
+    for (const std::string& c : commentsWithoutZeros(d.comments, "PNG", notes))
+      out.pngChunks.push_back(pngTextChunk("Comment", c));
     bool otherResources = false;
     walkResources(d.resources, [&](uint16_t id, size_t, size_t, size_t, size_t) {
       otherResources = otherResources || id != kIptcResource;
     });
-    if (otherResources)
-      withoutPlace.insert(withoutPlace.begin() + (d.iptc.empty() ? 0 : 1), {"the image resources", true});
+    if (otherResources) withoutPlace.insert(withoutPlace.begin(), {"the image resources", true});
     break;
   }
   case ImageFileKind::Jpeg: {
@@ -349,13 +517,19 @@ StoredForm storedFormFor(const HostImage& image, ImageFileKind to, std::vector<s
       else
         notes.push_back("the read file's IPTC and image resources are too large for a JPEG segment and are left out");
     }
+    for (const std::string& c : d.comments) {
+      if (c.size() <= kMostJpegPayload)
+        out.jpegSegments.push_back({kJpegComment, c});
+      else
+        notes.push_back("a comment of the read file is too large for a JPEG segment and is left out");
+    }
+    if (d.pixelsAMetreX > 0) withoutPlace.push_back({"the pixels' size (the PNG chunk pHYs)", false});
     break;
   }
   case ImageFileKind::Unknown: break;
   }
   const char* format = to == ImageFileKind::Tiff ? "TIFF" : to == ImageFileKind::Png ? "PNG" : "JPEG";
   if (!withoutPlace.empty()) notes.push_back(sentenceOf(withoutPlace, format));
-  if (d.commentsLeft) notes.push_back("the read file's JPEG comments are left out");
   return out;
 }
 

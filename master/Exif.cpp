@@ -77,9 +77,9 @@ std::string exifBlockForOrientation(int orientation) {
 
 namespace {
 
-const std::string kXmpHeader("http://ns.adobe.com/xap/1.0/\0", 29);
-const std::string kExtendedXmpHeader("http://ns.adobe.com/xmp/extension/\0", 35);
-const std::string kResourcesHeader("Photoshop 3.0\0", 14);
+const std::string kIccHeader("ICC_PROFILE\0", 12);
+const std::string kMpfHeader("MPF\0", 4);
+const std::string kAdobeHeader("Adobe", 5);
 
 bool startsWith(const std::string& s, const std::string& head) {
   return s.compare(0, head.size(), head) == 0;
@@ -134,13 +134,12 @@ std::string readJpegExifSegment(const std::string& path) {
 std::vector<JpegSegment> readDescribingJpegSegments(const std::string& path) {
   std::vector<JpegSegment> kept;
   walkJpegSegments(
-      path, [](int marker) { return marker == 0xE1 || marker == 0xED || marker == 0xFE; },
+      path, [](int marker) { return (marker > kJpegApp0 && marker <= kJpegApp0 + 15) || marker == kJpegComment; },
       [&](uint8_t marker, std::string payload) {
-        const bool describes =
-            marker == 0xFE ||
-            (marker == 0xE1 && (startsWith(payload, kXmpHeader) || startsWith(payload, kExtendedXmpHeader))) ||
-            (marker == 0xED && startsWith(payload, kResourcesHeader));
-        if (describes) kept.push_back({marker, std::move(payload)});
+        const bool coders = (marker == 0xE1 && startsWith(payload, kExifHeader)) ||
+                            (marker == 0xE2 && (startsWith(payload, kIccHeader) || startsWith(payload, kMpfHeader))) ||
+                            (marker == 0xEE && startsWith(payload, kAdobeHeader));
+        if (!coders) kept.push_back({marker, std::move(payload)});
         return true;
       });
   return kept;

@@ -32,11 +32,15 @@ struct JpegSegment {
   std::string payload;
 };
 
+constexpr uint8_t kJpegApp0 = 0xE0, kJpegComment = 0xFE;
+
 // The segments before the image data of a JPEG file, other than its Exif
 // one, that say what its image is, in file order: XMP packets (APP1), the
-// image resource block (APP13) and comments (COM). Thumbnails, multi-picture
-// indexes and the coder's own segments are not among them: they would not
-// describe the image written.
+// image resource block (APP13), comments (COM) and the application
+// segments of others' own (APP1 to APP15 of any other kind). Not among
+// them: the coder's own segments (JFIF, the profile, Adobe's colour
+// transform), which the written file gets anew, and thumbnails and
+// multi-picture indexes, which would not describe the image written.
 std::vector<JpegSegment> readDescribingJpegSegments(const std::string& path);
 
 // A JPEG file's bytes with the segments put in, in order, after the start

@@ -58,6 +58,11 @@ struct PngChunk {
 struct TiffStorage {
   uint16_t compression = 5;  // LZW
   uint16_t predictor = 1;    // none
+  // JPEG's and a lossy WebP's quality (1 to 100), as the first page's coding
+  // tells it; 0 for a lossless WebP and where it tells none. LERC's added
+  // compression (0 none, 1 Deflate, 2 ZSTD).
+  int quality = 0;
+  uint16_t lercAdded = 0;
   bool separatePlanes = false;
   bool bigEndian = false;
   bool bigTiff = false;
@@ -77,6 +82,10 @@ struct TiffStorage {
   // reader could decode (for the user's warnings).
   std::shared_ptr<const TiffSubDirectories> subDirectories;
   std::vector<std::string> leftOut;
+  // The pages after a break in the file's chain of pages, which could not
+  // be read ("pages 2-3", "the pages after page 1"); empty when every page
+  // was.
+  std::string pagesLost;
 };
 
 // How a JPEG coded its samples: its quantisation tables (natural order),
@@ -110,7 +119,7 @@ struct StoredForm {
   int orientation = 0;
   std::string jpegExif;                   // a JPEG's Exif segment, from "Exif\0\0" on
   std::optional<JpegCoding> jpeg;         // a JPEG's coding
-  std::vector<JpegSegment> jpegSegments;  // a JPEG's XMP, image resources and comments
+  std::vector<JpegSegment> jpegSegments;  // a JPEG's XMP, image resources, comments, private APPn
   std::vector<PngChunk> pngChunks;        // a PNG's chunks that describe the image, in file order
   // The PNG's chunks a PNG written from it goes without, and why.
   std::vector<std::string> pngLeftOut;

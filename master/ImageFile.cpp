@@ -4,14 +4,15 @@
 #include "master/Exif.h"
 #include "master/JpegCoding.h"
 #include "master/OutputFile.h"
-#include "master/PngChunks.h"
 #include "master/PngFile.h"
+#include "master/PngReader.h"
 #include "master/TiffFile.h"
 #include "master/TiffPages.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QColorSpace>
+#include <QFile>
 #include <QImage>
 #include <QImageReader>
 #include <QImageWriter>
@@ -24,9 +25,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <cstring>
-#include <filesystem>
 #include <fstream>
 #include <mutex>
 #include <stdexcept>
@@ -59,31 +58,12 @@ std::string fileHead(const std::string& path) {
   return head;
 }
 
-// PNG keeps its colour type and depth in the IHDR chunk, which always comes
-// first; Qt hides them (grey with alpha loads as RGBA), so they are read here.
-struct PngKind {
-  bool isPng = false;
-  int bitDepth = 8;
-  int colorType = 2;
-};
-
-PngKind pngKind(const std::string& head) {
-  static const char sig[] = "\x89PNG\r\n\x1a\n";
-  PngKind k;
-  if (head.size() >= 26 && head.compare(0, 8, sig, 8) == 0 && head.compare(12, 4, "IHDR") == 0) {
-    k.isPng = true;
-    k.bitDepth = static_cast<unsigned char>(head[24]);
-    k.colorType = static_cast<unsigned char>(head[25]);
-  }
-  return k;
-}
-
-// The decoders' own words: the JPEG decoder carries on after missing or
-// corrupt data (filling the rest with grey) and only warns through the
-// toolkit's messages, and both decoders say why they failed only there
-// (the reader's own error is "Unknown error"). Their messages are watched
-// while they read: a failure quotes the decoder, and what a read that went
-// well said goes on as before.
+// The JPEG decoder's own words: it carries on after missing or corrupt
+// data (filling the rest with grey) and only warns through the toolkit's
+// messages, and it says why it failed only there (the reader's own error
+// is "Unknown error"). Its messages are watched while it reads: a failure
+// quotes the decoder, and what a read that went well said goes on as
+// before.
 class DecoderWarnings {
 public:
   // The decoder warns in the default category: logging rules that silence
@@ -112,10 +92,7 @@ public:
   // nothing.
   std::string lastWord() const {
     if (m_held.empty()) return {};
-    std::string text = m_held.back().toStdString();
-    for (const char* prefix : {"libpng error: ", "libpng warning: "})
-      if (text.rfind(prefix, 0) == 0) text.erase(0, std::strlen(prefix));
-    return text;
+    return m_held.back().toStdString();
   }
   // Passes on what the decoder said, for a read that went well.
   void passOn() {
@@ -160,68 +137,9 @@ std::mutex DecoderWarnings::s_mutex;
 std::atomic<DecoderWarnings*> DecoderWarnings::s_current{nullptr};
 std::atomic<QtMessageHandler> DecoderWarnings::s_previous{nullptr};
 
-// What the decoders write to standard error themselves while they read
-// (libpng's own error handler does, before the toolkit's takes over): held
-// in a pipe, so that a failure can quote it; the rest goes on to standard
-// error afterwards. Text beyond the pipe's room is lost, never waited on.
-class HeldStandardError {
-public:
-  HeldStandardError() {
-    int ends[2];
-    if (::pipe2(ends, O_CLOEXEC | O_NONBLOCK) != 0) return;
-    std::fflush(stderr);
-    m_saved = ::fcntl(2, F_DUPFD_CLOEXEC, 3);
-    if (m_saved < 0 || ::dup2(ends[1], 2) < 0) {
-      ::close(ends[0]);
-      ::close(ends[1]);
-      if (m_saved >= 0) ::close(m_saved);
-      m_saved = -1;
-      return;
-    }
-    ::close(ends[1]);
-    m_read = ends[0];
-  }
-  ~HeldStandardError() { release(); }
-  HeldStandardError(const HeldStandardError&) = delete;
-  HeldStandardError& operator=(const HeldStandardError&) = delete;
-
-  // Puts standard error back and returns what was held.
-  std::string release() {
-    if (m_saved < 0) return {};
-    std::fflush(stderr);
-    ::dup2(m_saved, 2);
-    ::close(m_saved);
-    m_saved = -1;
-    std::string text;
-    char buffer[4096];
-    for (ssize_t n; (n = ::read(m_read, buffer, sizeof buffer)) > 0;) text.append(buffer, size_t(n));
-    ::close(m_read);
-    return text;
-  }
-
-private:
-  int m_saved = -1;
-  int m_read = -1;
-};
-
-// Splits what a decoder wrote into its error (libpng's "libpng error: "
-// lines, the last one) and the rest, which goes on to standard error.
-std::string errorOf(const std::string& held) {
-  static const std::string kError = "libpng error: ";
-  std::string error, rest;
-  size_t begin = 0;
-  while (begin < held.size()) {
-    size_t end = held.find('\n', begin);
-    if (end == std::string::npos) end = held.size();
-    const std::string line = held.substr(begin, end - begin);
-    if (line.rfind(kError, 0) == 0)
-      error = line.substr(kError.size());
-    else
-      rest += line + "\n";
-    begin = end + 1;
-  }
-  if (!rest.empty()) std::fputs(rest.c_str(), stderr);
-  return error;
+// The signature, then the IHDR chunk, which always comes first.
+bool looksLikePng(const std::string& head) {
+  return head.size() >= 26 && head.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0 && head.compare(12, 4, "IHDR") == 0;
 }
 
 bool looksLikeJpeg(const std::string& head) {
@@ -235,135 +153,94 @@ void describeJpeg(const std::string& path, HostImage& image) {
   image.stored.jpegSegments = readDescribingJpegSegments(path);
 }
 
-HostImage readQtImage(const std::string& path, const std::string& head, uint64_t maxPixels) {
-  const PngKind png = pngKind(head);
-  // Only the decoders the launcher means to use: the toolkit would otherwise
-  // take any format it has a plug-in for.
-  if (!png.isPng && !looksLikeJpeg(head)) fail(path, "not a PNG, JPEG or TIFF file");
-  // A JPEG's coding and its profile as the file holds it, also one the
-  // toolkit cannot read: the checks warn of it, and it goes back as it came.
-  std::optional<JpegCoding> jpegCoding;
-  std::string jpegProfile;
-  if (png.isPng) {
-    const std::string problem = pngChunkProblem(path);
-    if (!problem.empty()) fail(path, problem);
-  } else {
-    jpegCoding = readJpegCoding(path, &jpegProfile);
-    // The toolkit would turn inks into colours.
-    if (jpegCoding && jpegCoding->inks) {
-      HostImage image;
-      const std::string problem = decodeInkJpeg(path, *jpegCoding, maxPixels, image);
-      if (!problem.empty()) fail(path, problem);
-      image.iccProfile = std::move(jpegProfile);
-      image.stored.jpeg = std::move(jpegCoding);
-      describeJpeg(path, image);
-      return image;
+// The samples of the toolkit's picture in the image's planes: grey or RGB,
+// with or without alpha, 8 bits (all that JPEG holds).
+void takePicture(const QImage& img, HostImage& image) {
+  const int w = image.width;
+  const bool grey = image.colorMode == HostGrey;
+  if (grey && !image.hasAlpha) {
+    const QImage g = img.convertToFormat(QImage::Format_Grayscale8);
+    for (int y = 0; y < image.height; ++y) std::memcpy(image.row(HostGreyChannel, y), g.constScanLine(y), size_t(w));
+    return;
+  }
+  const QImage c = img.convertToFormat(QImage::Format_RGBA8888);
+  for (int y = 0; y < image.height; ++y) {
+    const uint8_t* in = c.constScanLine(y);
+    for (int x = 0; x < w; ++x) {
+      if (grey) {
+        image.row(HostGreyChannel, y)[x] = in[4 * x];
+      } else {
+        image.row(HostRed, y)[x] = in[4 * x];
+        image.row(HostGreen, y)[x] = in[4 * x + 1];
+        image.row(HostBlue, y)[x] = in[4 * x + 2];
+      }
+      if (image.hasAlpha) image.row(HostAlpha, y)[x] = in[4 * x + 3];
     }
   }
-  QImageReader reader(QString::fromStdString(path), png.isPng ? QByteArray("png") : QByteArray("jpeg"));
+}
+
+// The toolkit's decoding of a JPEG, refused where the decoder says the data
+// is damaged (it would carry on, filling the rest with grey).
+QImage decodeJpegPicture(const std::string& path, uint64_t maxPixels) {
+  // Opened by the name's own bytes: the toolkit would take them for UTF-8,
+  // and a name in another encoding would open nothing.
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) fail(path, "cannot open: " + std::string(std::strerror(errno)));
+  QFile file;
+  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+    ::close(fd);
+    fail(path, "cannot open: " + file.errorString().toStdString());
+  }
+  QImageReader reader(&file, QByteArray("jpeg"));
   reader.setAutoDetectImageFormat(false);
   reader.setAutoTransform(false);
-  QImage img;
-  {
-    DecoderWarnings decoder;
-    HeldStandardError held;
-    // The decoder's word first, the reader's only when it said none.
-    auto why = [&] {
-      std::string word = errorOf(held.release());
-      if (word.empty()) word = decoder.lastWord();
-      return word.empty() ? reader.errorString().toStdString() : word;
-    };
-    const QSize size = reader.size();
-    if (!size.isValid() || size.isEmpty()) fail(path, "cannot read the image (" + why() + ")");
-    if (uint64_t(size.width()) * uint64_t(size.height()) > maxPixels)
-      fail(path, "image too large (" + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
-                     " pixels; at most " + std::to_string(maxPixels) + " are read)");
-    img = reader.read();
-    if (!img.isNull() && !decoder.damage().empty())
-      fail(path, "the image data is damaged or incomplete (" + decoder.damage() + ")");
-    if (img.isNull()) fail(path, "cannot read the image (" + why() + ")");
-    if (img.size() != size) fail(path, "cannot read the image (its size changed while decoding)");
-    errorOf(held.release());
-    decoder.passOn();
-  }
+  DecoderWarnings decoder;
+  // The decoder's word first, the reader's only when it said none.
+  auto why = [&] {
+    const std::string word = decoder.lastWord();
+    return word.empty() ? reader.errorString().toStdString() : word;
+  };
+  const QSize size = reader.size();
+  if (!size.isValid() || size.isEmpty()) fail(path, "cannot read the image (" + why() + ")");
+  if (uint64_t(size.width()) * uint64_t(size.height()) > maxPixels)
+    fail(path, "image too large (" + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
+                   " pixels; at most " + std::to_string(maxPixels) + " are read)");
+  const QImage img = reader.read();
+  if (!img.isNull() && !decoder.damage().empty())
+    fail(path, "the image data is damaged or incomplete (" + decoder.damage() + ")");
+  if (img.isNull()) fail(path, "cannot read the image (" + why() + ")");
+  if (img.size() != size) fail(path, "cannot read the image (its size changed while decoding)");
+  decoder.passOn();
+  return img;
+}
 
+HostImage readJpegImage(const std::string& path, const std::string& head, uint64_t maxPixels) {
+  // Only the decoders the launcher means to use: the toolkit would otherwise
+  // take any format it has a plug-in for.
+  if (!looksLikeJpeg(head)) fail(path, "not a PNG, JPEG or TIFF file");
+  // A JPEG's coding and its profile as the file holds it, also one the
+  // toolkit cannot read: the checks warn of it, and it goes back as it came.
+  std::string jpegProfile;
+  std::optional<JpegCoding> jpegCoding = readJpegCoding(path, &jpegProfile);
   HostImage image;
-  image.width = img.width();
-  image.height = img.height();
-  image.hasAlpha = img.hasAlphaChannel();
-  bool grey;
-  if (png.isPng) {
-    grey = png.colorType == 0 || png.colorType == 4;
-    image.bytesPerChannel = png.bitDepth == 16 ? 2 : 1;
+  if (jpegCoding && jpegCoding->inks) {
+    // The toolkit would turn inks into colours.
+    const std::string problem = decodeInkJpeg(path, *jpegCoding, maxPixels, image);
+    if (!problem.empty()) fail(path, problem);
   } else {
-    grey = img.format() == QImage::Format_Grayscale8 || img.format() == QImage::Format_Grayscale16 ||
-           img.format() == QImage::Format_Mono || img.format() == QImage::Format_MonoLSB;
-    image.bytesPerChannel = (img.format() == QImage::Format_Grayscale16 || img.format() == QImage::Format_RGBX64 ||
-                             img.format() == QImage::Format_RGBA64 ||
-                             img.format() == QImage::Format_RGBA64_Premultiplied)
-                                ? 2
-                                : 1;
+    const QImage img = decodeJpegPicture(path, maxPixels);
+    image.width = img.width();
+    image.height = img.height();
+    image.hasAlpha = img.hasAlphaChannel();
+    const bool grey = img.format() == QImage::Format_Grayscale8 || img.format() == QImage::Format_Grayscale16 ||
+                      img.format() == QImage::Format_Mono || img.format() == QImage::Format_MonoLSB;
+    image.colorMode = grey ? HostGrey : HostRGB;
+    image.allocate();
+    takePicture(img, image);
   }
-  image.colorMode = grey ? HostGrey : HostRGB;
-  if (png.isPng) {
-    image.iccProfile = readPngIccProfile(path);
-    image.stored.pngProfile = image.iccProfile;
-    image.stored.pngChunks = readDescribingPngChunks(path, &image.stored.pngLeftOut);
-    for (const PngChunk& chunk : image.stored.pngChunks)
-      if (chunk.type == "eXIf" && !chunk.afterImage) image.stored.orientation = exifOrientation(chunk.data);
-  } else {
-    image.iccProfile = std::move(jpegProfile);
-    image.stored.jpeg = std::move(jpegCoding);
-    describeJpeg(path, image);
-  }
-  image.allocate();
-
-  const int w = image.width;
-  if (image.bytesPerChannel == 1) {
-    if (grey && !image.hasAlpha) {
-      const QImage g = img.convertToFormat(QImage::Format_Grayscale8);
-      for (int y = 0; y < image.height; ++y) std::memcpy(image.row(HostGreyChannel, y), g.constScanLine(y), size_t(w));
-    } else {
-      const QImage c = img.convertToFormat(QImage::Format_RGBA8888);
-      for (int y = 0; y < image.height; ++y) {
-        const uint8_t* in = c.constScanLine(y);
-        for (int x = 0; x < w; ++x) {
-          if (grey) {
-            image.row(HostGreyChannel, y)[x] = in[4 * x];
-          } else {
-            image.row(HostRed, y)[x] = in[4 * x];
-            image.row(HostGreen, y)[x] = in[4 * x + 1];
-            image.row(HostBlue, y)[x] = in[4 * x + 2];
-          }
-          if (image.hasAlpha) image.row(HostAlpha, y)[x] = in[4 * x + 3];
-        }
-      }
-    }
-  } else {
-    if (grey && !image.hasAlpha) {
-      const QImage g = img.convertToFormat(QImage::Format_Grayscale16);
-      for (int y = 0; y < image.height; ++y)
-        std::memcpy(image.row(HostGreyChannel, y), g.constScanLine(y), size_t(w) * 2);
-    } else {
-      const QImage c = img.convertToFormat(QImage::Format_RGBA64);
-      for (int y = 0; y < image.height; ++y) {
-        const uint16_t* in = reinterpret_cast<const uint16_t*>(c.constScanLine(y));
-        auto put = [&](uint8_t code, int x, uint16_t v) { reinterpret_cast<uint16_t*>(image.row(code, y))[x] = v; };
-        for (int x = 0; x < w; ++x) {
-          if (grey) {
-            put(HostGreyChannel, x, in[4 * x]);
-          } else {
-            put(HostRed, x, in[4 * x]);
-            put(HostGreen, x, in[4 * x + 1]);
-            put(HostBlue, x, in[4 * x + 2]);
-          }
-          if (image.hasAlpha) put(HostAlpha, x, in[4 * x + 3]);
-        }
-      }
-    }
-  }
-  if (png.isPng && (png.colorType == 0 || png.colorType == 2) && image.hasAlpha && !readKeyedPng(path, image))
-    fail(path, "cannot read the image (its colour key does not decode)");
+  image.iccProfile = std::move(jpegProfile);
+  image.stored.jpeg = std::move(jpegCoding);
+  describeJpeg(path, image);
   return image;
 }
 
@@ -450,7 +327,8 @@ std::string foreignProfileSpace(const HostImage& image) {
   return shown.empty() ? "an unnamed colour space" : shown;
 }
 
-HostImage readImageFile(const std::string& path, uint64_t maxPixels, const ImageShaped& shaped) {
+HostImage readImageFile(const std::string& path, uint64_t maxPixels, const ImageShaped& shaped,
+                        const ImageReadProgress& progress) {
   // A folder opens and reads as nothing, which would pass for an empty file;
   // a FIFO that nobody writes to would block the open for ever, and a pipe
   // cannot be read twice (for its head, then whole).
@@ -461,7 +339,9 @@ HostImage readImageFile(const std::string& path, uint64_t maxPixels, const Image
   }
   const std::string head = fileHead(path);
   if (head.empty()) fail(path, "empty file");
-  HostImage image = looksLikeTiff(head) ? readTiffFile(path, maxPixels, shaped) : readQtImage(path, head, maxPixels);
+  HostImage image = looksLikeTiff(head)  ? readTiffFile(path, maxPixels, shaped)
+                    : looksLikePng(head) ? readPngFile(path, maxPixels, shaped, progress)
+                                         : readJpegImage(path, head, maxPixels);
   // The engine, its window and its tools see the picture upright.
   image.turn(image.stored.orientation);
   return image;
@@ -543,7 +423,7 @@ std::string writeImageFile(const HostImage& image, const std::string& path,
   }
   note = writeKind(carried, kind, out, progress);
   out.commit();
-  for (const std::string& n : notes) note += (note.empty() ? "" : "; ") + n;
+  for (const std::string& n : notes) note += (note.empty() ? "" : "\n") + n;
   return note;
 }
 

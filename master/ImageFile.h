@@ -1,11 +1,13 @@
 #pragma once
-// Reading and writing the launcher's images: PNG and JPEG through Qt, TIFF
-// through libtiff. Failures throw std::runtime_error with a text for the user.
+// Reading and writing the launcher's images: PNG through libpng, JPEG
+// through Qt, TIFF through libtiff, each file opened by the name's own
+// bytes. Failures throw std::runtime_error with a text for the user.
 
 #include "master/HostImage.h"
 
 #include <cstdint>
 #include <functional>
+#include <stdexcept>
 #include <string>
 
 namespace Tavro::Master {
@@ -24,14 +26,27 @@ constexpr uint64_t kMaxImagePixels = uint64_t(1) << 28;
 // before its samples are decoded (its planes are not filled yet).
 using ImageShaped = std::function<void(const HostImage& image)>;
 
+// Told, on the reading thread, how far the decoding of the samples has come
+// (done of all, in steps of the format's own); answering false stops the
+// reading, which then throws ImageReadStopped.
+using ImageReadProgress = std::function<bool(uint64_t done, uint64_t all)>;
+
+// A reading stopped because its progress said so; nothing was read.
+class ImageReadStopped : public std::runtime_error {
+public:
+  using std::runtime_error::runtime_error;
+};
+
 // Reads a PNG, JPEG or TIFF file (by its content, not its name); anything
-// else, or an image of more than maxPixels pixels, is refused. A TIFF tells
-// shaped of its layout before its samples are decoded. The image comes
-// upright, turned as the file's orientation says (image.stored).
-HostImage readImageFile(const std::string& path, uint64_t maxPixels = kMaxImagePixels, const ImageShaped& shaped = {});
+// else, or an image of more than maxPixels pixels, is refused. A TIFF or a
+// PNG tells shaped of its layout before its samples are decoded, and a PNG
+// tells progress of its rows. The image comes upright, turned as the file's
+// orientation says (image.stored).
+HostImage readImageFile(const std::string& path, uint64_t maxPixels = kMaxImagePixels, const ImageShaped& shaped = {},
+                        const ImageReadProgress& progress = {});
 // Writes the image as the name's kind (whole or not at all), back in the
-// read file's orientation; returns a note for the user on what the file
-// could not keep of the read one, else empty.
+// read file's orientation; returns notes for the user on what the file
+// could not keep of the read one, one a line, else empty.
 // progress, when given, is told how far a PNG's rows have come (pieces
 // written of pieces in all), on the caller's thread.
 std::string writeImageFile(const HostImage& image, const std::string& path,

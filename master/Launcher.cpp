@@ -8,8 +8,12 @@
 #include "master/OutputFile.h"
 #include "master/PngColourProfile.h"
 #include "master/ProfileCheck.h"
+#include "master/ReadProgress.h"
+#include "master/TiffFile.h"
 #include "master/WriteProgress.h"
+#include "presets/BriselParams.h"
 #include "presets/BuiltInPresets.h"
+#include "presets/ParamTree.h"
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -26,6 +30,7 @@
 #include <ostream>
 #include <sstream>
 #include <streambuf>
+#include <vector>
 
 namespace Tavro::Master {
 
@@ -61,9 +66,19 @@ const char* resultMeaning(uint32_t result) {
   }
 }
 
+// Whether two parameter texts give the engine the same settings: the
+// window writes its text afresh (the items in its own order, the neutral
+// groups left out), so an untouched window's text differs from the one sent
+// in its words only.
 bool sameParameters(const std::string& a, const std::string& b) {
   try {
-    return readInfoText(a) == readInfoText(b);
+    Document::Filters::BriselParams pa, pb;
+    // Taking the notes keeps the reader from logging them; they were told
+    // before the run.
+    std::vector<Document::Filters::ParamNote> notes;
+    Document::Filters::readParams(pa, readInfoText(a), &notes);
+    Document::Filters::readParams(pb, readInfoText(b), &notes);
+    return pa == pb;
   } catch (const std::exception&) {
     return a == b;
   }
@@ -96,7 +111,13 @@ std::string whyNoOutputFile(const std::string& path) {
   struct stat st;
   if (::stat(path.c_str(), &st) == 0) {
     if (S_ISDIR(st.st_mode)) return "this is a folder; name a file";
+    // A FIFO nobody reads would hold the launcher for ever once the work is
+    // done, and a link to the launcher's own output would mix the image into
+    // its report: what the name leads to must be a file.
+    if (!S_ISREG(st.st_mode)) return "not a regular file (a pipe, a device or a socket); name an image file";
     if (::access(path.c_str(), W_OK) != 0) return std::string("cannot write the file: ") + std::strerror(errno);
+  } else if (errno == ENAMETOOLONG) {
+    return "the name is too long for the file system";
   }
   return {};
 }
@@ -186,6 +207,12 @@ void stageMark(const char* what) {
   std::fprintf(stderr, "stage %.3f cpu %.3f waits 0 serial %.3f rss %ld launcher %s\n", seconds(CLOCK_MONOTONIC),
                seconds(CLOCK_PROCESS_CPUTIME_ID), seconds(CLOCK_THREAD_CPUTIME_ID),
                resident * (::sysconf(_SC_PAGESIZE) / 1024) / 1024, what);
+}
+
+// A name, or a text that may hold one, as a message shows it: on the
+// message's own line, whatever bytes it holds.
+std::string named(const std::string& text) {
+  return shownInMessage(text);
 }
 
 // Characters that show as a plain space, or as nothing, in a terminal.
@@ -299,13 +326,18 @@ std::string launcherUsage() {
          "\n"
          "Options:\n"
          "  -o, --output FILE   write the returned image to FILE (.png, .jpg or .tif; its\n"
-         "                      folder must exist); written only when the run ends with\n"
-         "                      result 0. Without it nothing is written\n"
+         "                      folder must exist, and a file there must be a regular\n"
+         "                      file, not a pipe or a device); written only when the\n"
+         "                      run ends with result 0. Without it nothing is written\n"
          "  -p, --params FILE   parameter text (Boost INFO) to start from; the text the\n"
          "                      engine returns is stored back into FILE for the next run.\n"
          "                      FILE is missing or holds parameter text, and is neither\n"
          "                      IMAGE nor the output: any other file is refused, never\n"
-         "                      written over\n"
+         "                      written over. A number may be written in any plain\n"
+         "                      decimal form (90, 90.0, 9e1); a value that is not one\n"
+         "                      of its parameter's kind, or a name that is no\n"
+         "                      parameter, is named in a warning, and the parameter\n"
+         "                      gets the value a text without it gets (kSSm: 15)\n"
          "      --preset NAME   send the parameter text of the built-in preset NAME\n"
          "                      (it replaces the text of --params; the returned text\n"
          "                      is still stored there, on the same terms). A run with\n"
@@ -327,8 +359,9 @@ std::string launcherUsage() {
          "Exit status:\n"
          "  0  done: the image is written (with -o); a parameter file that cannot be\n"
          "     stored only gets a warning\n"
-         "  1  cancelled or not saved: the window was closed without Apply, the run was\n"
-         "     cancelled, or the engine could not load or store the image; nothing written\n"
+         "  1  cancelled or not saved: the window was closed without Apply, the run or\n"
+         "     the image's reading was cancelled, or the engine could not load or store\n"
+         "     the image; nothing written\n"
          "  2  the engine reported an error; nothing is written\n"
          "  3  the engine stopped without answering, or the link to it failed\n"
          "  4  bad arguments, an image or output that cannot be read or written, a\n"
@@ -471,12 +504,12 @@ int refuseUnusableOptions(const LauncherOptions& o, std::ostream& err) {
   }
   if (!o.output.empty()) {
     if (const std::string why = whyNoOutputFile(o.output); !why.empty()) {
-      err << "brisel: " << o.output << ": " << why << "\n";
+      err << "brisel: " << named(o.output) << ": " << named(why) << "\n";
       return StatusBadUse;
     }
   }
   if (const std::string why = whyNotAnImageFile(o.input); !why.empty()) {
-    err << "brisel: " << o.input << ": " << why << "\n";
+    err << "brisel: " << named(o.input) << ": " << why << "\n";
     return StatusBadUse;
   }
   // The returned text is stored back into the parameter file after the
@@ -501,11 +534,39 @@ int refuseUnusableOptions(const LauncherOptions& o, std::ostream& err) {
         why += "; the file is left as it is (only a file of parameter text is written over)";
     }
     if (!why.empty()) {
-      err << "brisel: " << o.paramsFile << ": " << why << "\n";
+      err << "brisel: " << named(o.paramsFile) << ": " << named(why) << "\n";
       return StatusBadUse;
     }
   }
   return 0;
+}
+
+// Names every item of the parameter text that the engine cannot take as it
+// stands (a value that is no number of its kind, a name that is no
+// parameter), with its line and what the engine does instead, as its own
+// reading of the same text does. Text that does not parse is the engine's
+// to refuse.
+void warnOfUnreadableParameters(const std::string& text, const std::string& source, std::ostream& err) {
+  std::vector<Document::Filters::ParamNote> notes;
+  try {
+    Document::Filters::BriselParams params;
+    Document::Filters::readParams(params, readInfoText(text), &notes);
+  } catch (const std::exception&) {
+    return;
+  }
+  if (notes.empty()) return;
+  const std::vector<Document::Filters::ParamTree::ItemLines> lines = Document::Filters::ParamTree::itemLines(text);
+  for (const Document::Filters::ParamNote& note : notes) {
+    unsigned long line = 0;
+    if (note.item < lines.size()) {
+      const auto& item = lines[note.item];
+      const auto child = item.children.find(note.child);
+      line = child != item.children.end() ? child->second : item.line;
+    }
+    err << "brisel: warning: " << named(source) << ": ";
+    if (line > 0) err << "line " << line << ": ";
+    err << named(note.text) << "\n";
+  }
 }
 
 // The preset a run without parameter text starts from.
@@ -516,7 +577,7 @@ constexpr const char* kStartPreset = "TAVRO Default";
 bool readParameters(const LauncherOptions& o, Inputs& in, std::ostream& err) {
   std::string error;
   if (!o.paramsFile.empty() && !readTextFile(o.paramsFile, in.params, error)) {
-    err << "brisel: " << o.paramsFile << ": " << error << "\n";
+    err << "brisel: " << named(o.paramsFile) << ": " << named(error) << "\n";
     return false;
   }
   in.fileParams = in.params;
@@ -528,29 +589,39 @@ bool readParameters(const LauncherOptions& o, Inputs& in, std::ostream& err) {
   if (!preset.isEmpty()) {
     const std::optional<std::string> text = XmlTools::builtInPresetParamText(preset);
     if (!text) {
-      err << "brisel: no built-in preset is called \"" << preset.toStdString() << "\" (see brisel --help)\n";
+      err << "brisel: no built-in preset is called \"" << named(preset.toStdString()) << "\" (see brisel --help)\n";
       return false;
     }
     in.params = *text;
+    warnOfUnreadableParameters(in.params, "the preset \"" + preset.toStdString() + "\"", err);
+  } else {
+    warnOfUnreadableParameters(in.params, o.paramsFile, err);
   }
   return true;
 }
 
 // The image and the parameters, each checked against what the run and
 // the output can take; nothing when either is refused (after the message).
-std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std::ostream& err) {
+// cancelled: set when the user closed the reading's window.
+std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std::ostream& err, bool& cancelled) {
   Inputs in;
   try {
     stageMark("read begin");
+    ReadProgress progress;
     // The engine's first request is for a whole channel, and the pad's
     // pages for it are made (and cleared) on first touch: that is done
     // while the image's samples are decoded and the engine boots, instead
     // of while the engine waits for the band.
-    in.source =
-        readImageFile(o.input, kMaxImagePixels, [&](const HostImage& shaped) { link.preparePad(shaped.planeBytes()); });
+    in.source = readImageFile(
+        o.input, kMaxImagePixels, [&](const HostImage& shaped) { link.preparePad(shaped.planeBytes()); },
+        [&](uint64_t done, uint64_t all) { return progress.advance(done, all); });
     stageMark("read end");
+  } catch (const ImageReadStopped& e) {
+    err << "brisel: " << e.what() << "; nothing is written\n";
+    cancelled = true;
+    return std::nullopt;
   } catch (const std::exception& e) {
-    err << "brisel: " << e.what() << "\n";
+    err << "brisel: " << named(e.what()) << "\n";
     return std::nullopt;
   }
   HostImage& source = in.source;
@@ -568,7 +639,7 @@ std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std
   // samples as something they are not; without it the engine takes its
   // built-in profile for the mode, and the output carries none.
   if (const std::string space = foreignProfileSpace(source); !space.empty()) {
-    err << "brisel: warning: " << o.input << ": the embedded profile is for " << space << " but the image is "
+    err << "brisel: warning: " << named(o.input) << ": the embedded profile is for " << space << " but the image is "
         << HostImage::colorModeName(source.colorMode)
         << "; the profile is left out (the engine uses its built-in one) and not written with the result\n";
     source.iccProfile.clear();
@@ -581,31 +652,40 @@ std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std
   if (!source.iccProfile.empty() && source.iccProfile != source.stored.pngChunkProfile) {
     const ProfileVerdict verdict = checkEmbeddedProfile(source.iccProfile, source.colorMode);
     if (verdict.kind != ProfileVerdict::Kind::Usable) {
-      err << "brisel: warning: " << o.input << ": the embedded profile " << describeVerdict(verdict)
+      err << "brisel: warning: " << named(o.input) << ": the embedded profile " << named(describeVerdict(verdict))
           << "; the engine takes its built-in profile instead, and the file gets this one back unchanged\n";
       in.profileWithheld = source.iccProfile;
       source.iccProfile.clear();
+    } else if (!verdict.note.empty()) {
+      err << "brisel: warning: " << o.input << ": the embedded profile " << verdict.note << "\n";
     }
   }
   if (const uint64_t clipped = labSamplesAboveTheEngine(source); clipped > 0) {
-    err << "brisel: warning: " << o.input << ": " << clipped
+    err << "brisel: warning: " << named(o.input) << ": " << clipped
         << (clipped == 1 ? " a* or b* sample lies" : " a* and b* samples lie")
         << " above +127, the most the engine's 16-bit Lab holds; " << (clipped == 1 ? "it comes" : "they come")
         << " back as +127\n";
   }
   for (const std::string& why : source.stored.tiff ? source.stored.tiff->leftOut : std::vector<std::string>())
-    err << "brisel: warning: " << o.input << ": " << why << "\n";
-  if (imageKindForName(o.output) == ImageFileKind::Png)
-    for (const std::string& why : source.stored.pngLeftOut)
-      err << "brisel: warning: " << o.input << ": " << why << "\n";
+    err << "brisel: warning: " << named(o.input) << ": " << named(why) << "\n";
+  // What the PNG's reading left out is left out of any written file.
+  for (const std::string& why : source.stored.pngLeftOut)
+    err << "brisel: warning: " << named(o.input) << ": " << named(why) << "\n";
   if (const uint64_t clipped = source.lightnessAbove100; clipped > 0) {
-    err << "brisel: warning: " << o.input << ": " << clipped << (clipped == 1 ? " L* sample lies" : " L* samples lie")
-        << " above 100, the most ICC Lab holds; " << (clipped == 1 ? "it comes" : "they come") << " back as 100\n";
+    err << "brisel: warning: " << named(o.input) << ": " << clipped
+        << (clipped == 1 ? " L* sample lies" : " L* samples lie") << " above 100, the most ICC Lab holds; "
+        << (clipped == 1 ? "it comes" : "they come") << " back as 100\n";
   }
   if (!o.output.empty()) {
     const std::string why = whyNotWritable(source, imageKindForName(o.output));
     if (!why.empty()) {
-      err << "brisel: " << o.output << ": " << why << "\n";
+      err << "brisel: " << named(o.output) << ": " << named(why) << "\n";
+      return std::nullopt;
+    }
+  }
+  if (!o.output.empty() && sameFile(o.output, o.input)) {
+    if (const std::string why = whyNotWrittenOverItself(source); !why.empty()) {
+      err << "brisel: " << named(o.output) << ": " << named(why) << "\n";
       return std::nullopt;
     }
   }
@@ -620,7 +700,7 @@ std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std
 int runEngine(const LauncherOptions& o, EngineLink& link, const Inputs& in, HostImage& target, Runs& runs,
               std::ostream& err) {
   if (!link.folderProblem().empty()) {
-    err << "brisel: " << link.folderProblem() << "\n";
+    err << "brisel: " << named(link.folderProblem()) << "\n";
     return StatusEngineFailed;
   }
   runs.params = in.params;
@@ -662,8 +742,8 @@ int runEngine(const LauncherOptions& o, EngineLink& link, const Inputs& in, Host
   const std::string ending = link.killedLingering()
                                  ? std::string("engine stopped by the launcher: it did not end when asked")
                                  : "engine " + describeEngineStatus(engineStatus);
-  err << "brisel: the engine gave no result for " << baseName(o.input) << ": " << outcome.problem << " (" << ending
-      << ")\n";
+  err << "brisel: the engine gave no result for " << named(baseName(o.input)) << ": " << named(outcome.problem) << " ("
+      << ending << ")\n";
   return outcome.end == RunOutcome::End::Refused ? StatusBadUse : StatusEngineFailed;
 }
 
@@ -673,10 +753,10 @@ int writeResults(const LauncherOptions& o, const Inputs& in, const HostImage& ta
                  std::ostream& out, std::ostream& err) {
   const RunOutcome& outcome = runs.outcome;
   std::ostringstream line;
-  line << "brisel: result " << outcome.result << " (" << resultMeaning(outcome.result) << ") for " << baseName(o.input)
-       << " (" << in.source.describe() << ")";
+  line << "brisel: result " << outcome.result << " (" << resultMeaning(outcome.result) << ") for "
+       << named(baseName(o.input)) << " (" << in.source.describe() << ")";
   if (o.runs > 1) line << " after " << runs.done << (runs.done == 1 ? " run" : " runs");
-  if (!outcome.errorText.empty()) line << ": " << outcome.errorText;
+  if (!outcome.errorText.empty()) line << ": " << named(outcome.errorText);
   if (outcome.result == 0) {
     if (runs.params == in.params && outcome.params.empty())
       line << "; no parameter text came back";
@@ -701,11 +781,16 @@ int writeResults(const LauncherOptions& o, const Inputs& in, const HostImage& ta
       note = writeImageFile(target, o.output, [&](uint32_t done, uint32_t all) { progress.advance(done, all); });
       stageMark("write end");
     } catch (const std::exception& e) {
-      err << "brisel: " << e.what() << "\n";
+      err << "brisel: " << named(e.what()) << "\n";
       return StatusBadUse;
     }
-    line << "; written to " << o.output;
-    if (!note.empty()) line << " (" << note << ")";
+    line << "; written to " << named(o.output);
+    // What the written file could not keep goes with the other warnings.
+    for (size_t at = 0; at < note.size();) {
+      const size_t end = std::min(note.find('\n', at), note.size());
+      err << "brisel: warning: " << named(o.output) << ": " << named(note.substr(at, end - at)) << "\n";
+      at = end + 1;
+    }
     // The one loss a written file takes without a refusal: say so.
     if (target.bytesPerChannel == 2 && imageKindForName(o.output) == ImageFileKind::Jpeg)
       line << " (as 8 bits per channel: JPEG holds no more; name the file "
@@ -716,9 +801,9 @@ int writeResults(const LauncherOptions& o, const Inputs& in, const HostImage& ta
   if (outcome.result == 0 && !o.paramsFile.empty() && runs.params != in.fileParams) {
     try {
       OutputFile(o.paramsFile).writeAll(runs.params);
-      line << "; parameters stored in " << o.paramsFile;
+      line << "; parameters stored in " << named(o.paramsFile);
     } catch (const std::exception& e) {
-      err << "brisel: warning: " << e.what() << "; the parameter text that came back is not stored there\n";
+      err << "brisel: warning: " << named(e.what()) << "; the parameter text that came back is not stored there\n";
     }
   }
   out << line.str() << "\n";
@@ -739,8 +824,10 @@ int runLauncher(const LauncherOptions& o, std::ostream& plainOut, std::ostream& 
   // parameters have passed, as if it had been started after them, and an
   // engine that is not needed after all is stopped unused.
   EngineLink link(o.enginePath.empty() ? defaultEnginePath() : o.enginePath, o.engineOutput);
-  std::optional<Inputs> in = readInputs(o, link, err);
-  if (!in) return StatusBadUse;
+  bool cancelled = false;
+  std::optional<Inputs> in = readInputs(o, link, err, cancelled);
+  // A reading the user cancelled ends as a cancelled run does, with 1.
+  if (!in) return cancelled ? 1 : StatusBadUse;
   if (!o.batch && o.output.empty()) err << "brisel: no output file given (-o): the result will not be written\n";
 
   // With one run the result is stored over the image's own planes, as a

@@ -36,15 +36,16 @@ std::string launcherUsage();
 // (DISPLAY) or with a platform the caller chose (QT_QPA_PLATFORM).
 std::string whyNoWindow(bool batch);
 
-// text as a message shows it: control characters (a newline apart), bytes
-// that are no UTF-8, and characters that look like a plain space or like
-// nothing (a no-break space, a zero-width one, a direction mark) as \xNN or
-// \uNNNN, so that a name the terminal would act on or show as another name
-// is seen as it is.
+// text as a message shows it: control characters (a newline and a carriage
+// return among them), bytes that are no UTF-8, and characters that look
+// like a plain space or like nothing (a no-break space, a zero-width one, a
+// direction mark) as \xNN or \uNNNN, so that a name the terminal would act
+// on, show as another name or break into two lines is seen as it is.
 std::string shownInMessage(const std::string& text);
 
 // Runs the whole session and returns the exit status; writes its one-line
-// report to out and problems to err, each shown as shownInMessage does.
+// report to out and problems to err, one line each, every name in them
+// shown as shownInMessage does.
 int runLauncher(const LauncherOptions& options, std::ostream& out, std::ostream& err);
 
 }  // namespace Tavro::Master

@@ -8,6 +8,7 @@
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
+#include <random>
 #include <stdexcept>
 
 namespace Tavro::Master {
@@ -18,14 +19,29 @@ namespace {
   throw std::runtime_error(name + ": " + what);
 }
 
+// The temporary file's name: short and fixed in length, so that any name
+// the folder can hold as the target's, up to the longest, leaves room for
+// it; random, so that writers side by side never meet.
+constexpr char kPartPrefix[] = ".brisel-";
+constexpr char kPartSuffix[] = ".part";
+constexpr int kPartRandomChars = 10;
+
+std::string randomChars(std::random_device& random) {
+  static constexpr char kChars[] = "abcdefghijklmnopqrstuvwxyz0123456789";
+  std::string chars;
+  for (int i = 0; i < kPartRandomChars; ++i) chars += kChars[random() % (sizeof kChars - 1)];
+  return chars;
+}
+
 // A new file beside target, made only by this call (0666 less the umask,
-// like any new file), named after the target and hidden.
+// like any new file) and hidden.
 std::string makePartFile(const std::string& target, const std::string& name) {
   const std::filesystem::path file(target);
   const std::string folder = file.parent_path().string();
-  const std::string prefix = (folder.empty() ? std::string() : folder + "/") + "." + file.filename().string() + ".part";
+  const std::string prefix = (folder.empty() ? std::string() : folder + "/") + kPartPrefix;
+  std::random_device random;
   for (int attempt = 0; attempt < 100; ++attempt) {
-    const std::string part = prefix + std::to_string(::getpid()) + "-" + std::to_string(attempt);
+    const std::string part = prefix + randomChars(random) + kPartSuffix;
     const int fd = ::open(part.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       ::close(fd);

@@ -1,9 +1,10 @@
 #pragma once
 // A file the launcher writes (the image, the parameter text): its bytes go
-// to a file of their own beside the target, which takes the target's name
-// only once it is whole, so a write that fails (a full disk, say) leaves
-// neither half a file nor a damaged earlier one. What is not a regular file
-// (a device, a pipe) is written to as it is, never replaced.
+// to a file of their own beside the target (".brisel-", ten random
+// characters, ".part"), which takes the target's name only once it is
+// whole, so a write that fails (a full disk, say) leaves neither half a
+// file nor a damaged earlier one. What is not a regular file (a device, a
+// pipe) is written to as it is, never replaced.
 
 #include "master/StopSignals.h"
 

@@ -21,9 +21,14 @@ using DeflatePieceSource = std::function<void(uint32_t piece, std::string& bytes
 using DeflateSink = std::function<void(const std::string& bytes, uint32_t piece)>;
 
 struct DeflateSettings {
-  // libdeflate's level: 5 is within a few percent of zlib's default in size
-  // on filtered image rows, at a fraction of its time.
-  int level = 5;
+  // libdeflate's level. 1 makes a photograph's filtered 8-bit rows as small
+  // as zlib's default level does (the sample portrait's 441 KB against 445
+  // KB, and 442 KB at level 5) in under half the time of level 5; 16-bit
+  // rows, whose low bytes are mostly noise, come out about an eighth larger
+  // than at 5, in under half the time again. The file is written while the
+  // machine has other work, where the time of a large 16-bit image counts
+  // for more than its last eighth of bytes.
+  int level = 1;
 };
 
 // Deflates `pieces` pieces of source over the job pool into sink, a few

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <cstdio>
 #include <cstring>
 #include <fstream>
 #include <vector>
@@ -42,9 +43,10 @@ uint64_t inflatedSize(const unsigned char* data, size_t size, uint64_t cap) {
 // Bytes before the compressed text of a zTXt or iTXt chunk, or 0 when its
 // text is not compressed.
 size_t compressedTextStart(const std::string& type, const std::string& head) {
+  if (type != "zTXt" && type != "iTXt") return 0;
   const size_t keywordEnd = head.find('\0');
   if (keywordEnd == std::string::npos) return 0;
-  if (type == "zTXt") return keywordEnd + 2;  // compression method
+  if (type == "zTXt") return keywordEnd + 2 <= head.size() ? keywordEnd + 2 : 0;  // compression method
   // iTXt: compression flag and method, language, translated keyword.
   if (keywordEnd + 2 >= head.size() || head[keywordEnd + 1] != 1) return 0;
   const size_t languageEnd = head.find('\0', keywordEnd + 3);
@@ -76,6 +78,41 @@ bool describesTheImage(const std::string& type) {
     if (type == t) return true;
   return false;
 }
+
+// An animated PNG's chunks: its control, then a frame control before each
+// frame (the image data itself, where one comes before it) and the frames'
+// data. The reader takes the image data alone.
+bool isAnimation(const std::string& type) {
+  return type == "acTL" || type == "fcTL" || type == "fdAT";
+}
+
+class Animation {
+public:
+  void take(const std::string& type, bool afterImage) {
+    m_seen = true;
+    if (type != "fcTL") return;
+    ++m_frames;
+    if (!afterImage) m_imageIsAFrame = true;
+  }
+  // What the read image goes without; empty where it is all there is.
+  std::string leftOut() const {
+    if (!m_seen) return {};
+    const std::string frames = std::to_string(m_frames);
+    if (!m_imageIsAFrame)
+      return m_frames == 0 ? std::string()
+                           : "the PNG is animated: its " + frames + (m_frames == 1 ? " frame" : " frames") +
+                                 " beside the still image " + (m_frames == 1 ? "is" : "are") +
+                                 " left out; only the still image is read";
+    if (m_frames < 2) return {};
+    return "the PNG is animated: " +
+           (m_frames == 2 ? std::string("its frame 2 is") : "its frames 2-" + frames + " are") +
+           " left out; only the first of its " + frames + " frames is read";
+  }
+
+private:
+  bool m_seen = false, m_imageIsAFrame = false;
+  uint32_t m_frames = 0;
+};
 
 // The background colour as the written file holds it: the read image
 // comes back 8 or 16 bits deep, a palette one as RGB, so a palette index
@@ -128,6 +165,10 @@ std::vector<PngChunk> readDescribingPngChunks(const std::string& path, std::vect
   bool afterImage = false;
   int colourType = -1, depth = 8;
   std::string palette;
+  Animation animation;
+  auto say = [&](const std::string& why) {
+    if (leftOut && std::find(leftOut->begin(), leftOut->end(), why) == leftOut->end()) leftOut->push_back(why);
+  };
   for (uint64_t at = kSignatureBytes; at + 8 <= fileSize;) {
     in.seekg(std::streamoff(at));
     unsigned char head[8];
@@ -140,7 +181,9 @@ std::vector<PngChunk> readDescribingPngChunks(const std::string& path, std::vect
     // when safe to copy, else left out with a word.
     const bool unknownSafe = !describesTheImage(type) && !structural(type) && type != "tRNS" && ancillary(type) &&
                              safeToCopy(type);
-    if (describesTheImage(type) || unknownSafe || type == "IHDR" || type == "PLTE" || type == "tRNS") {
+    if (isAnimation(type)) {
+      animation.take(type, afterImage);
+    } else if (describesTheImage(type) || unknownSafe || type == "IHDR" || type == "PLTE" || type == "tRNS") {
       PngChunk chunk{type, std::string(length, '\0'), afterImage};
       if (!in.read(chunk.data.data(), std::streamsize(length))) break;
       if (type == "IHDR" && length >= 10) {
@@ -150,17 +193,23 @@ std::vector<PngChunk> readDescribingPngChunks(const std::string& path, std::vect
         palette = std::move(chunk.data);
       } else if (type == "tRNS") {
         if (!afterImage && colourKeyAsWritten(chunk.data, colourType, depth)) chunks.push_back(std::move(chunk));
+      } else if (const size_t skip = compressedTextStart(type, chunk.data);
+                 skip && inflatedSize(reinterpret_cast<const unsigned char*>(chunk.data.data()) + skip,
+                                      chunk.data.size() - skip, kMaxPngTextBytes) > kMaxPngTextBytes) {
+        // A few compressed bytes can claim any size: the text is dropped,
+        // the image is read.
+        say("the PNG text chunk \"" + shownPngName(chunk.data.substr(0, chunk.data.find('\0'))) +
+            "\" inflates beyond " + std::to_string(kMaxPngTextBytes) + " bytes and is left out");
       } else if (type != "IHDR" &&
                  (type != "bKGD" || (!afterImage && backgroundAsWritten(chunk.data, colourType, depth, palette)))) {
         chunks.push_back(std::move(chunk));
       }
-    } else if (leftOut && !structural(type) && ancillary(type)) {
-      const std::string why = "the PNG chunk " + type +
-                              " is left out: it is marked unsafe to copy once the image changes";
-      if (std::find(leftOut->begin(), leftOut->end(), why) == leftOut->end()) leftOut->push_back(why);
+    } else if (!structural(type) && ancillary(type)) {
+      say("the PNG chunk " + shownPngName(type) + " is left out: it is marked unsafe to copy once the image changes");
     }
     at += 8 + uint64_t(length) + kCrcBytes;
   }
+  if (const std::string why = animation.leftOut(); !why.empty()) say(why);
   return chunks;
 }
 
@@ -200,19 +249,129 @@ std::string pngChunkProblem(const std::string& path) {
     if (length > kMaxChunkLength || body + length + kCrcBytes > fileSize)
       return "damaged PNG (chunk " + std::to_string(length) + " bytes long past the end of the file)";
     if (type == "IEND") return {};
-    if (type == "zTXt" || type == "iTXt") {
-      // The decoder holds the whole chunk too; it lies within the file.
-      std::string chunk(length, '\0');
-      if (!in.read(chunk.data(), std::streamsize(length))) return "damaged PNG (cannot read a chunk)";
-      const size_t skip = compressedTextStart(type, chunk);
-      if (skip && skip < chunk.size() &&
-          inflatedSize(reinterpret_cast<const unsigned char*>(chunk.data()) + skip, chunk.size() - skip,
-                       kMaxPngTextBytes) > kMaxPngTextBytes)
-        return "PNG text chunk inflates beyond " + std::to_string(kMaxPngTextBytes) + " bytes";
-    }
     at = body + length + kCrcBytes;
   }
   return {};
+}
+
+std::string shownPngName(const std::string& name) {
+  std::string shown;
+  for (const char ch : name) {
+    const uint8_t c = uint8_t(ch);
+    if (c < 0x20 || (c >= 0x7F && c < 0xA0)) {
+      shown += '?';
+    } else if (c < 0x80) {
+      shown += ch;
+    } else {
+      shown += char(0xC0 | c >> 6);
+      shown += char(0x80 | (c & 0x3F));
+    }
+  }
+  return shown;
+}
+
+std::optional<PngText> pngText(const PngChunk& chunk) {
+  const std::string& d = chunk.data;
+  const size_t keywordEnd = d.find('\0');
+  if (keywordEnd == std::string::npos || keywordEnd == 0) return std::nullopt;
+  PngText t;
+  t.keyword = d.substr(0, keywordEnd);
+  if (chunk.type == "tEXt") {
+    t.text = d.substr(keywordEnd + 1);
+    return t;
+  }
+  if (chunk.type != "zTXt" && chunk.type != "iTXt") return std::nullopt;
+  size_t textAt = compressedTextStart(chunk.type, d);
+  const bool compressed = textAt != 0;
+  if (chunk.type == "iTXt") {
+    t.utf8 = true;
+    if (!compressed) {
+      // Uncompressed: flag 0, method, language, translated keyword.
+      if (keywordEnd + 3 > d.size() || d[keywordEnd + 1] != 0) return std::nullopt;
+      const size_t languageEnd = d.find('\0', keywordEnd + 3);
+      const size_t translatedEnd = languageEnd == std::string::npos ? languageEnd : d.find('\0', languageEnd + 1);
+      if (translatedEnd == std::string::npos) return std::nullopt;
+      textAt = translatedEnd + 1;
+    }
+  }
+  if (!compressed) {
+    t.text = d.substr(textAt);
+    return t;
+  }
+  // zlib is the one method there is (0).
+  if (d[keywordEnd + (chunk.type == "zTXt" ? 1 : 2)] != 0) return std::nullopt;
+  t.text = inflateChunkData(d.data() + textAt, d.size() - textAt, kMaxPngTextBytes);
+  if (t.text.empty() && textAt < d.size()) return std::nullopt;
+  return t;
+}
+
+PngChunk pngTextChunk(const std::string& keyword, const std::string& utf8) {
+  const bool ascii = std::all_of(utf8.begin(), utf8.end(), [](char c) { return uint8_t(c) < 0x80; });
+  if (ascii) return {"tEXt", keyword + '\0' + utf8, false};
+  // Uncompressed, no language, no translated keyword.
+  return {"iTXt", keyword + std::string("\0\0\0\0\0", 5) + utf8, false};
+}
+
+const std::string kRawProfileKeyword("Raw profile type ");
+
+std::optional<std::string> rawProfileBytes(const std::string& text) {
+  // "\n", a name, "\n", the count after spaces, "\n".
+  if (text.empty() || text[0] != '\n') return std::nullopt;
+  const size_t nameEnd = text.find('\n', 1);
+  if (nameEnd == std::string::npos) return std::nullopt;
+  size_t at = nameEnd + 1;
+  while (at < text.size() && text[at] == ' ') ++at;
+  uint64_t count = 0;
+  const size_t digitsAt = at;
+  for (; at < text.size() && text[at] >= '0' && text[at] <= '9'; ++at) {
+    count = count * 10 + uint64_t(text[at] - '0');
+    if (count > text.size()) return std::nullopt;  // two digits a byte: more than the text holds
+  }
+  if (at == digitsAt || at >= text.size() || text[at] != '\n') return std::nullopt;
+  auto nibble = [](char c) {
+    return c >= '0' && c <= '9'   ? c - '0'
+           : c >= 'a' && c <= 'f' ? c - 'a' + 10
+           : c >= 'A' && c <= 'F' ? c - 'A' + 10
+                                  : -1;
+  };
+  std::string bytes;
+  bytes.reserve(size_t(count));
+  int high = -1;
+  for (++at; at < text.size() && bytes.size() < count; ++at) {
+    const char c = text[at];
+    if (c == '\n' || c == '\r' || c == ' ' || c == '\t') continue;
+    const int v = nibble(c);
+    if (v < 0) return std::nullopt;
+    if (high < 0) {
+      high = v;
+    } else {
+      bytes += char(high << 4 | v);
+      high = -1;
+    }
+  }
+  if (bytes.size() != count) return std::nullopt;
+  return bytes;
+}
+
+PngChunk rawProfileChunk(const std::string& kind, const std::string& bytes) {
+  static const char kDigits[] = "0123456789abcdef";
+  constexpr size_t kBytesALine = 36;
+  char count[16];
+  std::snprintf(count, sizeof count, "%8zu", bytes.size());
+  std::string text = "\n" + kind + "\n" + count + "\n";
+  text.reserve(text.size() + bytes.size() * 2 + bytes.size() / kBytesALine + 1);
+  for (size_t i = 0; i < bytes.size(); ++i) {
+    text += kDigits[uint8_t(bytes[i]) >> 4];
+    text += kDigits[uint8_t(bytes[i]) & 0xF];
+    if (i % kBytesALine == kBytesALine - 1 || i + 1 == bytes.size()) text += '\n';
+  }
+  uLongf size = compressBound(uLong(text.size()));
+  std::string packed(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(text.data()),
+            uLong(text.size()), Z_BEST_COMPRESSION);
+  packed.resize(size);
+  // The keyword, compression method 0, the zlib stream.
+  return {"zTXt", kRawProfileKeyword + kind + std::string(2, '\0') + packed, false};
 }
 
 }  // namespace Tavro::Master

@@ -3,22 +3,16 @@
 #include "master/Exif.h"
 #include "master/OutputFile.h"
 #include "master/ParallelDeflate.h"
-#include "master/PngChunks.h"
-#include "core/VectorLanes.h"
+#include "master/PngRowFilters.h"
 
 #include <libdeflate.h>
-#include <png.h>
 #include <zlib.h>
 
 #include <unistd.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <csetjmp>
-#include <cstdio>
-#include <cstdlib>
 #include <cstring>
-#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -79,141 +73,6 @@ public:
 private:
   int m_fd;
   const std::string& m_path;
-};
-
-// libpng's measure for the filter of a row: the sum of its filtered bytes
-// taken as signed, the smallest winning.
-unsigned byteCost(uint8_t v) {
-  return v < 128 ? v : 256u - v;
-}
-
-uint8_t paeth(int a, int b, int c) {
-  const int pa = std::abs(b - c), pb = std::abs(a - c), pc = std::abs(a + b - 2 * c);
-  return uint8_t(pa <= pb && pa <= pc ? a : pb <= pc ? b : c);
-}
-
-namespace Simd = Tavro::DataStorage::Simd;
-
-// The row filters have a 128-bit form: wider lanes were not measured.
-const Simd::LaneKernelOf<128> kRowFilters("png: row filters");
-
-// The four filters' bytes of a vector of samples. a: the bytes a pixel
-// before, b: above, c: above and a pixel before.
-template <class B>
-struct FilterStep {
-  B sub, up, avg, paeth;
-};
-
-// |x - y| of unsigned lanes.
-template <class V>
-TAVRO_LANES inline V distance(V x, V y) {
-  return Simd::subSat(x, y) | Simd::subSat(y, x);
-}
-
-template <class B>
-TAVRO_LANES inline FilterStep<B> filterStep(B x, B a, B b, B c) {
-  // The floor of the mean: the rounded-up one less the odd bit.
-  const B mean = Simd::averageUp(a, b) - ((a ^ b) & B::splat(1));
-  auto predictHalf = [](auto a16, auto b16, auto c16) TAVRO_LANES {
-    // |p - a|, |p - b| and |p - c| for p = a + b - c, in words.
-    const auto pa = distance(b16, c16), pb = distance(a16, c16), pc = distance(a16 + b16, c16 + c16);
-    // a where pa <= pb and pa <= pc, else b where pb <= pc, else c.
-    return Simd::select((pa > pb) | (pa > pc), Simd::select(pb > pc, c16, b16), a16);
-  };
-  using W = decltype(Simd::asWords(x));
-  W a0, a1, b0, b1, c0, c1;
-  Simd::widen(a, a0, a1);
-  Simd::widen(b, b0, b1);
-  Simd::widen(c, c0, c1);
-  const B predicted = Simd::narrowU8(predictHalf(a0, b0, c0), predictHalf(a1, b1, c1));
-  return {x - a, x - b, x - mean, x - predicted};
-}
-
-// The costs of filtered bytes, as sums of 8 in 64-bit lanes.
-template <class B>
-TAVRO_LANES inline auto costOf(B v) {
-  return Simd::sumsOfEights(Simd::min(v, B::zero() - v));
-}
-
-// Row filtering as libpng's writer does it by default: every filter tried,
-// the one whose bytes cost least kept (the first among equals).
-class RowFilter {
-public:
-  RowFilter(size_t rowBytes, size_t pixelBytes)
-      : m_n(rowBytes), m_bpp(pixelBytes), m_candidates(4 * rowBytes), m_zeros(rowBytes, 0) {}
-
-  // Filter type and filtered bytes of row (prior: the row above, null for
-  // the first) into out, 1 + rowBytes long.
-  void filter(const uint8_t* row, const uint8_t* prior, uint8_t* out) {
-    if (!prior) prior = m_zeros.data();
-    const size_t n = m_n, bpp = std::min(m_bpp, n);
-    uint8_t* sub = m_candidates.data();
-    uint8_t* up = sub + n;
-    uint8_t* avg = up + n;
-    uint8_t* pth = avg + n;
-    uint64_t cost[5] = {0, 0, 0, 0, 0};
-    // The first pixel has nothing before it: a and c are 0.
-    size_t i = 0;
-    auto scalar = [&](size_t at) {
-      const int a = at >= bpp ? row[at - bpp] : 0, b = prior[at], c = at >= bpp ? prior[at - bpp] : 0;
-      sub[at] = uint8_t(row[at] - a);
-      up[at] = uint8_t(row[at] - b);
-      avg[at] = uint8_t(row[at] - ((a + b) >> 1));
-      pth[at] = uint8_t(row[at] - paeth(a, b, c));
-      cost[0] += byteCost(row[at]);
-      cost[1] += byteCost(sub[at]);
-      cost[2] += byteCost(up[at]);
-      cost[3] += byteCost(avg[at]);
-      cost[4] += byteCost(pth[at]);
-    };
-    for (; i < bpp; ++i) scalar(i);
-    Simd::runLanes(
-        kRowFilters,
-        [&](auto lanes) TAVRO_LANES {
-          using B = typename decltype(lanes)::B;
-          using I = typename decltype(lanes)::I;
-          constexpr int kStep = 4 * lanes.kCount;
-          // Locals the byte stores cannot touch, so they stay in registers.
-          const uint8_t *const x = row, *const above = prior;
-          uint8_t *const fs = sub, *const fu = up, *const fa = avg, *const fp = pth;
-          const size_t count = n, step = bpp;
-          size_t at = i;
-          I sums[5] = {I::zero(), I::zero(), I::zero(), I::zero(), I::zero()};
-          for (; at + kStep <= count; at += kStep) {
-            const B v = B::load(x + at);
-            const FilterStep<B> f =
-                filterStep(v, B::load(x + at - step), B::load(above + at), B::load(above + at - step));
-            f.sub.store(fs + at);
-            f.up.store(fu + at);
-            f.avg.store(fa + at);
-            f.paeth.store(fp + at);
-            sums[0] = Simd::add64(sums[0], costOf(v));
-            sums[1] = Simd::add64(sums[1], costOf(f.sub));
-            sums[2] = Simd::add64(sums[2], costOf(f.up));
-            sums[3] = Simd::add64(sums[3], costOf(f.avg));
-            sums[4] = Simd::add64(sums[4], costOf(f.paeth));
-          }
-          i = at;
-          for (int k = 0; k < 5; ++k) {
-            int32_t parts[lanes.kCount];
-            sums[k].store(parts);
-            for (int j = 0; j < lanes.kCount; j += 2)
-              cost[k] += uint64_t(uint32_t(parts[j])) | uint64_t(uint32_t(parts[j + 1])) << 32;
-          }
-        },
-        [] {});
-    for (; i < n; ++i) scalar(i);
-    const uint8_t* choices[5] = {row, sub, up, avg, pth};
-    int best = 0;
-    for (int f = 1; f < 5; ++f)
-      if (cost[f] < cost[best]) best = f;
-    out[0] = uint8_t(best);
-    std::memcpy(out + 1, choices[best], n);
-  }
-
-private:
-  size_t m_n, m_bpp;
-  std::vector<uint8_t> m_candidates, m_zeros;
 };
 
 // A pixel at a time, its samples from the planes, 16-bit ones big-endian:
@@ -345,7 +204,7 @@ std::string writePng(const HostImage& image, OutputFile& out, const PngWriteSett
     uint8_t* prior = rows.data();
     uint8_t* row = prior + rowBytes;
     if (first > 0) interleave(first - 1, prior);
-    RowFilter filter(rowBytes, pixelBytes);
+    PngRowFilter filter(rowBytes, pixelBytes);
     for (uint32_t y = first; y < end; ++y) {
       interleave(y, row);
       filter.filter(row, y > 0 ? prior : nullptr,
@@ -365,74 +224,6 @@ std::string writePng(const HostImage& image, OutputFile& out, const PngWriteSett
   tail += chunkBytes("IEND", "", 0);
   file.write(tail);
   return note;
-}
-
-bool readKeyedPng(const std::string& path, HostImage& image) {
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return false;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png ? png_create_info_struct(png) : nullptr;
-  // libpng jumps back here on an error; nothing below owns memory the
-  // jump would leak but what png_read_png keeps in info.
-  if (!info || setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    return false;
-  }
-  png_init_io(png, file);
-  png_read_png(png, info, PNG_TRANSFORM_EXPAND, nullptr);
-  const std::vector<uint8_t> codes = image.channels();
-  const int bytes = image.bytesPerChannel;
-  const bool fits = image.hasAlpha && png_get_image_width(png, info) == png_uint_32(image.width) &&
-                    png_get_image_height(png, info) == png_uint_32(image.height) &&
-                    png_get_bit_depth(png, info) == bytes * 8 && png_get_channels(png, info) == codes.size();
-  if (fits) {
-    png_bytepp rows = png_get_rows(png, info);
-    const size_t pixel = codes.size() * size_t(bytes);
-    for (int y = 0; y < image.height; ++y)
-      for (size_t s = 0; s < codes.size(); ++s) {
-        uint8_t* out = image.row(codes[s], y);
-        const uint8_t* in = rows[y] + s * size_t(bytes);
-        for (int x = 0; x < image.width; ++x) {
-          if (bytes == 1) {
-            out[x] = in[size_t(x) * pixel];
-          } else {
-            out[2 * x] = in[size_t(x) * pixel + 1];
-            out[2 * x + 1] = in[size_t(x) * pixel];
-          }
-        }
-      }
-  }
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
-  return fits;
-}
-
-std::string readPngIccProfile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  const std::streamoff fileSize = in.tellg();
-  in.seekg(0);
-  char signature[8];
-  if (!in.read(signature, 8) || std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8) != 0) return {};
-  // The profile chunk must come before the image data.
-  for (;;) {
-    unsigned char head[8];
-    if (!in.read(reinterpret_cast<char*>(head), 8)) return {};
-    const uint32_t length = uint32_t(head[0]) << 24 | uint32_t(head[1]) << 16 | uint32_t(head[2]) << 8 | head[3];
-    const std::string type(reinterpret_cast<char*>(head + 4), 4);
-    // A chunk cannot be longer than what is left of the file; nothing is
-    // set aside for one that claims more.
-    if (type == "IDAT" || type == "IEND" || std::streamoff(length) > fileSize - in.tellg()) return {};
-    if (type != "iCCP") {
-      in.seekg(std::streamoff(length) + 4, std::ios::cur);
-      continue;
-    }
-    std::string body(length, '\0');
-    if (!in.read(body.data(), std::streamsize(length))) return {};
-    const size_t nameEnd = body.find('\0');
-    if (nameEnd == std::string::npos || nameEnd + 2 > body.size() || body[nameEnd + 1] != 0) return {};
-    return inflateChunkData(body.data() + nameEnd + 2, body.size() - nameEnd - 2, kMaxPngProfileBytes);
-  }
 }
 
 }  // namespace Tavro::Master

@@ -1,10 +1,9 @@
 #pragma once
-// PNG files: the launcher writes every PNG itself, grey or RGB, 8 or 16
-// bits, with or without alpha, with the chunks that describe the image as
-// the read file had them and no others (the toolkit's writer adds gamma and
-// chromaticities of its own, and cannot write grey with alpha). Its rows are
-// filtered and deflated on several threads. Embedded profiles are read here
-// too: the toolkit keeps only RGB ones.
+// PNG files written: the launcher writes every PNG itself, grey or RGB, 8
+// or 16 bits, with or without alpha, with the chunks that describe the
+// image as the read file had them and no others (the toolkit's writer adds
+// gamma and chromaticities of its own, and cannot write grey with alpha).
+// Its rows are filtered and deflated on several threads.
 
 #include "master/HostImage.h"
 
@@ -38,20 +37,5 @@ struct PngWriteSettings {
 // Returns a note for the user (a colour key written as alpha), or empty.
 // Throws std::runtime_error on failure.
 std::string writePng(const HostImage& image, OutputFile& out, const PngWriteSettings& settings = {});
-
-// The samples of a grey or RGB PNG with a colour key, the key made alpha,
-// into image (allocated grey or RGB with alpha, of the file's size and
-// depth; fewer than 8 bits scaled to 8): the toolkit gives a 16-bit RGB
-// one without the key (six bytes a pixel in a buffer of eight) and the
-// key's colour as black under a grey one of fewer than 8 bits. False when
-// the file does not read so.
-bool readKeyedPng(const std::string& path, HostImage& image);
-
-// The largest embedded profile read; real profiles stay far below it.
-constexpr size_t kMaxPngProfileBytes = size_t(1) << 24;
-
-// The ICC profile of a PNG's iCCP chunk; empty when there is none, it cannot
-// be decompressed or it inflates beyond kMaxPngProfileBytes.
-std::string readPngIccProfile(const std::string& path);
 
 }  // namespace Tavro::Master

@@ -1,6 +1,7 @@
 #include "master/ProfileCheck.h"
 
 #include "cmm/Profile.h"
+#include "cmm/ProfileFaults.h"
 #include "cmm/XForm.h"
 #include "master/HostImage.h"
 
@@ -68,6 +69,17 @@ ProfileVerdict checkEmbeddedProfile(const std::string& bytes, int8_t colorMode) 
     verdict.why = "it is damaged, or of a form the engine does not read";
     return verdict;
   }
+  // A profile cut short, a curve of no gamma or a table filed under a tag
+  // of another shape would map colours wrongly without a word.
+  const CMM::sProfileFaults faults = CMM::profileFaults(bytes.data(), bytes.size(), *profile);
+  if (faults.damage != CMM::sProfileFaults::eDamage::kNone) {
+    verdict.kind = faults.damage == CMM::sProfileFaults::eDamage::kCutShort ? ProfileVerdict::Kind::Unreadable
+                                                                            : ProfileVerdict::Kind::Nonsense;
+    verdict.why = faults.why;
+    return verdict;
+  }
+  // The ID only sums the bytes for caches; Little CMS ignores it too.
+  if (faults.idMismatch) verdict.note = "has a profile ID that does not match its bytes; it is used as it is";
   // A white point of no light: every colour would be measured against nothing.
   if (const auto* white = profile->tagAs<CMM::sXYZ>(CMM::iccSig("wtpt")); white && (!finite(*white) || white->Y <= 0)) {
     verdict.kind = ProfileVerdict::Kind::Nonsense;

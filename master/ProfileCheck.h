@@ -15,6 +15,9 @@ struct ProfileVerdict {
   enum class Kind { Usable, Unreadable, Nonsense, Unsuitable };
   Kind kind = Kind::Usable;
   std::string why;  // for all but Usable: what is wrong, for the user
+  // For a usable one: a fault the user hears of while the profile is used
+  // (empty for none), as "has a profile ID that ...".
+  std::string note;
 };
 
 // What the verdict says of the profile, for the user: "cannot be read

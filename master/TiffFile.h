@@ -20,10 +20,16 @@ bool looksLikeTiff(const std::string& head);
 HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
                        const std::function<void(const HostImage& image)>& shaped = {});
 // Writes the image as the read file stored it (image.stored: its
-// compression and predictor where they can be written for the image, its
-// planar configuration, byte order and offset size, its orientation, its
-// EXIF and GPS directories and its later pages); returns a note for the
-// user when the compression could not be kept, else empty.
+// compression and predictor where they can be written for the image,
+// lossless where it was lossless and at its quality where it was lossy,
+// its planar configuration, byte order and offset size, its orientation,
+// its EXIF and GPS directories and its later pages); returns a note for
+// the user when the compression could not be kept, else empty. A write
+// that fails says the system's reason.
 std::string writeTiffFile(const HostImage& image, OutputFile& out);
+// Why the image may not be written over the file it was read from, or
+// empty: a file is never replaced by one with fewer pages, and the pages
+// after a break in a TIFF's chain of pages could not be read.
+std::string whyNotWrittenOverItself(const HostImage& image);
 
 }  // namespace Tavro::Master

@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <set>
 #include <stdexcept>
 
@@ -17,6 +18,7 @@ namespace Tavro::Master {
 namespace {
 
 constexpr uint16_t kStripOffsets = 273, kStripByteCounts = 279, kTileOffsets = 324, kTileByteCounts = 325;
+constexpr uint16_t kPageNumber = 297;
 constexpr uint16_t kShort = 3, kLong = 4, kLong8 = 16;
 // More pages than any real file has: a chain that goes on is a loop or damage.
 constexpr size_t kMostPages = 100000;
@@ -50,6 +52,23 @@ std::string undecodable(const TiffRaw::Form& form, const std::vector<TiffRaw::En
   std::string text;
   for (const std::string& w : why) text += (text.empty() ? "" : "; ") + w;
   return text;
+}
+
+// How many pages a directory's PageNumber field (this page's number, the
+// file's pages) says the file has; 0 where it says not.
+uint64_t pagesSaid(const TiffRaw::Form& form, const TiffRaw::Directory& dir) {
+  for (uint64_t i = 0; i < dir.count; ++i)
+    if (dir.tagOf(form, i) == kPageNumber && dir.typeOf(form, i) == kShort && dir.countOf(form, i) == 2)
+      return form.get(dir.valueOf(form, i) + 2, 2);
+  return 0;
+}
+
+// The pages after page `read` that a break in the chain leaves out: those
+// up to the count a page said where it said more, else all after it.
+std::string pagesAfter(size_t read, uint64_t said) {
+  if (said <= read) return "the pages after page " + std::to_string(read);
+  if (said == read + 1) return "page " + std::to_string(said);
+  return "pages " + std::to_string(read + 1) + "-" + std::to_string(said);
 }
 
 }  // namespace
@@ -268,7 +287,8 @@ TiffPages::~TiffPages() {
   if (m_fd >= 0) ::close(m_fd);
 }
 
-std::shared_ptr<const TiffPages> TiffPages::read(const std::string& path, std::vector<std::string>& warnings) {
+std::shared_ptr<const TiffPages> TiffPages::read(const std::string& path, std::vector<std::string>& warnings,
+                                                 std::string& lost) {
   std::shared_ptr<TiffPages> pages(new TiffPages);
   pages->m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (pages->m_fd < 0) refuse(path, std::string("cannot open: ") + std::strerror(errno));
@@ -289,15 +309,32 @@ std::shared_ptr<const TiffPages> TiffPages::read(const std::string& path, std::v
     };
   };
 
-  std::set<uint64_t> seen;
+  // Where each page read starts, and how many pages they say there are.
+  std::map<uint64_t, size_t> seen;
+  uint64_t said = 0;
   for (size_t index = 0; ifd != 0; ++index) {
     const std::string page = "page " + std::to_string(index + 1);
-    if (!seen.insert(ifd).second) refuse(path, "the directory of " + page + " is one of an earlier page");
     if (index >= kMostPages) refuse(path, "more than " + std::to_string(kMostPages) + " pages");
     Directory dir;
-    if (std::string why = TiffRaw::readDirectory(fd, fileSize, form, ifd, "the directory of " + page, page, dir);
-        !why.empty())
-      refuse(path, why);
+    std::string broken;
+    if (const auto earlier = seen.find(ifd); earlier != seen.end())
+      broken = "the directory of " + page + " is that of page " + std::to_string(earlier->second + 1) +
+               " again (the chain of pages runs in a loop)";
+    else
+      broken = TiffRaw::readDirectory(fd, fileSize, form, ifd, "the directory of " + page, page, dir);
+    // The first page is libtiff's to judge; a break after it leaves the
+    // pages read so far whole, and the run says what it leaves out.
+    if (!broken.empty() && index == 0) refuse(path, broken);
+    if (!broken.empty()) {
+      lost = pagesAfter(index, said);
+      warnings.push_back(broken + "; " + lost +
+                         (said == index + 1 ? " cannot be read and is" : " cannot be read and are") +
+                         " left out of the written file" +
+                         (said > index ? " (its PageNumber fields count " + std::to_string(said) + " pages)" : ""));
+      break;
+    }
+    seen.emplace(ifd, index);
+    said = std::max(said, pagesSaid(form, dir));
     if (index > 0) {
       if (std::string why = TiffRaw::readFields(fd, fileSize, form, page, screen(page), dir); !why.empty())
         refuse(path, why);

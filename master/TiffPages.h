@@ -126,7 +126,13 @@ public:
   // file other than its image data's), so that the file is refused before
   // any work is done on it. A page that no reader could decode (no size,
   // an unknown compression) still goes over, and why goes to warnings.
-  static std::shared_ptr<const TiffPages> read(const std::string& path, std::vector<std::string>& warnings);
+  // A chain of pages that breaks after page N (the next directory outside
+  // the file or damaged, or one of an earlier page) ends the pages read
+  // there: which pages are left out, and why, goes to warnings, and lost
+  // names them ("pages 3-5", "the pages after page 2"; counted where a
+  // page's PageNumber field tells how many the file has).
+  static std::shared_ptr<const TiffPages> read(const std::string& path, std::vector<std::string>& warnings,
+                                               std::string& lost);
   ~TiffPages();
   TiffPages(const TiffPages&) = delete;
   TiffPages& operator=(const TiffPages&) = delete;

@@ -8,7 +8,10 @@
 
 #include <boost/property_tree/ptree.hpp>
 
+#include <cstddef>
 #include <cstdint>
+#include <string>
+#include <vector>
 
 namespace Tavro::Document::Filters {
 
@@ -47,9 +50,24 @@ inline bool operator!=(const BriselParams& a, const BriselParams& b) {
   return !(a == b);
 }
 
-// Resets the record, then reads every item of the tree. A malformed item is
-// logged and skipped; values are clamped to the panel ranges.
-void readParams(BriselParams& params, const boost::property_tree::ptree& tree);
+// An item of the tree that could not be read as it stands.
+struct ParamNote {
+  size_t item = 0;    // its place among the root's children, from 0
+  std::string child;  // the child it is about ("n", "v"), empty for the item as a whole
+  std::string text;   // what is wrong and what is done instead
+};
+
+// Resets the record, then reads every item of the tree; values are clamped
+// to the panel ranges. A whole-number value may be written in any plain
+// decimal form (20, +20, 20.0, 2e1, 200e-1). An item that cannot be read
+// costs only itself: a value that is no whole number (or no tone colour
+// text), or a missing value, leaves the field as it was (its initial value
+// unless an earlier item set it); an item without a name, or with a name
+// that is no parameter, is skipped. A value that reads but not as written
+// (90.0 as 90) or lies outside its range (and is clamped) is used. Each such
+// item is noted in notes when they are asked for; else the ones that lose
+// a value are logged at the critical level.
+void readParams(BriselParams& params, const boost::property_tree::ptree& tree, std::vector<ParamNote>* notes = nullptr);
 // Appends the record's items; the caller clears the tree first.
 void writeParams(const BriselParams& params, boost::property_tree::ptree& tree);
 

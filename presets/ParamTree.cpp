@@ -1,6 +1,9 @@
 #include "presets/ParamTree.h"
 
+#include <boost/property_tree/info_parser.hpp>
+
 #include <cstdio>
+#include <sstream>
 
 namespace Tavro::Document::Filters {
 
@@ -58,6 +61,70 @@ void putText(boost::property_tree::ptree& tree, uint32_t code, const std::string
   boost::property_tree::ptree item;
   item.add("v", utf8);
   addItem(tree, code, kTypeText, item);
+}
+
+std::vector<ItemLines> itemLines(const std::string& text) {
+  namespace info = boost::property_tree::info_parser;
+  std::vector<ItemLines> items;
+  // The INFO reader's own states and its own word readers, with a count of
+  // open braces in place of its stack of nodes.
+  enum class State { Key, Data, DataContinued };
+  State state = State::Key;
+  size_t depth = 0;    // braces open; 0 at the root
+  bool named = false;  // a key was read at this level, so a brace may open it
+  std::istringstream in(text);
+  std::string line;
+  unsigned long lineNo = 0;
+  try {
+    while (in.good()) {
+      ++lineNo;
+      std::getline(in, line);
+      const char* at = line.c_str();
+      info::skip_whitespace(at);
+      // A directive: the reader refuses every one but "#include", which
+      // parameter text may not hold.
+      if (*at == '#') return items;
+      for (;;) {
+        info::skip_whitespace(at);
+        if (*at == '\0' || *at == ';') {
+          if (state == State::Data) state = State::Key;
+          break;
+        }
+        if (state == State::DataContinued) {
+          if (*at != '"') return items;
+          bool more = false;
+          info::read_string(at, &more);
+          state = more ? State::DataContinued : State::Key;
+        } else if (*at == '{') {
+          if (!named) return items;
+          ++depth;
+          named = false;
+          ++at;
+          state = State::Key;
+        } else if (*at == '}') {
+          if (depth == 0) return items;
+          --depth;
+          named = false;
+          ++at;
+          state = State::Key;
+        } else if (state == State::Key) {
+          const std::string key = info::read_key(at);
+          if (depth == 0)
+            items.push_back({lineNo, {}});
+          else if (depth == 1)
+            items.back().children.emplace(key, lineNo);
+          named = true;
+          state = State::Data;
+        } else {
+          bool more = false;
+          info::read_data(at, &more);
+          state = more ? State::DataContinued : State::Key;
+        }
+      }
+    }
+  } catch (const boost::property_tree::info_parser_error&) {
+  }
+  return items;
 }
 
 }  // namespace ParamTree

@@ -6,7 +6,9 @@
 #include <boost/property_tree/ptree.hpp>
 
 #include <cstdint>
+#include <map>
 #include <string>
+#include <vector>
 
 namespace Tavro::Document::Filters {
 
@@ -61,6 +63,19 @@ namespace ParamTree {
 void addItem(boost::property_tree::ptree& tree, uint32_t code, uint32_t type, boost::property_tree::ptree& item);
 void putInt(boost::property_tree::ptree& tree, uint32_t code, int32_t value);
 void putText(boost::property_tree::ptree& tree, uint32_t code, const std::string& utf8);
+
+// Where an item of parameter text stands: the line of its key and, for
+// each key among its children, the line of the first child so named.
+struct ItemLines {
+  unsigned long line = 0;
+  std::map<std::string, unsigned long> children;
+};
+
+// The lines of the root's children of INFO text, in the order the reader
+// makes them (lines count from 1). Read as the INFO reader reads, so that
+// item k here is child k of the tree it gives; text it refuses gives the
+// items before the fault.
+std::vector<ItemLines> itemLines(const std::string& text);
 
 }  // namespace ParamTree
 

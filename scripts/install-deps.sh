@@ -14,6 +14,7 @@ packages=(
   icc-profiles-free colord-data libgs-common argyll
   libpixman-1-dev libxtst-dev
   libopencv-dev
+  python3-pil libspng-dev
   fonts-dejavu-core fonts-wqy-microhei
   qttranslations5-l10n
   opencl-headers

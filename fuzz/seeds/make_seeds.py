@@ -12,6 +12,8 @@ import struct
 import subprocess
 import xml.etree.ElementTree as ET
 import zlib
+import ctypes
+import ctypes.util
 
 here = os.path.dirname(os.path.abspath(__file__))
 root = os.path.dirname(os.path.dirname(here))
@@ -169,6 +171,27 @@ def tiff_with_sub_directories():
 out("image_file", "grey8-exif-gps.tif", tiff_with_sub_directories())
 
 
+def png_described():
+    """A 2x2 grey PNG with IPTC in a raw profile text (its image resource),
+    a comment, a private chunk and an animation of two frames."""
+    iptc = b"\x1c\x02\x00\x00\x02\x00\x04" + b"\x1c\x02\x19\x00\x08portrait" + b"\x1c\x02\x5a\x00\x04Lyon"
+    resource = b"8BIM\x04\x04\0\0" + struct.pack(">I", len(iptc)) + iptc + bytes(len(iptc) & 1)
+    digits = resource.hex()
+    text = b"\niptc\n%8d\n" % len(resource) + b"".join(
+        digits[i:i + 72].encode() + b"\n" for i in range(0, len(digits), 72))
+    frame = struct.pack(">IIIIIHHBB", 0, 2, 2, 0, 0, 1, 10, 0, 0)
+    rows = zlib.compress(b"\0\x10\x50\0\x90\xd0")
+    return (b"\x89PNG\r\n\x1a\n" + png_chunk(b"IHDR", struct.pack(">IIBBBBB", 2, 2, 8, 0, 0, 0, 0)) +
+            png_chunk(b"acTL", struct.pack(">II", 2, 0)) + png_chunk(b"fcTL", frame) +
+            png_chunk(b"zTXt", b"Raw profile type iptc\0\0" + zlib.compress(text)) +
+            png_chunk(b"tEXt", b"Comment\0a note") + png_chunk(b"prVt", b"own") + png_chunk(b"IDAT", rows) +
+            png_chunk(b"fcTL", struct.pack(">I", 1) + frame[4:]) +
+            png_chunk(b"fdAT", struct.pack(">I", 2) + rows) + png_chunk(b"IEND", b""))
+
+
+out("image_file", "grey8-iptc-comment-animated.png", png_described())
+
+
 convert = os.environ.get("CONVERT") or shutil.which("convert")
 if convert:
     portrait = os.path.join(root, "samples/portrait-512.png")
@@ -177,6 +200,8 @@ if convert:
     variants = [
         ("rgb8.png", ["-depth", "8"]),
         ("rgb16-alpha.png", ["-depth", "16", "-alpha", "set"]),
+        ("rgb8-interlaced.png", ["-depth", "8", "-interlace", "PNG"]),
+        ("rgb16-alpha-interlaced.png", ["-depth", "16", "-alpha", "set", "-interlace", "PNG"]),
         ("grey8.jpg", ["-colorspace", "Gray", "-quality", "80"]),
         ("rgb8-progressive.jpg", ["-interlace", "Plane", "-quality", "80"]),
         ("rgb8-lzw.tif", ["-depth", "8", "-compress", "LZW"]),
@@ -418,3 +443,64 @@ if tiffcp:
             coded[i] ^= 0x5A
 
     lzw_seed("rgb8-lzw-1mp-damaged.tif", rgb, 16, turn_bytes)
+
+
+def tiff_pages(pages, loop=False):
+    """A little-endian TIFF of `pages` 2x2 grey pages, each with its
+    PageNumber (page, pages); with loop, the last page's next directory is
+    the first's."""
+    body = bytearray(b"II*\0\0\0\0\0")
+    links, dirs = [4], []
+    for p in range(pages):
+        pixels = len(body)
+        body.extend(bytes([p * 40 + i for i in range(4)]))
+        entries = [(256, 3, 1, 2), (257, 3, 1, 2), (258, 3, 1, 8), (259, 3, 1, 1), (262, 3, 1, 1),
+                   (273, 4, 1, pixels), (277, 3, 1, 1), (278, 3, 1, 2), (279, 4, 1, 4)]
+        dirs.append(len(body))
+        body[links[-1]:links[-1] + 4] = struct.pack("<I", len(body))
+        body.extend(struct.pack("<H", len(entries) + 1))
+        for tag, kind, count, value in entries:
+            packed = struct.pack("<HH", value, 0) if kind == 3 else struct.pack("<I", value)
+            body.extend(struct.pack("<HHI", tag, kind, count) + packed)
+        body.extend(struct.pack("<HHIHH", 297, 3, 2, p, pages))
+        links.append(len(body))
+        body.extend(struct.pack("<I", 0))
+    if loop:
+        body[links[-1]:links[-1] + 4] = struct.pack("<I", dirs[0])
+    return bytes(body)
+
+
+out("image_file", "grey8-3-pages.tif", tiff_pages(3))
+out("image_file", "grey8-3-pages-loop.tif", tiff_pages(3, loop=True))
+
+# Files of the codings whose kind and loss the reader reads from the coded
+# bytes (WebP lossless or its quality, JPEG's tables, LERC's added coding),
+# made by libtiff itself where it is at hand.
+libtiff_name = ctypes.util.find_library("tiff")
+if libtiff_name:
+    libtiff = ctypes.CDLL(libtiff_name)
+    libtiff.TIFFOpen.restype = ctypes.c_void_p
+    libtiff.TIFFOpen.argtypes = [ctypes.c_char_p, ctypes.c_char_p]
+
+    def coded_tiff(name, compression, samples, fields):
+        path = os.path.join(here, "image_file", name)
+        t = ctypes.c_void_p(libtiff.TIFFOpen(path.encode(), b"w"))
+        put = libtiff.TIFFSetField
+        for tag, value in [(256, 16), (257, 12), (258, 8), (277, samples), (262, 2), (284, 1), (259, compression),
+                           (278, 8)] + fields:
+            put(t, ctypes.c_uint32(tag), ctypes.c_int(value))
+        if samples == 4:
+            alpha = ctypes.c_uint16(2)
+            put(t, ctypes.c_uint32(338), ctypes.c_int(1), ctypes.byref(alpha))
+        for y in range(12):
+            row = bytes((x * 13 + y * 7 + s * 60) & 0xFF for x in range(16) for s in range(samples))
+            libtiff.TIFFWriteScanline(t, ctypes.c_char_p(row), ctypes.c_uint32(y), ctypes.c_uint16(0))
+        libtiff.TIFFClose(t)
+
+    WEBP, JPEG, LERC = 50001, 7, 34887
+    WEBP_LEVEL, WEBP_LOSSLESS, JPEG_QUALITY, LERC_ADD = 65568, 65569, 65537, 65566
+    coded_tiff("rgb8-webp-lossless.tif", WEBP, 3, [(WEBP_LOSSLESS, 1)])
+    coded_tiff("rgb8-webp-q30.tif", WEBP, 3, [(WEBP_LEVEL, 30)])
+    coded_tiff("rgba8-webp-q60.tif", WEBP, 4, [(WEBP_LEVEL, 60)])
+    coded_tiff("rgb8-jpeg-q40.tif", JPEG, 3, [(JPEG_QUALITY, 40)])
+    coded_tiff("rgb8-lerc-zstd.tif", LERC, 3, [(LERC_ADD, 2)])

@@ -42,35 +42,42 @@ struct NearestRule {
     return out >= 0 && out < size;
   }
 
+  // Every element of t with the source position of its centre, as
+  // put(x, y, position, direct): stepped along the rows and down the
+  // columns where the map is affine, mapped one by one (direct) otherwise.
+  template <class Put>
+  void walk(const TRect& t, Put&& put) const {
+    if (!affine) {
+      for (int y = t.top; y < t.bottom; ++y)
+        for (int x = t.left; x < t.right; ++x) put(x, y, position(x + kHalf, y + kHalf, projective), true);
+      return;
+    }
+    const bool divide = std::fabs(m.m[8] - 1.0) > DAffineTransform::kEpsilon;
+    const DPoint p00 = position(t.left + kHalf, t.top + kHalf, divide);
+    const DPoint p10 = position(t.right - 1 + kHalf, t.top + kHalf, divide);
+    const DPoint p01 = position(t.left + kHalf, t.bottom - 1 + kHalf, divide);
+    const int tw = t.width(), th = t.height();
+    const DPoint dx = tw >= 2 ? DPoint{(p10.x - p00.x) / (tw - 1), (p10.y - p00.y) / (tw - 1)} : DPoint{};
+    const DPoint dy = th >= 2 ? DPoint{(p01.x - p00.x) / (th - 1), (p01.y - p00.y) / (th - 1)} : DPoint{};
+    DPoint row = p00;
+    for (int y = t.top; y < t.bottom; ++y) {
+      DPoint p = row;
+      for (int x = t.left; x < t.right; ++x) {
+        put(x, y, p, false);
+        p.x += dx.x;
+        p.y += dx.y;
+      }
+      row.x += dy.x;
+      row.y += dy.y;
+    }
+  }
+
   void render(T* tile, const TRect& tileArea, const TRect& t, const TRect& s, const T* buf, int w, int h, T) const {
-    auto put = [&](int x, int y, const DPoint& p) {
+    walk(t, [&](int x, int y, const DPoint& p, bool) {
       int ix, iy;
       if (index(p.x, s.left, w, ix) && index(p.y, s.top, h, iy))
         tile[(x - tileArea.left) + kTileSize * (y - tileArea.top)] = buf[size_t(iy) * size_t(w) + size_t(ix)];
-    };
-    if (affine) {
-      const bool divide = std::fabs(m.m[8] - 1.0) > DAffineTransform::kEpsilon;
-      const DPoint p00 = position(t.left + kHalf, t.top + kHalf, divide);
-      const DPoint p10 = position(t.right - 1 + kHalf, t.top + kHalf, divide);
-      const DPoint p01 = position(t.left + kHalf, t.bottom - 1 + kHalf, divide);
-      const int tw = t.width(), th = t.height();
-      const DPoint dx = tw >= 2 ? DPoint{(p10.x - p00.x) / (tw - 1), (p10.y - p00.y) / (tw - 1)} : DPoint{};
-      const DPoint dy = th >= 2 ? DPoint{(p01.x - p00.x) / (th - 1), (p01.y - p00.y) / (th - 1)} : DPoint{};
-      DPoint row = p00;
-      for (int y = t.top; y < t.bottom; ++y) {
-        DPoint p = row;
-        for (int x = t.left; x < t.right; ++x) {
-          put(x, y, p);
-          p.x += dx.x;
-          p.y += dx.y;
-        }
-        row.x += dy.x;
-        row.y += dy.y;
-      }
-      return;
-    }
-    for (int y = t.top; y < t.bottom; ++y)
-      for (int x = t.left; x < t.right; ++x) put(x, y, position(x + kHalf, y + kHalf, projective));
+    });
   }
 };
 

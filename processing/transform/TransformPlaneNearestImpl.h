@@ -178,30 +178,7 @@ struct NearestRun {
           cursors[c].template as<T>()[index] = blendOutside<T>(buffers[c][k], a, outsideColour[c]);
       }
     };
-    if (!rule.affine) {
-      for (int y = t.top; y < t.bottom; ++y)
-        for (int x = t.left; x < t.right; ++x) put(x, y, rule.position(x + 0.5, y + 0.5, rule.projective), true);
-      return;
-    }
-    // An affine map steps by the same amounts along a row and down a column.
-    const bool divide = std::fabs(m.m[8] - 1.0) > DAffineTransform::kEpsilon;
-    const DPoint p00 = rule.position(t.left + 0.5, t.top + 0.5, divide);
-    const DPoint p10 = rule.position(t.right - 1 + 0.5, t.top + 0.5, divide);
-    const DPoint p01 = rule.position(t.left + 0.5, t.bottom - 1 + 0.5, divide);
-    const int tw = t.width(), th = t.height();
-    const DPoint dx = tw >= 2 ? DPoint{(p10.x - p00.x) / (tw - 1), (p10.y - p00.y) / (tw - 1)} : DPoint{};
-    const DPoint dy = th >= 2 ? DPoint{(p01.x - p00.x) / (th - 1), (p01.y - p00.y) / (th - 1)} : DPoint{};
-    DPoint row = p00;
-    for (int y = t.top; y < t.bottom; ++y) {
-      DPoint p = row;
-      for (int x = t.left; x < t.right; ++x) {
-        put(x, y, p, false);
-        p.x += dx.x;
-        p.y += dx.y;
-      }
-      row.x += dy.x;
-      row.y += dy.y;
-    }
+    rule.walk(t, put);
   }
 
   // Every tile of r; false when cancelled.

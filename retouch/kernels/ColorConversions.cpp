@@ -1,10 +1,12 @@
 #include "retouch/kernels/ColorConversions.h"
 
+#include "cmm/Cmyk8Processing.h"
 #include "cmm/Profile.h"
 #include "retouch/kernels/LaneSamples.h"
 #include "retouch/kernels/TileJob.h"
 #include "storage/ChannelCopy.h"
 #include "storage/ColorManagedCopy.h"
+#include "storage/PixelPacking.h"
 #include "core/VectorLanes.h"
 #include "storage/TileGrid.h"
 
@@ -460,6 +462,55 @@ bool acosLanesUsable() {
   return agree;
 }
 
+// An 8-bit CMYK plane without alpha into the float working plane: tile by
+// tile, straight from the ink rows into the colour rows, the values the
+// colour-managed copy gives (a tile of one colour stays one value). False
+// where the planes or the conversion are of another kind.
+bool inksIntoWorking(const PixelPlane& source, PixelPlane& plane) {
+  using DataStorage::cCmyk8Processing;
+  using DataStorage::kPlaneIdBits;
+  constexpr int kInkIds[4] = {DataStorage::kCyanId, DataStorage::kMagentaId, DataStorage::kYellowId,
+                              DataStorage::kBlackId};
+  constexpr int kRgbIds[3] = {DataStorage::kRedId, DataStorage::kGreenId, DataStorage::kBlueId};
+  if (source.channelMask(kPlaneIdBits) != kCmykOnly || plane.channelMask(kPlaneIdBits) != kRgbOnly) return false;
+  for (int id : kInkIds)
+    if (source.channel(id)->type() != kTypeU8) return false;
+  const CMM::cProcessing::ptr_t way = DataStorage::Detail::makePlaneConversion(source, plane);
+  const auto* inks = dynamic_cast<const cCmyk8Processing*>(way.get());
+  if (!inks || !inks->toFloat()) return false;
+  DataChannel* out[3];
+  for (int k = 0; k < 3; ++k) out[k] = plane.writableChannel(kRgbIds[k]);
+  forEachTileParallel(Rect(0, 0, source.width(), source.height()), nullptr, [&]() {
+    return [&, c = DataChannel::TileReadOnly(source.channel(kInkIds[0])),
+            m = DataChannel::TileReadOnly(source.channel(kInkIds[1])),
+            y = DataChannel::TileReadOnly(source.channel(kInkIds[2])),
+            k = DataChannel::TileReadOnly(source.channel(kInkIds[3])), r = DataChannel::TileReadWrite(out[0]),
+            g = DataChannel::TileReadWrite(out[1]),
+            b = DataChannel::TileReadWrite(out[2])](int tx, int ty, const Rect& part) mutable {
+      if (part.isEmpty()) return;
+      const uint32_t t = tileNumber(*out[0], tx, ty);
+      c.switchTo(t), m.switchTo(t), y.switchTo(t), k.switchTo(t);
+      if (c.uniformState() && m.uniformState() && y.uniformState() && k.uniformState()) {
+        const uint8_t* const one[4] = {c.as<uint8_t>(), m.as<uint8_t>(), y.as<uint8_t>(), k.as<uint8_t>()};
+        float v[3];
+        float* const to[3] = {&v[0], &v[1], &v[2]};
+        inks->toFloatRows(one, to, 1);
+        for (int i = 0; i < 3; ++i) out[i]->fill(part, &v[i]);
+        return;
+      }
+      enterToWrite(r, t, part), enterToWrite(g, t, part), enterToWrite(b, t, part);
+      for (int row = part.top; row < part.bottom; ++row) {
+        const int i = tileIndex(part.left, row);
+        const uint8_t* const from[4] = {c.as<uint8_t>() + i, m.as<uint8_t>() + i, y.as<uint8_t>() + i,
+                                        k.as<uint8_t>() + i};
+        float* const to[3] = {r.as<float>() + i, g.as<float>() + i, b.as<float>() + i};
+        inks->toFloatRows(from, to, part.width());
+      }
+    };
+  });
+  return true;
+}
+
 }  // namespace
 
 bool acosLanesExact() {
@@ -726,7 +777,8 @@ void makeInnerRgb(const PixelPlane& source, PixelPlane& working, CMM::ProfilePtr
       throw std::runtime_error(std::string("The working colour profile '") + path + "' could not be loaded");
   }
   PixelPlane plane(format, source.width(), source.height(), profile);
-  DataStorage::copy(plane, source, Rect(0, 0, source.width(), source.height()), Point(0, 0));
+  if (!inksIntoWorking(source, plane))
+    DataStorage::copy(plane, source, Rect(0, 0, source.width(), source.height()), Point(0, 0));
   working = plane;
 }
 

@@ -1,5 +1,7 @@
 #include "retouch/kernels/WorkingCopyBack.h"
 
+#include "cmm/Cmyk8Processing.h"
+#include "cmm/RgbFloatCmyk8Processing.h"
 #include "core/JobsPool.h"
 #include "storage/ChannelTraits.h"
 #include "storage/ColorManagedCopy.h"
@@ -10,6 +12,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <memory>
 #include <vector>
 
 namespace Tavro::Document::Filters {
@@ -187,6 +190,184 @@ double inkLimitOf(const PixelPlane& working, const PixelPlane& image, CMM::cProc
   return total;
 }
 
+// The way back for an 8-bit CMYK image whose working plane is float RGB and
+// whose conversions both ways have fast converters: the same bytes as the
+// general way back, in one pass over each tile with no scratch planes. Each
+// row's way in is made beside the working values it is compared with, only
+// the moved pixels go back through the conversion (gathered into rows), and
+// the inks of each changed pixel follow its change as InkCursors::follow
+// has them, in integers where no cut to the ink limit is needed.
+class InkTilesBack {
+  static constexpr int kInkCount = 4, kRgbCount = 3;
+  static constexpr int kInkIds[kInkCount] = {DataStorage::kCyanId, DataStorage::kMagentaId, DataStorage::kYellowId,
+                                             DataStorage::kBlackId};
+  static constexpr int kRgbIds[kRgbCount] = {DataStorage::kRedId, DataStorage::kGreenId, DataStorage::kBlueId};
+  static constexpr double kScale = DataStorage::ChannelTraits<DataStorage::kTypeU8>::kFull;
+  static constexpr int kFull8 = int(DataStorage::ChannelTraits<DataStorage::kTypeU8>::kFull);
+
+public:
+  // Null unless the planes and the conversions are of that kind.
+  static std::unique_ptr<InkTilesBack> make(PixelPlane& image, const PixelPlane& working, const PixelPlane* reference,
+                                            const PixelPlane& original, CMM::cProcessing& back, CMM::cProcessing* forth,
+                                            double inkLimit) {
+    using namespace DataStorage;
+    const auto* toInks = dynamic_cast<const cRgbFloatCmyk8Processing*>(&back);
+    const auto* fromInks = forth ? dynamic_cast<const cCmyk8Processing*>(forth) : nullptr;
+    if (!toInks || (!reference && !(fromInks && fromInks->toFloat()))) return nullptr;
+    if (image.channelMask(kPlaneIdBits) != kCmykBits || working.channelMask(kPlaneIdBits) != kRgbBits ||
+        (original.channelMask(kPlaneIdBits) & kCmykBits) != kCmykBits)
+      return nullptr;
+    for (int k = 0; k < kInkCount; ++k)
+      if (image.channel(kInkIds[k])->type() != kTypeU8 || original.channel(kInkIds[k])->type() != kTypeU8)
+        return nullptr;
+    for (int k = 0; k < kRgbCount; ++k) {
+      if (working.channel(kRgbIds[k])->type() != kTypeF32) return nullptr;
+      if (reference && (!reference->channel(kRgbIds[k]) || reference->channel(kRgbIds[k])->type() != kTypeF32))
+        return nullptr;
+    }
+    return std::unique_ptr<InkTilesBack>(
+        new InkTilesBack(image, working, reference, original, *toInks, fromInks, inkLimit));
+  }
+
+  // One tile's piece of the area; scratch is the calling job's own.
+  struct Scratch {
+    std::vector<float> now[kRgbCount], then[kRgbCount], row[kRgbCount];
+    std::vector<int> at;
+    std::vector<uint8_t> nowInks, thenInks;
+    Scratch() {
+      const size_t n = size_t(DataStorage::Detail::kTileElements);
+      for (int k = 0; k < kRgbCount; ++k) now[k].resize(n), then[k].resize(n), row[k].resize(size_t(kTileSize));
+      at.resize(n);
+      nowInks.resize(n * kInkCount), thenInks.resize(n * kInkCount);
+    }
+  };
+
+  void tile(uint32_t tileNo, const Rect& piece, Scratch& s) const {
+    const bool inPlace = &m_image == &m_original;
+    int count = 0;
+    {
+      DataChannel::TileReadOnly w[kRgbCount], r[kRgbCount], ink[kInkCount];
+      bool same = m_reference != nullptr;
+      for (int k = 0; k < kRgbCount; ++k) {
+        const DataChannel* wc = m_working.channel(kRgbIds[k]);
+        w[k] = DataChannel::TileReadOnly(wc, tileNo);
+        if (m_reference) {
+          const DataChannel* rc = m_reference->channel(kRgbIds[k]);
+          same = same && wc->tileIdentity(tileNo) == rc->tileIdentity(tileNo);
+          r[k] = DataChannel::TileReadOnly(rc, tileNo);
+        }
+      }
+      if (!m_reference)
+        for (int k = 0; k < kInkCount; ++k) ink[k] = DataChannel::TileReadOnly(m_original.channel(kInkIds[k]), tileNo);
+      const int width = piece.width();
+      for (int y = piece.top; !same && y < piece.bottom; ++y) {
+        const int i0 = DataStorage::TileGrid::elementInTile(piece.left, y);
+        const float* was[kRgbCount];
+        if (m_reference) {
+          for (int k = 0; k < kRgbCount; ++k) was[k] = r[k].as<float>() + i0;
+        } else {
+          const uint8_t* const inks[kInkCount] = {ink[0].as<uint8_t>() + i0, ink[1].as<uint8_t>() + i0,
+                                                  ink[2].as<uint8_t>() + i0, ink[3].as<uint8_t>() + i0};
+          float* const rows[kRgbCount] = {s.row[0].data(), s.row[1].data(), s.row[2].data()};
+          m_fromInks->toFloatRows(inks, rows, width);
+          for (int k = 0; k < kRgbCount; ++k) was[k] = rows[k];
+        }
+        const float* now[kRgbCount] = {w[0].as<float>() + i0, w[1].as<float>() + i0, w[2].as<float>() + i0};
+        for (int x = 0; x < width; ++x) {
+          if (!movedSample(now[0][x], was[0][x]) && !movedSample(now[1][x], was[1][x]) &&
+              !movedSample(now[2][x], was[2][x]))
+            continue;
+          for (int k = 0; k < kRgbCount; ++k) s.now[k][size_t(count)] = now[k][x], s.then[k][size_t(count)] = was[k][x];
+          s.at[size_t(count)] = i0 + x;
+          ++count;
+        }
+      }
+    }
+    if (count == 0) {
+      if (!inPlace) DataStorage::copy(m_image, m_original, m_image.channelMask(kPlaneIdBits), piece, piece.topLeft());
+      return;
+    }
+    // The separations of the new working colours and of the old ones.
+    m_toInks.convertRows(s.now[0].data(), s.now[1].data(), s.now[2].data(), s.nowInks.data(), count);
+    m_toInks.convertRows(s.then[0].data(), s.then[1].data(), s.then[2].data(), s.thenInks.data(), count);
+
+    DataChannel::TileReadWrite d[kInkCount];
+    uint8_t* dst[kInkCount];
+    for (int k = 0; k < kInkCount; ++k) {
+      d[k] = DataChannel::TileReadWrite(m_image.writableChannel(kInkIds[k]), tileNo);
+      dst[k] = static_cast<uint8_t*>(d[k].data());
+    }
+    DataChannel::TileReadOnly from[kInkCount];
+    const uint8_t* was[kInkCount] = {dst[0], dst[1], dst[2], dst[3]};
+    if (!inPlace) {
+      // Every pixel of the piece starts as the original's.
+      for (int k = 0; k < kInkCount; ++k) {
+        from[k] = DataChannel::TileReadOnly(m_original.channel(kInkIds[k]), tileNo);
+        was[k] = from[k].as<uint8_t>();
+        for (int y = piece.top; y < piece.bottom; ++y) {
+          const int i0 = DataStorage::TileGrid::elementInTile(piece.left, y);
+          std::memcpy(dst[k] + i0, was[k] + i0, size_t(piece.width()));
+        }
+      }
+    }
+    for (int j = 0; j < count; ++j) {
+      const uint8_t* a = &s.nowInks[size_t(j) * kInkCount];
+      const uint8_t* b = &s.thenInks[size_t(j) * kInkCount];
+      // A change that does not reach the inks' precision leaves the pixel.
+      if (std::memcmp(a, b, kInkCount) == 0) continue;
+      follow(size_t(s.at[size_t(j)]), a, b, was, dst);
+    }
+  }
+
+private:
+  InkTilesBack(PixelPlane& image, const PixelPlane& working, const PixelPlane* reference, const PixelPlane& original,
+               const DataStorage::cRgbFloatCmyk8Processing& toInks, const DataStorage::cCmyk8Processing* fromInks,
+               double inkLimit)
+      : m_image(image),
+        m_working(working),
+        m_reference(reference),
+        m_original(original),
+        m_toInks(toInks),
+        m_fromInks(fromInks),
+        m_inkLimit(inkLimit) {}
+
+  // moved() of one float sample of an 8-bit image.
+  static bool movedSample(float now, float was) {
+    if (std::memcmp(&now, &was, sizeof now) == 0) return false;
+    return !(std::fabs(double(now) - double(was)) * kScale < 0.5);
+  }
+
+  // InkCursors::follow for 8-bit inks: the sums of whole samples are exact
+  // in integers; only the cut back to the limit takes its doubles.
+  void follow(size_t i, const uint8_t* now, const uint8_t* then, const uint8_t* const was[kInkCount],
+              uint8_t* const dst[kInkCount]) const {
+    int w[kInkCount], v[kInkCount];
+    int wasTotal = 0, total = 0;
+    for (int k = 0; k < kInkCount; ++k) {
+      w[k] = was[k][i];
+      v[k] = std::clamp(w[k] + (int(now[k]) - int(then[k])), 0, kFull8);
+      wasTotal += w[k];
+      total += v[k];
+    }
+    const double cap = std::max(m_inkLimit, double(wasTotal));
+    if (m_inkLimit > 0 && double(total) > cap) {
+      const double share = (cap - double(wasTotal)) / (double(total) - double(wasTotal));
+      for (int k = 0; k < kInkCount; ++k)
+        dst[k][i] = uint8_t(std::lround(double(w[k]) + share * (double(v[k]) - double(w[k]))));
+      return;
+    }
+    for (int k = 0; k < kInkCount; ++k) dst[k][i] = uint8_t(v[k]);
+  }
+
+  PixelPlane& m_image;
+  const PixelPlane& m_working;
+  const PixelPlane* m_reference;
+  const PixelPlane& m_original;
+  const DataStorage::cRgbFloatCmyk8Processing& m_toInks;
+  const DataStorage::cCmyk8Processing* m_fromInks;
+  double m_inkLimit;
+};
+
 }  // namespace
 
 void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPlane* reference,
@@ -230,6 +411,17 @@ void copyBackChanged(PixelPlane& image, const PixelPlane& working, const PixelPl
   const int tx0 = area.left / kTileSize, tx1 = (area.right + kTileSize - 1) / kTileSize;
   const int ty0 = area.top / kTileSize, ty1 = (area.bottom + kTileSize - 1) / kTileSize;
   const int across = tx1 - tx0;
+  if (const auto inks = InkTilesBack::make(image, working, reference, original, *back, forth.get(), inkLimit)) {
+    MT::parallelFor(0, uint32_t(across * (ty1 - ty0)), [&](uint32_t first, uint32_t last) {
+      InkTilesBack::Scratch scratch;
+      for (uint32_t n = first; n < last; ++n) {
+        const int ty = ty0 + int(n) / across, tx = tx0 + int(n) % across;
+        const Rect piece = area.intersected(DataStorage::TileGrid::tileRect(tx, ty));
+        if (!piece.isEmpty()) inks->tile(uint32_t(ty * working.tilesX() + tx), piece, scratch);
+      }
+    });
+    return;
+  }
   // Each tile is its own: its pixels are compared, converted and written
   // from its own samples alone, so the tiles go to the pool in any order
   // and give the bytes a single pass gives.

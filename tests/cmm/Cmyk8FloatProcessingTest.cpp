@@ -2,8 +2,9 @@
 // into its float working plane) gives, for a lattice through every grid
 // cell, every byte value of each ink against the ends and the middle of the
 // others, a million random colours and runs of repeated pixels split over
-// calls, exactly the floats of the general per-pixel converter of the same
-// transform; a transform it does not repeat keeps the general converter.
+// calls, from interleaved pixels and from rows of inks alike, exactly the
+// floats of the general per-pixel converter of the same transform; a
+// transform it does not repeat keeps the general converter.
 
 #include "cmm/CMMProcessing.h"
 #include "cmm/Cmyk8Processing.h"
@@ -71,6 +72,24 @@ TEST_P(Cmyk8ToFloat, FloatsAsTheGeneralPath) {
       break;
     }
   EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
+
+  // From four rows of inks into three rows of floats, the same values.
+  std::vector<uint8_t> inks[4];
+  std::vector<float> rgb[3];
+  for (int k = 0; k < 4; ++k)
+    for (size_t i = 0; i < count; ++i) inks[k].push_back(src[4 * i + size_t(k)]);
+  for (auto& r : rgb) r.resize(count);
+  const auto* rows = dynamic_cast<cCmyk8Processing*>(fast.get());
+  for (size_t from : {size_t(0), half}) {
+    const size_t n = from == 0 ? half : count - half;
+    const uint8_t* const in4[4] = {&inks[0][from], &inks[1][from], &inks[2][from], &inks[3][from]};
+    float* const out3[3] = {&rgb[0][from], &rgb[1][from], &rgb[2][from]};
+    rows->toFloatRows(in4, out3, int32_t(n));
+  }
+  size_t differ = 0;
+  for (size_t i = 0; i < count; ++i)
+    for (int k = 0; k < 3; ++k) differ += std::memcmp(&rgb[k][i], &b[3 * i + size_t(k)], sizeof(float)) != 0;
+  EXPECT_EQ(differ, 0u) << "floats from rows differ";
 }
 
 INSTANTIATE_TEST_SUITE_P(Pairs, Cmyk8ToFloat, ::testing::ValuesIn(kPairs));

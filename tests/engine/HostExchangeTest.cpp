@@ -271,8 +271,18 @@ TEST(HostExchange, DocumentProfileChoices) {
 // A profile the run could not use is set aside, and the master hears it
 // once, whatever the calls; a profile used, or the master's stand-in for the
 // built-in, is no news.
+// A profile whose header counts more bytes than it holds: cut short.
+std::string cutShort(std::string bytes) {
+  const uint32_t claimed = uint32_t(bytes.size() + 100);
+  for (int i = 0; i < 4; ++i) bytes[size_t(i)] = char(claimed >> (24 - 8 * i));
+  return bytes;
+}
+
 TEST(HostExchange, ASetAsideDocumentProfileIsNotedForTheMaster) {
   const std::string tail = ": the engine worked with its built-in profile of the image's colour model";
+  const std::string cut = "the document's profile is damaged (it is cut short: its header counts 100 bytes more than "
+                          "there are)" +
+                          tail;
   const struct {
     int8_t mode;
     std::string bytes;
@@ -287,6 +297,8 @@ TEST(HostExchange, ASetAsideDocumentProfileIsNotedForTheMaster) {
       {HostGrey, "not a profile", "the document's profile cannot be read" + tail},
       {HostCMYK, profileBytes("RGB ", "mntr", "Wide Gamut"),
        "the document's profile is for another colour space" + tail},
+      {HostCMYK, cutShort(profileBytes("CMYK", "prtr", "Press")), cut},
+      {HostRGB, cutShort(profileBytes("RGB ", "mntr", "Wide Gamut")), cut},
       {HostRGB, profileBytes("RGB ", "mntr", "Wide Gamut"), ""},
       {HostCMYK, profileBytes("CMYK", "prtr", "Press"), ""},
       {HostCMYK, profileBytes("CMYK", "prtr", "CMYK virtual profile", Tables::None), ""},

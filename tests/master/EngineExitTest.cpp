@@ -11,11 +11,16 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <signal.h>
 #include <spawn.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstring>
 #include <sstream>
+#include <string>
+#include <utility>
 
 using namespace Tavro;
 using namespace Tavro::Test;
@@ -243,6 +248,36 @@ INSTANTIATE_TEST_SUITE_P(
                                  },
                                  uint32_t(-75 - 8 - 3 - 12)}),
     [](const ::testing::TestParamInfo<BadRequest>& info) { return std::string(info.param.what); });
+
+// A name that leads to no regular file ends the engine at once with
+// status 2: none of them may hold it (a FIFO without a writer would). The
+// minute only guards against a hang.
+TEST(EngineLinkFile, NameOfNoRegularFileEndsTheEngineAtOnce) {
+  TempDir dir;
+  const std::string fifo = dir.file("fifo"), folder = dir.file("folder"), toFifo = dir.file("to-fifo");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  ASSERT_EQ(::mkdir(folder.c_str(), 0700), 0);
+  ASSERT_EQ(::symlink(fifo.c_str(), toFifo.c_str()), 0);
+  const std::pair<std::string, std::string> cases[] = {
+      {fifo, "BrokerBase: link file is not a regular file"},
+      {"/dev/null", "BrokerBase: link file is not a regular file"},
+      {toFifo, "BrokerBase: link file is a symbolic link"},
+      {folder, std::strerror(EISDIR)},
+  };
+  for (const auto& [path, refusal] : cases) {
+    SCOPED_TRACE(path);
+    EngineDriver d;
+    const pid_t pid = spawnEngine({"brisel-engine", "--master-link=" + path});
+    ASSERT_GT(pid, 0);
+    const int status = waitForExit(pid, 60);
+    if (status == -1) {
+      ::kill(pid, SIGKILL);
+      waitForExit(pid, 10);
+    }
+    EXPECT_EQ(status, 2);
+    EXPECT_EQ(d.log(), "[S] Exception caught: " + refusal + "\n");
+  }
+}
 
 TEST(EngineLinkFile, ForeignOwnedFileIsRefused) {
   if (::geteuid() != 0) GTEST_SKIP() << "needs root to give a file away";

@@ -639,10 +639,11 @@ TEST_F(FileForm, TiffCodingComesBackAsTheInputHadIt) {
     TIFFClose(b);
     EXPECT_EQ(readTiff(out).pixels, readTiff(in).pixels);
     if (row.written != row.compression) {
-      EXPECT_THAT(r.out, HasSubstr("(the read file's compression (PixarLog) cannot be written for this image; "
-                                   "written with LZW)"));
+      EXPECT_THAT(r.err, HasSubstr("brisel: warning: " + out +
+                                   ": the read file's compression (PixarLog) cannot be written for this image; "
+                                   "written with LZW\n"));
     } else {
-      EXPECT_THAT(r.out, Not(HasSubstr("cannot be written")));
+      EXPECT_THAT(r.err, Not(HasSubstr("cannot be written")));
     }
   }
 }

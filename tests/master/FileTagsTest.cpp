@@ -182,10 +182,11 @@ TEST(FileTags, TiffFieldsTheWriterDoesNotMakeComeBackAsTheyCame) {
 
     const TagsLaunch r = tagsRun(dir, in, out);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_THAT(r.err, Not(HasSubstr("warning")));
-    // Photoshop's layers are the picture before the retouch: said.
-    EXPECT_THAT(r.out, HasSubstr("(the read file's Photoshop layers (ImageSourceData) come back as they were, "
-                                 "without the retouch)"));
+    // Photoshop's layers are the picture before the retouch: said, and
+    // nothing else is.
+    EXPECT_EQ(r.err, "brisel: warning: " + out +
+                         ": the read file's Photoshop layers (ImageSourceData) come back as they were, without the "
+                         "retouch\n");
     const RawTiffTree before = rawTiffTree(bytesOfFile(in)), after = rawTiffTree(bytesOfFile(out));
     ASSERT_EQ(after.pages.size(), 1u);
     RawTiffDirectory kept = before.pages[0], written = after.pages[0];
@@ -215,8 +216,9 @@ TEST(FileTags, TiffFieldsTheWriterDoesNotMakeComeBackAsTheyCame) {
     const std::string jpeg = dir.file("out.jpg");
     const TagsLaunch j = tagsRun(dir, in, jpeg);
     ASSERT_EQ(j.status, 0) << j.err;
-    EXPECT_THAT(j.out, HasSubstr("(the TIFF fields 37724 (ImageSourceData), 65000 and 65001 of the read file have no "
-                                 "place in a JPEG file and are left out)"));
+    EXPECT_THAT(j.err, HasSubstr("brisel: warning: " + jpeg +
+                                 ": the TIFF fields 37724 (ImageSourceData), 65000 and 65001 of the read file have no "
+                                 "place in a JPEG file and are left out\n"));
     const JpegHeader h = readJpegHeader(jpeg);
     const std::string segment = jpegSegment(h, JPEG_APP0 + 1, std::string("Exif\0\0", 6));
     const RawTiffTree block = rawTiffTree(segment.substr(std::min<size_t>(6, segment.size())));
@@ -415,7 +417,7 @@ TEST(FileTags, CameraJpegTagsGoToTiffAndPngAndBack) {
     const std::string tif = dir.file("camera.tif");
     TagsLaunch r = tagsRun(dir, camera, tif);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_THAT(r.out, Not(HasSubstr("left out")));
+    EXPECT_THAT(r.err, Not(HasSubstr("left out")));
     const RawTiffTree asTiff = rawTiffTree(bytesOfFile(tif));
     ASSERT_FALSE(asTiff.pages.empty());
     for (const auto& [tag, field] : withoutPointers(taken.pages[0])) {
@@ -434,12 +436,14 @@ TEST(FileTags, CameraJpegTagsGoToTiffAndPngAndBack) {
     const TiffSubDirs libtiffSees = readTiffSubDirs(tif);
     EXPECT_TRUE(libtiffSees.hasExif && libtiffSees.hasGps);
 
-    // As PNG: the block in eXIf, the XMP in its iTXt.
+    // As PNG: the block in eXIf, the XMP in its iTXt, the IPTC in a raw
+    // profile; the other image resources have no place there.
     const std::string png = dir.file("camera.png");
     r = tagsRun(dir, camera, png);
     ASSERT_EQ(r.status, 0) << r.err;
-    EXPECT_THAT(r.out, HasSubstr("the IPTC and the image resources of the read file have no place in a PNG file and "
-                                 "are left out"));
+    EXPECT_THAT(r.err, HasSubstr("brisel: warning: " + png +
+                                 ": the image resources of the read file have no place in a PNG file and are left "
+                                 "out\n"));
     std::string exifChunk, xmpChunk;
     for (const auto& [type, data] : pngChunkList(bytesOfFile(png))) {
       if (type == "eXIf") exifChunk = data;
@@ -467,9 +471,8 @@ TEST(FileTags, CameraJpegTagsGoToTiffAndPngAndBack) {
       EXPECT_EQ(again.exif, taken.exif);
       EXPECT_EQ(again.gps, taken.gps);
       EXPECT_EQ(jpegSegment(h, JPEG_APP0 + 1, kXmpHeader), kXmpHeader + kXmp);
-      if (from == tif) {
-        EXPECT_EQ(jpegSegment(h, JPEG_APP0 + 13, kResourcesHeader), kResourcesHeader + resources);
-      }
+      EXPECT_EQ(jpegSegment(h, JPEG_APP0 + 13, kResourcesHeader),
+                kResourcesHeader + (from == tif ? resources : imageResource(0x0404, iptc)));
     }
   }
 }

@@ -4,7 +4,7 @@
 
 #include "master/ImageFile.h"
 #include "master/PngChunks.h"
-#include "master/PngFile.h"
+#include "master/PngReader.h"
 #include "tests/master/EngineDriver.h"
 #include "tests/master/HostImages.h"
 #include "tests/master/TiffFixtures.h"
@@ -1100,32 +1100,49 @@ TEST(ImageFileLimits, OnlyPngJpegAndTiffAreRead) {
   }
 }
 
-TEST(ImageFileLimits, PngChunksMustLieWithinTheFileAndTextInflateWithinTheCap) {
+// A chunk must lie within the file; a compressed text that inflates past
+// the cap costs only its own chunk, named, and the image is read.
+TEST(ImageFileLimits, PngChunksMustLieWithinTheFileAndTextBeyondTheCapIsLeftOut) {
   TempDir dir;
   // A text chunk after the image data claiming 1.2 GB, of which the file
   // holds 44 bytes: the decoder set the 1.2 GB aside before reading.
   const std::string text("Comment\0written by a fuzzer, cut short here", 44);
   const std::string cut = be32(1212437029u) + "tEXt" + text;
   const std::string zipped = deflated(std::string(kMaxPngTextBytes + 1, 'x'));
+  const std::string kept = pngChunk("tEXt", std::string("Title\0kept", 11));
   struct Case {
     const char* what;
     std::string file;
-    const char* error;  // nullptr: the image reads
+    const char* error;    // nullptr: the image reads
+    const char* leftOut;  // the word for what the reading left out, or nullptr
   };
   const Case cases[] = {
       {"chunk past the end", greyPng(2, 2, "", cut),
-       "damaged PNG (chunk 1212437029 bytes long past the end of the file)"},
-      {"zTXt bomb", greyPng(2, 2, "", pngChunk("zTXt", std::string("Comment\0\0", 9) + zipped)),
-       "PNG text chunk inflates beyond 16777216 bytes"},
-      {"iTXt bomb", greyPng(2, 2, pngChunk("iTXt", std::string("Comment\0\1\0en\0\0", 14) + zipped)),
-       "PNG text chunk inflates beyond 16777216 bytes"},
-      {"text within the cap", greyPng(2, 2, pngChunk("zTXt", std::string("Comment\0\0", 9) + deflated("short"))),
-       nullptr},
+       "damaged PNG (chunk 1212437029 bytes long past the end of the file)", nullptr},
+      {"zTXt bomb", greyPng(2, 2, kept, pngChunk("zTXt", std::string("Big note\0\0", 10) + zipped)), nullptr,
+       "the PNG text chunk \"Big note\" inflates beyond 16777216 bytes and is left out"},
+      {"iTXt bomb", greyPng(2, 2, pngChunk("iTXt", std::string("Comment\0\1\0en\0\0", 14) + zipped) + kept), nullptr,
+       "the PNG text chunk \"Comment\" inflates beyond 16777216 bytes and is left out"},
+      {"text within the cap", greyPng(2, 2, kept + pngChunk("zTXt", std::string("Comment\0\0", 9) + deflated("short"))),
+       nullptr, nullptr},
   };
   for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
     const std::string path = dir.file("t.png");
     writeBytes(path, c.file);
-    EXPECT_EQ(readError(path), c.error ? path + ": " + c.error : "") << c.what;
+    EXPECT_EQ(readError(path), c.error ? path + ": " + c.error : "");
+    if (c.error) continue;
+    const HostImage image = readImageFile(path);
+    EXPECT_EQ(image.describe(), "2x2 grey 8-bit");
+    const std::vector<std::string> leftOut = c.leftOut ? std::vector<std::string>{c.leftOut}
+                                                       : std::vector<std::string>();
+    EXPECT_EQ(image.stored.pngLeftOut, leftOut);
+    // The chunks within the cap stay; the one beyond it does not.
+    std::vector<std::string> types;
+    for (const PngChunk& chunk : image.stored.pngChunks) types.push_back(chunk.type);
+    const std::vector<std::string> keptTypes = c.leftOut ? std::vector<std::string>{"tEXt"}
+                                                         : std::vector<std::string>{"tEXt", "zTXt"};
+    EXPECT_EQ(types, keptTypes);
   }
 }
 

@@ -72,8 +72,8 @@ std::vector<std::string> outputFolderEntries(const std::string& folder) {
 
 // Samples that no coder squeezes much: a file of the image is far larger
 // than the limit below.
-HostImage incompressibleImage(int8_t mode, int bytes) {
-  HostImage img = blankHostImage(mode, bytes, false, 128, 128);
+HostImage incompressibleImage(int8_t mode, int bytes, int width = 128, int height = 128) {
+  HostImage img = blankHostImage(mode, bytes, false, width, height);
   fillHostSamples(img, [](uint8_t code, int x, int y, int b) {
     uint32_t h = uint32_t(x) * 73856093u ^ uint32_t(y) * 19349663u ^ uint32_t(code) * 83492791u ^
                  uint32_t(b) * 2654435761u;
@@ -334,5 +334,44 @@ TEST(TiffWrite, ThreeSampleRowsAreTheSameUnderEveryLaneCap) {
       else
         EXPECT_TRUE(file == reference) << "the file differs from the byte loops'";
     }
+  }
+}
+
+// A TIFF write that fails says the system's reason, on each of the writer's
+// paths: strips coded by the launcher on this thread or on several,
+// strips and tiles coded by libtiff, tiles coded by the launcher, and the
+// directory written at the end.
+TEST(ImageFileWrite, FailedTiffWriteSaysWhy) {
+  struct Row {
+    const char* what;
+    uint16_t compression;
+    int width, height;
+    uint32_t tileWidth = 0;
+  };
+  const Row rows[] = {
+      {"LZW strips, the directory at the end", 5 /* LZW */, 128, 128},
+      {"LZW strips", 5, 700, 600},
+      {"Deflate strips on several threads", 8 /* Adobe Deflate */, 1400, 900},
+      {"PackBits strips, coded by libtiff", 32773 /* PackBits */, 700, 600},
+      {"LZW tiles", 5, 700, 600, 64},
+      {"ZSTD tiles, coded by libtiff", 50000 /* ZSTD */, 700, 600, 64},
+  };
+  for (const Row& r : rows) {
+    SCOPED_TRACE(r.what);
+    TempDir dir;
+    HostImage img = incompressibleImage(HostRGB, 1, r.width, r.height);
+    TiffStorage stored;
+    stored.compression = r.compression;
+    stored.rowsPerStrip = 16;
+    stored.tileWidth = stored.tileLength = r.tileWidth;
+    img.stored.tiff = stored;
+    FileSizeLimit limit(kOutputSizeLimit);
+    try {
+      writeImageFile(img, dir.file("out.tif"));
+      ADD_FAILURE() << "the write went through";
+    } catch (const std::runtime_error& e) {
+      EXPECT_THAT(e.what(), HasSubstr(std::strerror(EFBIG)));
+    }
+    EXPECT_EQ(outputFolderEntries(dir.path()), std::vector<std::string>{}) << "a part of the file was left";
   }
 }

@@ -4,6 +4,7 @@
 
 #include "master/HostImage.h"
 #include "master/ImageFile.h"
+#include "presets/BuiltInPresets.h"
 #include "tests/master/EngineDriver.h"
 #include "tests/master/ExifFixtures.h"
 #include "tests/master/LaunchRuns.h"
@@ -14,6 +15,7 @@
 
 #include <QImage>
 #include <QImageReader>
+#include <QString>
 
 #include <signal.h>
 #include <sys/wait.h>
@@ -27,6 +29,7 @@
 #include <fstream>
 #include <string>
 #include <thread>
+#include <utility>
 #include <vector>
 
 using namespace Tavro::Test;
@@ -87,6 +90,7 @@ TEST_F(Interactive, ApplyWithCtrlSGivesResultZeroAndTheBatchRunsPixels) {
   const Launch r = launchScripted(dir, "apply", "-o " + shellQuote(out) + " -p " + shellQuote(params));
   EXPECT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.out, HasSubstr("result 0 (done) for portrait-512.png"));
+  EXPECT_THAT(r.out, HasSubstr("; parameters updated;"));
   EXPECT_EQ(readTextFile(buildPath("screenshots/interactive-apply/PluginUI-run1-title.txt")),
             "TAVRO Brisel v.1.0 - portrait-512.png (RGB/8, 512x512)");
   ASSERT_TRUE(exists(out));
@@ -135,6 +139,28 @@ TEST_F(Interactive, ApplyWithCtrlSGivesResultZeroAndTheBatchRunsPixels) {
   ASSERT_GT(viewBefore.width, 100);
   ASSERT_GT(viewBefore.height, 100);
   EXPECT_GT(changedShare(viewBefore, viewAfter), 0.03);
+}
+
+// Apply in a window whose controls nobody touched gives back the settings
+// it was sent, in the window's own words (its order, the neutral groups
+// left out, 20 for 20.0): the report says so.
+TEST_F(Interactive, ApplyWithNothingTouchedSaysTheParametersAreUnchanged) {
+  std::string edited = *Tavro::XmlTools::builtInPresetParamText(QStringLiteral("TAVRO Default"));
+  ASSERT_EQ(edited.compare(0, 13, "z\n{\n    v 20\n"), 0);
+  edited.replace(10, 2, "20.0");
+  const std::string params = dir.file("params.info");
+  std::ofstream(params, std::ios::binary) << edited;
+  const std::pair<const char*, std::string> cases[] = {
+      {"the first built-in preset", ""},
+      {"a parameter file in other words", "-p " + shellQuote(params)},
+  };
+  for (const auto& [label, extra] : cases) {
+    SCOPED_TRACE(label);
+    const std::string out = dir.file("out.png");
+    const Launch r = launchScripted(dir, "untouched", "-o " + shellQuote(out) + " " + extra);
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.out, HasSubstr("result 0 (done) for portrait-512.png (512x512 RGB 8-bit); parameters unchanged;"));
+  }
 }
 
 TEST_F(Interactive, ClosingTheWindowGivesResultOneAndWritesNothing) {

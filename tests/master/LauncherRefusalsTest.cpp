@@ -1,10 +1,12 @@
 // What the launcher refuses before it starts any work, so that nothing the
 // user owns is lost to a mistyped name: a parameter file that is the image,
 // the output or any file that holds no parameter text (with a preset too,
-// whose text would still be stored there), an image that is a pipe or a
-// FIFO, and the names it echoes, shown as they are rather than as what the
+// whose text would still be stored there), an image or an output that is a
+// pipe, a FIFO, a device or a socket, an output name longer than the folder
+// holds, and the names it echoes, shown as they are rather than as what the
 // terminal makes of them.
 
+#include "presets/BuiltInPresets.h"
 #include "tests/master/LaunchRuns.h"
 #include "tests/support/TestSupport.h"
 
@@ -12,15 +14,20 @@
 #include <gtest/gtest.h>
 
 #include <QImage>
+#include <QString>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cstdlib>
+#include <cstring>
 #include <filesystem>
-#include <iterator>
 #include <fstream>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -190,6 +197,12 @@ TEST(LauncherRefusals, MessagesForInputsAndNames) {
        4,
        "brisel: no built-in preset is called \"TAVRO\\u200b Default\" (see brisel --help)\n"},
       {"", {"--batch", "--\x1b[31m"}, 4, "brisel: unknown option --\\x1b[31m\nTry 'brisel --help'.\n"},
+      // A newline would split the message and let the name write a line of
+      // its own.
+      {"",
+       {"--batch", "--preset", "x\nbrisel: result 0 (done)", sample},
+       4,
+       "brisel: no built-in preset is called \"x\\x0abrisel: result 0 (done)\" (see brisel --help)\n"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.args.back());
@@ -207,6 +220,97 @@ TEST(LauncherRefusals, MessagesForInputsAndNames) {
   EXPECT_EQ(r.status, 4);
   EXPECT_THAT(r.err, HasSubstr(dir.file("a\\x1b[31m.png") + ": "));
   EXPECT_THAT(r.err, Not(HasSubstr("\x1b")));
+}
+
+// Names with a newline or a carriage return in them (the image, the output,
+// the parameter file) leave the result line one line and each warning one
+// line, the breaks shown as the other control characters are.
+TEST(LauncherRefusals, NewlinesInNamesAreShownEscaped) {
+  TempDir dir;
+  const std::string image = dir.file("por\ntrait.png"), out = dir.file("out\r\n.png"), params = dir.file("p\n.info");
+  std::filesystem::copy_file(sourcePath("samples/portrait-512.png"), image);
+  std::string text = *Tavro::XmlTools::builtInPresetParamText(QStringLiteral("TAVRO Default"));
+  ASSERT_EQ(text.compare(0, 13, "z\n{\n    v 20\n"), 0);
+  text.replace(10, 2, "abc");
+  writeBytes(params, text);
+  const Result r = run(dir, {"--batch", image, "-o", out, "-p", params});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_THAT(r.out, ::testing::StartsWith("brisel: result 0 (done) for por\\x0atrait.png (512x512 RGB 8-bit); "));
+  EXPECT_THAT(r.out, HasSubstr("; written to " + dir.file("out\\x0d\\x0a.png")));
+  EXPECT_EQ(std::count(r.out.begin(), r.out.end(), '\n'), 1) << r.out;
+  EXPECT_EQ(r.err, "brisel: warning: " + dir.file("p\\x0a.info") +
+                       ": line 3: kSSm: \"abc\" is not a number; 15 is used instead\n");
+  EXPECT_TRUE(std::filesystem::exists(out));
+}
+
+// An output that leads to no regular file is refused at once, as an input
+// is: a FIFO nobody reads would hold the launcher for ever after the work,
+// and a link to its own standard output would mix the image into its
+// report. Its standard output here is a pipe, as a script's is. No engine
+// starts; the kill after two minutes only guards against a hang.
+TEST(LauncherRefusals, OutputThatIsNoRegularFileIsRefusedBeforeWork) {
+  TempDir dir;
+  const std::string mark = dir.file("engine-ran");
+  const std::string engine = markingEngine(dir, mark);
+  const std::string fifo = dir.file("out.fifo"), socketName = dir.file("out.socket");
+  ASSERT_EQ(::mkfifo(fifo.c_str(), 0600), 0);
+  const int sock = ::socket(AF_UNIX, SOCK_STREAM, 0);
+  ASSERT_GE(sock, 0);
+  sockaddr_un address{};
+  address.sun_family = AF_UNIX;
+  ASSERT_LT(socketName.size(), sizeof address.sun_path);
+  std::memcpy(address.sun_path, socketName.c_str(), socketName.size() + 1);
+  ASSERT_EQ(::bind(sock, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+  std::filesystem::create_symlink(fifo, dir.file("to-fifo.png"));
+  std::filesystem::create_symlink("/proc/self/fd/1", dir.file("to-stdout.png"));
+  std::filesystem::create_symlink("/dev/stdout", dir.file("to-dev-stdout.png"));
+  const std::string outputs[] = {
+      fifo, socketName, dir.file("to-fifo.png"), dir.file("to-stdout.png"), "/dev/null", dir.file("to-dev-stdout.png")};
+  for (const std::string& output : outputs) {
+    SCOPED_TRACE(output);
+    const std::string cmd = "{ timeout -s KILL 120 " + shellQuote(buildPath("brisel")) + " --batch --engine " +
+                            shellQuote(engine) + " " + shellQuote(sourcePath("samples/portrait-512.png")) + " -o " +
+                            shellQuote(output) + " 2>" + shellQuote(dir.file("stderr")) + " </dev/null; echo $? >" +
+                            shellQuote(dir.file("status")) + "; } | cat >" + shellQuote(dir.file("stdout"));
+    ASSERT_EQ(std::system(cmd.c_str()), 0);
+    EXPECT_EQ(launchFileText(dir.file("status")), "4\n");
+    EXPECT_EQ(launchFileText(dir.file("stdout")), "");
+    EXPECT_EQ(launchFileText(dir.file("stderr")),
+              "brisel: " + output + ": not a regular file (a pipe, a device or a socket); name an image file\n");
+    EXPECT_FALSE(std::filesystem::exists(mark)) << "work began";
+  }
+  ::close(sock);
+}
+
+// Any name the folder can hold is written, the longest too (the temporary
+// file beside it has a short name of its own); a longer one is refused
+// before any work.
+TEST(LauncherRefusals, OutputNamesUpToTheLongestAreWritten) {
+  TempDir dir;
+  const std::string sample = sourcePath("samples/portrait-512.png");
+  const Result shortRun = run(dir, {"--batch", sample, "-o", dir.file("short.png")});
+  ASSERT_EQ(shortRun.status, 0) << shortRun.err;
+  const std::string expected = launchFileText(dir.file("short.png"));
+  std::filesystem::remove(dir.file("short.png"));
+  const long longest = ::pathconf(dir.path().c_str(), _PC_NAME_MAX);
+  ASSERT_GE(longest, 250);
+  for (const long length : {250L, longest}) {
+    SCOPED_TRACE(length);
+    const std::string name = std::string(size_t(length) - 4, 'a') + ".png";
+    const Result r = run(dir, {"--batch", sample, "-o", dir.file(name)});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_TRUE(launchFileText(dir.file(name)) == expected) << "not the picture of a short name";
+    // The result and the two report files; no temporary file is left.
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 3);
+    std::filesystem::remove(dir.file(name));
+  }
+  const std::string mark = dir.file("engine-ran");
+  const std::string engine = markingEngine(dir, mark);
+  const std::string tooLong = dir.file(std::string(size_t(longest) - 3, 'a') + ".png");
+  const Result r = run(dir, {"--batch", "--engine", engine, sample, "-o", tooLong});
+  EXPECT_EQ(r.status, 4);
+  EXPECT_EQ(r.err, "brisel: " + tooLong + ": the name is too long for the file system\n");
+  EXPECT_FALSE(std::filesystem::exists(mark)) << "work began";
 }
 
 }  // namespace launcher_refusals

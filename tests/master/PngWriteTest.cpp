@@ -378,10 +378,13 @@ TEST(PngWrite, LauncherKeepsSafeToCopyChunksInPlaceAndWarnsOfUnsafeOnes) {
   ASSERT_TRUE(d.ok);
   EXPECT_EQ(d.rows, rows);
 
-  // Written as TIFF, no PNG chunk goes along and none is warned of.
+  // Written as TIFF, no PNG chunk goes along, and each is named.
   const Launch tiff = runLauncher(dir, in, dir.file("out.tif"));
   ASSERT_EQ(tiff.status, 0) << tiff.err;
-  EXPECT_THAT(tiff.err, Not(HasSubstr("prIV")));
+  EXPECT_THAT(tiff.err, HasSubstr("warning: " + in + ": the PNG chunk prIV is left out"));
+  EXPECT_THAT(tiff.err, HasSubstr("warning: " + dir.file("out.tif") +
+                                  ": the PNG text chunk \"Title\" and the PNG chunks prIv and oFFs of the read file "
+                                  "have no place in a TIFF file and are left out\n"));
 }
 
 // Through the real launcher: a grey or RGB colour key comes back as the key,

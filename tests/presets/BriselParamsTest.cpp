@@ -9,6 +9,7 @@
 
 #include <functional>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace {
@@ -179,22 +180,149 @@ TEST(BriselParams, BadItemLogsOnceAndReadingGoesOn) {
   tree.push_back({"z", item("kSSm", "20")});
   tree.push_back({"z", item("kSSm", "abc")});  // keeps 20
   tree.push_back({"z", item("kSDe", "10")});
-  std::string expected;
-  try {
-    item("kSSm", "abc").get<int32_t>("v");
-  } catch (const pt::ptree_error& e) {
-    expected = std::string("ptree_error caught, ") + e.what() + "\n";
-  }
-  ASSERT_FALSE(expected.empty());
 
   LogCapture log;
   const BriselParams p = read(tree);
   ASSERT_EQ(log.lines().size(), 1u);
   EXPECT_EQ(log.lines()[0].type, QtCriticalMsg);
   EXPECT_EQ(log.lines()[0].category, "default");
-  EXPECT_EQ(log.lines()[0].text, expected);
+  EXPECT_EQ(log.lines()[0].text, "ptree_error caught, kSSm: \"abc\" is not a number; 20 is used instead\n");
   EXPECT_EQ(p.baseBlur, 20);
   EXPECT_EQ(p.detailBlur, 10);
+}
+
+// The forms a whole number may take in the text, and the ones it may not:
+// each of the latter is noted with the value kept, the initial one here.
+TEST(BriselParams, WholeNumbersReadInEveryPlainDecimalFormAndNothingElse) {
+  struct Case {
+    const char* value;
+    int32_t baseBlur;
+    const char* note;  // empty: read as written, without a note
+  };
+  const Case cases[] = {
+      {"20", 20, ""},
+      {"+20", 20, "\"+20\" is read as 20"},
+      {"020", 20, "\"020\" is read as 20"},
+      {" 20\t", 20, ""},  // blanks around it, as a quoted value may have
+      {"20.0", 20, "\"20.0\" is read as 20"},
+      {"20.", 20, "\"20.\" is read as 20"},
+      {"2e1", 20, "\"2e1\" is read as 20"},
+      {"2E+1", 20, "\"2E+1\" is read as 20"},
+      {"200e-1", 20, "\"200e-1\" is read as 20"},
+      {"0.2e2", 20, "\"0.2e2\" is read as 20"},
+      {"-0", 0, "\"-0\" is read as 0"},
+      {"-0.0e-7", 0, "\"-0.0e-7\" is read as 0"},
+      {"0e999999999999999999999", 0, "\"0e999999999999999999999\" is read as 0"},
+      // Read, then clamped as 90 is.
+      {"90.0", 30, "\"90.0\" is read as 90, which lies outside 0 to 30; 30 is used instead"},
+      {"9e1", 30, "\"9e1\" is read as 90, which lies outside 0 to 30; 30 is used instead"},
+      {"-2147483648", 0, "-2147483648 lies outside 0 to 30; 0 is used instead"},
+      {"2147483647", 30, "2147483647 lies outside 0 to 30; 30 is used instead"},
+      {"20.5", 15, "\"20.5\" is not a whole number; 15 is used instead"},
+      {"2.05e1", 15, "\"2.05e1\" is not a whole number; 15 is used instead"},
+      {"1e-999999999999999999999", 15, "\"1e-999999999999999999999\" is not a whole number; 15 is used instead"},
+      {"2147483648", 15, "\"2147483648\" does not fit in 32 bits; 15 is used instead"},
+      {"-2147483649", 15, "\"-2147483649\" does not fit in 32 bits; 15 is used instead"},
+      {"1e10", 15, "\"1e10\" does not fit in 32 bits; 15 is used instead"},
+      {"99999999999", 15, "\"99999999999\" does not fit in 32 bits; 15 is used instead"},
+      {"0x14", 15, "\"0x14\" is not a number; 15 is used instead"},
+      {"\xef\xbc\x92\xef\xbc\x90", 15,
+       "\"\xef\xbc\x92\xef\xbc\x90\" is not a number; 15 is used instead"},    // full-width 20
+      {"2\xe9\x30", 15, "\"2\xe9\x30\" is not a number; 15 is used instead"},  // a Latin-1 byte among the digits
+      {"abc", 15, "\"abc\" is not a number; 15 is used instead"},
+      {"20x", 15, "\"20x\" is not a number; 15 is used instead"},
+      {"2 0", 15, "\"2 0\" is not a number; 15 is used instead"},
+      {"--20", 15, "\"--20\" is not a number; 15 is used instead"},
+      {".", 15, "\".\" is not a number; 15 is used instead"},
+      {"e1", 15, "\"e1\" is not a number; 15 is used instead"},
+      {"2e", 15, "\"2e\" is not a number; 15 is used instead"},
+      {"2e+", 15, "\"2e+\" is not a number; 15 is used instead"},
+      {"inf", 15, "\"inf\" is not a number; 15 is used instead"},
+      {"", 15, "the value is empty; 15 is used instead"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.value);
+    BriselParams p;
+    std::vector<ParamNote> notes;
+    LogCapture log;
+    readParams(p, treeOf({{"kSDe", "7"}, {"kSSm", c.value}}), &notes);
+    EXPECT_TRUE(log.lines().empty()) << "a caller who takes the notes gets no log";
+    EXPECT_EQ(p.baseBlur, c.baseBlur);
+    EXPECT_EQ(p.detailBlur, 7);
+    if (*c.note == '\0') {
+      EXPECT_TRUE(notes.empty());
+      continue;
+    }
+    ASSERT_EQ(notes.size(), 1u);
+    EXPECT_EQ(notes[0].item, 1u);
+    EXPECT_EQ(notes[0].child, "v");
+    EXPECT_EQ(notes[0].text, std::string("kSSm: ") + c.note);
+  }
+}
+
+// What each kind of field reports as kept, and the items that are no
+// parameter at all.
+TEST(BriselParams, EveryItemThatCannotBeReadIsNoted) {
+  pt::ptree noName;
+  noName.put("v", "5");
+  pt::ptree noValue;
+  noValue.put("n", "kSBi");
+  pt::ptree tree;
+  tree.push_back({"z", item("kSSm", "22")});
+  tree.push_back({"z", item("kSSm", "x")});  // keeps the 22 of the item before
+  tree.push_back({"kSSm", noName});
+  tree.push_back({"z", noValue});
+  tree.push_back({"z", item("kSSm\xe9", "3")});
+  tree.push_back({"z", item("kSSm\xe2\x80\x8b", "3")});  // a zero-width space
+  tree.push_back({"z", item("kXXX", "3")});
+  tree.push_back({"z", item("kSMO", "6.5")});
+  tree.push_back({"z", item("kMFe", "y")});
+  tree.push_back({"z", item("kMAu", "one")});
+  tree.push_back({"z", item("kVCo", "white")});
+  tree.push_back({"z", item("kMC2", "RGB(1;2)")});
+  tree.push_back({"z", item("kMC3", "RGB(300;0;0)")});
+  tree.push_back({"z", item("kMC1", "RGB(x;2;3)")});
+  tree.push_back({"z", item("kESh", "-5.0")});  // read: -5
+  tree.push_back({"z", item("kSBi", "250")});   // clamped to 100
+  tree.push_back({"z", item("kMAu", "5")});     // no method: 2
+
+  BriselParams p;
+  std::vector<ParamNote> notes;
+  readParams(p, tree, &notes);
+  const std::vector<std::tuple<size_t, std::string, std::string>> expected = {
+      {1, "v", "kSSm: \"x\" is not a number; 22 is used instead"},
+      {2, "", "the item \"kSSm\" has no name (n); it is ignored"},
+      {3, "", "kSBi has no value (v); 0 is used instead"},
+      {4, "n", "\"kSSm\xe9\" names no parameter; the item is ignored"},
+      {5, "n", "\"kSSm\xe2\x80\x8b\" names no parameter; the item is ignored"},
+      {6, "n", "\"kXXX\" names no parameter; the item is ignored"},
+      {7, "v", "kSMO: \"6.5\" is not a whole number; 100 is used instead"},
+      {8, "v", "kMFe: \"y\" is not a number; 30 is used instead"},
+      {9, "v", "kMAu: \"one\" is not a number; 1 is used instead"},
+      {10, "v", "kVCo: \"white\" is not a number; -1 is used instead"},
+      {11, "v", "kMC2: \"RGB(1;2)\" is no colour RGB(r;g;b) with r, g and b from 0 to 255; no colour is used instead"},
+      {12, "v",
+       "kMC3: \"RGB(300;0;0)\" is no colour RGB(r;g;b) with r, g and b from 0 to 255; RGB(0;0;0) is used instead"},
+      {13, "v",
+       "kMC1: \"RGB(x;2;3)\" is no colour RGB(r;g;b) with r, g and b from 0 to 255; RGB(0;2;3) is used instead"},
+      {14, "v", "kESh: \"-5.0\" is read as -5"},
+      {15, "v", "kSBi: 250 lies outside 0 to 100; 100 is used instead"},
+      {16, "v", "kMAu: 5 is no masking method (1 or 2); 2 is used instead"},
+  };
+  std::vector<std::tuple<size_t, std::string, std::string>> got;
+  for (const ParamNote& n : notes) got.emplace_back(n.item, n.child, n.text);
+  EXPECT_EQ(got, expected);
+  EXPECT_EQ(p.baseBlur, 22);
+  EXPECT_EQ(p.bigSpotBlur, 100);
+  EXPECT_EQ(p.smoothFade, 1.0f);
+  EXPECT_EQ(p.maskingFeathering, 2.0f);
+  EXPECT_EQ(p.maskingMethod, 2);
+  EXPECT_EQ(p.vignetteColor.rgba(), 0xFFFFFFFFu);
+  // A tone colour takes what its text gives, as without the note.
+  EXPECT_EQ(p.maskingToneColor2, 0u);
+  EXPECT_EQ(p.maskingToneColor3, 0xFF000000u);
+  EXPECT_EQ(p.maskingToneColor1, 0xFF000203u);
+  EXPECT_EQ(p.correctSharpness, -5);
 }
 
 TEST(BriselParams, MalformedItemsCostOnlyThemselves) {

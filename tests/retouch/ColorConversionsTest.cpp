@@ -2,6 +2,8 @@
 
 #include "cmm/Profile.h"
 #include "core/LaneWidth.h"
+#include "storage/ChannelCopy.h"
+#include "storage/ColorManagedCopy.h"
 #include "tests/retouch/RetouchFixtures.h"
 
 #include <gtest/gtest.h>
@@ -12,6 +14,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <random>
 #include <type_traits>
 
 using Tavro::DataStorage::kTypeF32;
@@ -496,6 +499,42 @@ TEST(MakeInnerRgb, CmykSourceGetsAFloatWorkingPlane) {
   EXPECT_EQ(working.channelMask(), 0x1Cu);  // the uniform alpha is dropped
   EXPECT_EQ(working.channelType(0), -3);
   EXPECT_EQ(working.width(), 70);
+}
+
+// An 8-bit CMYK plane (tiles of one colour, tiles of noise, ragged edge
+// tiles) becomes the float plane the plain colour-managed copy makes of it,
+// bit for bit, with or without an alpha, and a tile of one colour stays one
+// value.
+TEST(MakeInnerRgb, EightBitInksGiveTheColourManagedCopysFloats) {
+  for (bool alpha : {false, true}) {
+    SCOPED_TRACE(alpha ? "with alpha" : "inks alone");
+    const int w = 64 * 3 + 17, h = 64 * 2 + 5;
+    PixelPlane cmyk(0x1E0u | (alpha ? 0x2000u : 0u), kTypeU8, w, h);
+    std::mt19937 rng(3);
+    std::vector<uint8_t> row(static_cast<size_t>(w));
+    for (int id : {5, 6, 7, 8})
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) row[size_t(x)] = x < 64 && y < 64 ? uint8_t(40 * (id - 4)) : uint8_t(rng());
+        Tavro::DataStorage::setData(*cmyk.writableChannel(id), Rect(0, y, w, y + 1), row.data(), int32_t(w));
+      }
+    if (alpha)
+      for (int y = 0; y < h; ++y) {
+        for (int x = 0; x < w; ++x) row[size_t(x)] = uint8_t(x + y);
+        Tavro::DataStorage::setData(*cmyk.writableChannel(13), Rect(0, y, w, y + 1), row.data(), int32_t(w));
+      }
+    Tavro::CMM::ProfilePtr holder;
+    PixelPlane working;
+    makeInnerRgb(cmyk, working, holder);
+    PixelPlane copied(working.pixelFormat(), w, h, holder);
+    Tavro::DataStorage::copy(copied, cmyk, Rect(0, 0, w, h), Tavro::Detail::PointT<int>(0, 0));
+    for (int id : {2, 3, 4}) {
+      SCOPED_TRACE(id);
+      const auto a = readAll<float>(*working.channel(id)), b = readAll<float>(*copied.channel(id));
+      ASSERT_EQ(a.size(), b.size());
+      EXPECT_EQ(std::memcmp(a.data(), b.data(), a.size() * sizeof(float)), 0);
+      EXPECT_TRUE(working.channel(id)->isUniform(Rect(0, 0, 64, 64), nullptr));
+    }
+  }
 }
 
 }  // namespace

@@ -146,6 +146,9 @@ struct Case {
 const Case kCases[] = {
     {"cmyk8 press profile", kCmyk, -1, true, false, false, true},
     {"cmyk8 built-in, alpha", kCmyk, -1, false, true, true, false},
+    {"cmyk8 built-in", kCmyk, -1, false, false, true, false},
+    {"cmyk8 press profile, apart", kCmyk, -1, true, false, false, false},
+    {"cmyk8 built-in, in place with the reference", kCmyk, -1, false, false, true, true},
     {"cmyk16 press profile, alpha", kCmyk, -2, true, true, false, true},
     {"cmyk16 built-in", kCmyk, -2, false, false, true, false},
     {"lab8 with profile", kLab, -1, true, false, true, false},
@@ -310,6 +313,105 @@ TEST(WorkingCopyBack, OnlyPixelsMovedByHalfASampleAreConvertedBack) {
     EXPECT_GT(overChanged, overPixels / 20);
     // The round trip alone alters untouched pixels: what this keeps them from.
     EXPECT_GT(separatedAgain, w * h / 20);
+  }
+}
+
+// Rich dark inks just under the total the separation of black lays down,
+// darkened by the stages: the inks each pixel gains would pass that total,
+// so they are cut back together to it, the same share of each gain, and
+// rounded once; a pixel whose own total was above the limit keeps that as
+// its cap.
+TEST(WorkingCopyBack, InksPastTheLimitAreCutBackTogether) {
+  const struct {
+    const char* name;
+    int type;
+    bool alpha, inPlace;
+  } cases[] = {
+      {"8-bit in place", kTypeU8, false, true},
+      {"8-bit apart", kTypeU8, false, false},
+      {"8-bit with alpha", kTypeU8, true, true},
+      {"16-bit", kTypeU16, false, true},
+  };
+  for (const auto& t : cases) {
+    SCOPED_TRACE(t.name);
+    const int w = 70, h = 66, size = sampleSize(t.type);
+    const double full = stepsPerUnit(t.type);
+    PixelPlane rgbBlack(0x1Cu, kTypeF32, 1, 1);
+    PixelPlane probe(kCmyk, t.type, 1, 1);
+    PixelPlane reference0;
+    Tavro::CMM::ProfilePtr holder;
+    Filters::makeInnerRgb(probe, reference0, holder);
+    const double limit = blackInkTotal(reference0, probe);
+    ASSERT_GT(limit, 2 * full);
+    // Each pixel: the separation of black less a little of each ink; every
+    // seventh halfway from it to full inks, above the limit.
+    const std::vector<uint8_t> dark = [&] {
+      PixelPlane inks(kCmyk, t.type, 1, 1);
+      Tavro::DataStorage::copy(inks, PixelPlane(reference0.pixelFormat(), 1, 1, reference0.profile()), Rect(0, 0, 1, 1),
+                               Tavro::Detail::PointT<int>(0, 0));
+      return bytesOf(inks);
+    }();
+    std::vector<uint8_t> all(size_t(w) * h * 4 * size_t(size));
+    for (int i = 0; i < w * h; ++i)
+      for (int k = 0; k < 4; ++k) {
+        const double black = sampleAt(&dark[size_t(k * size)], t.type);
+        const double less = i % 7 == 0 ? -(full - black) / 2 : full * (0.02 + 0.1 * (i % 5) / 5.0) * (k + 1) / 4.0;
+        const uint16_t v = uint16_t(std::lround(std::clamp(black - less, 0.0, full)));
+        std::memcpy(&all[(size_t(i) * 4 + size_t(k)) * size_t(size)], &v, size_t(size));
+      }
+    PixelPlane source(kCmyk | (t.alpha ? kAlphaBit : 0u), t.type, w, h);
+    Tavro::DataStorage::tSetData(source, Rect(0, 0, w, h), all.data(), uint32_t(w * 4 * size),
+                                 PixelFormat(kCmyk, t.type));
+    if (t.alpha) {
+      std::vector<uint8_t> a(size_t(w) * h * size_t(size));
+      for (size_t i = 0; i < size_t(w) * h; ++i) a[i * size_t(size)] = uint8_t(100 + i % 100);
+      Tavro::DataStorage::tSetData(source, Rect(0, 0, w, h), a.data(), uint32_t(w * size),
+                                   PixelFormat(kAlphaBit, t.type));
+    }
+    PixelPlane reference;
+    Filters::makeInnerRgb(source, reference, holder);
+    // The stages darken every colour by a third.
+    PixelPlane working(reference);
+    std::vector<float> v(size_t(w) * h);
+    for (ChannelSet id : {0x4u, 0x8u, 0x10u}) {
+      Tavro::DataStorage::tGetData(working, Rect(0, 0, w, h), v.data(), uint32_t(w * 4), PixelFormat(id, kTypeF32));
+      for (float& x : v) x = x * (2.0f / 3.0f);
+      Tavro::DataStorage::tSetData(working, Rect(0, 0, w, h), v.data(), uint32_t(w * 4), PixelFormat(id, kTypeF32));
+    }
+    PixelPlane everything(source), unchanged(source);
+    Tavro::DataStorage::copy(everything, working, Rect(0, 0, w, h), Tavro::Detail::PointT<int>(0, 0));
+    Tavro::DataStorage::copy(unchanged, reference, Rect(0, 0, w, h), Tavro::Detail::PointT<int>(0, 0));
+    PixelPlane original(source), result(source);
+    PixelPlane& image = t.inPlace ? original : result;
+    Filters::copyBackChanged(image, working, nullptr, original, Rect(0, 0, w, h));
+
+    const Case c{t.name, kCmyk, t.type, false, t.alpha, false, t.inPlace};
+    const std::vector<uint8_t> in = bytesOf(source), out = bytesOf(image), now = bytesOf(everything),
+                               then = bytesOf(unchanged);
+    const size_t ps = in.size() / (size_t(w) * h);
+    int wrong = 0, cut = 0, ownCap = 0;
+    for (size_t i = 0; i < size_t(w) * h; ++i) {
+      const size_t at = i * ps;
+      const bool visible = std::memcmp(&now[at], &then[at], ps) != 0;
+      const std::vector<uint8_t> want = visible ? followed(&in[at], &now[at], &then[at], c, limit)
+                                                : std::vector<uint8_t>(&in[at], &in[at] + ps);
+      if (std::memcmp(&out[at], want.data(), ps) != 0 && ++wrong <= 3) ADD_FAILURE() << "pixel " << i;
+      double wasTotal = 0, total = 0;
+      for (int k = 0; k < 4; ++k) {
+        const double was = sampleAt(&in[at + size_t(k * size)], t.type);
+        wasTotal += was;
+        total += std::clamp(
+            was + sampleAt(&now[at + size_t(k * size)], t.type) - sampleAt(&then[at + size_t(k * size)], t.type), 0.0,
+            full);
+      }
+      if (visible && total > std::max(limit, wasTotal)) {
+        ++cut;
+        ownCap += wasTotal > limit;
+      }
+    }
+    EXPECT_EQ(wrong, 0);
+    EXPECT_GT(cut, w * h / 4) << "too few pixels reach the limit to try the cut";
+    EXPECT_GT(ownCap, 0) << "no pixel above the limit to keep its own total";
   }
 }
 

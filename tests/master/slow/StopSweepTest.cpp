@@ -138,7 +138,7 @@ TEST(StopSweep, EveryRunEndsDoneWithTheFilesOrStoppedWithNothing) {
         const auto* e = reinterpret_cast<const inotify_event*>(events + at);
         const std::string name = e->len ? e->name : "";
         seen = named ? (e->mask & IN_MOVED_TO) && name == "big-out.tif"
-                     : (e->mask & IN_CREATE) && name.rfind(".big-out.tif.part", 0) == 0;
+                     : (e->mask & IN_CREATE) && name.rfind(".brisel-", 0) == 0;
         at += ssize_t(sizeof(inotify_event) + e->len);
       }
     }

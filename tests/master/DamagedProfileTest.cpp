@@ -1,0 +1,302 @@
+// Images whose embedded profile is a sound one with a few bytes damaged,
+// through the real launcher and engine: a profile that cannot be trusted
+// (a table whose channel counts do not fit its tag, a curve of gamma 0 or
+// below, a header that claims more bytes than there are) is set aside with
+// a warning that says why, the image is retouched through the engine's
+// built-in profile of its model, as the same pixels without a profile are,
+// and the file gets its own profile back byte for byte. A profile whose
+// only fault is its profile ID (the MD5 of its bytes) is used with a
+// warning: the ID is a check sum for caches, and everything it sums is
+// sound. Little CMS, the oracle of what is sound, opens the sound profiles.
+#include "master/HostImage.h"
+#include "master/ImageFile.h"
+#include "tests/master/LaunchRuns.h"
+#include "tests/support/TestSupport.h"
+
+#include <gtest/gtest.h>
+
+#include <lcms2.h>
+
+#include <QFile>
+
+#include <algorithm>
+#include <cstring>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+// A namespace of its own: the unity build puts this file beside others.
+namespace Tavro::Test::DamagedProfile {
+namespace {
+
+using Tavro::Master::HostImage;
+
+uint32_t be32(const std::string& b, size_t at) {
+  return uint32_t(uint8_t(b[at])) << 24 | uint32_t(uint8_t(b[at + 1])) << 16 | uint32_t(uint8_t(b[at + 2])) << 8 |
+         uint32_t(uint8_t(b[at + 3]));
+}
+void put32(std::string& b, size_t at, uint32_t v) {
+  for (int i = 0; i < 4; ++i) b[at + size_t(i)] = char(v >> (24 - 8 * i));
+}
+
+// The tag table entry of sig: its index (-1 if none).
+int entryOf(const std::string& b, const char* sig) {
+  const uint32_t want = uint32_t(uint8_t(sig[0])) << 24 | uint32_t(uint8_t(sig[1])) << 16 |
+                        uint32_t(uint8_t(sig[2])) << 8 | uint32_t(uint8_t(sig[3]));
+  const uint32_t n = be32(b, 128);
+  for (uint32_t i = 0; i < n; ++i)
+    if (be32(b, 132 + 12 * i) == want) return int(i);
+  return -1;
+}
+size_t tagOffset(const std::string& b, const char* sig) {
+  return be32(b, size_t(132 + 12 * entryOf(b, sig) + 4));
+}
+
+// The profile's bytes as Little CMS writes them, its ID computed.
+std::string saved(cmsHPROFILE p) {
+  EXPECT_TRUE(cmsMD5computeID(p));
+  cmsUInt32Number size = 0;
+  EXPECT_TRUE(cmsSaveProfileToMem(p, nullptr, &size));
+  std::string bytes(size, '\0');
+  EXPECT_TRUE(cmsSaveProfileToMem(p, bytes.data(), &size));
+  cmsCloseProfile(p);
+  return bytes;
+}
+
+// An RGB display profile of the given version whose three curves are one
+// element: version 2 writes a plain gamma as a one-entry 'curv', version 4
+// as a 'para' of type 0.
+std::string rgbProfile(double version) {
+  cmsCIExyY white;
+  cmsWhitePointFromTemp(&white, 6504);
+  const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
+  cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
+  cmsToneCurve* curves[3] = {gamma, gamma, gamma};
+  cmsHPROFILE p = cmsCreateRGBProfile(&white, &primaries, curves);
+  cmsFreeToneCurve(gamma);
+  cmsSetProfileVersion(p, version);
+  return saved(p);
+}
+
+// Inks to Lab by a plain ink model, (1 - ink)(1 - black) of the paper per
+// channel, read as sRGB; and Lab back to inks by plain separation with
+// black.
+int inksToLab(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo) {
+  const double k = in[3] / 65535.0;
+  cmsUInt16Number rgb[3];
+  for (int c = 0; c < 3; ++c) rgb[c] = cmsUInt16Number(std::lround((1.0 - in[c] / 65535.0) * (1.0 - k) * 65535.0));
+  cmsDoTransform(static_cast<cmsHTRANSFORM*>(cargo)[0], rgb, out, 1);
+  return 1;
+}
+int labToInks(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo) {
+  cmsUInt16Number rgb[3];
+  cmsDoTransform(static_cast<cmsHTRANSFORM*>(cargo)[1], in, rgb, 1);
+  const double r = rgb[0] / 65535.0, g = rgb[1] / 65535.0, b = rgb[2] / 65535.0;
+  const double k = 1.0 - std::max({r, g, b});
+  for (int c = 0; c < 3; ++c) {
+    const double v = (k >= 1.0 ? 0.0 : (1.0 - (c == 0 ? r : c == 1 ? g : b) - k) / (1.0 - k));
+    out[c] = cmsUInt16Number(std::lround(std::clamp(v, 0.0, 1.0) * 65535.0));
+  }
+  out[3] = cmsUInt16Number(std::lround(k * 65535.0));
+  return 1;
+}
+
+// A version 4 press profile both ways ('mAB ' and 'mBA ' tables), whose
+// tables start with curves of gamma 1.1 on the inks ('para' elements).
+std::string v4PressProfile() {
+  cmsHPROFILE srgb = cmsCreate_sRGBProfile();
+  cmsHPROFILE lab = cmsCreateLab4Profile(nullptr);
+  cmsHTRANSFORM ways[2] = {cmsCreateTransform(srgb, TYPE_RGB_16, lab, TYPE_Lab_16, INTENT_PERCEPTUAL, 0),
+                           cmsCreateTransform(lab, TYPE_Lab_16, srgb, TYPE_RGB_16, INTENT_PERCEPTUAL, 0)};
+  cmsCloseProfile(srgb);
+  cmsCloseProfile(lab);
+  cmsHPROFILE p = cmsCreateProfilePlaceholder(nullptr);
+  cmsSetProfileVersion(p, 4.3);
+  cmsSetDeviceClass(p, cmsSigOutputClass);
+  cmsSetColorSpace(p, cmsSigCmykData);
+  cmsSetPCS(p, cmsSigLabData);
+  cmsSetHeaderRenderingIntent(p, INTENT_PERCEPTUAL);
+  cmsWriteTag(p, cmsSigMediaWhitePointTag, cmsD50_XYZ());
+  cmsMLU* desc = cmsMLUalloc(nullptr, 1);
+  cmsMLUsetASCII(desc, "en", "US", "Plain press, version 4");
+  cmsWriteTag(p, cmsSigProfileDescriptionTag, desc);
+  cmsMLUfree(desc);
+  cmsToneCurve* lift = cmsBuildGamma(nullptr, 1.1);
+  cmsToneCurve* lifts[4] = {lift, lift, lift, lift};
+  cmsPipeline* in = cmsPipelineAlloc(nullptr, 4, 3);
+  cmsStage* toLab = cmsStageAllocCLut16bit(nullptr, 9, 4, 3, nullptr);
+  cmsStageSampleCLut16bit(toLab, inksToLab, ways, 0);
+  cmsPipelineInsertStage(in, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, lifts));
+  cmsPipelineInsertStage(in, cmsAT_END, toLab);
+  cmsPipelineInsertStage(in, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+  cmsWriteTag(p, cmsSigAToB0Tag, in);
+  cmsPipeline* out = cmsPipelineAlloc(nullptr, 3, 4);
+  cmsStage* toInks = cmsStageAllocCLut16bit(nullptr, 17, 3, 4, nullptr);
+  cmsStageSampleCLut16bit(toInks, labToInks, ways, 0);
+  cmsPipelineInsertStage(out, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
+  cmsPipelineInsertStage(out, cmsAT_END, toInks);
+  cmsPipelineInsertStage(out, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, lifts));
+  cmsWriteTag(p, cmsSigBToA0Tag, out);
+  cmsPipelineFree(in);
+  cmsPipelineFree(out);
+  cmsFreeToneCurve(lift);
+  cmsDeleteTransform(ways[0]);
+  cmsDeleteTransform(ways[1]);
+  return saved(p);
+}
+
+// The engine's built-in press profile as checked in: 'A2B0' a table of 4
+// inputs and 3 outputs, 'B2A0' one of 3 and 4.
+std::string pressProfile() {
+  QFile f(QString::fromStdString(sourcePath("cmm/profiles/cmyk.icc")));
+  if (!f.open(QIODevice::ReadOnly)) return {};
+  const QByteArray b = f.readAll();
+  return std::string(b.constData(), size_t(b.size()));
+}
+
+bool littleCmsOpens(const std::string& bytes) {
+  cmsHPROFILE p = cmsOpenProfileFromMem(bytes.data(), cmsUInt32Number(bytes.size()));
+  if (!p) return false;
+  cmsCloseProfile(p);
+  return true;
+}
+
+constexpr int kSide = 80;
+constexpr int kLeft = 200, kTop = 180;
+
+// The face of the sample portrait in the mode; inks by plain separation
+// with black.
+HostImage portraitIn(int8_t mode) {
+  const HostImage rgb = Tavro::Master::readImageFile(sourcePath("samples/portrait-512.png"));
+  HostImage out;
+  out.width = kSide;
+  out.height = kSide;
+  out.colorMode = mode;
+  out.bytesPerChannel = 1;
+  out.allocate();
+  const std::vector<uint8_t> from = HostImage::colorChannels(rgb.colorMode);
+  const std::vector<uint8_t> into = HostImage::colorChannels(mode);
+  for (int y = 0; y < kSide; ++y)
+    for (int x = 0; x < kSide; ++x) {
+      uint8_t px[3];
+      for (size_t c = 0; c < 3; ++c) px[c] = rgb.row(from[c], kTop + y)[kLeft + x];
+      if (mode == Tavro::HostRGB) {
+        for (size_t c = 0; c < 3; ++c) out.row(into[c], y)[x] = px[c];
+        continue;
+      }
+      const int k = 255 - std::max({px[0], px[1], px[2]});
+      for (size_t c = 0; c < 3; ++c)
+        out.row(into[c], y)[x] = uint8_t(k == 255 ? 0 : (255 - px[c] - k) * 255 / (255 - k));
+      out.row(into[3], y)[x] = uint8_t(k);
+    }
+  return out;
+}
+
+std::vector<uint8_t> pixelsOf(const HostImage& image) {
+  std::vector<uint8_t> all;
+  for (uint8_t code : HostImage::colorChannels(image.colorMode))
+    for (int y = 0; y < image.height; ++y) {
+      const uint8_t* row = image.row(code, y);
+      all.insert(all.end(), row, row + image.rowBytes());
+    }
+  return all;
+}
+
+struct Outcome {
+  LaunchResult launch;
+  HostImage back;
+};
+
+Outcome retouch(const TempDir& dir, HostImage image, const std::string& profile, const std::string& name) {
+  image.iccProfile = profile;
+  const std::string in = dir.file(name + ".tif"), out = dir.file(name + "-out.tif");
+  Tavro::Master::writeImageFile(image, in);
+  std::filesystem::remove(out);
+  Outcome r;
+  r.launch = launchBrisel(dir, "QT_QPA_PLATFORM=offscreen",
+                          " --batch --preset 'TAVRO Default' " + shellQuote(in) + " -o " + shellQuote(out));
+  if (r.launch.status == 0) r.back = Tavro::Master::readImageFile(out);
+  return r;
+}
+
+struct Damage {
+  const char* what;
+  int8_t mode;
+  std::function<std::string()> sound;
+  std::function<void(std::string&)> patch;
+  // The warning's reason, after "the embedded profile "; empty where none is due.
+  const char* why;
+  // Whether the run goes on with the damaged profile itself.
+  bool used;
+};
+
+TEST(DamagedProfile, EachIsSetAsideOrUsedWithAWarningThatSaysWhy) {
+  const Damage damages[] = {
+      {"B2A0 pointing at the A2B0 table", Tavro::HostCMYK, pressProfile,
+       [](std::string& b) {
+         const int a2b = entryOf(b, "A2B0"), b2a = entryOf(b, "B2A0");
+         for (size_t k : {4u, 8u}) put32(b, size_t(132 + 12 * b2a) + k, be32(b, size_t(132 + 12 * a2b) + k));
+       },
+       "makes no sense (its 'B2A0' table has 4 inputs and 3 outputs where 3 and 4 belong)", false},
+      {"a curve of gamma 0", Tavro::HostRGB, [] { return rgbProfile(2.1); },
+       [](std::string& b) {
+         const size_t at = tagOffset(b, "rTRC");
+         ASSERT_EQ(b.substr(at, 4), "curv");
+         ASSERT_EQ(be32(b, at + 8), 1u);
+         b[at + 12] = 0, b[at + 13] = 0;
+       },
+       "makes no sense (its curve 'rTRC' has a gamma of 0)", false},
+      {"a parametric curve of negative gamma", Tavro::HostRGB, [] { return rgbProfile(4.3); },
+       [](std::string& b) {
+         const size_t at = tagOffset(b, "rTRC");
+         ASSERT_EQ(b.substr(at, 4), "para");
+         put32(b, at + 12, uint32_t(-int32_t(be32(b, at + 12))));
+       },
+       "makes no sense (its curve 'rTRC' has a gamma of -2.2)", false},
+      {"a table's curve of gamma 0", Tavro::HostCMYK, v4PressProfile,
+       [](std::string& b) {
+         const size_t at = tagOffset(b, "A2B0");
+         ASSERT_EQ(b.substr(at, 4), "mAB ");
+         const size_t curve = at + be32(b, at + 28);
+         ASSERT_EQ(b.substr(curve, 4), "para");
+         put32(b, curve + 12, 0);
+       },
+       "makes no sense (a curve of its 'A2B0' table has a gamma of 0)", false},
+      {"a header size past the data", Tavro::HostCMYK, v4PressProfile,
+       [](std::string& b) { put32(b, 0, uint32_t(b.size() + 100)); },
+       "cannot be read (it is cut short: its header counts 100 bytes more than there are)", false},
+      {"a wrong profile ID", Tavro::HostCMYK, v4PressProfile, [](std::string& b) { b[90] ^= 0x5A; },
+       "has a profile ID that does not match its bytes; it is used as it is", true},
+  };
+  TempDir dir;
+  for (const Damage& d : damages) {
+    SCOPED_TRACE(d.what);
+    const std::string sound = d.sound();
+    ASSERT_FALSE(sound.empty());
+    ASSERT_TRUE(littleCmsOpens(sound)) << "the sound profile must be sound";
+    std::string damaged = sound;
+    d.patch(damaged);
+    ASSERT_NE(damaged, sound);
+    const HostImage image = portraitIn(d.mode);
+    const Outcome bare = retouch(dir, image, std::string(), "bare");
+    const Outcome fine = retouch(dir, image, sound, "sound");
+    const Outcome hurt = retouch(dir, image, damaged, "damaged");
+    ASSERT_EQ(bare.launch.status, 0) << bare.launch.err;
+    ASSERT_EQ(fine.launch.status, 0) << fine.launch.err;
+    EXPECT_EQ(fine.launch.err, "");
+    // An RGB image is retouched in its own samples whatever its profile;
+    // inks go through theirs, unless theirs is the built-in one.
+    if (d.mode == Tavro::HostCMYK && sound != pressProfile()) {
+      EXPECT_FALSE(pixelsOf(fine.back) == pixelsOf(bare.back)) << "the sound profile must make a difference";
+    }
+    ASSERT_EQ(hurt.launch.status, 0) << hurt.launch.err;
+    EXPECT_NE(hurt.launch.err.find(std::string("the embedded profile ") + d.why), std::string::npos) << hurt.launch.err;
+    EXPECT_TRUE(pixelsOf(hurt.back) == pixelsOf(d.used ? fine.back : bare.back))
+        << (d.used ? "retouched otherwise than with the sound profile" : "retouched otherwise than without it");
+    EXPECT_TRUE(hurt.back.iccProfile == damaged) << "the profile did not come back as it was";
+  }
+}
+
+}  // namespace
+}  // namespace Tavro::Test::DamagedProfile
