@@ -1,4 +1,4 @@
-// The filter's panel-side slots: the tool defaults, the tool context popup,
+// The filter's panel-side handlers: the tool defaults, the tool context popup,
 // the mask display choice, the preview rectangle report and colour picks
 // from the image.
 

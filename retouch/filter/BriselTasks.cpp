@@ -1,4 +1,4 @@
-// The filter's task machine: the request slots choose the work thread's
+// The filter's task machine: the request handlers choose the work thread's
 // task, stop what runs and post the job; the work-context hooks take stroke
 // jobs over and run the chosen job on the work thread.
 

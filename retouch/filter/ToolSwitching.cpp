@@ -108,7 +108,7 @@ void captionToolOptions(int toolId, const ToolControls& controls) {
   }
 }
 
-// ---- The filter's switching slots --------------------------------------------
+// ---- The filter's switching handlers -----------------------------------------
 
 void Brisel::endOpenStroke() {
   const bool pressQueued = m_strokes.pressedSerial >= 0 && m_strokes.pressedSerial == m_strokes.serial;

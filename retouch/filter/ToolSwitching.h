@@ -3,7 +3,7 @@
 // owns the table: which tools the palette offers for the view's state,
 // which option controls a tool shows (with its ranges and values), the
 // captions some tools give the shared controls, and the clone settings read
-// from the controls. The filter's switching slots (ToolSwitching.cpp) use
+// from the controls. The filter's switching handlers (ToolSwitching.cpp) use
 // them.
 
 #include "retouch/tools/BriselToolTable.h"

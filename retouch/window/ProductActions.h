@@ -49,7 +49,7 @@ public:
   void setWebSiteBase(const QString& base);
   QUrl webSiteBase() const;
 
-  // The addresses the slots open.
+  // The addresses these commands open.
   QUrl helpUrl() const;
   QUrl siteUrl() const;
   QUrl productPageUrl() const;
