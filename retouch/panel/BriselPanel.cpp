@@ -203,7 +203,6 @@ void BriselPanel::fillToolControls() {
 QWidget* BriselPanel::build(const BriselPanelSetup& setup) {
   m_ui = std::make_unique<Ui::BriselUIClass>();
   m_toolControls = ToolControls();
-  m_stripShown = false;
   Ui::BriselUIClass& ui = *m_ui;
   m_widget = new QWidget();
   if (setup.adoptPanel) setup.adoptPanel(m_widget);

@@ -161,7 +161,8 @@ public:
   // OK/Cancel; only a shown strip reports its buttons.
   void setInnerControlStrip(bool shown);
   // The express panel shows the two compact smoothing rows instead of the
-  // full smoothing page.
+  // full smoothing page, and no mask: a shown mask display goes back to none
+  // as the user would choose it.
   void setExpressMode(bool express);
   void fixHeights();
   void ignoreScaleOfOptionGroups();
@@ -202,7 +203,6 @@ private:
   QPointer<QWidget> m_widget;
   QButtonGroup* m_cellGroups[2] = {nullptr, nullptr};
   ToolControls m_toolControls;
-  bool m_stripShown = false;
 };
 
 }  // namespace Tavro::Document::Filters
