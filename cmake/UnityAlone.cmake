@@ -129,7 +129,7 @@ set(brisel_unity_alone
   tests/processing/SoftLightTest.cpp
   tests/processing/VividLightTest.cpp
   tests/retouch/BriselFilterGlueTest.cpp
-  tests/retouch/BriselUIPanelTest.cpp
+  tests/retouch/BriselPanelTest.cpp
   tests/retouch/EyeDropToolTest.cpp
   tests/retouch/PluginUITest.cpp
   tests/retouch/ProductWindowPartsTest.cpp

@@ -19,8 +19,7 @@
 #include "gui/TavroParam.h"
 #include "gui/docking/ToolPalette.h"
 #include "retouch/filter/BriselParamsGlue.h"
-#include "retouch/panel/BriselUIPanel.h"
-#include "retouch/panel/ui_BriselUI.h"
+#include "retouch/panel/BriselPanel.h"
 
 #include <QAbstractButton>
 #include <QAction>
@@ -38,6 +37,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <type_traits>
 
 namespace Tavro::Document::Filters {
 
@@ -98,45 +98,75 @@ Brisel::Brisel() : ThreadFilterUI(kRasterLayers) {
   makeToneSets(15, m_toneColors[1]);
   makeToneSets(16, m_toneColors[2]);
   MakePropertyUI();
-  if (panelExists()) {
-    Tavro::Style::setIgnoreScale(m_ui->grpRunOption, true, false);
-    Tavro::Style::setIgnoreScale(m_ui->grpToolOption, true, false);
-  }
+  if (panelExists()) m_panel->ignoreScaleOfOptionGroups();
   buildTools();
 
-  connect(&m_previewTool, SIGNAL(effectRectChanged(QRect)), this, SLOT(my_effectRectChanged(QRect)));
+  connect(&m_previewTool, &BriselPreviewTool::effectRectChanged, this, &Brisel::my_effectRectChanged);
+  // A painting tool's presses and moves, each with the tool that reports
+  // them: its brush goes with the stroke. The spot pen acts on the click alone.
+  const auto reports = [this](auto* tool, bool moves) {
+    using Tool = std::remove_pointer_t<decltype(tool)>;
+    connect(tool, &Tool::key_pressed, this,
+            [this, tool](bool pressed, QPointF pt) { pen_key_pressed(tool, pressed, pt); });
+    if (moves)
+      connect(tool, &Tool::mouse_moved, this, [this, tool](QPointF, QPointF to) { pen_mouse_moved(tool, to); });
+  };
   m_maskPen.innerEnabled = true;
   m_maskPen.UpdateBrushOutline();
-  connect(&m_maskPen, SIGNAL(key_pressed(bool, QPointF)), this, SLOT(pen_key_pressed(bool, QPointF)));
-  connect(&m_maskPen, SIGNAL(mouse_moved(QPointF, QPointF)), this, SLOT(pen_mouse_moved(QPointF, QPointF)));
+  reports(&m_maskPen, true);
   m_retouchPen.innerEnabled = true;
   m_retouchPen.UpdateBrushOutline();
-  connect(&m_retouchPen, SIGNAL(key_pressed(bool, QPointF)), this, SLOT(pen_key_pressed(bool, QPointF)));
-  connect(&m_retouchPen, SIGNAL(mouse_moved(QPointF, QPointF)), this, SLOT(pen_mouse_moved(QPointF, QPointF)));
-  connect(&m_spotPen, SIGNAL(key_pressed(bool, QPointF)), this, SLOT(pen_key_pressed(bool, QPointF)));
+  reports(&m_retouchPen, true);
+  reports(&m_spotPen, false);
   m_cloneTool.setFilter(&m_cloneLink);
   m_cloneTool.setInnerCircle(true);
   m_cloneTool.updateBrushDecoration();
   m_cloneTool.setCloneMode(true);
-  connect(&m_cloneTool, SIGNAL(key_pressed(bool, QPointF)), this, SLOT(pen_key_pressed(bool, QPointF)));
-  connect(&m_cloneTool, SIGNAL(mouse_moved(QPointF, QPointF)), this, SLOT(pen_mouse_moved(QPointF, QPointF)));
+  reports(&m_cloneTool, true);
 
   m_eyeDropTool.setSources(&m_resultPyramid, &m_sourcePyramid);
+  connect(&m_eyeDropTool, &EyeDropTool::colorSelected, this, &Brisel::colorSelected);
+  connect(&m_popups, &BriselPopups::optionChanged, this, &Brisel::OnToolValueChanged);
+  connect(&m_popups, &BriselPopups::resetPressed, this, &Brisel::ResetContextUI);
+  connect(&m_popups, &BriselPopups::answered, this, &Brisel::AcceptContextUI);
+}
+
+void Brisel::connectPanel() {
+  BriselPanel* panel = m_panel.get();
+  connect(panel, &BriselPanel::rowChanged, this, [this](PanelRow row, int) {
+    if (isToneMaskRow(row))
+      OnMaskValueChanged(false);
+    else
+      OnFilterValueChanged(false);
+  });
+  connect(panel, &BriselPanel::toolOptionChanged, this, &Brisel::OnToolValueChanged);
+  connect(panel, &BriselPanel::pickRequested, this, &Brisel::pickerClicked);
+  connect(panel, &BriselPanel::maskDisplayChosen, this, &Brisel::maskBtnClicked);
+  connect(panel, &BriselPanel::previewSizeChanged, this, &Brisel::OnPreviewSizeChanged);
+  connect(panel, &BriselPanel::presetChosen, this, &Brisel::my_comboPresets_changed);
+  connect(panel, &BriselPanel::presetListChanged, this, &Brisel::my_presetList_changed);
+  connect(panel, &BriselPanel::toolDefaultsPressed, this, &Brisel::OnToolDefaultsClicked);
+  connect(panel, &BriselPanel::runPressed, this, [this] { OnCheckAndCalcResult(nullptr); });
+  connect(panel, &BriselPanel::okPressed, this, &Brisel::OnExitAccepted);
+  connect(panel, &BriselPanel::cancelPressed, this, &Brisel::OnExitCanceled);
+}
+
+void Brisel::later(void (Brisel::*step)()) {
+  QMetaObject::invokeMethod(this, step, Qt::QueuedConnection);
 }
 
 void Brisel::setRunMode(int mode) {
   if (mode == m_runMode) return;
   m_runMode = mode;
   if (!panelExists()) return;
-  setInnerControlStrip(*m_ui, this, mode == 1);
+  m_panel->setInnerControlStrip(mode == 1);
 }
 
 QWidget* Brisel::MakePropertyUI() {
   if (panelExists()) return m_propertyPanel;
-  m_ui.reset(new Ui::BriselUIClass());
+  m_panel = std::make_unique<BriselPanel>();
+  connectPanel();
   BriselPanelSetup setup;
-  setup.filter = this;
-  setup.eyeDropTool = &m_eyeDropTool;
   setup.showMask = m_showMask;
   setup.brushMode = m_brushState.mode;
   setup.restoreSource = m_brushState.source;
@@ -150,7 +180,9 @@ QWidget* Brisel::MakePropertyUI() {
   // the controls and the parameter record.
   setup.adoptPanel = [this](QWidget* panel) { m_propertyPanel = panel; };
   setup.loadPresets = [this] { loadBuiltInPresets(); };
-  m_propertyPanel = buildBriselPanel(*m_ui, setup, m_pickGroups);
+  m_propertyPanel = m_panel->build(setup);
+  // Once the tool table exists too.
+  later(&Brisel::Retranslate);
   return m_propertyPanel;
 }
 
@@ -158,37 +190,33 @@ void Brisel::buildTools() {
   if (!panelExists()) return;
   ToolTableTools tools;
   tools.previewTool = &m_previewTool;
-  tools.maskPenTool = &m_maskPen;
   tools.maskPen = &m_maskPen;
-  tools.retouchPenTool = &m_retouchPen;
   tools.retouchPen = &m_retouchPen;
-  tools.spotPenTool = &m_spotPen;
   tools.spotPen = &m_spotPen;
-  tools.cloneToolFace = &m_cloneTool;
   tools.cloneTool = &m_cloneTool;
   tools.handTool = &m_handTool;
   tools.zoomTool = &m_zoomTool;
-  buildToolTable(m_tools, *m_ui, tools, this);
+  buildToolTable(m_tools, m_panel->toolControls(), tools, this);
 }
 
 QWidget* Brisel::MakeToolPalette() {
   if (m_toolPalette) return m_toolPalette;
   if (m_tools.empty()) return nullptr;
-  m_toolPalette = makeToolPalette(m_tools, this);
+  GUI::ToolPalette* palette = makeToolPalette(m_tools);
+  connect(palette, &GUI::ToolPalette::actionTriggered, this, &Brisel::OnToolPaletteTriggered);
+  m_toolPalette = palette;
   return m_toolPalette;
 }
 
 void Brisel::retranslatePanel() {
   if (!panelExists()) return;
-  retranslateBriselPanel(*m_ui, m_propertyPanel, m_currentTool);
+  m_panel->retranslate(m_currentTool);
   retranslateToolTable(m_tools);
 }
 
 void Brisel::showPreviewSize() {
   if (!panelExists()) return;
-  const bool blocked = m_ui->previewSize->blockSignals(true);
-  m_ui->previewSize->setIntValue(m_previewSize);
-  m_ui->previewSize->blockSignals(blocked);
+  m_panel->showPreviewSize(m_previewSize);
 }
 
 void Brisel::writeToolControls(const ToolEntry& entry) {
@@ -234,8 +262,7 @@ bool Brisel::composeResult(DataStorage::PixelPlane& out, const VintageState& vig
 
 void Brisel::fixPanelHeights() {
   if (!panelExists()) return;
-  m_ui->grpRunOption->setFixedHeight(m_ui->grpRunOption->sizeHint().height());
-  m_ui->grpToolOption->setFixedHeight(m_ui->grpToolOption->sizeHint().height());
+  m_panel->fixHeights();
 }
 
 QString Brisel::NotApplicableReason(const WorkSpace* workSpace) const {
@@ -296,8 +323,8 @@ void Brisel::OnConnectWorkSpace() {
   if (!ws || !ws->Document()) return;
   m_isolationGroup = ws->CreateIsolationGroup(QStringLiteral("Brisel"), FilterIcon(), metaObject()->className(), 1);
   qWarning("OnConnectWorkSpace(): CreateIsolationGroup( %d )\n", m_isolationGroup);
-  m_cloneSourceSet = false;
-  m_cloneOffsetSet = false;
+  m_cloneLink.sourceDefined = false;
+  m_cloneLink.anchorSet = false;
 
   const DocumentData* doc = ws->Document().get();
   const auto& ids = ws->Selection().layerIds;
@@ -329,8 +356,8 @@ void Brisel::OnConnectWorkSpace() {
   m_resultReady = false;
   m_resultStale = false;
   {
-    QMutexLocker lock(&m_strokeQueueLock);
-    m_pendingStrokes.clear();
+    QMutexLocker lock(&m_strokes.queueLock);
+    m_strokes.pending.clear();
   }
   m_includeMask = DataStorage::DataChannel(size.width(), size.height(), DataStorage::kTypeU16);
   m_includeMask.fill(m_includeMask.bounds(), &kIncludeNeutral);
@@ -352,7 +379,7 @@ void Brisel::OnConnectWorkSpace() {
   m_strokesSetAside = false;
   m_cache.maskState.includeVersion = m_includeMaskStep;
   m_cache.coreState.includeVersion = m_includeMaskStep;
-  QTimer::singleShot(0, this, SLOT(startStartup()));
+  later(&Brisel::startStartup);
   resetResultParams();
   m_previewRect = Rect(0, 0, 0, 0);
   m_viewAreaRect = Rect(0, 0, 0, 0);
@@ -395,10 +422,10 @@ void Brisel::OnDisconnectWorkSpace() {
     m_overlayPyramid = DataStorage::DataPyramid();
     m_resultPlane = DataStorage::PixelPlane();
     m_originalPlane = DataStorage::PixelPlane();
-    m_txResult = DataStorage::PixelPlane();
+    m_strokes.base = DataStorage::PixelPlane();
     m_includeMask = DataStorage::DataChannel();
-    m_txMask = DataStorage::DataChannel();
-    m_strokeMask = DataStorage::DataChannel();
+    m_strokes.alpha = DataStorage::DataChannel();
+    m_strokes.coverage = DataStorage::DataChannel();
     m_showMask = 0;
     m_maskViewReady = false;
     m_maskHistory.clear();
@@ -434,8 +461,8 @@ void Brisel::OnAttachImageWindow() {
       master->SetSourceVisible(&m_overlayPyramid, false, false);
     }
     m_previewTool.SetRectVisible(false, false);
-    QTimer::singleShot(0, this, SLOT(switchToPreview()));
-    QTimer::singleShot(0, this, SLOT(prepareVintage()));
+    later(&Brisel::switchToPreview);
+    later(&Brisel::prepareVintage);
   } else {
     updateToolVisibility();
   }
@@ -481,9 +508,9 @@ void Brisel::OnSplitModeChanged(int mode) {
   emit stackStateChanged();
   if (!hasDocument()) return;
   if (mode == 1)
-    QTimer::singleShot(0, this, m_resultReady ? SLOT(OnCalcPreview()) : SLOT(switchToPreview()));
+    later(m_resultReady ? &Brisel::OnCalcPreview : &Brisel::switchToPreview);
   else
-    QTimer::singleShot(0, this, SLOT(OnViewAreaChanged()));
+    later(&Brisel::OnViewAreaChanged);
 }
 
 void Brisel::OnSplitTabbedIndexChanged(int index) {
@@ -498,7 +525,7 @@ void Brisel::OnSplitTabbedIndexChanged(int index) {
     const bool noSmoothing = m_params.baseBlur + m_params.detailBlur + m_params.bigSpotBlur + m_params.noiseAmount == 0;
     if (noSmoothing || !m_params.smoothingOn || m_cache.coreState.includeVersion == m_includeMaskStep) return;
   }
-  QTimer::singleShot(0, this, SLOT(OnCalcResult()));
+  later(&Brisel::OnCalcResult);
 }
 
 void Brisel::OnImageZoomed(double) {
@@ -517,7 +544,7 @@ void Brisel::OnViewChanged() {
   const int task = m_threadTask.load();
   if (task == eTaskRunMask || task == eTaskRun || task == eTaskRunAndRedo) return;
   Tavro::DataView::ImageWindow* window = ImageWindow();
-  if (window && window->SplitMode() >= 2) QTimer::singleShot(0, this, SLOT(OnViewAreaChanged()));
+  if (window && window->SplitMode() >= 2) later(&Brisel::OnViewAreaChanged);
 }
 
 void Brisel::endColourPick() {
@@ -567,7 +594,7 @@ bool Brisel::eventFilter(QObject* object, QEvent* event) {
     if (widget == drawing && window->Tool()) {
       const ToolEntry* e = checkedTool();
       if (e && !e->options.isEmpty() && e->action && e->action->isEnabled()) {
-        QTimer::singleShot(0, this, SLOT(ExecContextUI()));
+        later(&Brisel::ExecContextUI);
         return true;
       }
     }
@@ -586,34 +613,8 @@ void Brisel::Retranslate() {
   retranslatePanel();
 }
 
-bool Brisel::CloneLink::StrokeTransactionOpen() const {
-  return m_owner.m_inTransaction.load();
-}
-
-QPoint Brisel::CloneLink::ImageOrigin() const {
-  return m_owner.m_layerGeometry.offset;
-}
-
-StampCloneState::ImageFacts Brisel::CloneLink::RestoreImage() const {
-  const DataStorage::PixelPlane& p = m_owner.m_originalPlane;
-  return ImageFacts{p.width(), p.height(), p.channelMask(DataStorage::kColourBits), p.colorChannelType()};
-}
-
-StampCloneState::ImageFacts Brisel::CloneLink::DocumentImage() const {
-  const DataStorage::PixelPlane& p = m_owner.m_resultPlane;
-  return ImageFacts{p.width(), p.height(), p.channelMask(DataStorage::kColourBits), p.colorChannelType()};
-}
-
-QString Brisel::CloneLink::MessageTitle() const {
-  return QString::fromLatin1("Brisel");
-}
-
 bool Brisel::panelExists() const {
-  return m_propertyPanel && m_ui;
-}
-
-void Brisel::FormDeleter::operator()(Ui::BriselUIClass* form) const {
-  delete form;
+  return m_propertyPanel && m_panel;
 }
 
 }  // namespace Tavro::Document::Filters

@@ -1,11 +1,14 @@
 #pragma once
 // The product's filter object: the one workspace filter of the interactive
-// window. It owns the settings panel, the tool table and its view tools, the
-// include mask with the three history stacks, the result and preview images
-// with their display pyramids, the start-up cache with its thread, the
-// parameter records and the task of its work thread. Everything but the
-// jobs runs on the interface thread; the jobs run on the work thread one at
-// a time and report back through blocking queued signals.
+// window. It owns the settings panel (BriselPanel, which reports the user's
+// changes to the handlers below), the tool table and its view tools, the
+// clone brush's link, the strokes (their queue, option maps and the open
+// transaction's buffers), the include mask with the three history stacks,
+// the result and preview images with their display pyramids, the start-up
+// cache with its thread, the parameter records and the task of its work
+// thread. Everything but the jobs runs on the interface thread; the jobs run
+// on the work thread one at a time and report back through blocking queued
+// signals.
 
 #include "document/ThreadFilterUI.h"
 #include "presets/BriselParams.h"
@@ -13,13 +16,14 @@
 #include "retouch/tools/BriselPopups.h"
 #include "retouch/tools/BriselToolTable.h"
 #include "retouch/pipeline/BriselRunState.h"
+#include "retouch/filter/BriselCloneLink.h"
 #include "retouch/filter/BriselStrokes.h"
+#include "retouch/filter/BriselTasks.h"
 #include "retouch/filter/BriselThumbnails.h"
 #include "retouch/tools/EyeDropTool.h"
 #include "retouch/filter/HistoryStack.h"
 #include "retouch/kernels/RetouchTypes.h"
 #include "retouch/brushes/SpotRemover.h"
-#include "retouch/tools/StampCloneState.h"
 #include "retouch/tools/StampTool.h"
 #include "retouch/filter/StrokeJob.h"
 #include "retouch/filter/StrokeRecord.h"
@@ -55,13 +59,8 @@
 
 class QAbstractButton;
 class QAction;
-class QButtonGroup;
 class QEvent;
 class QWidget;
-
-namespace Ui {
-class BriselUIClass;
-}
 
 namespace Tavro::XmlTools {
 class Preset;
@@ -70,9 +69,24 @@ class PresetsComboUI;
 
 namespace Tavro::Document::Filters {
 
+class BriselPanel;
+
 // The view tools the filter drives.
 using BriselPenTool = DataView::PenTool;
 using BriselPreviewTool = DataView::PreviewRectTool;
+
+// Layer offset in the document, and the part of the layer inside it.
+struct LayerGeometry {
+  QPoint offset;
+  QPoint origin;
+  QSize size;
+  Rect clip() const { return Rect(origin.x(), origin.y(), origin.x() + size.width(), origin.y() + size.height()); }
+};
+
+// Answers of the redo question (QMessageBox::StandardButton values).
+using BriselAskHook = std::function<int(QWidget* parent, const QString& title, const QString& text)>;
+// Shows a message box (title, text); a box of the toolkit unless replaced.
+using BriselMessageHook = std::function<void(QWidget* parent, const QString& title, const QString& text)>;
 
 class Brisel : public ThreadFilterUI {
   Q_OBJECT
@@ -81,83 +95,11 @@ class Brisel : public ThreadFilterUI {
   Q_CLASSINFO("FilterDescription", "Brisel_HINT")
 
 public:
-  // Tasks of the work thread.
-  enum ThreadTask : int {
-    eTaskNone = 0,
-    eTaskRunPreview = 2,
-    eTaskRunMask = 3,
-    eTaskRun = 4,
-    eTaskRunAndRedo = 5,
-    eTaskRunVArea = 6,
-    eTaskRunPen = 7,
-  };
-
-  // Report tags of SignalToGUI.
-  enum ReportTag : int {
-    kReportUpdate = -4,
-    kReportRollback = -3,
-    kReportCommit = -2,
-    kReportBegin = -1,
-    kReportBusy = 2,
-    kReportBusyEnd = 3,
-  };
-
-  // Busy words pushed on the workspace while a job runs.
-  static constexpr uint32_t kBusyLong = 10;
-  static constexpr uint32_t kBusyShort = 6;
   static constexpr int kPreviewSizeMin = 200;
   static constexpr int kPreviewSizeMax = 1000;
   static constexpr int kPreviewSizeDefault = 600;
   // The mask and overlay pyramids keep a mask as their alpha channel.
   static constexpr int kMaskChannel = DataStorage::kAlphaId;
-
-  using CellState = Filters::CellState;
-
-  // The panel's form is deleted where its class is known.
-  struct FormDeleter {
-    void operator()(Ui::BriselUIClass* form) const;
-  };
-
-  // The current tool's options as the strokes use them.
-  using BrushState = Filters::BrushState;
-
-  // Clone-tile flags (one byte per 64x64 tile) and the clone region.
-  struct StrokeBuffers {
-    bool valid = false;
-    std::vector<uint8_t> tiles;
-    Tavro::Detail::Region region;
-  };
-
-  // Layer offset in the document, and the part of the layer inside it.
-  struct LayerGeometry {
-    QPoint offset;
-    QPoint origin;
-    QSize size;
-    Rect clip() const { return Rect(origin.x(), origin.y(), origin.x() + size.width(), origin.y() + size.height()); }
-  };
-
-  // Working data of the preset thumbnails.
-  using PresetPreviewContext = Filters::PresetPreviewContext;
-
-  // The clone tool writes its source and anchor here; the filter's clone
-  // members are views of these fields.
-  class CloneLink : public StampCloneState {
-  public:
-    explicit CloneLink(Brisel& owner) : m_owner(owner) {}
-    bool StrokeTransactionOpen() const override;
-    QPoint ImageOrigin() const override;
-    ImageFacts RestoreImage() const override;
-    ImageFacts DocumentImage() const override;
-    QString MessageTitle() const override;
-
-  private:
-    Brisel& m_owner;
-  };
-
-  // Answers of the redo question (QMessageBox::StandardButton values).
-  using AskHook = std::function<int(QWidget* parent, const QString& title, const QString& text)>;
-  // Shows a message box (title, text); a box of the toolkit unless replaced.
-  using MessageHook = std::function<void(QWidget* parent, const QString& title, const QString& text)>;
 
   Brisel();
   ~Brisel() override;
@@ -213,14 +155,14 @@ public:
   void applyStroke(const StrokeJob& job, bool withProgress, bool force);
   // Replays the recorded strokes after a whole-image result.
   void replayStrokes();
-  // Tool kinds of the transaction code.
-  static bool isMaskBrush(int tool);
-  static bool isImageBrush(int tool);
-  static bool isPointTool(int tool);
 
   // --- Parameter interface of the product window ---
   int setParamValue(int id, const QVariant& value);
   QVariant paramValue(int id) const;
+  // Applies a parameter text (setParamValue id 2); false when it does not parse.
+  bool applyParamText(const QString& text);
+  // Shows the compact or the full panel (setParamValue id 3).
+  void setExpressMode(bool on);
   // Panel <-> record.
   void fromScreenTo(BriselParams& params);
   void toScreenFrom(const BriselParams& params);
@@ -253,8 +195,8 @@ public:
   int askAboutSetAsideStrokes();
 
   // --- Test and host seams ---
-  void setAskHook(AskHook hook) { m_askHook = std::move(hook); }
-  void setMessageHook(MessageHook hook) { m_messageHook = std::move(hook); }
+  void setAskHook(BriselAskHook hook) { m_askHook = std::move(hook); }
+  void setMessageHook(BriselMessageHook hook) { m_messageHook = std::move(hook); }
   // The Spot Remover's source search draws from this generator from now on
   // instead of one seeded by the system for each click. Set before the
   // clicks, while no stroke runs.
@@ -263,59 +205,56 @@ public:
   // The first tool entry (in id order) whose action is checked, or null.
   const ToolEntry* checkedTool() const;
 
-signals:
-  void toolPaletteTriggered();
-  void strokeVisibleChanged(bool isVisible);
-  void stackStateChanged();
-
-public slots:
+  // --- What the panel, the view tools, the popup and the window ask for ---
   void Retranslate() override;
+  void SignalFromWorkThread(int tag, const void* userData) override;
   void OnExitAccepted();
   void OnExitCanceled();
   void OnCalcResult();
   void OnCalcResultAndRedo();
   void OnCalcPreview();
   void OnCalcMask();
-  void OnCheckAndCalcResult(bool* pOk);
-  void OnCheckAndCalcResult();
+  // Run: with strokes set aside, asks whether they are repeated; *pOk is
+  // false when the user cancels.
+  void OnCheckAndCalcResult(bool* pOk = nullptr);
   void OnLoadPresetsClicked();
   void OnSavePresetsClicked();
-  void OnLockValueChanged(bool set);
   void OnLockColorChanged();
   void OnMaskValueChanged(bool changeIgnore);
-  void OnMaskValueChanged();
-  void OnMaskColorChanged();
   void OnFilterValueChanged(bool changeIgnore);
-  void OnFilterValueChanged();
-  void OnCorrectResetClicked();
-  void OnEffectResetClicked();
-  void OnToolValueChanged();
+  // A tool option control changed: the current tool's binding to it takes
+  // its value.
+  void OnToolValueChanged(QWidget* control);
   void OnViewAreaChanged();
   void OnToolPaletteTriggered(QAction* action);
   void OnToolDefaultsClicked();
   void my_effectRectChanged(QRect previewRect);
-  void OnOptionValueChanged();
+  void OnPreviewSizeChanged();
   void OnShowMaskChanged();
   void switchToPreview();
   void startStartup();
   void prepareVintage();
   void vintageChanged();
   void my_shiftChanged(QPointF pt);
-  void pen_key_pressed(bool pressed, QPointF pt);
-  void pen_mouse_moved(QPointF from, QPointF to);
+  // Presses, releases and moves of a painting tool, with the tool.
+  void pen_key_pressed(QObject* from, bool pressed, QPointF pt);
+  void pen_mouse_moved(QObject* from, QPointF to);
   void showMsgBox();
   void ExecContextUI();
   void ResetContextUI();
   void AcceptContextUI(bool ok);
   void colorSelected(QColor qcolor);
   void pickerClicked(QAbstractButton* pickButton);
-  void pickerClicked();
   void maskBtnClicked(int btnId);
-  void maskBtnClicked();
-  void SignalFromWorkThread(int tag, const void* userData) override;
-  void my_optionValueChanged();
   void my_comboPresets_changed(int index);
   void my_presetList_changed();
+  // The settings panel; null until the panel is made.
+  BriselPanel* panel() const { return m_panel.get(); }
+
+signals:
+  void toolPaletteTriggered();
+  void strokeVisibleChanged(bool isVisible);
+  void stackStateChanged();
 
 protected:
   // Work-context hooks.
@@ -326,6 +265,10 @@ protected:
 private:
   bool hasDocument() const;
   bool panelExists() const;
+  // The panel's reports reach the filter's handlers.
+  void connectPanel();
+  // Runs the step once the events now waiting are handled.
+  void later(void (Brisel::*step)());
   void startTask(int task, const char* line);
   // Run's question about the recorded strokes: Yes, No or Cancel.
   int askRepeatStrokes();
@@ -364,7 +307,7 @@ public:
   // Members in declaration (construction) order. The runs' state comes
   // first: several members below are views of its fields.
   BriselRunState m_run;
-  CloneLink m_cloneLink{*this};
+  BriselCloneLink m_cloneLink{*this};
 
   int m_isolationGroup = 0;
   int m_runMode = 1;
@@ -391,16 +334,7 @@ public:
   StampTool m_cloneTool{nullptr};
   ToolTable m_tools;
   int m_currentTool = 0;
-  std::list<StrokeJob> m_pendingStrokes;
-  std::list<StrokeJob> m_runningStrokes;
-  StrokeJob m_strokeSentinel;
-  int m_strokeSerial = 0;
-  // Serial of the stroke whose press is queued and whose release is still
-  // to come (-1 none); interface thread only.
-  int m_pressedSerial = -1;
-  QMap<int, QMap<int, QVariant>> m_strokeOptions;
-  QMutex m_strokeQueueLock;
-  QMutex m_strokeOptionsLock;
+  StrokeState m_strokes;
   int m_redoAnswer = 0;
   // A result set the recorded strokes aside (strokesSetAside()).
   bool m_strokesSetAside = false;
@@ -409,26 +343,6 @@ public:
   int m_layerFlags = 0;
   bool m_hasAlpha = false;
   bool m_alphaOpaque = false;
-  DataStorage::PixelPlane m_txResult;
-  DataStorage::PixelPlane m_txSource;
-  DataStorage::DataChannel m_txMask;
-  DataStorage::DataChannel m_strokeMask;
-  float m_strokeCarry = 0.0f;
-  // The dabs of the open teeth stroke, kept with its record: the dab
-  // selects from the image under the stroke, so a replay lays them again
-  // on the image it then has.
-  std::vector<StrokeRecord::Dab> m_strokeDabs;
-  DataStorage::DataChannel m_txStrokeMask;
-  std::vector<float> m_blurKernels[255];
-  bool& m_cloneCtrlHeld = m_cloneLink.ctrlHeld;
-  bool& m_cloneAligned = m_cloneLink.aligned;
-  int m_cloneFlip = 0;
-  float m_cloneScale = 1.0f;
-  bool& m_cloneSourceSet = m_cloneLink.sourceDefined;
-  QPoint& m_cloneSource = m_cloneLink.source;
-  bool& m_cloneOffsetSet = m_cloneLink.anchorSet;
-  QPoint& m_cloneOffset = m_cloneLink.anchor;
-  StrokeBuffers m_strokeBuffers;
   HistoryStack<DataStorage::DataChannel> m_maskHistory;
   HistoryStack<StrokeRecord> m_strokeHistory;
   HistoryStack<DataStorage::PixelPlane> m_imageHistory;
@@ -436,19 +350,16 @@ public:
   // The context popup's rows, saved values and event filter (BriselContext.cpp).
   BriselPopups m_popups;
   Tavro::EyeDropTool m_eyeDropTool;
-  QButtonGroup* m_pickGroups[2] = {nullptr, nullptr};
   QAbstractButton* m_pickButton = nullptr;
   Tavro::DataView::AbstractTool* m_toolBeforePick = nullptr;
   LayerGeometry m_layerGeometry;
   DataStorage::PixelPlane::ptr_t m_layerImage;
   s_briselCache& m_cache = m_run.cache;
   BriselGPUFilter m_gpuFilter;
-  Tavro::Detail::Region m_dirtyRegion;
   Rect& m_changedRect = m_run.changedRect;
-  Tavro::Detail::Region m_strokeRegion;
   std::atomic<bool> m_inTransaction{false};
   QString& m_errMess = m_run.errorText;
-  std::unique_ptr<Ui::BriselUIClass, FormDeleter> m_ui;
+  std::unique_ptr<BriselPanel> m_panel;
   bool m_resultReady = false;
   bool m_resultStale = false;
   // Whole-image results taken into the window so far: what a script waits
@@ -468,22 +379,10 @@ public:
   QString m_presetPreviewKey;
   PresetPreviewContext m_presetPreview;
 
-  // ---- parameter, stroke and preset glue (BriselParamsGlue.cpp, BriselStrokes.cpp) ----
-  // Applies a parameter text (setParamValue id 2); false when it does not parse.
-  bool applyParamText(const QString& text);
-  // Shows the compact or the full panel (setParamValue id 3).
-  void setExpressMode(bool on);
-  // Points m_strokeCtx at the planes and one stroke's options for a dab or a blend.
-  class StrokeBinding;
-  // What the brushes' pixel functions work on; keeps their dab kernels and
-  // scratch between dabs.
-  StrokeContext m_strokeCtx;
-  // ---- end of the glue block ----
-
 private:
   Tavro::DataView::Navigator* m_navigator = nullptr;
-  AskHook m_askHook;
-  MessageHook m_messageHook;
+  BriselAskHook m_askHook;
+  BriselMessageHook m_messageHook;
   std::optional<SpotRandom> m_spotRandom;
 };
 

@@ -1,4 +1,4 @@
-// The filter's panel-side slots: the tool defaults, the tool context popup,
+// The filter's panel-side handlers: the tool defaults, the tool context popup,
 // the mask display choice, the preview rectangle report and colour picks
 // from the image.
 
@@ -6,14 +6,12 @@
 
 #include "gui/colorButton.h"
 #include "retouch/kernels/RetouchTypes.h"
-#include "retouch/panel/ui_BriselUI.h"
+#include "retouch/panel/BriselPanel.h"
 #include "view/ImageWindow.h"
 
 #include <QAbstractButton>
 #include <QAction>
-#include <QComboBox>
 #include <QCursor>
-#include <QSignalBlocker>
 
 namespace Tavro::Document::Filters {
 
@@ -34,7 +32,7 @@ void Brisel::OnToolDefaultsClicked() {
 // ---- Context popup -----------------------------------------------------------
 
 void Brisel::ExecContextUI() {
-  QWidget* popup = m_popups.make(m_tools, ImageWindow(), this, panelExists() ? m_ui->toolsDefaults : nullptr);
+  QWidget* popup = m_popups.make(m_tools, ImageWindow(), panelExists() ? m_panel->toolControls().defaults : nullptr);
   m_contextPopup = popup;
   if (!popup) return;
   m_popups.exec(QCursor::pos());
@@ -56,10 +54,7 @@ void Brisel::AcceptContextUI(bool ok) {
 void Brisel::maskBtnClicked(int btnId) {
   if (btnId == kNoChoice) return;
   qWarning("maskBtnClicked() exec");
-  if (panelExists() && m_ui->briselShowMask->currentIndex() != btnId) {
-    const QSignalBlocker block(m_ui->briselShowMask);
-    m_ui->briselShowMask->setCurrentIndex(btnId);
-  }
+  if (panelExists()) m_panel->showMaskDisplay(btnId);
   Tavro::DataView::ImageWindow* window = ImageWindow();
   if (btnId != kMaskOff) {
     if (window) window->SetSplitTabbedIndex(kMaskTab, true);
@@ -80,10 +75,6 @@ void Brisel::maskBtnClicked(int btnId) {
   emit stackStateChanged();
 }
 
-void Brisel::maskBtnClicked() {
-  maskBtnClicked(kMaskOff);
-}
-
 void Brisel::my_effectRectChanged(QRect previewRect) {
   qWarning("my_effectRectChanged() exec");
   // The filter's rectangles end one past their last column and row.
@@ -94,7 +85,6 @@ void Brisel::my_effectRectChanged(QRect previewRect) {
 // ---- Colour picks from the image -----------------------------------------------
 
 void Brisel::pickerClicked(QAbstractButton* pickButton) {
-  if (!pickButton) pickButton = qobject_cast<QAbstractButton*>(sender());
   // A second click on the waiting picker ends its pick.
   const bool again = m_pickButton && m_pickButton == pickButton;
   if (m_pickButton) endColourPick();
@@ -108,10 +98,6 @@ void Brisel::pickerClicked(QAbstractButton* pickButton) {
   pickButton->setCursor(m_eyeDropTool.eyeDropCursor());
   if (auto* cell = qobject_cast<colorButton*>(pickButton)) cell->setAnimated(true);
   window->SetTool(&m_eyeDropTool);
-}
-
-void Brisel::pickerClicked() {
-  pickerClicked(nullptr);
 }
 
 void Brisel::colorSelected(QColor qcolor) {

@@ -36,7 +36,7 @@ HistoryContextInput contextInput(const Brisel& f, bool forCommand) {
     in.checkedToolEnabled = e->action && e->action->isEnabled();
   }
   const bool open = f.m_inTransaction.load();
-  in.strokeOpen = forCommand ? open || f.IsWorking() : open && f.threadTask() == Brisel::eTaskRunPen;
+  in.strokeOpen = forCommand ? open || f.IsWorking() : open && f.threadTask() == eTaskRunPen;
   return in;
 }
 
@@ -75,7 +75,7 @@ int Brisel::undoRedo(int bits) {
       mergeIncludeMask(all, m_cache.mergedMask, m_includeMask, m_cache.toneMask);
       m_maskPyramid.setData(m_cache.mergedMask, kMaskChannel, all, Point(0, 0));
       m_maskPyramid.clearDirty();
-      if (window && window->SplitMode() != kSplitTabbed) QTimer::singleShot(0, this, SLOT(OnViewAreaChanged()));
+      if (window && window->SplitMode() != kSplitTabbed) later(&Brisel::OnViewAreaChanged);
     }
     emit stackStateChanged();
   };
@@ -104,14 +104,14 @@ int Brisel::undoRedo(int bits) {
     job.action = StrokeJob::kReplay;
     job.x = 0;
     job.y = 0;
-    job.serial = ++m_strokeSerial;
+    job.serial = ++m_strokes.serial;
     job.historyIndex = historyIndex;
     job.brushSize = 0;
     job.hardness = 0.0f;
     job.pressure = 1.0f;
     {
-      QMutexLocker lock(&m_strokeOptionsLock);
-      m_strokeOptions[job.serial] = record.options;
+      QMutexLocker lock(&m_strokes.optionsLock);
+      m_strokes.options[job.serial] = record.options;
     }
     m_threadTask.store(eTaskRunPen);
     qWarning("setParamValue(stackState): m_threadTask = eTaskRunPen");

@@ -1,20 +1,14 @@
 #include "retouch/filter/BriselParamsGlue.h"
 
-#include "gui/TavroParam.h"
-#include "gui/TavroShift.h"
-#include "gui/colorButton.h"
 #include "gpu/FastViewport.h"
 #include "presets/BuiltInPresets.h"
 #include "presets/ParamTree.h"
 #include "presets/PresetsComboUI.h"
 #include "retouch/filter/Brisel.h"
-#include "retouch/panel/BriselUIPanel.h"
-#include "retouch/panel/ui_BriselUI.h"
+#include "retouch/panel/BriselPanel.h"
 #include "view/ImageWindow.h"
 
 #include <QAction>
-#include <QDoubleSpinBox>
-#include <QRadioButton>
 #include <QStringList>
 
 #include <algorithm>
@@ -217,27 +211,6 @@ bool isInteger(const QVariant& v) {
   return v.userType() == QMetaType::Int || v.userType() == QMetaType::UInt;
 }
 
-// Writes a control from code: only the user's changes reach the slots.
-template <class W, class F>
-void quietly(W* widget, F write) {
-  if (!widget) return;
-  const bool was = widget->blockSignals(true);
-  write(widget);
-  widget->blockSignals(was);
-}
-
-// An empty colour cell holds a transparent colour; the record holds 0.
-QRgb cellColour(const colorButton* cell) {
-  const QColor c = cell->color();
-  return c.isValid() && c.alpha() != 0 ? c.rgba() : 0u;
-}
-
-QColor recordColour(QRgb rgba) {
-  return qAlpha(rgba) == 0 ? QColor(Qt::transparent) : QColor::fromRgba(rgba);
-}
-
-constexpr double kShiftScale = 100.0;
-
 }  // namespace
 
 void keepOffPanelGroups(BriselParams& to, const BriselParams& from) {
@@ -261,29 +234,6 @@ void copyVignette(BriselParams& to, const BriselParams& from) {
   to.vignetteShiftY = from.vignetteShiftY;
 }
 
-void writeOffPanelControls(Ui::BriselUIClass& ui, const BriselParams& p) {
-  if (!ui.correctSharpness) return;
-  const auto setInt = [](TavroParam* row, int v) { quietly(row, [v](TavroParam* w) { w->setIntValue(v); }); };
-  setInt(ui.correctSharpness, p.correctSharpness);
-  setInt(ui.correctBrightness, p.correctBrightness);
-  setInt(ui.correctContrast, p.correctContrast);
-  setInt(ui.correctContrast_2, p.correctContrast);
-  setInt(ui.correctHue, p.correctHue);
-  setInt(ui.correctSaturation, p.correctSaturation);
-  setInt(ui.effGlowOpacity, p.glowIntensity);
-  setInt(ui.effGlowOpacity_2, p.glowIntensity);
-  // The view's vignette overlay and Apply read these controls.
-  quietly(ui.effVintColor, [&](colorButton* b) { b->setColor(p.vignetteColor); });
-  setInt(ui.effVintAmount, p.vignetteAmount);
-  setInt(ui.effVintMidp, p.vignetteDistance);
-  setInt(ui.effVintRndss, p.vignetteShape);
-  setInt(ui.effVintFeather, p.vignetteSmoothing);
-  const QPointF shift(p.vignetteShiftX / kShiftScale, p.vignetteShiftY / kShiftScale);
-  quietly(ui.vintageShift_X, [&](QDoubleSpinBox* b) { b->setValue(shift.x()); });
-  quietly(ui.vintageShift_Y, [&](QDoubleSpinBox* b) { b->setValue(shift.y()); });
-  quietly(ui.vintageShiftFrame, [&](Tavro::GUI::TavroShift* f) { f->setValue(shift); });
-}
-
 void Brisel::fromScreenTo(BriselParams& params) {
   if (!panelExists()) return;
   qWarning("fromScreenTo() exec");
@@ -292,42 +242,13 @@ void Brisel::fromScreenTo(BriselParams& params) {
   const BriselParams kept = params;
   params = BriselParams();
   keepOffPanelGroups(params, kept);
-  params.baseBlur = m_ui->smoothAmount->value();
-  params.detailBlur = m_ui->smoothDetail->value();
-  params.bigSpotBlur = m_ui->smoothBigSpot->value();
-  params.noiseAmount = m_ui->smoothNoised->value();
-  params.smoothFade = float(m_ui->smoothOpacity->doubleValue());
-  params.maskingFuzziness = float(m_ui->briselFuzziness->doubleValue());
-  params.maskingLatitude = float(m_ui->briselLatitude->doubleValue());
-  params.maskingFeathering = float(m_ui->briselFeathering->doubleValue());
-  // The mode and the colours the panel shows are what the jobs compute with.
-  params.maskingMethod = m_ui->briselManual->isChecked() ? kManualMask : kAutomaticMask;
-  params.maskingToneColor1 = cellColour(m_ui->briselColor_1);
-  params.maskingToneColor2 = cellColour(m_ui->briselColor_2);
-  params.maskingToneColor3 = cellColour(m_ui->briselColor_3);
+  m_panel->readParams(params);
 }
 
 void Brisel::toScreenFrom(const BriselParams& params) {
   if (!panelExists()) return;
   qWarning("toScreenFrom() exec");
-  const auto setInt = [](TavroParam* row, int v) { quietly(row, [v](TavroParam* w) { w->setIntValue(v); }); };
-  const auto setDouble = [](TavroParam* row, double v) { quietly(row, [v](TavroParam* w) { w->setDoubleValue(v); }); };
-  setInt(m_ui->smoothAmount, params.baseBlur);
-  setInt(m_ui->smoothAmount_2, params.baseBlur);
-  setInt(m_ui->smoothDetail, params.detailBlur);
-  setInt(m_ui->smoothDetail_2, params.detailBlur);
-  setInt(m_ui->smoothBigSpot, params.bigSpotBlur);
-  setInt(m_ui->smoothNoised, params.noiseAmount);
-  setDouble(m_ui->smoothOpacity, params.smoothFade);
-  setDouble(m_ui->briselFuzziness, params.maskingFuzziness);
-  setDouble(m_ui->briselLatitude, params.maskingLatitude);
-  setDouble(m_ui->briselFeathering, params.maskingFeathering);
-  const bool manual = params.maskingMethod == kManualMask;
-  quietly(manual ? m_ui->briselManual : m_ui->briselAuto, [](QRadioButton* b) { b->setChecked(true); });
-  quietly(m_ui->briselColor_1, [&](colorButton* b) { b->setColor(recordColour(params.maskingToneColor1)); });
-  quietly(m_ui->briselColor_2, [&](colorButton* b) { b->setColor(recordColour(params.maskingToneColor2)); });
-  quietly(m_ui->briselColor_3, [&](colorButton* b) { b->setColor(recordColour(params.maskingToneColor3)); });
-  writeOffPanelControls(*m_ui, params);
+  m_panel->showParams(params);
   keepOffPanelGroups(m_params, params);
   fromScreenTo(m_params);
 }
@@ -342,7 +263,7 @@ int Brisel::setParamValue(int id, const QVariant& value) {
   case kIdPreviewSize:
     if (!isInteger(value)) return 0;
     m_previewSize = value.toInt();
-    if (panelExists()) quietly(m_ui->previewSize, [this](TavroParam* w) { w->setIntValue(m_previewSize); });
+    if (panelExists()) m_panel->showPreviewSize(m_previewSize);
     updatePreviewSize(false, true);
     return 1;
   case kIdParamText:
@@ -443,11 +364,7 @@ bool Brisel::applyParamText(const QString& text) {
 
 void Brisel::setExpressMode(bool on) {
   m_expressMode = on;
-  if (panelExists()) {
-    setPanelExpressMode(*m_ui, on);
-    m_ui->grpRunOption->setFixedHeight(m_ui->grpRunOption->sizeHint().height());
-    if (on && m_ui->briselShowMask->currentIndex() > 0) m_ui->briselShowMask->setCurrentIndex(0);
-  }
+  if (panelExists()) m_panel->setExpressMode(on);
   updateToolVisibility();
   if (!on) {
     emit toolPaletteTriggered();
@@ -470,16 +387,6 @@ void Brisel::setExpressMode(bool on) {
 }
 
 void Brisel::OnFilterValueChanged(bool changeIgnore) {
-  if (panelExists()) {
-    // The full and the compact panel show the same two values.
-    const QObject* from = sender();
-    const auto mirror = [from](TavroParam* a, TavroParam* b) {
-      if (from == a) quietly(b, [a](TavroParam* w) { w->setIntValue(a->value()); });
-      if (from == b) quietly(a, [b](TavroParam* w) { w->setIntValue(b->value()); });
-    };
-    mirror(m_ui->smoothAmount, m_ui->smoothAmount_2);
-    mirror(m_ui->smoothDetail, m_ui->smoothDetail_2);
-  }
   // With the mask shown a change keeps it there and updates the mask.
   if (m_showMask != 0) {
     maskShownValueChanged(changeIgnore);
@@ -500,12 +407,6 @@ void Brisel::OnFilterValueChanged(bool changeIgnore) {
 }
 
 void Brisel::OnMaskValueChanged(bool changeIgnore) {
-  if (panelExists()) {
-    const QObject* from = sender();
-    if ((from == m_ui->briselAuto && !m_ui->briselAuto->isChecked()) ||
-        (from == m_ui->briselManual && !m_ui->briselManual->isChecked()))
-      return;
-  }
   if (m_showMask == 0) {
     OnFilterValueChanged(changeIgnore);
     return;
@@ -533,56 +434,19 @@ void Brisel::maskShownValueChanged(bool changeIgnore) {
   recalcMask();
 }
 
-void Brisel::OnMaskColorChanged() {
-  if (panelExists()) quietly(m_ui->briselManual, [](QRadioButton* b) { b->setChecked(true); });
-  OnMaskValueChanged(false);
-}
-
-void Brisel::OnLockValueChanged(bool set) {
-  if (!panelExists()) return;
-  m_ui->stackedColors->setCurrentIndex(set ? 1 : 0);
-  m_ui->labelMasking->setEnabled(!set);
-  m_ui->briselAuto->setEnabled(!set);
-  m_ui->briselManual->setEnabled(!set);
-  if (!set) return;
-  if (!m_ui->briselManual->isChecked()) {
-    OnLockColorChanged();
-    return;
-  }
-  colorButton* const from[3] = {m_ui->briselColor_1, m_ui->briselColor_2, m_ui->briselColor_3};
-  colorButton* const to[3] = {m_ui->lockedColor_1, m_ui->lockedColor_2, m_ui->lockedColor_3};
-  for (int i = 0; i < 3; ++i) quietly(to[i], [&](colorButton* b) { b->setColor(from[i]->color()); });
-}
-
 void Brisel::OnLockColorChanged() {
-  if (panelExists()) {
-    quietly(m_ui->briselManual, [](QRadioButton* b) { b->setChecked(true); });
-    colorButton* const from[3] = {m_ui->lockedColor_1, m_ui->lockedColor_2, m_ui->lockedColor_3};
-    colorButton* const to[3] = {m_ui->briselColor_1, m_ui->briselColor_2, m_ui->briselColor_3};
-    for (int i = 0; i < 3; ++i) quietly(to[i], [&](colorButton* b) { b->setColor(from[i]->color()); });
-  }
+  if (panelExists()) m_panel->takeLockedColours();
   OnMaskValueChanged(false);
 }
 
-void Brisel::OnCorrectResetClicked() {
-  OnFilterValueChanged(false);
-}
-void Brisel::OnEffectResetClicked() {
-  OnFilterValueChanged(false);
-}
-
-void Brisel::my_optionValueChanged() {
-  if (XmlTools::PresetsComboUI* combo = presetsCombo()) combo->setModified();
-}
-
-void Brisel::OnOptionValueChanged() {
+void Brisel::OnPreviewSizeChanged() {
   if (!panelExists()) return;
-  m_previewSize = m_ui->previewSize->value();
-  if (sender() == m_ui->previewSize) updatePreviewSize(false, true);
+  m_previewSize = m_panel->previewSize();
+  updatePreviewSize(false, true);
 }
 
 void Brisel::OnShowMaskChanged() {
-  m_showMask = panelExists() ? m_ui->briselShowMask->currentIndex() : 0;
+  m_showMask = panelExists() ? m_panel->maskDisplay() : 0;
   Tavro::DataView::ImageWindow* window = ImageWindow();
   if (!hasDocument() || !window) return;
   Tavro::GPU::FastViewport* slave = window->SlaveViewport();
@@ -596,13 +460,6 @@ void Brisel::OnShowMaskChanged() {
   slave->SetMaskColor(m_showMask == 1   ? QColor(Qt::white)
                       : m_showMask == 2 ? QColor(Qt::black)
                                         : QColor(Qt::transparent));
-}
-
-void Brisel::OnFilterValueChanged() {
-  OnFilterValueChanged(false);
-}
-void Brisel::OnMaskValueChanged() {
-  OnMaskValueChanged(false);
 }
 
 }  // namespace Tavro::Document::Filters

@@ -8,10 +8,6 @@
 
 #include <QString>
 
-namespace Ui {
-class BriselUIClass;
-}
-
 namespace Tavro::Document::Filters {
 
 // The value text of a code, or the 8-bit default when the code is absent.
@@ -41,8 +37,5 @@ bool presetFromText(const QString& text, XmlTools::Preset& preset);
 void keepOffPanelGroups(BriselParams& to, const BriselParams& from);
 // The vignette group alone.
 void copyVignette(BriselParams& to, const BriselParams& from);
-// Writes those groups into the panel's (hidden) controls; the vignette
-// overlay of the view and Apply read the vignette controls.
-void writeOffPanelControls(Ui::BriselUIClass& ui, const BriselParams& p);
 
 }  // namespace Tavro::Document::Filters

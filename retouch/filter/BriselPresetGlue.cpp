@@ -6,7 +6,7 @@
 #include "presets/BriselPresetsDialog.h"
 #include "presets/ParamTree.h"
 #include "retouch/filter/Brisel.h"
-#include "retouch/panel/ui_BriselUI.h"
+#include "retouch/panel/BriselPanel.h"
 #include "view/ImageWindow.h"
 #include "cmm/ManagerCMM.h"
 #include "document/WorkSpace.h"
@@ -105,22 +105,6 @@ void exportUserPresets(PresetsComboUI& combo, QWidget* parent) {
 
 namespace {
 
-// Panel rows the preset screen callbacks fill, with the value of a code the
-// preset does not hold.
-struct PresetRow {
-  TavroParam* Ui::BriselUIClass::*row;
-  uint32_t code;
-  int32_t missing;
-};
-
-constexpr PresetRow kPresetRows[] = {
-    {&Ui::BriselUIClass::smoothAmount, kSSm, 15},   {&Ui::BriselUIClass::smoothDetail, kSDe, 0},
-    {&Ui::BriselUIClass::smoothBigSpot, kSBi, 0},   {&Ui::BriselUIClass::smoothNoised, kSNs, 0},
-    {&Ui::BriselUIClass::smoothOpacity, kSMO, 100}, {&Ui::BriselUIClass::briselFuzziness, kMFu, 100},
-    {&Ui::BriselUIClass::briselLatitude, kMLa, 50}, {&Ui::BriselUIClass::briselFeathering, kMFe, 30},
-    {&Ui::BriselUIClass::smoothAmount_2, kSSm, 15}, {&Ui::BriselUIClass::smoothDetail_2, kSDe, 0},
-};
-constexpr size_t kPresetCodes = 8;  // the mirrored rows are not written back
 constexpr int kTabbedSplitMode = 1;
 constexpr int kThumbnailSide = 400;
 
@@ -128,30 +112,24 @@ constexpr int kThumbnailSide = 400;
 
 void Brisel::loadBuiltInPresets() {
   // Runs while the panel is being built: the form exists, the panel not yet.
-  if (!m_ui || !m_ui->framePresets) return;
-  Filters::loadBuiltInPresets(*m_ui->framePresets, m_ui->framePresets->window());
+  XmlTools::PresetsComboUI* combo = m_panel ? m_panel->presetsCombo() : nullptr;
+  if (!combo) return;
+  Filters::loadBuiltInPresets(*combo, combo->window());
 }
 
 XmlTools::PresetsComboUI* Brisel::presetsCombo() const {
-  return panelExists() ? m_ui->framePresets : nullptr;
+  return panelExists() ? m_panel->presetsCombo() : nullptr;
 }
 
 void Brisel::toScreenFrom(const XmlTools::Preset& preset) {
   if (!panelExists()) return;
   qWarning("toScreenFrom() exec");
-  for (const PresetRow& r : kPresetRows) {
-    TavroParam* row = (*m_ui).*r.row;
-    if (!row) continue;
-    const int32_t v = preset.intValue(r.code, r.missing);
-    const bool was = row->blockSignals(true);
-    row->setIntValue(v);
-    row->blockSignals(was);
-  }
+  m_panel->showPresetRows(preset);
   // A preset also sets what the panel does not show: no correction, glow or
   // vignette of an earlier parameter text stays behind it.
   BriselParams record = m_params;
   Filters::fromPreset(preset, record);
-  writeOffPanelControls(*m_ui, record);
+  m_panel->showOffPanelGroups(record);
   keepOffPanelGroups(m_params, record);
   fromScreenTo(m_params);
 }
@@ -159,17 +137,11 @@ void Brisel::toScreenFrom(const XmlTools::Preset& preset) {
 void Brisel::fromScreenTo(XmlTools::Preset& preset) {
   if (!panelExists()) return;
   qWarning("fromScreenTo() exec");
-  for (size_t i = 0; i < kPresetCodes; ++i) {
-    const TavroParam* row = (*m_ui).*kPresetRows[i].row;
-    if (row) preset.setInt(kPresetRows[i].code, row->value());
-  }
+  m_panel->readPresetRows(preset);
 }
 
 bool Brisel::lockedColoursMatch() const {
-  if (!panelExists() || !m_ui->briselManual->isChecked()) return false;
-  return m_ui->briselColor_1->color() == m_ui->lockedColor_1->color() &&
-         m_ui->briselColor_2->color() == m_ui->lockedColor_2->color() &&
-         m_ui->briselColor_3->color() == m_ui->lockedColor_3->color();
+  return panelExists() && m_panel->lockedColoursMatch();
 }
 
 void Brisel::OnLoadPresetsClicked() {
@@ -182,8 +154,8 @@ void Brisel::OnSavePresetsClicked() {
 
 void Brisel::my_comboPresets_changed(int) {
   qWarning("my_comboPresets_changed() exec");
-  QTimer::singleShot(0, this, SLOT(prepareVintage()));
-  if (panelExists() && m_ui->briselLockMode->isChecked() && !lockedColoursMatch()) {
+  later(&Brisel::prepareVintage);
+  if (panelExists() && m_panel->colourLockOn() && !lockedColoursMatch()) {
     OnLockColorChanged();
     return;
   }

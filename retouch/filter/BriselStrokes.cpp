@@ -188,16 +188,18 @@ int roundHalfAway(double v) {
 
 // Points the brushes' context at the filter's planes and the options of
 // one stroke; the regions and the changed rectangle travel in and out.
-class Brisel::StrokeBinding {
+namespace {
+
+class StrokeBinding {
 public:
-  StrokeBinding(Brisel& f, int32_t serial) : m_f(f), m_ctx(f.m_strokeCtx) {
+  StrokeBinding(Brisel& f, int32_t serial) : m_f(f), m_ctx(f.m_strokes.context) {
     m_ctx.includeMask = &f.m_includeMask;
-    m_ctx.coverage = &f.m_strokeMask;
-    m_ctx.previousCoverage = &f.m_txStrokeMask;
+    m_ctx.coverage = &f.m_strokes.coverage;
+    m_ctx.previousCoverage = &f.m_strokes.previousCoverage;
     m_ctx.output = &f.m_resultPlane;
-    m_ctx.base = &f.m_txResult;
-    m_ctx.effect = &f.m_txSource;
-    m_ctx.fullAlpha = &f.m_txMask;
+    m_ctx.base = &f.m_strokes.base;
+    m_ctx.effect = &f.m_strokes.effect;
+    m_ctx.fullAlpha = &f.m_strokes.alpha;
     m_ctx.imageRect = f.m_layerGeometry.clip();
     m_ctx.documentHasAlpha = f.m_hasAlpha;
     m_ctx.documentAlphaUniform = f.m_alphaOpaque;
@@ -205,21 +207,21 @@ public:
     m_ctx.progress = &f.Progress();
     StrokeParams options;
     {
-      QMutexLocker lock(&f.m_strokeOptionsLock);
-      options = f.m_strokeOptions.value(serial);
+      QMutexLocker lock(&f.m_strokes.optionsLock);
+      options = f.m_strokes.options.value(serial);
     }
     {
       std::lock_guard<std::mutex> lock(m_ctx.paramsMutex);
       m_ctx.params.clear();
       m_ctx.params[serial] = options;
     }
-    m_ctx.updateRegion.swap(f.m_dirtyRegion);
-    m_ctx.strokeArea.swap(f.m_strokeBuffers.region);
+    m_ctx.updateRegion.swap(f.m_strokes.dirtyRegion);
+    m_ctx.strokeArea.swap(f.m_strokes.cloneArea.region);
     m_ctx.strokeRect = f.m_changedRect;
   }
   ~StrokeBinding() {
-    m_ctx.updateRegion.swap(m_f.m_dirtyRegion);
-    m_ctx.strokeArea.swap(m_f.m_strokeBuffers.region);
+    m_ctx.updateRegion.swap(m_f.m_strokes.dirtyRegion);
+    m_ctx.strokeArea.swap(m_f.m_strokes.cloneArea.region);
     m_f.m_changedRect = m_ctx.strokeRect;
   }
   StrokeBinding(const StrokeBinding&) = delete;
@@ -231,18 +233,20 @@ private:
   StrokeContext& m_ctx;
 };
 
-void Brisel::pen_key_pressed(bool pressed, QPointF pt) {
+}  // namespace
+
+void Brisel::pen_key_pressed(QObject* from, bool pressed, QPointF pt) {
   // The work thread opens the transaction only when it takes the press, which
   // a quick click releases before: the release of a queued press belongs to
   // its stroke all the same, or the transaction would stay open for good.
-  const bool pressQueued = m_pressedSerial >= 0 && m_pressedSerial == m_strokeSerial;
+  const bool pressQueued = m_strokes.pressedSerial >= 0 && m_strokes.pressedSerial == m_strokes.serial;
   if (!pressed && (m_threadTask.load() != eTaskRunPen || (!m_inTransaction.load() && !pressQueued))) {
     qWarning("pen_key_pressed( no ): exit by no transaction");
     return;
   }
   int32_t brushSize = 0;
   float hardness = 0.0f;
-  if (!brushOf(sender(), brushSize, hardness)) return;
+  if (!brushOf(from, brushSize, hardness)) return;
   const auto entry = m_tools.find(m_currentTool);
   if (entry == m_tools.end()) return;
 
@@ -260,7 +264,7 @@ void Brisel::pen_key_pressed(bool pressed, QPointF pt) {
     } else {
       if (task == eTaskRun || task == eTaskRunAndRedo) WaitForIdle(kWaitFlags);
       if (!m_resultReady) {
-        QTimer::singleShot(0, this, SLOT(showMsgBox()));
+        later(&Brisel::showMsgBox);
         return;
       }
       // A new stroke drops the strokes a new result set aside, as any new
@@ -268,7 +272,7 @@ void Brisel::pen_key_pressed(bool pressed, QPointF pt) {
       // pointer from the stroke the user is drawing. Run asks afresh.
       m_redoAnswer = 0;
     }
-    ++m_strokeSerial;
+    ++m_strokes.serial;
   }
 
   StrokeJob job;
@@ -276,7 +280,7 @@ void Brisel::pen_key_pressed(bool pressed, QPointF pt) {
   job.action = pressed ? StrokeJob::kPress : StrokeJob::kRelease;
   job.x = pt.x();
   job.y = pt.y();
-  job.serial = m_strokeSerial;
+  job.serial = m_strokes.serial;
   job.historyIndex = -1;
   job.brushSize = brushSize;
   job.hardness = hardness;
@@ -286,27 +290,27 @@ void Brisel::pen_key_pressed(bool pressed, QPointF pt) {
     QVector<int32_t> bound;
     for (const OptionBinding& b : entry->second.options) bound.append(b.optionId);
     CloneOptions clone;
-    clone.ctrlHeld = m_cloneCtrlHeld;
-    clone.flip = m_cloneFlip;
-    clone.scale = m_cloneScale;
-    clone.source = m_cloneSource;
-    clone.offset = m_cloneOffset;
+    clone.ctrlHeld = m_cloneLink.ctrlHeld;
+    clone.flip = m_cloneLink.flip;
+    clone.scale = m_cloneLink.scale;
+    clone.source = m_cloneLink.source;
+    clone.offset = m_cloneLink.anchor;
     const StrokeParams options = makeStrokeOptions(job.tool, bound, m_brushState, clone, pt, brushSize);
-    QMutexLocker lock(&m_strokeOptionsLock);
-    m_strokeOptions[job.serial] = options;
+    QMutexLocker lock(&m_strokes.optionsLock);
+    m_strokes.options[job.serial] = options;
   }
 
-  m_pressedSerial = pressed ? job.serial : -1;
+  m_strokes.pressedSerial = pressed ? job.serial : -1;
   m_threadTask.store(eTaskRunPen);
   qWarning("pen_key_pressed( %s ): m_threadTask = eTaskRunPen", pressed ? "yes" : "no");
   if (!IsActive()) SetActive(true);
   StartJob(&job);
 }
 
-void Brisel::pen_mouse_moved(QPointF, QPointF to) {
+void Brisel::pen_mouse_moved(QObject* from, QPointF to) {
   int32_t brushSize = 0;
   float hardness = 0.0f;
-  if (!brushOf(sender(), brushSize, hardness)) return;
+  if (!brushOf(from, brushSize, hardness)) return;
   // The point tools act on the click alone.
   if (strokeKind(m_currentTool) == StrokeKind::PointTool) return;
   StrokeJob job;
@@ -314,7 +318,7 @@ void Brisel::pen_mouse_moved(QPointF, QPointF to) {
   job.action = StrokeJob::kMove;
   job.x = to.x();
   job.y = to.y();
-  job.serial = m_strokeSerial;
+  job.serial = m_strokes.serial;
   job.brushSize = brushSize;
   job.hardness = hardness;
   job.pressure = m_brushState.pressure;
@@ -339,9 +343,9 @@ void Brisel::showMsgBox() {
 void Brisel::runStrokeJob() {
   std::list<StrokeJob> batch;
   {
-    QMutexLocker lock(&m_strokeQueueLock);
-    m_runningStrokes.push_front(m_strokeSentinel);
-    batch.swap(m_runningStrokes);
+    QMutexLocker lock(&m_strokes.queueLock);
+    m_strokes.running.push_front(m_strokes.sentinel);
+    batch.swap(m_strokes.running);
   }
   auto previous = batch.begin();
   StrokeJob last = *previous;
@@ -351,7 +355,7 @@ void Brisel::runStrokeJob() {
     switch (event.action) {
     case StrokeJob::kPress:
       SignalToGUI(kReportBegin, &event);
-      m_strokeCarry = 0.0f;
+      m_strokes.carry = 0.0f;
       strokeDab(event);
       break;
     case StrokeJob::kMove:
@@ -384,7 +388,7 @@ void Brisel::runStrokeJob() {
         applyStroke(replay, true, true);
         if (!m_changedRect.isEmpty()) {
           const Rect wide = widenedToTiles(m_changedRect).intersected(clip);
-          if (!wide.isEmpty()) m_dirtyRegion.add(wide);
+          if (!wide.isEmpty()) m_strokes.dirtyRegion.add(wide);
         }
       }
       SignalToGUI(kReportCommit, &replay);
@@ -395,17 +399,17 @@ void Brisel::runStrokeJob() {
     }
     last = event;
   }
-  m_strokeSentinel = last;
+  m_strokes.sentinel = last;
   batch.clear();  // events after a stop are dropped
 
   if (m_inTransaction.load()) {
     if (IsActive()) {
       // A point tool did all its work at the press; running it again on its
       // own result would correct the corrected pixels.
-      if (strokeKind(m_strokeSentinel.tool) != StrokeKind::PointTool) applyStroke(m_strokeSentinel, true, false);
-      SignalToGUI(kReportUpdate, &m_strokeSentinel);
+      if (strokeKind(m_strokes.sentinel.tool) != StrokeKind::PointTool) applyStroke(m_strokes.sentinel, true, false);
+      SignalToGUI(kReportUpdate, &m_strokes.sentinel);
     } else {
-      SignalToGUI(kReportRollback, &m_strokeSentinel);
+      SignalToGUI(kReportRollback, &m_strokes.sentinel);
     }
   }
 }
@@ -415,8 +419,8 @@ bool Brisel::replayCoverage(const StrokeRecord& record, int32_t serial) {
   if (!record.dabs.empty()) {
     int32_t smooth = 0, tolerance = 0;
     {
-      QMutexLocker lock(&m_strokeOptionsLock);
-      const StrokeParams options = m_strokeOptions.value(serial);
+      QMutexLocker lock(&m_strokes.optionsLock);
+      const StrokeParams options = m_strokes.options.value(serial);
       smooth = options.value(kKeyEdgeSmooth, 0).toInt();
       tolerance = options.value(kKeyTolerance, 0).toInt();
     }
@@ -426,19 +430,19 @@ bool Brisel::replayCoverage(const StrokeRecord& record, int32_t serial) {
   }
   if (record.mask.width() <= 0 || record.mask.height() <= 0) return false;
   m_changedRect = record.area;
-  if (m_strokeMask.size() == record.mask.size())
-    DataStorage::copy(m_strokeMask, record.mask, record.area, record.area.topLeft());
+  if (m_strokes.coverage.size() == record.mask.size())
+    DataStorage::copy(m_strokes.coverage, record.mask, record.area, record.area.topLeft());
   const Rect wide = widenedToTiles(record.area).intersected(clip);
   if (!wide.isEmpty()) {
-    m_dirtyRegion.add(wide);
-    m_strokeBuffers.region.add(wide);
+    m_strokes.dirtyRegion.add(wide);
+    m_strokes.cloneArea.region.add(wide);
   }
   return true;
 }
 
 void Brisel::strokeSegment(const StrokeJob& previous, const StrokeJob& current) {
   Filters::layStrokeSegment(
-      previous, current, m_strokeCarry, [this] { return IsActive(); },
+      previous, current, m_strokes.carry, [this] { return IsActive(); },
       [this](const StrokeJob& dab) { strokeDab(dab); });
 }
 
@@ -459,14 +463,14 @@ void Brisel::strokeDab(const StrokeJob& job) {
   case kToolTeeth: {
     int32_t smooth = 0, tolerance = 0;
     {
-      QMutexLocker lock(&m_strokeOptionsLock);
-      const StrokeParams options = m_strokeOptions.value(job.serial);
+      QMutexLocker lock(&m_strokes.optionsLock);
+      const StrokeParams options = m_strokes.options.value(job.serial);
       smooth = options.value(kKeyEdgeSmooth, 0).toInt();
       tolerance = options.value(kKeyTolerance, 0).toInt();
     }
     StrokeBinding bind(*this, job.serial);
     paintTeethDab(bind.ctx(), smooth, tolerance, x, y, r);
-    m_strokeDabs.push_back({x, y, r});
+    m_strokes.dabs.push_back({x, y, r});
     break;
   }
   case 7:
@@ -476,7 +480,7 @@ void Brisel::strokeDab(const StrokeJob& job) {
     applyStroke(job, false, false);
     if (!m_changedRect.isEmpty()) {
       const Rect clipped = m_changedRect.intersected(m_layerGeometry.clip());
-      if (!clipped.isEmpty()) m_dirtyRegion.add(clipped);
+      if (!clipped.isEmpty()) m_strokes.dirtyRegion.add(clipped);
     }
     break;
   case 9:
@@ -502,7 +506,7 @@ void Brisel::applyStroke(const StrokeJob& job, bool withProgress, bool force) {
     const bool merged = m_cache.mergedMask.size() == m_includeMask.size() &&
                         m_cache.toneMask.size() == m_includeMask.size();
     if (!merged) break;
-    for (const Rect& r : m_dirtyRegion) {
+    for (const Rect& r : m_strokes.dirtyRegion) {
       const Rect part = r.intersected(m_changedRect).intersected(image);
       if (!part.isEmpty()) mergeIncludeMask(part, m_cache.mergedMask, m_includeMask, m_cache.toneMask);
     }
@@ -512,8 +516,8 @@ void Brisel::applyStroke(const StrokeJob& job, bool withProgress, bool force) {
     if (!pressOrForced) break;
     StrokeParams options;
     {
-      QMutexLocker lock(&m_strokeOptionsLock);
-      options = m_strokeOptions.value(job.serial);
+      QMutexLocker lock(&m_strokes.optionsLock);
+      options = m_strokes.options.value(job.serial);
     }
     Tavro::Detail::Region filled;
     if (job.tool == kToolSpotRemover) {
@@ -530,9 +534,9 @@ void Brisel::applyStroke(const StrokeJob& job, bool withProgress, bool force) {
                                : BriselSpot(request, input, m_resultPlane, filled);
       if (spotted) {
         m_changedRect = filled.bounds();
-        QMutexLocker lock(&m_strokeOptionsLock);
-        auto it = m_strokeOptions.find(job.serial);
-        if (it != m_strokeOptions.end()) {
+        QMutexLocker lock(&m_strokes.optionsLock);
+        auto it = m_strokes.options.find(job.serial);
+        if (it != m_strokes.options.end()) {
           it->insert(kKeySpotFrom, request.from);
           it->insert(kKeySpotTo, request.to);
           it->insert(kKeySpotBox, request.boxSize);
@@ -560,18 +564,18 @@ void Brisel::applyStroke(const StrokeJob& job, bool withProgress, bool force) {
     break;
   }
   case StrokeKind::ImageBrush: {
-    fillFullValue(m_txMask);
+    fillFullValue(m_strokes.alpha);
     StrokeBinding bind(*this, job.serial);
     StrokeContext& ctx = bind.ctx();
     if (job.tool == kToolBlur) {
       ctx.blurKernels.assign(256, {});
-      for (int k = 1; k <= 255; ++k) ctx.blurKernels[size_t(k)] = m_blurKernels[k - 1];
+      for (int k = 1; k <= 255; ++k) ctx.blurKernels[size_t(k)] = m_strokes.blurKernels[k - 1];
     }
     if (!ctx.strokeArea.isEmpty()) {
       if (job.tool == 9 || job.tool == kToolClone) {
         const Rect box = ctx.strokeArea.bounds();
-        CloneSourceTransfer(ctx, job.serial, QPoint(box.left, box.top), QPoint(box.right, box.bottom), m_txResult,
-                            m_txSource);
+        CloneSourceTransfer(ctx, job.serial, QPoint(box.left, box.top), QPoint(box.right, box.bottom), m_strokes.base,
+                            m_strokes.effect);
       }
       ctx.strokeArea.clear();
     }
@@ -588,12 +592,12 @@ void Brisel::applyStroke(const StrokeJob& job, bool withProgress, bool force) {
       SignalToGUI(kReportBusy, report);
       Progress().reset();
     }
-    const Rect healed = SeamlessHeal(ctx.strokeRect, m_strokeMask, m_txResult, m_txSource, &Progress());
+    const Rect healed = SeamlessHeal(ctx.strokeRect, m_strokes.coverage, m_strokes.base, m_strokes.effect, &Progress());
     if (!healed.isEmpty()) {
       const DataStorage::ChannelSet ids = m_resultPlane.channelMask(kColourChannels);
       for (int id = 1; id <= 12; ++id) {
-        if (!((ids >> id) & 1u) || !m_txSource.channel(id)) continue;
-        DataStorage::copy(*m_resultPlane.writableChannel(id), *m_txSource.channel(id), healed, healed.topLeft());
+        if (!((ids >> id) & 1u) || !m_strokes.effect.channel(id)) continue;
+        DataStorage::copy(*m_resultPlane.writableChannel(id), *m_strokes.effect.channel(id), healed, healed.topLeft());
       }
       const Rect clipped = healed.intersected(m_layerGeometry.clip());
       if (!clipped.isEmpty()) ctx.updateRegion.add(clipped);

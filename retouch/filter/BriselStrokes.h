@@ -5,14 +5,22 @@
 
 #include "retouch/brushes/StrokeContext.h"
 #include "retouch/filter/StrokeJob.h"
+#include "retouch/filter/StrokeRecord.h"
+#include "storage/DataChannel.h"
+#include "storage/PixelPlane.h"
+#include "storage/Region.h"
 
 #include <QColor>
+#include <QMap>
+#include <QMutex>
 #include <QPoint>
 #include <QPointF>
 #include <QVector>
 
 #include <cstdint>
 #include <functional>
+#include <list>
+#include <vector>
 
 namespace Tavro::Document::Filters {
 
@@ -42,6 +50,52 @@ struct CloneOptions {
   float scale = 1.0f;
   QPoint source;
   QPoint offset;
+};
+
+// The filter's strokes: the jobs between the interface thread, which
+// queues the pen events, and the work thread, which takes them; the option
+// map each stroke was pressed with, kept for its replay; and what the open
+// stroke transaction works on.
+struct StrokeState {
+  // --- Queue: pending and option maps under their locks ---
+  std::list<StrokeJob> pending;
+  std::list<StrokeJob> running;
+  // The last job a segment ended at; the next segment starts there.
+  StrokeJob sentinel;
+  int serial = 0;
+  // Serial of the stroke whose press is queued and whose release is still
+  // to come (-1 none); interface thread only.
+  int pressedSerial = -1;
+  QMap<int, StrokeParams> options;
+  QMutex queueLock;
+  QMutex optionsLock;
+
+  // --- The open transaction ---
+  // The result and the source it composes, its alpha, the coverage of the
+  // stroke so far and before this dab.
+  DataStorage::PixelPlane base;
+  DataStorage::PixelPlane effect;
+  DataStorage::DataChannel alpha;
+  DataStorage::DataChannel coverage;
+  DataStorage::DataChannel previousCoverage;
+  float carry = 0.0f;
+  // The dabs of the open teeth stroke, kept with its record: the dab
+  // selects from the image under the stroke, so a replay lays them again
+  // on the image it then has.
+  std::vector<StrokeRecord::Dab> dabs;
+  std::vector<float> blurKernels[255];
+  // Clone-tile flags (one byte per 64x64 tile) and the clone region.
+  struct CloneArea {
+    bool valid = false;
+    std::vector<uint8_t> tiles;
+    Tavro::Detail::Region region;
+  } cloneArea;
+  // What the view must draw again, and what the stroke changed.
+  Tavro::Detail::Region dirtyRegion;
+  Tavro::Detail::Region changedRegion;
+  // What the brushes' pixel functions work on; keeps their dab kernels and
+  // scratch between dabs.
+  StrokeContext context;
 };
 
 // Option-map keys beyond those the brushes read.

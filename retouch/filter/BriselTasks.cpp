@@ -1,4 +1,4 @@
-// The filter's task machine: the request slots choose the work thread's
+// The filter's task machine: the request handlers choose the work thread's
 // task, stop what runs and post the job; the work-context hooks take stroke
 // jobs over and run the chosen job on the work thread.
 
@@ -52,7 +52,7 @@ void Brisel::startTask(int task, const char* line) {
     // unless this run covers the view: the whole image, or a mask run,
     // whose end asks for the view again.
     const bool covered = task == eTaskRunVArea || task == eTaskRun || task == eTaskRunAndRedo || task == eTaskRunMask;
-    if (!covered) QTimer::singleShot(0, this, SLOT(OnViewAreaChanged()));
+    if (!covered) later(&Brisel::OnViewAreaChanged);
   }
   m_threadTask.store(task);
   qWarning("%s", line);
@@ -123,10 +123,6 @@ void Brisel::OnViewAreaChanged() {
                           int(std::trunc(area.bottom)));
   }
   startTask(eTaskRunVArea, "OnViewAreaChanged(): m_threadTask = eTaskRunVArea");
-}
-
-void Brisel::OnCheckAndCalcResult() {
-  OnCheckAndCalcResult(nullptr);
 }
 
 void Brisel::OnCheckAndCalcResult(bool* pOk) {
@@ -246,16 +242,16 @@ void Brisel::startStartup() {
 
 void Brisel::PrepareJob(const void* job) {
   if (!job) return;
-  QMutexLocker lock(&m_strokeQueueLock);
-  m_pendingStrokes.push_back(*static_cast<const StrokeJob*>(job));
+  QMutexLocker lock(&m_strokes.queueLock);
+  m_strokes.pending.push_back(*static_cast<const StrokeJob*>(job));
 }
 
 bool Brisel::HasJob() {
   const int task = m_threadTask.load();
   if (task >= eTaskRunPreview && task <= eTaskRunVArea) return true;
-  QMutexLocker lock(&m_strokeQueueLock);
-  if (m_pendingStrokes.empty()) return false;
-  m_runningStrokes.splice(m_runningStrokes.end(), m_pendingStrokes);
+  QMutexLocker lock(&m_strokes.queueLock);
+  if (m_strokes.pending.empty()) return false;
+  m_strokes.running.splice(m_strokes.running.end(), m_strokes.pending);
   return true;
 }
 

@@ -85,19 +85,20 @@ constexpr int kToolVexlarAlt = 9;
 QString taskName(int task) {
   return task == 0 ? QStringLiteral("eTaskNone") : QStringLiteral("current tool");
 }
+
+bool isMaskBrush(int tool) {
+  return strokeKind(tool) == StrokeKind::MaskBrush;
+}
+
+bool isImageBrush(int tool) {
+  return strokeKind(tool) == StrokeKind::ImageBrush;
+}
+
+bool isPointTool(int tool) {
+  return strokeKind(tool) == StrokeKind::PointTool;
+}
+
 }  // namespace
-
-bool Brisel::isMaskBrush(int tool) {
-  return tool >= 2 && tool <= 4;
-}
-
-bool Brisel::isImageBrush(int tool) {
-  return tool == 6 || tool == 9 || tool == 10 || tool == 11 || tool == 12 || (tool >= 14 && tool <= 16);
-}
-
-bool Brisel::isPointTool(int tool) {
-  return tool == 7 || tool == 8;
-}
 
 void Brisel::showMessage(QWidget* parent, const QString& title, const QString& text) {
   if (m_messageHook) {
@@ -125,11 +126,11 @@ bool Brisel::TransactionBegin(const StrokeJob* job, int flags) {
     return false;
   }
   m_inTransaction.store(true);
-  m_dirtyRegion.clear();
-  m_strokeRegion.clear();
+  m_strokes.dirtyRegion.clear();
+  m_strokes.changedRegion.clear();
   m_changedRect = Rect(0, 0, 0, 0);
   m_errMess.clear();
-  m_strokeDabs.clear();
+  m_strokes.dabs.clear();
   const int tool = job->tool;
   if (isMaskBrush(tool)) {
     qWarning("TransactionBegin( eToolPen-before ).-\n");
@@ -140,50 +141,50 @@ bool Brisel::TransactionBegin(const StrokeJob* job, int flags) {
     return true;
   }
   if (isImageBrush(tool)) {
-    m_txResult = m_resultPlane;
+    m_strokes.base = m_resultPlane;
     const int w = m_resultPlane.width();
     const int h = m_resultPlane.height();
     const int type = m_resultPlane.colorChannelType();
-    if (m_txMask.width() != w || m_txMask.height() != h || m_txMask.type() != type)
-      m_txMask = DataStorage::DataChannel(w, h, type);
-    if (m_strokeMask.width() != w || m_strokeMask.height() != h)
-      m_strokeMask = DataStorage::DataChannel(w, h, DataStorage::kTypeU16);
+    if (m_strokes.alpha.width() != w || m_strokes.alpha.height() != h || m_strokes.alpha.type() != type)
+      m_strokes.alpha = DataStorage::DataChannel(w, h, type);
+    if (m_strokes.coverage.width() != w || m_strokes.coverage.height() != h)
+      m_strokes.coverage = DataStorage::DataChannel(w, h, DataStorage::kTypeU16);
     const uint16_t zero = 0;
-    m_strokeMask.fill(m_strokeMask.bounds(), &zero);
+    m_strokes.coverage.fill(m_strokes.coverage.bounds(), &zero);
     QMap<int, QVariant> options;
     {
-      QMutexLocker lock(&m_strokeOptionsLock);
-      options = m_strokeOptions.value(job->serial);
+      QMutexLocker lock(&m_strokes.optionsLock);
+      options = m_strokes.options.value(job->serial);
     }
     if (tool == kToolHistoryBrush) {
       if (options.value(kOptRestoreFrom).toInt() == 0)
-        m_txSource = m_sourcePyramid.levelCount() ? DataStorage::PixelPlane(m_sourcePyramid.level(0))
-                                                  : DataStorage::PixelPlane();
+        m_strokes.effect = m_sourcePyramid.levelCount() ? DataStorage::PixelPlane(m_sourcePyramid.level(0))
+                                                        : DataStorage::PixelPlane();
       else
-        m_txSource = m_originalPlane;
+        m_strokes.effect = m_originalPlane;
     } else if (tool == kToolVexlar || tool == kToolVexlarAlt) {
       if (options.value(kOptCloneFromOriginal).toBool()) {
-        m_txSource = m_originalPlane;
+        m_strokes.effect = m_originalPlane;
       } else {
-        m_txSource = m_txResult;
-        m_strokeBuffers.valid = false;
+        m_strokes.effect = m_strokes.base;
+        m_strokes.cloneArea.valid = false;
         const size_t tiles = size_t(DataStorage::TileGrid::tilesFor(w)) * size_t(DataStorage::TileGrid::tilesFor(h));
-        m_strokeBuffers.tiles.assign(tiles, 0);
+        m_strokes.cloneArea.tiles.assign(tiles, 0);
       }
-      m_strokeBuffers.region.clear();
+      m_strokes.cloneArea.region.clear();
     } else if (tool == kToolBlur) {
-      m_txStrokeMask = m_strokeMask;
+      m_strokes.previousCoverage = m_strokes.coverage;
       const float s = float(options.value(kOptBlurRadius).toInt()) / 10.0f;
       for (int k = 1; k <= kBlurLevels; ++k)
-        DataStorage::gaussianKernel(m_blurKernels[k - 1], kBlurTaps, float(k) * s / float(kBlurLevels));
-      m_txSource = m_resultPlane;
+        DataStorage::gaussianKernel(m_strokes.blurKernels[k - 1], kBlurTaps, float(k) * s / float(kBlurLevels));
+      m_strokes.effect = m_resultPlane;
     } else if (tool == kToolTeeth || (tool >= 14 && tool <= 16)) {
       const QVariant v = options.value(kOptColour);
       const QColor colour = v.canConvert<QColor>() ? v.value<QColor>() : QColor();
       // A fresh plane: the fill must not reach the result the copy shares.
-      m_txSource =
+      m_strokes.effect =
           DataStorage::PixelPlane(m_resultPlane.channelMask(DataStorage::kIdBits), type, w, h, m_resultPlane.profile());
-      fillPlaneColour(m_txSource, Rect(0, 0, w, h), DataStorage::ColorExchange(colour));
+      fillPlaneColour(m_strokes.effect, Rect(0, 0, w, h), DataStorage::ColorExchange(colour));
     }
     qWarning("TransactionBegin( eToolPen-after ).-\n");
     return true;
@@ -199,26 +200,26 @@ bool Brisel::TransactionBegin(const StrokeJob* job, int flags) {
 }
 
 void Brisel::TransactionUpdate(const StrokeJob* job) {
-  if (!job || m_dirtyRegion.isEmpty()) return;
-  if (m_strokeRegion.isEmpty()) {
-    m_strokeRegion = m_dirtyRegion;
+  if (!job || m_strokes.dirtyRegion.isEmpty()) return;
+  if (m_strokes.changedRegion.isEmpty()) {
+    m_strokes.changedRegion = m_strokes.dirtyRegion;
   } else {
-    for (const Rect& r : m_dirtyRegion) m_strokeRegion.add(r);
+    for (const Rect& r : m_strokes.dirtyRegion) m_strokes.changedRegion.add(r);
   }
   const int tool = job->tool;
   if (isMaskBrush(tool)) {
     if (m_maskPyramid.levelCount() > 0) {
-      m_maskPyramid.setData(m_cache.mergedMask, kMaskChannel, m_dirtyRegion, Point(0, 0));
+      m_maskPyramid.setData(m_cache.mergedMask, kMaskChannel, m_strokes.dirtyRegion, Point(0, 0));
       m_maskPyramid.clearDirty();
     }
   } else if (isImageBrush(tool) || isPointTool(tool)) {
     if (m_resultPyramid.levelCount() > 0) {
       const uint32_t mask = m_resultPyramid.level(0).channelMask(DataStorage::kIdBits);
-      m_resultPyramid.setData(m_resultPlane, mask, m_dirtyRegion, Point(0, 0));
+      m_resultPyramid.setData(m_resultPlane, mask, m_strokes.dirtyRegion, Point(0, 0));
       m_resultPyramid.clearDirty();
     }
   }
-  m_dirtyRegion.clear();
+  m_strokes.dirtyRegion.clear();
 }
 
 void Brisel::TransactionCommit(const StrokeJob* job) {
@@ -229,13 +230,13 @@ void Brisel::TransactionCommit(const StrokeJob* job) {
     qWarning("TransactionCommit( null ).-\n");
     return;
   }
-  if (!m_dirtyRegion.isEmpty()) TransactionUpdate(job);
-  if (m_strokeRegion.isEmpty()) {
+  if (!m_strokes.dirtyRegion.isEmpty()) TransactionUpdate(job);
+  if (m_strokes.changedRegion.isEmpty()) {
     // A point tool that found nothing to change tells why.
     if (!m_errMess.isEmpty()) postMessage(nullptr, QString::fromLatin1(productName), m_errMess);
     {
-      QMutexLocker lock(&m_strokeOptionsLock);
-      m_strokeOptions.remove(job->serial);
+      QMutexLocker lock(&m_strokes.optionsLock);
+      m_strokes.options.remove(job->serial);
     }
     // The buttons were read while the stroke was open.
     emit stackStateChanged();
@@ -253,8 +254,8 @@ void Brisel::TransactionCommit(const StrokeJob* job) {
       StrokeRecord record;
       record.tool = tool;
       {
-        QMutexLocker lock(&m_strokeOptionsLock);
-        record.options = m_strokeOptions.value(job->serial);
+        QMutexLocker lock(&m_strokes.optionsLock);
+        record.options = m_strokes.options.value(job->serial);
       }
       Rect area = m_changedRect;
       if (!area.isEmpty() && m_resultPyramid.levelCount() > 0) {
@@ -262,9 +263,9 @@ void Brisel::TransactionCommit(const StrokeJob* job) {
         area = area.intersected(Rect(0, 0, s.width(), s.height()));
       }
       record.area = area;
-      if (isImageBrush(tool)) record.mask = m_strokeMask;
-      if (tool == kToolTeeth) record.dabs = std::move(m_strokeDabs);
-      m_strokeDabs.clear();
+      if (isImageBrush(tool)) record.mask = m_strokes.coverage;
+      if (tool == kToolTeeth) record.dabs = std::move(m_strokes.dabs);
+      m_strokes.dabs.clear();
       m_strokeHistory.push(record);
       m_strokesSetAside = false;
     }
@@ -276,8 +277,8 @@ void Brisel::TransactionCommit(const StrokeJob* job) {
   }
   if (job->action != StrokeJob::kReplay) emit stackStateChanged();
   {
-    QMutexLocker lock(&m_strokeOptionsLock);
-    m_strokeOptions.remove(job->serial);
+    QMutexLocker lock(&m_strokes.optionsLock);
+    m_strokes.options.remove(job->serial);
   }
   qWarning("TransactionCommit().-\n");
 }
@@ -291,7 +292,7 @@ void Brisel::TransactionRollback(const StrokeJob* job) {
   }
   m_inTransaction.store(false);
   // A stopped stroke takes no late release.
-  if (job->serial == m_pressedSerial) m_pressedSerial = -1;
+  if (job->serial == m_strokes.pressedSerial) m_strokes.pressedSerial = -1;
   WorkSpace* ws = GetWorkSpace();
   if (ws && ws->InTransaction()) {
     ws->TransactionRollback();
@@ -300,28 +301,28 @@ void Brisel::TransactionRollback(const StrokeJob* job) {
   // What the stroke already painted goes, so the display and the history
   // agree: image brushes from the copy taken at the begin, mask brushes
   // from the mask history.
-  for (const Rect& r : m_dirtyRegion) m_strokeRegion.add(r);
-  m_dirtyRegion.clear();
+  for (const Rect& r : m_strokes.dirtyRegion) m_strokes.changedRegion.add(r);
+  m_strokes.dirtyRegion.clear();
   const int tool = job->tool;
-  if (!m_strokeRegion.isEmpty()) {
-    if (isImageBrush(tool) && m_txResult.width() == m_resultPlane.width() &&
-        m_txResult.height() == m_resultPlane.height()) {
-      m_resultPlane = m_txResult;
+  if (!m_strokes.changedRegion.isEmpty()) {
+    if (isImageBrush(tool) && m_strokes.base.width() == m_resultPlane.width() &&
+        m_strokes.base.height() == m_resultPlane.height()) {
+      m_resultPlane = m_strokes.base;
       if (m_resultPyramid.levelCount() > 0) {
         const uint32_t mask = m_resultPyramid.level(0).channelMask(DataStorage::kIdBits);
-        m_resultPyramid.setData(m_resultPlane, mask, m_strokeRegion, Point(0, 0));
+        m_resultPyramid.setData(m_resultPlane, mask, m_strokes.changedRegion, Point(0, 0));
         m_resultPyramid.clearDirty();
       }
     } else if (isMaskBrush(tool) && m_maskHistory.count() > 0) {
       m_includeMask = m_maskHistory.current();
       const bool merged = m_cache.mergedMask.size() == m_includeMask.size() &&
                           m_cache.toneMask.size() == m_includeMask.size();
-      for (const Rect& r : m_strokeRegion) {
+      for (const Rect& r : m_strokes.changedRegion) {
         const Rect c = r.intersected(m_includeMask.bounds());
         if (merged && !c.isEmpty()) mergeIncludeMask(c, m_cache.mergedMask, m_includeMask, m_cache.toneMask);
       }
       if (merged && m_maskPyramid.levelCount() > 0) {
-        m_maskPyramid.setData(m_cache.mergedMask, kMaskChannel, m_strokeRegion, Point(0, 0));
+        m_maskPyramid.setData(m_cache.mergedMask, kMaskChannel, m_strokes.changedRegion, Point(0, 0));
         m_maskPyramid.clearDirty();
       }
     }
@@ -331,8 +332,8 @@ void Brisel::TransactionRollback(const StrokeJob* job) {
     qWarning("m_errMess = '%s'\n", m_errMess.toLocal8Bit().constData());
   }
   {
-    QMutexLocker lock(&m_strokeOptionsLock);
-    m_strokeOptions.remove(job->serial);
+    QMutexLocker lock(&m_strokes.optionsLock);
+    m_strokes.options.remove(job->serial);
   }
   emit stackStateChanged();
   qWarning("TransactionRollback().-\n");
@@ -377,8 +378,7 @@ void Brisel::penJobReport(int tag, const StrokeJob* job) {
   case kReportRollback: TransactionRollback(job); break;
   case kReportCommit:
     TransactionCommit(job);
-    if (isMaskBrush(job->tool) && window && window->SplitMode() != 1)
-      QTimer::singleShot(0, this, SLOT(OnViewAreaChanged()));
+    if (isMaskBrush(job->tool) && window && window->SplitMode() != 1) later(&Brisel::OnViewAreaChanged);
     break;
   case kReportBegin: TransactionBegin(job, 6); break;
   case kReportBusy:
@@ -416,8 +416,8 @@ void Brisel::fullJobReport(int tag) {
       if (P) window->SetTool(nullptr);
     }
     if (P) {
-      m_dirtyRegion.clear();
-      m_strokeRegion.clear();
+      m_strokes.dirtyRegion.clear();
+      m_strokes.changedRegion.clear();
       m_changedRect = Rect(0, 0, 0, 0);
       m_errMess.clear();
     }
@@ -434,7 +434,7 @@ void Brisel::fullJobReport(int tag) {
       m_maskViewReady = true;
       if (window) {
         if (window->SplitMode() != 1)
-          QTimer::singleShot(0, this, SLOT(OnViewAreaChanged()));
+          later(&Brisel::OnViewAreaChanged);
         else
           window->SetSplitTabbedIndex(1, true);
       }
@@ -472,7 +472,7 @@ void Brisel::fullJobReport(int tag) {
       if (m_strokeHistory.index >= m_strokeHistory.count() - 1) m_strokesSetAside = false;
       if (task != eTaskRunVArea) {
         const ToolEntry* e = checkedTool();
-        if (e && e->id == 1 && e->action) QTimer::singleShot(0, e->action, SLOT(trigger()));
+        if (e && e->id == 1 && e->action) QMetaObject::invokeMethod(e->action, &QAction::trigger, Qt::QueuedConnection);
       }
       if (m_strokeHistory.count() >= 2) emit stackStateChanged();
       break;
@@ -486,7 +486,9 @@ void Brisel::fullJobReport(int tag) {
   if (P && checkedTool()) updateToolVisibility();
   if (window && (task == eTaskRun || task == eTaskRunAndRedo) && window->SplitMode() == 1)
     window->SetSplitTabbedIndex(commit ? 0 : 1, true);
-  if (!commit && task == eTaskRunMask) QTimer::singleShot(0, this, SLOT(maskBtnClicked()));
+  if (!commit && task == eTaskRunMask)
+    QMetaObject::invokeMethod(
+        this, [this] { maskBtnClicked(0); }, Qt::QueuedConnection);
   if (ws) ws->SetBusy(false, B);
   m_inTransaction.store(false);
 
@@ -494,16 +496,16 @@ void Brisel::fullJobReport(int tag) {
     if (!m_errMess.isEmpty()) postMessage(window, QCoreApplication::translate("PluginUIClass", "Warning"), m_errMess);
     Tavro::GPGPU::OpenCLlayout* gpu = Tavro::GPGPU::OpenCLlayout::instance();
     if (gpu && gpu->takeErrorFlag()) {
-      const char* slot = nullptr;
+      void (Brisel::*again)() = nullptr;
       switch (task) {
-      case eTaskRunPreview: slot = SLOT(OnCalcPreview()); break;
-      case eTaskRunMask: slot = SLOT(OnCalcMask()); break;
-      case eTaskRun: slot = SLOT(OnCalcResult()); break;
-      case eTaskRunAndRedo: slot = SLOT(OnCalcResultAndRedo()); break;
-      case eTaskRunVArea: slot = SLOT(OnViewAreaChanged()); break;
+      case eTaskRunPreview: again = &Brisel::OnCalcPreview; break;
+      case eTaskRunMask: again = &Brisel::OnCalcMask; break;
+      case eTaskRun: again = &Brisel::OnCalcResult; break;
+      case eTaskRunAndRedo: again = &Brisel::OnCalcResultAndRedo; break;
+      case eTaskRunVArea: again = &Brisel::OnViewAreaChanged; break;
       default: break;
       }
-      if (slot) QTimer::singleShot(0, this, slot);
+      if (again) later(again);
     }
   }
 
@@ -526,11 +528,11 @@ void Brisel::replayStrokes() {
     StrokeJob job;
     job.tool = R.tool;
     job.action = StrokeJob::kReplay;
-    job.serial = ++m_strokeSerial;
+    job.serial = ++m_strokes.serial;
     job.historyIndex = m_strokeHistory.index;
     {
-      QMutexLocker lock(&m_strokeOptionsLock);
-      m_strokeOptions[job.serial] = R.options;
+      QMutexLocker lock(&m_strokes.optionsLock);
+      m_strokes.options[job.serial] = R.options;
     }
     TransactionBegin(&job, 6);
     const Rect clip = m_layerGeometry.clip();
@@ -541,7 +543,7 @@ void Brisel::replayStrokes() {
       applyStroke(job, false, true);
       if (!m_changedRect.isEmpty()) {
         const Rect wide = DataStorage::TileGrid::roundOut(m_changedRect).intersected(clip);
-        if (!wide.isEmpty()) m_dirtyRegion.add(wide);
+        if (!wide.isEmpty()) m_strokes.dirtyRegion.add(wide);
       }
     }
     TransactionCommit(&job);

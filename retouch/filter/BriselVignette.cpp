@@ -7,15 +7,8 @@
 #include "presets/PresetsComboUI.h"
 #include "retouch/filter/BriselParamsGlue.h"
 #include "retouch/kernels/Vignette.h"
-#include "retouch/panel/VignetteControls.h"
-#include "retouch/panel/ui_BriselUI.h"
-#include "gui/TavroShift.h"
+#include "retouch/panel/BriselPanel.h"
 #include "view/ImageWindow.h"
-
-#include <QDoubleSpinBox>
-#include <QSignalBlocker>
-
-#include <utility>
 
 namespace Tavro::Document::Filters {
 
@@ -48,7 +41,7 @@ void Brisel::prepareVintage() {
   qWarning("prepareVintage() exec");
   Tavro::DataView::ImageWindow* window = ImageWindow();
   if (!window || !window->HasImage() || !panelExists()) return;
-  const VignetteRecord r = vignetteParams(*m_ui);
+  const VignetteRecord r = m_panel->vignette();
   Tavro::GPU::FastViewport* master = window->MasterViewport();
   if (r.amount != 0) {
     if (vignetteMaskStale(r, builtShape(m_vignetteState))) {
@@ -74,12 +67,8 @@ void Brisel::prepareVintage() {
 void Brisel::vintageChanged() {
   qWarning("vintageChanged() exec");
   if (!panelExists()) return;
-  const QObject* from = sender();
-  if (from && (from == m_ui->vintageShift_X || from == m_ui->vintageShift_Y)) {
-    const QSignalBlocker block(m_ui->vintageShiftFrame);
-    m_ui->vintageShiftFrame->setValue(QPointF(m_ui->vintageShift_X->value(), m_ui->vintageShift_Y->value()));
-  }
-  writeVignette(m_params, vignetteParams(*m_ui));
+  m_panel->alignShiftFrame();
+  writeVignette(m_params, m_panel->vignette());
   if (XmlTools::PresetsComboUI* combo = presetsCombo()) combo->setModified();
   // A vignette change does not make the result stale.
   if (m_resultReady) copyVignette(m_resultParams, m_params);
@@ -92,12 +81,7 @@ void Brisel::vintageChanged() {
 }
 
 void Brisel::my_shiftChanged(QPointF pt) {
-  if (!panelExists()) return;
-  for (auto [box, value] : {std::pair<QDoubleSpinBox*, double>{m_ui->vintageShift_X, pt.x()},
-                            std::pair<QDoubleSpinBox*, double>{m_ui->vintageShift_Y, pt.y()}}) {
-    const QSignalBlocker block(box);
-    box->setValue(value);
-  }
+  if (panelExists()) m_panel->showVignetteShift(pt);
 }
 
 }  // namespace Tavro::Document::Filters

@@ -7,13 +7,17 @@
 #include "retouch/filter/ToolSwitching.h"
 
 #include "retouch/filter/Brisel.h"
+#include "gui/PowerParam.h"
+#include "gui/TavroParam.h"
+#include "gui/TavroParamDouble.h"
+#include "retouch/panel/BriselPanel.h"
 #include "retouch/panel/TonePalette.h"
-#include "retouch/panel/ui_BriselUI.h"
 #include "document/WorkSpace.h"
 #include "view/ImageWindow.h"
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QCoreApplication>
 #include <QMutexLocker>
 #include <QWidget>
@@ -93,35 +97,35 @@ void showToolOptions(const ToolEntry& entry, QWidget* optionsGroup, const QWidge
   }
 }
 
-void captionToolOptions(int toolId, const Ui::BriselUIClass& ui) {
+void captionToolOptions(int toolId, const ToolControls& controls) {
   if (toolId == kToolTeeth || toolId == kToolHistoryBrush) {
-    ui.toolsPenOpacity->setUnits(QStringLiteral("%"));
-    ui.toolsPenOpacity->setText(QCoreApplication::translate("BriselUIClass", "Strength"));
-    ui.toolsPenOpacity->setStatusTip(QCoreApplication::translate("BriselUIClass", "toolStrength_HINT"));
+    controls.penOpacity->setUnits(QStringLiteral("%"));
+    controls.penOpacity->setText(QCoreApplication::translate("BriselUIClass", "Strength"));
+    controls.penOpacity->setStatusTip(QCoreApplication::translate("BriselUIClass", "toolStrength_HINT"));
   } else if (toolId == kToolVexlar) {
-    ui.toolsUselast->setText(QCoreApplication::translate("Brushes", "Aligned", "HealingBrush"));
-    ui.toolsUselast->setStatusTip(QCoreApplication::translate("Brushes", "HealingBrush_HINT_Aligned"));
+    controls.aligned->setText(QCoreApplication::translate("Brushes", "Aligned", "HealingBrush"));
+    controls.aligned->setStatusTip(QCoreApplication::translate("Brushes", "HealingBrush_HINT_Aligned"));
   }
 }
 
-// ---- The filter's switching slots --------------------------------------------
+// ---- The filter's switching handlers -----------------------------------------
 
 void Brisel::endOpenStroke() {
-  const bool pressQueued = m_pressedSerial >= 0 && m_pressedSerial == m_strokeSerial;
+  const bool pressQueued = m_strokes.pressedSerial >= 0 && m_strokes.pressedSerial == m_strokes.serial;
   if (m_threadTask.load() != eTaskRunPen || (!m_inTransaction.load() && !pressQueued)) return;
-  m_pressedSerial = -1;
+  m_strokes.pressedSerial = -1;
   StrokeJob job;
   {
     // The release lands where the stroke last was.
-    QMutexLocker lock(&m_strokeQueueLock);
-    if (!m_pendingStrokes.empty())
-      job = m_pendingStrokes.back();
-    else if (!m_runningStrokes.empty())
-      job = m_runningStrokes.back();
+    QMutexLocker lock(&m_strokes.queueLock);
+    if (!m_strokes.pending.empty())
+      job = m_strokes.pending.back();
+    else if (!m_strokes.running.empty())
+      job = m_strokes.running.back();
   }
   job.tool = m_currentTool;
   job.action = StrokeJob::kRelease;
-  job.serial = m_strokeSerial;
+  job.serial = m_strokes.serial;
   job.historyIndex = -1;
   qWarning("OnToolPaletteTriggered(): ends the open stroke");
   if (!IsActive()) SetActive(true);
@@ -152,9 +156,10 @@ void Brisel::OnToolPaletteTriggered(QAction* action) {
   WaitForIdle(kWaitFlags);
   for (auto& [id, e] : m_tools)
     if (id != 0 && id != entry->id && e.action && e.action->isChecked()) e.action->setChecked(false);
-  if (m_ui && !entry->options.isEmpty()) {
-    showToolOptions(*entry, m_ui->grpToolOption, m_ui->toolsDefaultsFrame);
-    captionToolOptions(entry->id, *m_ui);
+  if (m_panel && !entry->options.isEmpty()) {
+    const ToolControls& controls = m_panel->toolControls();
+    showToolOptions(*entry, controls.optionsGroup, controls.defaultsFrame);
+    captionToolOptions(entry->id, controls);
   }
   m_currentTool = entry->id;
   m_threadTask.store(entry->task);
@@ -204,41 +209,41 @@ void Brisel::updateToolVisibility() {
 
 void Brisel::syncToolState() {
   const auto it = m_tools.find(m_currentTool);
-  if (m_currentTool == 0 || it == m_tools.end() || !m_ui) return;
+  if (m_currentTool == 0 || it == m_tools.end() || !m_panel) return;
   ToolEntry& entry = it->second;
   for (OptionBinding& b : entry.options) b.value = readBindingControl(b);
 
-  const Ui::BriselUIClass& ui = *m_ui;
+  const ToolControls& ui = m_panel->toolControls();
+  if (!ui.penSize) return;
   BrushState s = m_brushState;
-  s.pressure = binds(&entry, ui.toolsPenPress) ? float(controlValue(ui.toolsPenPress).toInt() / kPercent) : 1.0f;
-  s.opacity = binds(&entry, ui.toolsPenOpacity) ? float(controlValue(ui.toolsPenOpacity).toInt() / kPercent) : 1.0f;
-  s.edgeSmooth = controlValue(ui.toolsEdgeSmooth).toInt();
-  s.tolerance = controlValue(ui.toolsTolerance).toInt();
-  s.mode = binds(&entry, ui.toolsModeCombo) ? controlValue(ui.toolsModeCombo).toInt() : 1;
-  s.source = controlValue(ui.toolsFromCombo).toInt();
-  s.pupilSize = controlValue(ui.toolsPupilSize).toInt();
-  s.lipGloss = binds(&entry, ui.toolsLipGloss) && controlValue(ui.toolsLipGloss).toBool();
+  s.pressure = binds(&entry, ui.penPress) ? float(controlValue(ui.penPress).toInt() / kPercent) : 1.0f;
+  s.opacity = binds(&entry, ui.penOpacity) ? float(controlValue(ui.penOpacity).toInt() / kPercent) : 1.0f;
+  s.edgeSmooth = controlValue(ui.edgeSmooth).toInt();
+  s.tolerance = controlValue(ui.tolerance).toInt();
+  s.mode = binds(&entry, ui.modeCombo) ? controlValue(ui.modeCombo).toInt() : 1;
+  s.source = controlValue(ui.fromCombo).toInt();
+  s.pupilSize = controlValue(ui.pupilSize).toInt();
+  s.lipGloss = binds(&entry, ui.lipGloss) && controlValue(ui.lipGloss).toBool();
   // In tenths, as the slider counts: the row's own value is the shown radius.
-  s.blurRadius = ui.toolsBlurRadius->sliderValue();
-  s.colour = ui.tonePaletteW->color();
+  s.blurRadius = ui.blurRadius->sliderValue();
+  s.colour = ui.tonePalette->color();
   m_brushState = s;
 
-  const float hardness = binds(&entry, ui.toolsPenHard) ? float(controlValue(ui.toolsPenHard).toInt() / kPercent)
-                                                        : 1.0f;
-  const int penSize = controlValue(ui.toolsPenSize).toInt();
+  const float hardness = binds(&entry, ui.penHard) ? float(controlValue(ui.penHard).toInt() / kPercent) : 1.0f;
+  const int penSize = controlValue(ui.penSize).toInt();
   if (isMaskTool(entry.id)) {
     m_maskPen.SetBrushSize(penSize);
     m_maskPen.innerRatio = hardness;
     m_maskPen.UpdateBrushOutline();
   } else if (entry.id == kToolSpotRemover || entry.id == kToolRedEye) {
-    m_spotPen.SetBrushSize(controlValue(ui.toolsPatchSize).toInt());
+    m_spotPen.SetBrushSize(controlValue(ui.patchSize).toInt());
   } else if (entry.id == kToolVexlar) {
     m_cloneTool.setBrushSize(penSize);
     m_cloneTool.setInnerFactor(hardness);
     m_cloneTool.updateBrushDecoration();
-    m_cloneAligned = ui.toolsUselast->isChecked();
-    m_cloneFlip = (ui.toolsFlipH->isChecked() ? 1 : 0) | (ui.toolsFlipV->isChecked() ? 2 : 0);
-    m_cloneScale = float(controlValue(ui.toolsPenScale).toInt() / kPercent);
+    m_cloneLink.aligned = ui.aligned->isChecked();
+    m_cloneLink.flip = (ui.flipH->isChecked() ? 1 : 0) | (ui.flipV->isChecked() ? 2 : 0);
+    m_cloneLink.scale = float(controlValue(ui.penScale).toInt() / kPercent);
   } else if (isRetouchTool(entry.id)) {
     m_retouchPen.SetBrushSize(penSize);
     m_retouchPen.innerRatio = hardness;
@@ -246,14 +251,11 @@ void Brisel::syncToolState() {
   }
 }
 
-void Brisel::OnToolValueChanged() {
-  auto* control = qobject_cast<QWidget*>(sender());
+void Brisel::OnToolValueChanged(QWidget* control) {
   const auto it = m_tools.find(m_currentTool);
   if (!control || m_currentTool == 0 || it == m_tools.end()) return;
   for (OptionBinding& b : it->second.options) {
-    const bool named = (b.control && b.control->objectName() == control->objectName()) ||
-                       (b.row && b.row->objectName() == control->objectName());
-    if (!named) continue;
+    if (b.control != control && b.row != control) continue;
     const QVariant v = readBindingControl(b);
     if (v.isValid()) b.value = v;
   }

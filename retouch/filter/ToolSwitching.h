@@ -3,18 +3,16 @@
 // owns the table: which tools the palette offers for the view's state,
 // which option controls a tool shows (with its ranges and values), the
 // captions some tools give the shared controls, and the clone settings read
-// from the controls. The filter's switching slots (ToolSwitching.cpp) use
+// from the controls. The filter's switching handlers (ToolSwitching.cpp) use
 // them.
 
 #include "retouch/tools/BriselToolTable.h"
 
 class QWidget;
 
-namespace Ui {
-class BriselUIClass;
-}
-
 namespace Tavro::Document::Filters {
+
+struct ToolControls;
 
 // The view state that decides which tools are offered.
 struct ToolViewState {
@@ -33,6 +31,6 @@ void updateToolVisibility(ToolTable& table, const ToolViewState& view);
 // bindings leaves everything as it is. The defaults frame stays.
 void showToolOptions(const ToolEntry& entry, QWidget* optionsGroup, const QWidget* defaultsFrame);
 // Captions the shared controls take for the teeth, history and clone tools.
-void captionToolOptions(int toolId, const Ui::BriselUIClass& ui);
+void captionToolOptions(int toolId, const ToolControls& controls);
 
 }  // namespace Tavro::Document::Filters

@@ -1,6 +1,7 @@
 #include "retouch/panel/TonePalette.h"
 
 #include "gui/ColorFrame.h"
+#include "retouch/panel/LanguageWatch.h"
 #include "retouch/panel/ui_TonePalette.h"
 #include "storage/QImageConversion.h"
 #include "style/StyleIcons.h"
@@ -64,7 +65,7 @@ TonePalette::TonePalette(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
   m_ui->setupUi(this);
   m_ui->toneListW->viewport()->setBackgroundRole(QPalette::Window);
   m_ui->comboSetList->setIconSize(QSize(0, 0));
-  connect(m_ui->comboSetList, SIGNAL(currentIndexChanged(int)), this, SLOT(toneSetChanged(int)));
+  connect(m_ui->comboSetList, qOverload<int>(&QComboBox::currentIndexChanged), this, &TonePalette::toneSetChanged);
 
   m_frame = QPixmap(QString::fromLatin1(kFramePath));
   const QSize frameSize = m_frame.isNull() ? QSize(kFrameWidth, kFrameHeight) : m_frame.size();
@@ -72,7 +73,7 @@ TonePalette::TonePalette(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
   m_ui->toneListW->setIconSize(frameSize);
   m_ui->toneListW->setSelectionRectVisible(false);
   Tavro::Style::setButtonShape(m_ui->toneListW->verticalScrollBar(), Tavro::Style::Shape::ScrollMidi);
-  connect(m_ui->toneListW, SIGNAL(itemClicked(QListWidgetItem*)), this, SLOT(itemClicked(QListWidgetItem*)));
+  connect(m_ui->toneListW, &QListWidget::itemClicked, this, &TonePalette::itemClicked);
 
   colorButton* cell = m_ui->toneColorW;
   cell->setAlphaEnabled(false);
@@ -82,8 +83,8 @@ TonePalette::TonePalette(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     cell->setColor(QColor(Qt::white));
   }
   colorChanged(0);
-  connect(cell, SIGNAL(valueChanged(int)), this, SLOT(colorChanged(int)));
-  connect(cell, SIGNAL(clicked(bool)), this, SLOT(emitPicker()));
+  connect(cell, &colorButton::valueChanged, this, &TonePalette::colorChanged);
+  connect(cell, &colorButton::clicked, this, &TonePalette::emitPicker);
 
   Tavro::GUI::ColorFrame border;
   border.frameColor = QColor(kSpectrumBorderGrey[0], kSpectrumBorderGrey[1], kSpectrumBorderGrey[2]);
@@ -93,8 +94,7 @@ TonePalette::TonePalette(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
   border.innerFrame = 1;
   m_ui->tonePaletteW->setLightnessMargin(kSpectrumMargin);
   m_ui->tonePaletteW->setFrame(border);
-  connect(m_ui->tonePaletteW, SIGNAL(colorSelected(Tavro::DataStorage::ColorExchange)), this,
-          SLOT(colorSelected(Tavro::DataStorage::ColorExchange)));
+  connect(m_ui->tonePaletteW, &Tavro::GUI::ColorPalette::colorSelected, this, &TonePalette::colorSelected);
 
   m_pickCursor = Tavro::DataStorage::loadCursor(kPickCursor, kPickHotX, kPickHotY);
   for (QWidget* w : {static_cast<QWidget*>(m_ui->toneBlackW), static_cast<QWidget*>(m_ui->toneWhiteW),
@@ -103,10 +103,8 @@ TonePalette::TonePalette(QWidget* parent) : QWidget(parent), m_ui(std::make_uniq
     w->installEventFilter(this);
   }
 
-  if (QCoreApplication* app = QCoreApplication::instance()) {
-    if (app->metaObject()->indexOfSignal("languageChanged(QString)") >= 0)
-      connect(app, SIGNAL(languageChanged(QString)), this, SLOT(Retranslate()));
-  }
+  connect(new Tavro::Document::Filters::LanguageWatch(this), &Tavro::Document::Filters::LanguageWatch::languageChanged,
+          this, &TonePalette::Retranslate);
 }
 
 TonePalette::~TonePalette() = default;

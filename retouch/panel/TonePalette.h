@@ -38,17 +38,17 @@ public:
   QColor darkColor() const { return m_darkColor; }
   const Ui::TonePaletteClass& form() const { return *m_ui; }
 
-signals:
-  void pickerClicked(QAbstractButton* pickButton);
-  void valueChanged();
-
-public slots:
+  // The texts of the interface language, and what the form's own controls report.
   void Retranslate();
   void toneSetChanged(int index);
   void itemClicked(QListWidgetItem* item);
   void colorSelected(Tavro::DataStorage::ColorExchange color);
   void colorChanged(int rgba);
   void emitPicker();
+
+signals:
+  void pickerClicked(QAbstractButton* pickButton);
+  void valueChanged();
 
 protected:
   bool eventFilter(QObject* watched, QEvent* event) override;

@@ -1,7 +1,5 @@
 #include "retouch/panel/VignetteControls.h"
 
-#include "retouch/panel/ui_BriselUI.h"
-
 #include <cmath>
 #include <cstdlib>
 
@@ -14,19 +12,6 @@ constexpr double kAmountScale = 100.0;
 
 int vignetteShift(double value) {
   return int(std::floor(value * kShiftScale + 0.5));
-}
-
-VignetteRecord vignetteParams(const Ui::BriselUIClass& ui) {
-  VignetteRecord r;
-  if (!ui.effVintColor) return r;
-  r.colour = ui.effVintColor->color();
-  r.amount = ui.effVintAmount->value();
-  r.midpoint = ui.effVintMidp->value();
-  r.roundness = ui.effVintRndss->value();
-  r.feather = ui.effVintFeather->value();
-  r.shiftX = vignetteShift(ui.vintageShift_X->value());
-  r.shiftY = vignetteShift(ui.vintageShift_Y->value());
-  return r;
 }
 
 bool vignetteMaskStale(const VignetteRecord& wanted, const VignetteRecord& built) {

@@ -4,10 +4,6 @@
 
 #include <QColor>
 
-namespace Ui {
-class BriselUIClass;
-}
-
 namespace Tavro::Document::Filters {
 
 struct VignetteRecord {
@@ -23,10 +19,6 @@ struct VignetteRecord {
 // A shift spin box value (-1 to 1) as the record's integer: times 100,
 // halves rounded upwards (0.125 gives 13, -0.125 gives -12).
 int vignetteShift(double value);
-
-// Reads the panel's vignette controls; the record's defaults where the form
-// is not built.
-VignetteRecord vignetteParams(const Ui::BriselUIClass& ui);
 
 // The mask over the result must be built again: the shape changed (feather,
 // midpoint, roundness or a shift). Colour and amount only repaint it.

@@ -37,18 +37,16 @@ bool isPopupControl(QWidget* c) {
          qobject_cast<TavroParamDouble*>(c) || qobject_cast<PowerParam*>(c);
 }
 
-// What a slider's copy takes from the original once its range and value
-// are set: the spin box width, the popup's delay, the link back to the
-// original through setter and, with a filter, the link to it.
-template <class P>
-void linkSlider(P* copy, P* original, const char* setter, QObject* filter, QList<QMetaObject::Connection>& links) {
-  copy->spinBox()->setMinimumWidth(original->spinBox()->minimumWidth());
-  copy->setTimerInterval(BriselPopups::kDelayMs);
-  links.append(QObject::connect(copy, "2sliderChanged(int)", original, setter));
-  if (filter) links.append(QObject::connect(copy, "2valueChanged(int)", filter, "1OnToolValueChanged()"));
-}
-
 }  // namespace
+
+template <class P>
+void BriselPopups::linkSlider(P* copy, P* original, void (P::*setter)(int)) {
+  copy->spinBox()->setMinimumWidth(original->spinBox()->minimumWidth());
+  copy->setTimerInterval(kDelayMs);
+  m_connections.append(connect(copy, &P::sliderChanged, original, setter));
+  m_connections.append(
+      connect(copy, qOverload<int>(&P::valueChanged), this, [this, original] { emit optionChanged(original); }));
+}
 
 BriselPopups::BriselPopups(QObject* parent) : QObject(parent) {}
 
@@ -63,8 +61,7 @@ QPoint BriselPopups::placement(const QPoint& cursor, const QSize& size, const QR
   return p;
 }
 
-QWidget* BriselPopups::make(const ToolTable& table, QWidget* imageWindow, QObject* filter,
-                            const QPushButton* defaults) {
+QWidget* BriselPopups::make(const ToolTable& table, QWidget* imageWindow, const QPushButton* defaults) {
   qWarning("Brisel::MakeContextUI() enter\n");
   if (!imageWindow) {
     qWarning("Brisel::MakeContextUI() exit 0\n");
@@ -114,7 +111,7 @@ QWidget* BriselPopups::make(const ToolTable& table, QWidget* imageWindow, QObjec
       copy->setObjectName(box->objectName());
       copy->setStatusTip(box->statusTip());
       copy->setChecked(box->isChecked());
-      m_connections.append(QObject::connect(copy, "2toggled(bool)", box, "1setChecked(bool)"));
+      m_connections.append(connect(copy, &QCheckBox::toggled, box, &QCheckBox::setChecked));
       m_saved[i] = box->isChecked();
       m_clones[i] = copy;
       layout->addWidget(copy);
@@ -134,7 +131,8 @@ QWidget* BriselPopups::make(const ToolTable& table, QWidget* imageWindow, QObjec
       row->addWidget(label);
       row->addWidget(copy);
       layout->addLayout(row);
-      m_connections.append(QObject::connect(copy, "2currentIndexChanged(int)", combo, "1setCurrentIndex(int)"));
+      m_connections.append(
+          connect(copy, qOverload<int>(&QComboBox::currentIndexChanged), combo, &QComboBox::setCurrentIndex));
       m_saved[i] = combo->currentIndex();
       m_clones[i] = copy;
     } else if (auto* param = qobject_cast<TavroParam*>(control)) {
@@ -145,7 +143,7 @@ QWidget* BriselPopups::make(const ToolTable& table, QWidget* imageWindow, QObjec
       copy->setStatusTip(param->statusTip());
       copy->setRange(param->slider()->minimum(), param->slider()->maximum());
       copy->setIntValue(param->value());
-      linkSlider(copy, param, "1setIntValue(int)", filter, m_connections);
+      linkSlider(copy, param, &TavroParam::setIntValue);
       m_saved[i] = param->value();
       m_clones[i] = copy;
       layout->addWidget(copy);
@@ -157,7 +155,7 @@ QWidget* BriselPopups::make(const ToolTable& table, QWidget* imageWindow, QObjec
       copy->setRange(dparam->slider()->minimum(), dparam->slider()->maximum());
       copy->setDoubleRange(dparam->spinBox()->decimals(), dparam->spinBox()->minimum(), dparam->spinBox()->maximum());
       copy->setIntValue(dparam->sliderValue());
-      linkSlider(copy, dparam, "1setIntValue(int)", filter, m_connections);
+      linkSlider(copy, dparam, &TavroParamDouble::setIntValue);
       m_saved[i] = dparam->sliderValue();
       m_clones[i] = copy;
       layout->addWidget(copy);
@@ -170,7 +168,7 @@ QWidget* BriselPopups::make(const ToolTable& table, QWidget* imageWindow, QObjec
       power->range(minimum, maximum, pivot);
       copy->setRange(minimum, maximum, pivot);
       copy->setValue(power->value());
-      linkSlider(copy, power, "1setValue(int)", filter, m_connections);
+      linkSlider(copy, power, &PowerParam::setValue);
       m_saved[i] = power->value();
       m_clones[i] = copy;
       layout->addWidget(copy);
@@ -185,12 +183,12 @@ QWidget* BriselPopups::make(const ToolTable& table, QWidget* imageWindow, QObjec
   }
   layout->addWidget(reset, 0, Qt::AlignRight);
   m_resetButton = reset;
-  if (filter) m_connections.append(QObject::connect(reset, "2clicked(bool)", filter, "1ResetContextUI()"));
+  m_connections.append(connect(reset, &QPushButton::clicked, this, &BriselPopups::resetPressed));
 
   if (!m_eventFilter) m_eventFilter = new GUI::ContextUiEvent(imageWindow);
   m_eventFilter->closed = false;
   popup->installEventFilter(m_eventFilter);
-  if (filter) m_connections.append(QObject::connect(m_eventFilter, "2accept(bool)", filter, "1AcceptContextUI(bool)"));
+  m_connections.append(connect(m_eventFilter, &GUI::ContextUiEvent::accept, this, &BriselPopups::answered));
 
   qWarning("Brisel::MakeContextUI() exit\n");
   return popup;

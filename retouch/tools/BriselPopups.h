@@ -35,11 +35,10 @@ public:
   ~BriselPopups() override;
 
   // Builds the popup for the first checked tool of the table (or answers the
-  // living one). filter receives OnToolValueChanged(), ResetContextUI() and
-  // AcceptContextUI(bool); defaults is the panel's Defaults button whose
-  // text, name and tip the reset button copies. Null without an image
-  // window, without a checked tool or for a tool without options.
-  QWidget* make(const ToolTable& table, QWidget* imageWindow, QObject* filter, const QPushButton* defaults);
+  // living one); defaults is the panel's Defaults button whose text, name
+  // and tip the reset button copies. Null without an image window, without
+  // a checked tool or for a tool without options.
+  QWidget* make(const ToolTable& table, QWidget* imageWindow, const QPushButton* defaults);
   // Places the living popup at the cursor, inside the available area of the
   // screen under it (the primary screen when no screen holds the point),
   // shows and activates it.
@@ -62,8 +61,20 @@ public:
   // bottom edges inclusive).
   static QPoint placement(const QPoint& cursor, const QSize& size, const QRect& available);
 
+signals:
+  // A slider's copy reported its value: the panel control it drives has it.
+  void optionChanged(QWidget* control);
+  void resetPressed();
+  // The popup was closed: keep (Return, a click outside) or not (Escape).
+  void answered(bool keep);
+
 private:
   void tearDown();
+  // What a slider's copy takes from the original once its range and value
+  // are set: the spin box width, the popup's delay, the link back to the
+  // original through setter and the report of its settled value.
+  template <class P>
+  void linkSlider(P* copy, P* original, void (P::*setter)(int));
 
   QPointer<QWidget> m_popup;
   QList<QWidget*> m_controls;

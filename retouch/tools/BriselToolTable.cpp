@@ -6,8 +6,10 @@
 #include "gui/colorButton.h"
 #include "gui/docking/ToolPalette.h"
 #include "retouch/panel/TonePalette.h"
-#include "retouch/panel/ui_BriselUI.h"
+#include "retouch/panel/BriselPanel.h"
+#include "retouch/tools/StampTool.h"
 #include "style/StyleIcons.h"
+#include "view/PenTool.h"
 
 #include <QAction>
 #include <QCheckBox>
@@ -93,59 +95,50 @@ void setTools(ToolEntry& e, const ToolTableTools& t) {
   case kToolPreviewBox: e.tool = t.previewTool; break;
   case kToolEffectArea:
   case kToolNoEffectArea:
-  case kToolEraser:
-    e.tool = t.maskPenTool;
-    e.pen = t.maskPen;
-    break;
+  case kToolEraser: e.pen = t.maskPen; break;
   case kToolTeeth:
   case kToolBlur:
-  case kToolHistoryBrush:
-    e.tool = t.retouchPenTool;
-    e.pen = t.retouchPen;
-    break;
+  case kToolHistoryBrush: e.pen = t.retouchPen; break;
   case kToolRedEye:
-  case kToolSpotRemover:
-    e.tool = t.spotPenTool;
-    e.pen = t.spotPen;
-    break;
-  case kToolVexlar:
-    e.tool = t.cloneToolFace;
-    e.stamp = t.cloneTool;
-    break;
+  case kToolSpotRemover: e.pen = t.spotPen; break;
+  case kToolVexlar: e.stamp = t.cloneTool; break;
   case kToolHand: e.tool = t.handTool; break;
   case kToolZoom: e.tool = t.zoomTool; break;
   default: break;
   }
+  // A pen or the clone brush is also the view tool the window activates.
+  if (e.pen) e.tool = e.pen;
+  if (e.stamp) e.tool = e.stamp;
 }
 
-void addBindings(ToolEntry& e, const Ui::BriselUIClass& ui) {
+void addBindings(ToolEntry& e, const ToolControls& c) {
   QList<OptionBinding>& o = e.options;
   switch (e.id) {
   case kToolEffectArea:
   case kToolNoEffectArea:
   case kToolEraser:
-    o.append(binding(ui.toolsPenSize, kOptBrushSize, e.id == kToolEraser ? 200 : 100, 1, 1000, kSizePivot));
-    o.append(binding(ui.toolsPenHard, kOptHardness, 50, 0, 100));
-    o.append(binding(ui.toolsPenPress, kOptPressure, 100, 1, 100));
+    o.append(binding(c.penSize, kOptBrushSize, e.id == kToolEraser ? 200 : 100, 1, 1000, kSizePivot));
+    o.append(binding(c.penHard, kOptHardness, 50, 0, 100));
+    o.append(binding(c.penPress, kOptPressure, 100, 1, 100));
     break;
   case kToolHistoryBrush:
-    o.append(binding(ui.toolsFromCombo, kOptRestoreFrom, 0, 0, 0, 0, ui.toolsFromW));
-    o.append(binding(ui.toolsPenSize, kOptBrushSize, 200, 1, 2000, kSizePivot));
-    o.append(binding(ui.toolsPenHard, kOptHardness, 50, 0, 100));
-    o.append(binding(ui.toolsPenOpacity, kOptOpacity, 100, 1, 100));
+    o.append(binding(c.fromCombo, kOptRestoreFrom, 0, 0, 0, 0, c.fromRow));
+    o.append(binding(c.penSize, kOptBrushSize, 200, 1, 2000, kSizePivot));
+    o.append(binding(c.penHard, kOptHardness, 50, 0, 100));
+    o.append(binding(c.penOpacity, kOptOpacity, 100, 1, 100));
     break;
-  case kToolSpotRemover: o.append(binding(ui.toolsPatchSize, kOptPatchSize, 20, 7, 200)); break;
+  case kToolSpotRemover: o.append(binding(c.patchSize, kOptPatchSize, 20, 7, 200)); break;
   case kToolTeeth:
-    o.append(binding(ui.toolsPenSize, kOptBrushSize, 100, 20, 200, kSizePivot));
-    o.append(binding(ui.toolsEdgeSmooth, kOptEdgeSmooth, 5, 0, 10));
-    o.append(binding(ui.toolsTolerance, kOptTolerance, 50, 0, 100));
-    o.append(binding(ui.toolsPenOpacity, kOptOpacity, 30, 10, 100));
+    o.append(binding(c.penSize, kOptBrushSize, 100, 20, 200, kSizePivot));
+    o.append(binding(c.edgeSmooth, kOptEdgeSmooth, 5, 0, 10));
+    o.append(binding(c.tolerance, kOptTolerance, 50, 0, 100));
+    o.append(binding(c.penOpacity, kOptOpacity, 30, 10, 100));
     break;
-  case kToolRedEye: o.append(binding(ui.toolsPatchSize, kOptPatchSize, 40, 10, 300)); break;
+  case kToolRedEye: o.append(binding(c.patchSize, kOptPatchSize, 40, 10, 300)); break;
   case kToolBlur: {
-    o.append(binding(ui.toolsPenSize, kOptBrushSize, 100, 1, 200, kSizePivot));
-    o.append(binding(ui.toolsPenHard, kOptHardness, 50, 0, 100));
-    OptionBinding radius = binding(ui.toolsBlurRadius, kOptBlurRadius, 2.0, 1, 50);
+    o.append(binding(c.penSize, kOptBrushSize, 100, 1, 200, kSizePivot));
+    o.append(binding(c.penHard, kOptHardness, 50, 0, 100));
+    OptionBinding radius = binding(c.blurRadius, kOptBlurRadius, 2.0, 1, 50);
     radius.doubleMinimum = 0.1;
     radius.doubleMaximum = 5.0;
     radius.decimals = 1;
@@ -153,11 +146,11 @@ void addBindings(ToolEntry& e, const Ui::BriselUIClass& ui) {
     break;
   }
   case kToolVexlar:
-    o.append(binding(ui.toolsPenSize, kOptBrushSize, 100, 10, 500, kSizePivot));
-    o.append(binding(ui.toolsUselast, kOptAligned, false));
-    o.append(binding(ui.toolsFlipH, kOptFlipH, false, 0, 0, 0, ui.widgetFlip));
-    o.append(binding(ui.toolsFlipV, kOptFlipV, false, 0, 0, 0, ui.widgetFlip));
-    o.append(binding(ui.toolsPenScale, kOptScale, 100, 20, 400, kSizePivot));
+    o.append(binding(c.penSize, kOptBrushSize, 100, 10, 500, kSizePivot));
+    o.append(binding(c.aligned, kOptAligned, false));
+    o.append(binding(c.flipH, kOptFlipH, false, 0, 0, 0, c.flipRow));
+    o.append(binding(c.flipV, kOptFlipV, false, 0, 0, 0, c.flipRow));
+    o.append(binding(c.penScale, kOptScale, 100, 20, 400, kSizePivot));
     break;
   default: break;
   }
@@ -165,7 +158,8 @@ void addBindings(ToolEntry& e, const Ui::BriselUIClass& ui) {
 
 }  // namespace
 
-void buildToolTable(ToolTable& table, const Ui::BriselUIClass& ui, const ToolTableTools& tools, QObject* actionParent) {
+void buildToolTable(ToolTable& table, const ToolControls& controls, const ToolTableTools& tools,
+                    QObject* actionParent) {
   table.clear();
   for (const EntrySpec& spec : kEntries) {
     ToolEntry e;
@@ -183,7 +177,7 @@ void buildToolTable(ToolTable& table, const Ui::BriselUIClass& ui, const ToolTab
     e.id = spec.id;
     e.expressHidden = spec.expressHidden;
     setTools(e, tools);
-    addBindings(e, ui);
+    addBindings(e, controls);
     table[spec.id] = e;
   }
   for (auto& [id, e] : table) {
@@ -207,12 +201,11 @@ void retranslateToolTable(const ToolTable& table) {
   for (const auto& [id, e] : table) retranslateToolEntry(e);
 }
 
-GUI::ToolPalette* makeToolPalette(const ToolTable& table, QObject* receiver) {
+GUI::ToolPalette* makeToolPalette(const ToolTable& table) {
   auto* palette = new GUI::ToolPalette(kPaletteName);
   for (const auto& [id, e] : table) {
     if (e.action) palette->addAction(e.action);
   }
-  if (receiver) QObject::connect(palette, "2actionTriggered(QAction*)", receiver, "1OnToolPaletteTriggered(QAction*)");
   return palette;
 }
 

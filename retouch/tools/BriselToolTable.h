@@ -18,10 +18,6 @@ class QAction;
 class QObject;
 class QWidget;
 
-namespace Ui {
-class BriselUIClass;
-}
-
 namespace Tavro::DataView {
 class AbstractTool;
 class PenTool;
@@ -34,6 +30,7 @@ class ToolPalette;
 namespace Tavro::Document::Filters {
 
 class StampTool;
+struct ToolControls;
 
 // One option control of one tool.
 struct OptionBinding {
@@ -106,17 +103,13 @@ enum BriselOptionId {
 constexpr int kToolTaskNone = 0;
 constexpr int kToolTaskRunPen = 7;
 
-// The view tools the entries point at, each by the face the table keeps.
-// The filter fills this from its members before building the table.
+// The view tools the entries point at. The filter fills this from its
+// members before building the table.
 struct ToolTableTools {
   DataView::AbstractTool* previewTool = nullptr;
-  DataView::AbstractTool* maskPenTool = nullptr;
   DataView::PenTool* maskPen = nullptr;
-  DataView::AbstractTool* retouchPenTool = nullptr;
   DataView::PenTool* retouchPen = nullptr;
-  DataView::AbstractTool* spotPenTool = nullptr;
   DataView::PenTool* spotPen = nullptr;
-  DataView::AbstractTool* cloneToolFace = nullptr;
   StampTool* cloneTool = nullptr;
   DataView::AbstractTool* handTool = nullptr;
   DataView::AbstractTool* zoomTool = nullptr;
@@ -135,17 +128,17 @@ struct ToolName {
 std::vector<ToolName> toolNames();
 
 // Builds the 14 entries with their actions (children of actionParent) and
-// option bindings into the form's controls, translates them and checks the
+// option bindings into the panel's controls, translates them and checks the
 // Preview Box action. The table is cleared first.
-void buildToolTable(ToolTable& table, const Ui::BriselUIClass& ui, const ToolTableTools& tools, QObject* actionParent);
+void buildToolTable(ToolTable& table, const ToolControls& controls, const ToolTableTools& tools, QObject* actionParent);
 
 // Sets the translated text and status tip of every entry that is not a separator.
 void retranslateToolTable(const ToolTable& table);
 void retranslateToolEntry(const ToolEntry& entry);
 
 // A new palette "Tools" (no parent) holding every action of the table in id
-// order, its actionTriggered connected to receiver's OnToolPaletteTriggered.
-GUI::ToolPalette* makeToolPalette(const ToolTable& table, QObject* receiver);
+// order; its actionTriggered tells which one was chosen.
+GUI::ToolPalette* makeToolPalette(const ToolTable& table);
 
 // The control operations by the control's class name: the binding's range,
 // the control's value as the binding keeps it, and writing a value into a

@@ -1,6 +1,7 @@
 #include "retouch/tools/EyeDropTool.h"
 
 #include "gpu/ImageToPlane.h"
+#include "retouch/panel/LanguageWatch.h"
 #include "storage/DataPyramid.h"
 #include "storage/PixelPlane.h"
 #include "view/ImageWindow.h"
@@ -11,7 +12,6 @@
 #include <QDebug>
 #include <QMenu>
 #include <QPainter>
-#include <QSignalMapper>
 #include <QTimer>
 
 #include <algorithm>
@@ -178,7 +178,6 @@ QImage DrawFramePicture() {
 }  // namespace
 
 EyeDropTool::EyeDropTool(QObject* parent) : QObject(parent) {
-  m_mapper = new QSignalMapper(this);
   m_menu = new QMenu();
   for (const MenuEntry& e : kMenu) {
     if (!*e.text) {
@@ -187,13 +186,12 @@ EyeDropTool::EyeDropTool(QObject* parent) : QObject(parent) {
     }
     QAction* a = m_menu->addAction(QString());
     a->setCheckable(true);
-    a->setData(QString::fromLatin1(e.key));
-    connect(a, SIGNAL(triggered()), m_mapper, SLOT(map()));
-    m_mapper->setMapping(a, QString::fromLatin1(e.key));
+    const QString key = QString::fromLatin1(e.key);
+    a->setData(key);
+    connect(a, &QAction::triggered, this, [this, key] { setAroundSize(key); });
   }
-  connect(m_mapper, SIGNAL(mapped(const QString&)), this, SLOT(setAroundSize(const QString&)));
-  if (qApp && qApp->metaObject()->indexOfSignal("languageChanged(QString)") >= 0)
-    connect(qApp, SIGNAL(languageChanged(const QString&)), this, SLOT(Retranslate()));
+  connect(new Document::Filters::LanguageWatch(this), &Document::Filters::LanguageWatch::languageChanged, this,
+          &EyeDropTool::Retranslate);
   Retranslate();
 
   const QImage cursor = DrawCursorPicture();

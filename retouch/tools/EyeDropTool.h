@@ -19,7 +19,6 @@
 #include <vector>
 
 class QMenu;
-class QSignalMapper;
 
 namespace Tavro::DataStorage {
 class DataPyramid;
@@ -74,13 +73,13 @@ public:
   void OnKeyPress(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat, bool* accepted, qint64 time) override;
   void OnKeyRelease(int key, Qt::KeyboardModifiers modifiers, bool autoRepeat, bool* accepted, qint64 time) override;
 
-signals:
-  void colorSelected(QColor color);
-
-public slots:
   void Retranslate();
+  // The menu's choice by its key: a sample size or the ring on or off.
   void setAroundSize(const QString& key);
   void paramMenuExec();
+
+signals:
+  void colorSelected(QColor color);
 
 private:
   // Sums of a Shift-drag: the first counted pixel fixes model and profile.
@@ -110,7 +109,6 @@ private:
   void Report(Tavro::DataStorage::ColorExchange c);
 
   Tavro::DataStorage::DataPyramid* m_sources[2] = {nullptr, nullptr};
-  QSignalMapper* m_mapper = nullptr;
   QMenu* m_menu = nullptr;
   QPoint m_anchor{-1, -1};
   bool m_pressed = false;

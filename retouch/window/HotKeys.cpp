@@ -7,6 +7,7 @@
 #include <QWidget>
 
 #include <initializer_list>
+#include <utility>
 
 namespace Tavro::Document::Filters {
 
@@ -16,7 +17,6 @@ namespace {
 // for an earlier shortcut; a longer one only when its key holds a "+".
 constexpr int kShortSuffix = 7;
 constexpr const char* kHotkeysContext = "HotkeysUI";
-constexpr const char* kClickSlot = "1click()";
 
 QList<QKeySequence> keys(std::initializer_list<const char*> texts) {
   QList<QKeySequence> out;
@@ -59,14 +59,14 @@ void HotKeys::add(const char* name, QObject* object, QAction* action) {
 }
 
 void HotKeys::add(const char* name, QObject* object, const QList<QKeySequence>& keys, QObject* receiver,
-                  const char* slot) {
+                  std::function<void()> command) {
   Entry e;
   e.object = object;
   e.name = name;
   e.keys = keys;
   e.defaultKeys = keys;
   e.receiver = receiver;
-  if (slot) e.slot = slot;
+  e.command = std::move(command);
   m_entries.append(e);
 }
 
@@ -90,12 +90,13 @@ void HotKeys::apply(QWidget* window) {
       button->setShortcut(QKeySequence());
       if (!e.receiver) {
         e.receiver = button;
-        e.slot = kClickSlot;
+        e.command = [button] { button->click(); };
       }
     }
     auto* action = new QAction(window);
     e.action = action;
-    if (e.receiver && !e.slot.isEmpty()) QObject::connect(action, "2triggered()", e.receiver, e.slot.constData());
+    if (e.receiver && e.command)
+      QObject::connect(action, &QAction::triggered, e.receiver.data(), [c = e.command] { c(); });
     action->setShortcuts(e.keys);
     window->addAction(action);
   }

@@ -5,12 +5,13 @@
 // whenever the interface language changes. The window owns its list, so a
 // second window in the same process starts from an empty one.
 
-#include <QByteArray>
 #include <QKeySequence>
 #include <QList>
 #include <QObject>
 #include <QPointer>
 #include <QString>
+
+#include <functional>
 
 class QAction;
 class QWidget;
@@ -39,15 +40,17 @@ public:
     const char* name = nullptr;
     QList<QKeySequence> keys;
     QList<QKeySequence> defaultKeys;
+    // The command runs while its receiver lives.
     QPointer<QObject> receiver;
-    // A slot in its string form ("1zoomIn()").
-    QByteArray slot;
+    std::function<void()> command;
   };
 
   // A button and the action that fires its command; the keys are the action's.
   void add(const char* name, QObject* object, QAction* action);
-  // An object (or none) whose command is a receiver's slot, with its keys.
-  void add(const char* name, QObject* object, const QList<QKeySequence>& keys, QObject* receiver, const char* slot);
+  // An object (or none) whose command is a receiver's, with its keys; a
+  // button without a command clicks itself.
+  void add(const char* name, QObject* object, const QList<QKeySequence>& keys, QObject* receiver,
+           std::function<void()> command);
 
   // Makes every entry's action window-wide (at the end of the window's construction).
   void apply(QWidget* window);

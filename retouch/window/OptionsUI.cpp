@@ -47,6 +47,9 @@ void store(const char* key, const QVariant& value) {
 OptionsUI::OptionsUI(QWidget* parent, OptionsHost host)
     : FileOptionsDialog(parent, kDialogOptions), m_host(std::move(host)) {
   setupUi(this);
+  connect(btnOk, &QPushButton::clicked, this, &OptionsUI::okClicked);
+  connect(btnCancel, &QPushButton::clicked, this, &OptionsUI::cancelClicked);
+  connect(btnReset, &QPushButton::clicked, this, &OptionsUI::resetClicked);
   reserveTitleBar(verticalLayout, 0x20);
 
   langCombo->clear();
@@ -92,7 +95,7 @@ bool OptionsUI::gpuAvailable() const {
   return Tavro::GPGPU::OpenCLlayout::instance()->isAvailable();
 }
 
-void OptionsUI::on_btnOk_clicked() {
+void OptionsUI::okClicked() {
   const QString language = langCombo->currentData().toString();
   if (m_host.switchLanguage && !language.isEmpty()) m_host.switchLanguage(language);
 
@@ -127,11 +130,11 @@ void OptionsUI::on_btnOk_clicked() {
   accept();
 }
 
-void OptionsUI::on_btnCancel_clicked() {
+void OptionsUI::cancelClicked() {
   reject();
 }
 
-void OptionsUI::on_btnReset_clicked() {
+void OptionsUI::resetClicked() {
   const int theme = styleCombo->findData(QString::fromLatin1(kDefaultTheme));
   if (theme >= 0) styleCombo->setCurrentIndex(theme);
   scaleCombo->setCurrentIndex(0);

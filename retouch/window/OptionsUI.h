@@ -37,10 +37,11 @@ public:
   explicit OptionsUI(QWidget* parent = nullptr, OptionsHost host = OptionsHost());
   ~OptionsUI() override;
 
-public slots:
-  void on_btnOk_clicked();
-  void on_btnCancel_clicked();
-  void on_btnReset_clicked();
+  // The dialog's buttons: OK stores the choices, Cancel leaves them, Reset
+  // shows the defaults.
+  void okClicked();
+  void cancelClicked();
+  void resetClicked();
 
 private:
   bool gpuAvailable() const;

@@ -19,6 +19,7 @@
 #include "retouch/filter/Brisel.h"
 #include "retouch/kernels/BriselGPUFilter.h"
 #include "retouch/filter/BriselParamsGlue.h"
+#include "retouch/panel/LanguageWatch.h"
 #include "retouch/window/ProductActions.h"
 #include "style/ExtendedRole.h"
 #include "style/StyleIcons.h"
@@ -151,7 +152,29 @@ PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::Host
 
   m_hintsPlace = hintsPlaceFor(setting(QStringLiteral("showHints"), QStringLiteral("right")).toString());
   applyHints();
+  setUpTopBar();
+  setUpSidePanel();
+  setUpModeButtons();
+  const bool gallery = setting(QStringLiteral("isGallery"), false).toBool();
+  setUpCommands();
+  setUpView();
 
+  qWarning("PU.12\n");
+  // The same start-up as a batch run, so the crash guard, the kernel
+  // registry and the use-GPU option do not depend on which run came first.
+  Tavro::Document::Filters::initGPU();
+  setLang(m_port ? m_port->interfaceLanguage() : QStringLiteral("en"));
+  connect(new Tavro::Document::Filters::LanguageWatch(this), &Tavro::Document::Filters::LanguageWatch::languageChanged,
+          this, &PluginUI::setLang);
+  updateStyle();
+  setMode(gallery ? ModePresets : ModeAdvanced);
+  qApp->installEventFilter(this);
+  connect(new Tavro::GUI::NativeWindowWatch(this), &Tavro::GUI::NativeWindowWatch::destroyedFromOutside, this,
+          &PluginUI::endWithoutWindow);
+  qWarning("PU.99\n");
+}
+
+void PluginUI::setUpTopBar() {
   for (QFrame* f : {line_3, line_4, lineMiddle}) {
     f->setFrameShadow(QFrame::Plain);
     f->setLineWidth(1);
@@ -169,7 +192,9 @@ PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::Host
   topRollup->setExpanded(locked || setting(QStringLiteral("Topbar/isExpanded"), true).toBool());
   addDock(kTopArea, topRollup);
   addDock(kTopArea, topLine);
+}
 
+void PluginUI::setUpSidePanel() {
   m_workSpace->SetThumbnailsEnabled(false);
   boxNavigator->setText(QCoreApplication::translate("Tavro::DataView::Navigator", "Navigator"));
   mainNavigator->SetCaptionVisible(false);
@@ -184,10 +209,10 @@ PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::Host
   // is built here so the list exists before the image arrives.
   m_brisel->MakePropertyUI();
   pageGallery->setPresetsCombo(m_brisel->presetsCombo());
-  connect(pageGallery, SIGNAL(DoCloseView()), this, SLOT(OnDoCloseView()));
-  connect(pageGallery, SIGNAL(DoRunFilter()), this, SLOT(OnDoRunFilter()));
-  connect(pageGallery, SIGNAL(DoWarningShow(int)), this, SLOT(OnDoWarningShow(int)));
-  connect(pageGallery, SIGNAL(DoExpandView(bool)), this, SLOT(OnDoExpandView(bool)));
+  connect(pageGallery, &Tavro::XmlTools::PresetsViewUI::DoCloseView, this, &PluginUI::OnDoCloseView);
+  connect(pageGallery, &Tavro::XmlTools::PresetsViewUI::DoRunFilter, this, &PluginUI::OnDoRunFilter);
+  connect(pageGallery, &Tavro::XmlTools::PresetsViewUI::DoWarningShow, this, &PluginUI::OnDoWarningShow);
+  connect(pageGallery, &Tavro::XmlTools::PresetsViewUI::DoExpandView, this, &PluginUI::OnDoExpandView);
   qWarning("PU.4\n");
   m_toolPalette = m_brisel->MakeToolPalette();
   if (m_toolPalette) {
@@ -200,7 +225,9 @@ PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::Host
     }
   }
   if (Tavro::AppServices* services = Tavro::AppServices::current()) m_brisel->LoadOptions(services->settings(), false);
+}
 
+void PluginUI::setUpModeButtons() {
   qWarning("PU.5\n");
   auto* modes = new FlowLayout(0, 1, 1);
   modes->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
@@ -215,11 +242,11 @@ PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::Host
   rightButtonsLayout->insertLayout(0, modes);
   rightButtonsLayout->insertSpacing(1, kModeSpacer);
   btnExpress->hide();
-  connect(btnAdvanced, SIGNAL(clicked()), this, SLOT(my_btnAdvanced_clicked()));
-  connect(btnGallery, SIGNAL(clicked()), this, SLOT(my_btnGallery_clicked()));
+  connect(btnAdvanced, &QToolButton::clicked, this, &PluginUI::my_btnAdvanced_clicked);
+  connect(btnGallery, &QToolButton::clicked, this, &PluginUI::my_btnGallery_clicked);
+}
 
-  const bool gallery = setting(QStringLiteral("isGallery"), false).toBool();
-
+void PluginUI::setUpCommands() {
   qWarning("PU.5-a\n");
   const QSize iconSize(24, 24);
   const struct {
@@ -241,26 +268,31 @@ PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::Host
                {btnOption, "topbar/settings"}};
   for (const auto& i : icons) Tavro::Style::setButtonIcon(i.button, i.icon, "None", iconSize);
 
-  connect(btnLink, SIGNAL(clicked()), m_actions->productPageAction(), SLOT(trigger()));
-  m_actions->bindButton(btnOK, m_actions->applyAction(), this, SLOT(saveChanges()));
-  m_actions->bindButton(btnRun, m_actions->runAction(), this, SLOT(runFilter()));
+  connect(btnLink, &QToolButton::clicked, m_actions->productPageAction(), &QAction::trigger);
+  m_actions->bindButton(btnOK, m_actions->applyAction());
+  connect(m_actions->applyAction(), &QAction::triggered, this, &PluginUI::saveChanges);
+  m_actions->bindButton(btnRun, m_actions->runAction());
+  connect(m_actions->runAction(), &QAction::triggered, this, &PluginUI::runFilter);
   m_actions->bindButton(btnHelp, m_actions->helpAction());
-  m_actions->bindButton(btnOption, m_actions->preferencesAction(), this, SLOT(showOption()));
+  m_actions->bindButton(btnOption, m_actions->preferencesAction());
+  connect(m_actions->preferencesAction(), &QAction::triggered, this, &PluginUI::showOption);
   fileButtonsFrame->hide();
   TBriselActionSet::enableAction(m_actions->runAction());
   TBriselActionSet::enableAction(m_actions->applyAction());
-  connect(btnUndo, SIGNAL(clicked()), this, SLOT(doUndo()));
-  connect(btnRedo, SIGNAL(clicked()), this, SLOT(doRedo()));
+  connect(btnUndo, &QToolButton::clicked, this, &PluginUI::doUndo);
+  connect(btnRedo, &QToolButton::clicked, this, &PluginUI::doRedo);
 
   qWarning("PU.6\n");
   registerHotKeys();
   btnInfo->hide();
   m_hotKeys.apply(this);
+}
 
+void PluginUI::setUpView() {
   qWarning("PU.7\n");
   m_progressBar = new Tavro::Document::EvalProgressBar(nullptr, mainView);
   m_progressBar->hide();
-  connect(m_progressBar, SIGNAL(Canceled()), this, SLOT(stopCancel()));
+  connect(m_progressBar, &Tavro::Document::EvalProgressBar::Canceled, this, &PluginUI::stopCancel);
 
   qWarning("PU.8\n");
   connect(mainView, &Tavro::DataView::ImageWindow::ViewportSized, this,
@@ -269,30 +301,16 @@ PluginUI::PluginUI(QWidget* parent, int16_t* status, std::unique_ptr<Tavro::Host
   m_workSpace->SetViewWindow(mainNavigator);
 
   qWarning("PU.9\n");
-  connect(m_brisel, SIGNAL(stackStateChanged()), this, SLOT(checkUndoRedo()));
-  connect(btnLoadPresets, SIGNAL(clicked()), m_brisel, SLOT(OnLoadPresetsClicked()));
-  connect(btnSavePresets, SIGNAL(clicked()), m_brisel, SLOT(OnSavePresetsClicked()));
-  connect(m_workSpace.get(), SIGNAL(WorkSpaceBusyChanged()), this, SLOT(OnWorkSpaceBusyChanged()));
+  connect(m_brisel, &Tavro::Document::Filters::Brisel::stackStateChanged, this, &PluginUI::checkUndoRedo);
+  connect(btnLoadPresets, &QToolButton::clicked, m_brisel, &Tavro::Document::Filters::Brisel::OnLoadPresetsClicked);
+  connect(btnSavePresets, &QToolButton::clicked, m_brisel, &Tavro::Document::Filters::Brisel::OnSavePresetsClicked);
+  connect(m_workSpace.get(), &Tavro::Document::WorkSpace::WorkSpaceBusyChanged, this,
+          &PluginUI::OnWorkSpaceBusyChanged);
   checkUndoRedo();
 
   qWarning("PU.10\n");
   qWarning("PU.11\n");
-  QTimer::singleShot(0, this, SLOT(loadHostImage()));
-
-  qWarning("PU.12\n");
-  // The same start-up as a batch run, so the crash guard, the kernel
-  // registry and the use-GPU option do not depend on which run came first.
-  Tavro::Document::Filters::initGPU();
-  setLang(m_port ? m_port->interfaceLanguage() : QStringLiteral("en"));
-  if (QCoreApplication::instance() &&
-      QCoreApplication::instance()->metaObject()->indexOfSignal("languageChanged(QString)") >= 0)
-    connect(QCoreApplication::instance(), SIGNAL(languageChanged(const QString&)), this, SLOT(setLang(const QString&)));
-  updateStyle();
-  setMode(gallery ? ModePresets : ModeAdvanced);
-  qApp->installEventFilter(this);
-  connect(new Tavro::GUI::NativeWindowWatch(this), &Tavro::GUI::NativeWindowWatch::destroyedFromOutside, this,
-          &PluginUI::endWithoutWindow);
-  qWarning("PU.99\n");
+  QMetaObject::invokeMethod(this, &PluginUI::loadHostImage, Qt::QueuedConnection);
 }
 
 PluginUI::~PluginUI() {
@@ -357,7 +375,7 @@ void PluginUI::setMode(int mode) {
     m_cameFromExpress = old == ModeExpress;
     frameRight->setCurrentWidget(pageGallery);
     if (pageGallery->isGalleryMode()) OnDoExpandView(true);
-    QTimer::singleShot(0, pageGallery, SLOT(do_restoreCurrent()));
+    QMetaObject::invokeMethod(pageGallery, &Tavro::XmlTools::PresetsViewUI::do_restoreCurrent, Qt::QueuedConnection);
     return;
   }
   frameRight->setCurrentWidget(pageBasePanel);
@@ -553,11 +571,11 @@ bool PluginUI::eventFilter(QObject* watched, QEvent* e) {
     if (auto* button = qobject_cast<QToolButton*>(watched); button && !button->actions().isEmpty()) {
       const QVariant data = button->actions().first()->data();
       if (data == 18) {
-        QTimer::singleShot(0, this, SLOT(zoomFitToView()));
+        later(&PluginUI::zoomFitToView);
         return true;
       }
       if (data == 19) {
-        QTimer::singleShot(0, this, SLOT(zoomScaleToOne()));
+        later(&PluginUI::zoomScaleToOne);
         return true;
       }
     }
@@ -571,15 +589,13 @@ void PluginUI::showEvent(QShowEvent* e) {
   m_firstShowDone = true;
   qWarning("PU.sE.!initScale\n");
   QTimer::singleShot(0, this, [this] { fitHintsHeight(); });
-  QTimer::singleShot(0, this, SLOT(initSplitPanel()));
+  later(&PluginUI::initSplitPanel);
   boxNavigator->doExpand(setting(QStringLiteral("boxNavgExpanded"), true).toBool(), false);
 }
 
 void PluginUI::contextMenuEvent(QContextMenuEvent*) {}
 
 // ---- Commands ---------------------------------------------------------------
-
-void PluginUI::showBatch() {}
 
 void PluginUI::doUndo() {
   historyCommand(1);
@@ -602,7 +618,7 @@ void PluginUI::runPendingHistory() {
     if (hasDocument() && filterBusy()) {
       if (!m_historyWait) {
         m_historyWait = new QTimer(this);
-        connect(m_historyWait, SIGNAL(timeout()), this, SLOT(runPendingHistory()));
+        connect(m_historyWait, &QTimer::timeout, this, &PluginUI::runPendingHistory);
       }
       if (!m_historyWait->isActive()) {
         QApplication::setOverrideCursor(Qt::BusyCursor);
@@ -669,7 +685,7 @@ void PluginUI::followViewSize(int width, int height) {
                                std::min(double(oldWidth) / image.width, double(oldHeight) / image.height), f, false)
                          : 1.0 / f;
   if (std::abs(mainView->ImageZoom() - fit) > 1e-6) return;
-  QTimer::singleShot(0, this, SLOT(zoomFitToView()));
+  later(&PluginUI::zoomFitToView);
 }
 
 void PluginUI::zoomScaleToOne() {
@@ -685,17 +701,13 @@ void PluginUI::zoomInit() {
   zoomFitToView();
 }
 
-void PluginUI::my_btnFileLoad_clicked() {}
-void PluginUI::my_btnFileSave_clicked() {}
-void PluginUI::my_btnPrint_clicked() {}
-void PluginUI::my_PrintDlg_called() {}
 void PluginUI::initSplitPanel() {
   if (m_splitPanel) m_splitPanel->LoadSettings();
 }
-void PluginUI::OnOpenRecentTriggered() {}
-void PluginUI::splitModeChanged() {}
-void PluginUI::execCropTool() {}
-void PluginUI::onNotificationsPressed() {}
+
+void PluginUI::later(void (PluginUI::*step)()) {
+  QMetaObject::invokeMethod(this, step, Qt::QueuedConnection);
+}
 void PluginUI::OnDoWarningShow(int) {}
 
 void PluginUI::OnStopActionTriggered(bool) {
@@ -720,7 +732,7 @@ void PluginUI::OnDoCloseView() {
 }
 
 void PluginUI::OnDoRunFilter() {
-  QTimer::singleShot(0, this, SLOT(runFilter()));
+  later(&PluginUI::runFilter);
 }
 
 void PluginUI::OnDoExpandView(bool expand) {
@@ -740,7 +752,7 @@ void PluginUI::OnDoExpandView(bool expand) {
   frameLeft->show();
   if (m_zoomPending) {
     m_zoomPending = false;
-    QTimer::singleShot(0, this, SLOT(zoomInit()));
+    later(&PluginUI::zoomInit);
   }
 }
 

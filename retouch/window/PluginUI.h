@@ -85,10 +85,9 @@ public:
   // The hints text of a status tip as the panels show it.
   static QString hintsText(const QString& statusTip);
 
-public slots:
+  // --- Commands of the window's buttons, keys, gallery and host ---
   void setLang(const QString& code);
   void showOption();
-  void showBatch();
   void doUndo();
   void doRedo();
   // Undo and redo given while the filter works run once it is idle.
@@ -104,20 +103,12 @@ public slots:
   void zoomFitToView();
   void zoomScaleToOne();
   void zoomInit();
-  void my_btnFileLoad_clicked();
-  void my_btnFileSave_clicked();
-  void my_btnPrint_clicked();
-  void my_PrintDlg_called();
   void loadHostImage();
   void saveHostImage();
   void saveChanges();
   void OnWorkSpaceBusyChanged();
   void initSplitPanel();
   void initSetFilter();
-  void OnOpenRecentTriggered();
-  void splitModeChanged();
-  void execCropTool();
-  void onNotificationsPressed();
   void OnDoWarningShow(int);
   void OnStopActionTriggered(bool);
   void my_btnGallery_clicked();
@@ -138,6 +129,17 @@ protected:
   virtual bool changesPending() const;
 
 private:
+  // The parts of the window the constructor sets up, top to bottom: the
+  // top bar's roll-up, the side panel with the filter's panel, gallery and
+  // tool palette, the mode buttons, the commands with their keys, and the
+  // view with its progress strip and the filter's reports.
+  void setUpTopBar();
+  void setUpSidePanel();
+  void setUpModeButtons();
+  void setUpCommands();
+  void setUpView();
+  // Runs the step once the events now waiting are handled.
+  void later(void (PluginUI::*step)());
   void updateStyle();
   // The minimum size at the current interface scale, within the screen the
   // window is on; the settings panel scrolls what no longer fits.

@@ -75,18 +75,39 @@ void PluginUIClass::setupUi(QWidget* window) {
   window->setObjectName(QStringLiteral("PluginUIClass"));
   window->resize(kWindowWidth, kWindowHeight);
   window->setMinimumSize(kWindowWidth, kWindowHeight);
+  buildActions(window);
+
+  centralWidget_plugin = new QWidget(window);
+  centralWidget_plugin->setObjectName(QStringLiteral("centralWidget_plugin"));
+  verticalLayout_3 = tight(new QVBoxLayout(centralWidget_plugin));
+  verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
+  buildTopBar();
+  buildModeAndCommandButtons();
+  topLine = line(centralWidget_plugin, "topLine", QFrame::HLine, QFrame::Sunken);
+  topLine->setFixedHeight(2);
+  verticalLayout_3->addWidget(topLine);
+
+  horizontalLayout_1 = tight(new QHBoxLayout);
+  horizontalLayout_1->setObjectName(QStringLiteral("horizontalLayout_1"));
+  buildViewSide();
+  buildPanelSide();
+  verticalLayout_3->addLayout(horizontalLayout_1);
+
+  retranslateUi(window);
+}
+
+void PluginUIClass::buildActions(QWidget* window) {
   actionLoad = new QAction(window);
   actionLoad->setObjectName(QStringLiteral("actionLoad"));
   actionSave = new QAction(window);
   actionSave->setObjectName(QStringLiteral("actionSave"));
   actionQuit = new QAction(window);
   actionQuit->setObjectName(QStringLiteral("actionQuit"));
+}
 
-  centralWidget_plugin = new QWidget(window);
-  centralWidget_plugin->setObjectName(QStringLiteral("centralWidget_plugin"));
-  verticalLayout_3 = tight(new QVBoxLayout(centralWidget_plugin));
-  verticalLayout_3->setObjectName(QStringLiteral("verticalLayout_3"));
-
+// The top bar's left part: the link, the file, preset and history buttons
+// and the roll-up's own buttons.
+void PluginUIClass::buildTopBar() {
   serviceTopPanel = new QFrame(centralWidget_plugin);
   serviceTopPanel->setObjectName(QStringLiteral("serviceTopPanel"));
   serviceTopPanel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
@@ -151,7 +172,11 @@ void PluginUIClass::setupUi(QWidget* window) {
   verticalLayout_4->addWidget(spacerWidget);
   verticalLayout_4->addWidget(btnTopbarMini);
   hboxLayout->addLayout(verticalLayout_4);
+}
 
+// The top bar's right part: the mode buttons, Run and OK, information,
+// help and options.
+void PluginUIClass::buildModeAndCommandButtons() {
   frame = new QFrame(serviceTopPanel);
   frame->setObjectName(QStringLiteral("frame"));
   frame->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Preferred);
@@ -185,13 +210,10 @@ void PluginUIClass::setupUi(QWidget* window) {
   rightButtonsLayout->addWidget(btnOption);
   verticalLayout_7->addLayout(rightButtonsLayout);
   hboxLayout->addWidget(frame);
+}
 
-  topLine = line(centralWidget_plugin, "topLine", QFrame::HLine, QFrame::Sunken);
-  topLine->setFixedHeight(2);
-  verticalLayout_3->addWidget(topLine);
-
-  horizontalLayout_1 = tight(new QHBoxLayout);
-  horizontalLayout_1->setObjectName(QStringLiteral("horizontalLayout_1"));
+// The left of the window: the image view with the hints under it.
+void PluginUIClass::buildViewSide() {
   frameLeft = new QWidget(centralWidget_plugin);
   frameLeft->setObjectName(QStringLiteral("frameLeft"));
   frameLeft->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
@@ -214,7 +236,11 @@ void PluginUIClass::setupUi(QWidget* window) {
   lineMiddle = line(frameLeft, "lineMiddle", QFrame::VLine, QFrame::Sunken);
   horizontalLayout_3->addWidget(lineMiddle);
   horizontalLayout_1->addWidget(frameLeft);
+}
 
+// The right of the window: the navigator over the settings panel with its
+// hints, and the presets gallery in its place.
+void PluginUIClass::buildPanelSide() {
   frameRight = new QStackedWidget(centralWidget_plugin);
   frameRight->setObjectName(QStringLiteral("frameRight"));
   frameRight->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Preferred);
@@ -266,9 +292,6 @@ void PluginUIClass::setupUi(QWidget* window) {
   pageGallery->setObjectName(QStringLiteral("pageGallery"));
   frameRight->addWidget(pageGallery);
   horizontalLayout_1->addWidget(frameRight);
-  verticalLayout_3->addLayout(horizontalLayout_1);
-
-  retranslateUi(window);
 }
 
 void PluginUIClass::retranslateUi(QWidget* window) {

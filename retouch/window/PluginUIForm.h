@@ -90,6 +90,15 @@ public:
 
   void setupUi(QWidget* window);
   void retranslateUi(QWidget* window);
+
+private:
+  // The window's regions in the order setupUi makes them, which is the
+  // order of the widgets among their siblings and of the focus chain.
+  void buildActions(QWidget* window);
+  void buildTopBar();
+  void buildModeAndCommandButtons();
+  void buildViewSide();
+  void buildPanelSide();
 };
 
 }  // namespace Ui

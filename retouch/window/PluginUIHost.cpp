@@ -99,7 +99,7 @@ void PluginUI::onLoaded(bool ok, Tavro::HostDocumentInfo& info, PixelPlane& plan
   updateTitle();
   initSetFilter();
   pageGallery->setImageSize(QSize(plane.width(), plane.height()));
-  QTimer::singleShot(0, this, SLOT(zoomInit()));
+  later(&PluginUI::zoomInit);
   qWarning("hLFE.-3\n");
 }
 

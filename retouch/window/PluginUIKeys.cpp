@@ -6,8 +6,8 @@
 #include "gui/PowerParam.h"
 #include "gui/TavroParam.h"
 #include "retouch/filter/Brisel.h"
+#include "retouch/panel/BriselPanel.h"
 #include "retouch/window/ProductActions.h"
-#include "retouch/panel/ui_BriselUI.h"
 
 #include <QAction>
 #include <QKeySequence>
@@ -38,14 +38,17 @@ void PluginUI::registerHotKeys() {
   const struct {
     const char* name;
     QToolButton* button;
-    const char* slot;
-  } commands[] = {{QT_TRANSLATE_NOOP("HotkeysUI", "Zoom In"), nullptr, SLOT(zoomIn())},
-                  {QT_TRANSLATE_NOOP("HotkeysUI", "Zoom Out"), nullptr, SLOT(zoomOut())},
-                  {QT_TRANSLATE_NOOP("HotkeysUI", "Size down"), nullptr, SLOT(keyBraceLeft())},
-                  {QT_TRANSLATE_NOOP("HotkeysUI", "Size up"), nullptr, SLOT(keyBraceRight())},
-                  {QT_TRANSLATE_NOOP("HotkeysUI", "Undo"), btnUndo, SLOT(doUndo())},
-                  {QT_TRANSLATE_NOOP("HotkeysUI", "Redo"), btnRedo, SLOT(doRedo())}};
-  for (const auto& c : commands) m_hotKeys.add(c.name, c.button, productHotKeysOf(c.name), this, c.slot);
+    void (PluginUI::*command)();
+  } commands[] = {{QT_TRANSLATE_NOOP("HotkeysUI", "Zoom In"), nullptr, &PluginUI::zoomIn},
+                  {QT_TRANSLATE_NOOP("HotkeysUI", "Zoom Out"), nullptr, &PluginUI::zoomOut},
+                  {QT_TRANSLATE_NOOP("HotkeysUI", "Size down"), nullptr, &PluginUI::keyBraceLeft},
+                  {QT_TRANSLATE_NOOP("HotkeysUI", "Size up"), nullptr, &PluginUI::keyBraceRight},
+                  {QT_TRANSLATE_NOOP("HotkeysUI", "Undo"), btnUndo, &PluginUI::doUndo},
+                  {QT_TRANSLATE_NOOP("HotkeysUI", "Redo"), btnRedo, &PluginUI::doRedo}};
+  for (const auto& c : commands) {
+    const auto command = c.command;
+    m_hotKeys.add(c.name, c.button, productHotKeysOf(c.name), this, [this, command] { (this->*command)(); });
+  }
   const auto zoom = m_brisel->m_tools.find(Tavro::Document::Filters::kToolZoom);
   if (zoom != m_brisel->m_tools.end() && zoom->second.action) {
     QAction* action = zoom->second.action;
@@ -63,12 +66,12 @@ void PluginUI::keyBraceRight() {
 }
 
 void PluginUI::stepBrushSize(int delta) {
-  if (!m_brisel || !m_brisel->m_ui) return;
+  if (!m_brisel || !m_brisel->panel()) return;
   const Tavro::Document::Filters::ToolEntry* tool = m_brisel->checkedTool();
   if (!tool) return;
-  const Ui::BriselUIClass& ui = *m_brisel->m_ui;
+  const Tavro::Document::Filters::ToolControls& controls = m_brisel->panel()->toolControls();
   for (const Tavro::Document::Filters::OptionBinding& b : tool->options) {
-    if (b.control != ui.toolsPenSize && b.control != ui.toolsPatchSize) continue;
+    if (b.control != controls.penSize && b.control != controls.patchSize) continue;
     auto* power = qobject_cast<PowerParam*>(b.control);
     auto* param = qobject_cast<TavroParam*>(b.control);
     QSpinBox* spin = power ? power->spinBox() : param ? param->spinBox() : nullptr;

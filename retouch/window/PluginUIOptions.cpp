@@ -7,11 +7,9 @@
 #include "gui/RollupBar.h"
 #include "presets/PresetsViewUI.h"
 #include "retouch/filter/Brisel.h"
+#include "retouch/panel/LanguageWatch.h"
 #include "retouch/window/OptionsUI.h"
 #include "retouch/window/ProductActions.h"
-
-#include <QCoreApplication>
-#include <QMetaObject>
 
 namespace {
 
@@ -48,11 +46,7 @@ OptionsHost PluginUI::optionsHost() const {
   host.languages = offeredLanguages();
   host.currentLanguage = m_actions->interfaceLanguage();
   // The application announces the switch; the window retranslates on it.
-  host.switchLanguage = [](const QString& code) {
-    QObject* app = QCoreApplication::instance();
-    if (app && app->metaObject()->indexOfSlot("switchLanguage(QString)") >= 0)
-      QMetaObject::invokeMethod(app, "switchLanguage", Q_ARG(QString, code));
-  };
+  host.switchLanguage = [](const QString& code) { Tavro::Document::Filters::LanguageWatch::requestLanguage(code); };
   return host;
 }
 

@@ -49,14 +49,14 @@ TBriselActionSet::TBriselActionSet(QObject* parent) : QObject(parent), m_owner(p
   m_cancel = new TActionWrapper(QString(), this);
   m_help = new TActionWrapper(QString(), this);
   m_help->setShortcut(QKeySequence::HelpContents);
-  connect(m_help, SIGNAL(triggered()), this, SLOT(showHelp()));
+  connect(m_help, &QAction::triggered, this, &TBriselActionSet::showHelp);
   m_webSite = new TActionWrapper(QString(), this);
-  connect(m_webSite, SIGNAL(triggered()), this, SLOT(visitSite()));
+  connect(m_webSite, &QAction::triggered, this, &TBriselActionSet::visitSite);
   m_preferences = new TActionWrapper(QString(), this);
   m_run = new TActionWrapper(QString(), this);
   m_run->setShortcut(QKeySequence(Qt::CTRL + Qt::Key_R));
   m_productPage = new TActionWrapper(QString(), this);
-  connect(m_productPage, SIGNAL(triggered(bool)), this, SLOT(openProductWebPage()));
+  connect(m_productPage, &QAction::triggered, this, &TBriselActionSet::openProductWebPage);
   retranslate();
 }
 
@@ -70,13 +70,12 @@ void TBriselActionSet::retranslate() {
   m_productPage->setText(menuText(QT_TRANSLATE_NOOP("MacMenu", "%1 home page...")).arg(makerAndProduct()));
 }
 
-void TBriselActionSet::bindButton(QAbstractButton* button, QAction* action, QObject* receiver, const char* slot) {
+void TBriselActionSet::bindButton(QAbstractButton* button, QAction* action) {
   if (!button || !action) return;
   action->setIcon(button->icon());
   action->setToolTip(button->toolTip());
   action->setStatusTip(button->statusTip());
   if (auto* tool = qobject_cast<QToolButton*>(button)) tool->setDefaultAction(action);
-  if (receiver && slot) connect(action, SIGNAL(triggered()), receiver, slot);
 }
 
 void TBriselActionSet::enableAction(QAction* action, bool enable) {

@@ -37,10 +37,9 @@ public:
   QAction* runAction() const { return m_run; }
   QAction* productPageAction() const { return m_productPage; }
 
-  // The button shows the action: its icon and tips go into the action, the
-  // action becomes the button's default one, and with a receiver its
-  // triggered() reaches slot.
-  void bindButton(QAbstractButton* button, QAction* action, QObject* receiver = nullptr, const char* slot = nullptr);
+  // The button shows the action: its icon and tips go into the action, and
+  // the action becomes the button's default one.
+  void bindButton(QAbstractButton* button, QAction* action);
   static void enableAction(QAction* action, bool enable = true);
 
   // A code outside the language list counts as "en".
@@ -50,7 +49,7 @@ public:
   void setWebSiteBase(const QString& base);
   QUrl webSiteBase() const;
 
-  // The addresses the slots open.
+  // The addresses these commands open.
   QUrl helpUrl() const;
   QUrl siteUrl() const;
   QUrl productPageUrl() const;
@@ -64,7 +63,7 @@ public:
 
   void retranslate();
 
-public slots:
+  // What the help, web-site and product-page actions open.
   void showHelp();
   void visitSite();
   void openProductWebPage();

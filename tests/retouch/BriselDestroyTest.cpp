@@ -8,6 +8,7 @@
 #include "document/WorkSpace.h"
 #include "gui/TavroParam.h"
 #include "retouch/pipeline/StartupCache.h"
+#include "retouch/panel/BriselPanel.h"
 #include "retouch/panel/ui_BriselUI.h"
 #include "tests/retouch/FilterTestSupport.h"
 #include "tests/retouch/RunFixtures.h"
@@ -64,8 +65,8 @@ TEST(BriselDestroy, ARunningWholeImageJobIsCancelledAndAwaitedFirst) {
     }
     // Other smoothing than the start-up computed: every cell is stale.
     {
-      const QSignalBlocker quiet(raw->m_ui->smoothAmount);
-      raw->m_ui->smoothAmount->setIntValue(25);
+      const QSignalBlocker quiet(raw->panel()->form().smoothAmount);
+      raw->panel()->form().smoothAmount->setIntValue(25);
     }
     raw->OnCalcResult();
     ASSERT_TRUE(waitFor([&] { return lines.indexOf("RunCore() started") >= 0; }));

@@ -33,7 +33,7 @@ TEST(BriselEnglishTexts, Panel) {
   English en;
   ASSERT_TRUE(en.loaded);
   BuiltPanel p;
-  retranslateBriselPanel(p.ui, p.panel, 0);
+  p.owner.retranslate(0);
   struct Case {
     QString shown, expected;
   };
@@ -70,7 +70,7 @@ TEST(BriselEnglishTexts, Panel) {
        hint("Opacity", "The strength of the brush stroke: at lower values the stroke changes the image less.")},
   };
   for (const Case& c : cases) EXPECT_EQ(c.shown, c.expected);
-  retranslateBriselPanel(p.ui, p.panel, 6);
+  p.owner.retranslate(6);
   EXPECT_EQ(p.ui.toolsPenOpacity->text(), "Strength");
   EXPECT_EQ(p.ui.toolsPenOpacity->statusTip(), hint("Strength", "  The intensity of the effect. "));
 }
@@ -81,7 +81,7 @@ TEST(BriselEnglishTexts, Tools) {
   BuiltPanel p;
   QObject parent;
   ToolTable table;
-  buildToolTable(table, p.ui, ToolTableTools(), &parent);
+  buildToolTable(table, p.owner.toolControls(), ToolTableTools(), &parent);
   const std::pair<int, const char*> shown[] = {{1, "Quick Preview"},  {2, "Keep Area"},       {3, "Drop Area"},
                                                {4, "Eraser"},         {6, "Teeth Whitening"}, {7, "Red Eye Removal"},
                                                {8, "Spot Remover"},   {10, "Vexlar Brush"},   {11, "Blur"},

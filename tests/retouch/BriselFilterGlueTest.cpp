@@ -4,6 +4,7 @@
 #include "presets/ParamTree.h"
 #include "retouch/filter/Brisel.h"
 #include "retouch/filter/BriselParamsGlue.h"
+#include "retouch/panel/BriselPanel.h"
 #include "retouch/panel/ui_BriselUI.h"
 #include "presets/BuiltInPresets.h"
 #include "presets/BriselPresetsDialog.h"
@@ -125,9 +126,9 @@ TEST(setParamValue, AParameterTextReachesThePanelOrSelectsItsPreset) {
   QString text;
   p.toString(text);
   EXPECT_EQ(t.f->setParamValue(2, text), 1);
-  EXPECT_EQ(t.f->m_ui->smoothAmount->value(), 30);
-  EXPECT_EQ(t.f->m_ui->smoothAmount_2->value(), 30);
-  EXPECT_EQ(t.f->m_ui->smoothDetail->value(), 7);
+  EXPECT_EQ(t.f->panel()->form().smoothAmount->value(), 30);
+  EXPECT_EQ(t.f->panel()->form().smoothAmount_2->value(), 30);
+  EXPECT_EQ(t.f->panel()->form().smoothDetail->value(), 7);
   EXPECT_EQ(t.f->m_params.baseBlur, 30);
   EXPECT_TRUE(combo->isChanged());
 
@@ -136,12 +137,12 @@ TEST(setParamValue, AParameterTextReachesThePanelOrSelectsItsPreset) {
   fromPreset(combo->presets().at(6), satin);
   EXPECT_EQ(t.f->setParamValue(2, paramsToText(satin)), 1);
   EXPECT_EQ(combo->currentIndex(), 6);
-  EXPECT_EQ(t.f->m_ui->smoothAmount->value(), 15);
+  EXPECT_EQ(t.f->panel()->form().smoothAmount->value(), 15);
 }
 
 TEST(toScreenFrom, APresetFillsTheSmoothingAndMaskRows) {
   Filter t;
-  Ui::BriselUIClass& ui = *t.f->m_ui;
+  Ui::BriselUIClass& ui = t.f->panel()->form();
   Tavro::XmlTools::Preset p;
   p.setInt(kSSm, 45);
   p.setInt(kSDe, -5);
@@ -180,7 +181,7 @@ TEST(toScreenFrom, APresetFillsTheSmoothingAndMaskRows) {
 
 TEST(my_comboPresets_changed, LockedColoursTakeOverWhenTheyDiffer) {
   Filter t;
-  Ui::BriselUIClass& ui = *t.f->m_ui;
+  Ui::BriselUIClass& ui = t.f->panel()->form();
   t.f->m_resultReady = true;
   ui.briselLockMode->blockSignals(true);
   ui.briselLockMode->setChecked(true);
@@ -214,7 +215,7 @@ TEST(TransactionCommit, AStrokeThatPaintsNothingRecordsNothing) {
   Filter t;
   t.bind(texture(64, 48));
   const StrokeJob press = t.job(2, StrokeJob::kPress, 300.0, 300.0, 20, 5);
-  t.f->m_strokeOptions[5] = QMap<int, QVariant>{{1, 2}};
+  t.f->m_strokes.options[5] = QMap<int, QVariant>{{1, 2}};
   LogCapture log;
   ASSERT_TRUE(t.f->TransactionBegin(&press, 6));
   t.f->strokeDab(press);  // outside the layer: paints nothing
@@ -222,7 +223,7 @@ TEST(TransactionCommit, AStrokeThatPaintsNothingRecordsNothing) {
   EXPECT_TRUE(logged(log, "TransactionCommit( rg.empty ).-\n"));
   EXPECT_EQ(t.f->m_maskHistory.count(), 0);
   EXPECT_FALSE(t.f->m_inTransaction.load());
-  EXPECT_FALSE(t.f->m_strokeOptions.contains(5));
+  EXPECT_FALSE(t.f->m_strokes.options.contains(5));
   // A second commit finds no transaction.
   LogCapture again;
   t.f->TransactionCommit(&press);
@@ -234,7 +235,7 @@ TEST(TransactionCommit, AFailedPointClickShowsItsReason) {
   Filter t;
   t.bind(texture(64, 48));
   const StrokeJob click = t.job(7, StrokeJob::kPress, -40.0, 10.0, 40, 6);
-  t.f->m_strokeOptions[6] = QMap<int, QVariant>{{1, 7}, {14, QPointF(-40.0, 10.0)}, {15, 40}};
+  t.f->m_strokes.options[6] = QMap<int, QVariant>{{1, 7}, {14, QPointF(-40.0, 10.0)}, {15, 40}};
   ASSERT_TRUE(t.f->TransactionBegin(&click, 6));
   t.f->strokeDab(click);
   EXPECT_FALSE(t.f->m_errMess.isEmpty());
@@ -243,7 +244,7 @@ TEST(TransactionCommit, AFailedPointClickShowsItsReason) {
   EXPECT_TRUE(logged(log, "TransactionCommit( rg.empty ).-\n"));
   QCoreApplication::processEvents();
   EXPECT_EQ(t.boxes, QStringList{t.f->m_errMess});
-  EXPECT_FALSE(t.f->m_strokeOptions.contains(6));
+  EXPECT_FALSE(t.f->m_strokes.options.contains(6));
 }
 
 TEST(TransactionRollback, WithoutATransactionOnlyLogs) {
@@ -264,7 +265,7 @@ TEST(TransactionRollback, ARolledBackImageStrokeRestoresThePixelsBeforeIt) {
   // differ everywhere.
   t.f->m_originalPlane = Tavro::Test::rgbPlane(160, 120, [](int, int) { return 0x10F020u; });
   const PixelPlane before(t.f->m_resultPlane);
-  t.f->m_strokeOptions[9] = QMap<int, QVariant>{{1, 12}, {5, 1.0f}, {9, 1}};
+  t.f->m_strokes.options[9] = QMap<int, QVariant>{{1, 12}, {5, 1.0f}, {9, 1}};
   const StrokeJob press = t.job(12, StrokeJob::kPress, 40.0, 40.0, 30, 9);
   ASSERT_TRUE(t.f->TransactionBegin(&press, 6));
   for (int i = 0; i < 6; ++i) t.f->strokeDab(t.job(12, StrokeJob::kMove, 40.0 + 12.0 * i, 40.0 + 8.0 * i, 30, 9));
@@ -276,7 +277,7 @@ TEST(TransactionRollback, ARolledBackImageStrokeRestoresThePixelsBeforeIt) {
   t.f->TransactionRollback(&press);
   for (int id = 2; id <= 4; ++id)
     EXPECT_EQ(readAll<uint8_t>(*t.f->m_resultPlane.channel(id)), readAll<uint8_t>(*before.channel(id))) << id;
-  EXPECT_FALSE(t.f->m_strokeOptions.contains(9));
+  EXPECT_FALSE(t.f->m_strokes.options.contains(9));
 }
 
 TEST(TransactionRollback, ARolledBackMaskStrokeRestoresTheMaskBeforeIt) {
@@ -286,7 +287,7 @@ TEST(TransactionRollback, ARolledBackMaskStrokeRestoresTheMaskBeforeIt) {
   using Tavro::Test::readAll;
   const auto before = readAll<uint16_t>(t.f->m_includeMask);
   const StrokeJob press = t.job(3, StrokeJob::kPress, 60.0, 50.0, 40, 4);
-  t.f->m_strokeOptions[4] = QMap<int, QVariant>{{1, 3}};
+  t.f->m_strokes.options[4] = QMap<int, QVariant>{{1, 3}};
   ASSERT_TRUE(t.f->TransactionBegin(&press, 6));
   for (int i = 0; i < 5; ++i) t.f->strokeDab(t.job(3, StrokeJob::kMove, 60.0 + 10.0 * i, 50.0, 40, 4));
   t.f->applyStroke(press, false, false);
@@ -300,7 +301,7 @@ TEST(pen_key_pressed, AReleaseWithoutATransactionIsDropped) {
   LogCapture log;
   emit t.f->m_maskPen.key_pressed(false, QPointF(3.0, 4.0));
   EXPECT_TRUE(logged(log, "pen_key_pressed( no ): exit by no transaction"));
-  EXPECT_EQ(t.f->threadTask(), Brisel::eTaskNone);
+  EXPECT_EQ(t.f->threadTask(), Tavro::Document::Filters::eTaskNone);
 }
 
 TEST(runStrokeJob, AHistoryBrushStrokePaintsTheRestoreSourceAlongItsPathAndCommitsOnce) {
@@ -314,7 +315,7 @@ TEST(runStrokeJob, AHistoryBrushStrokePaintsTheRestoreSourceAlongItsPathAndCommi
   // hardness, opacity.
   ToolEntry entry;
   entry.id = 12;
-  entry.task = Brisel::eTaskRunPen;
+  entry.task = Tavro::Document::Filters::eTaskRunPen;
   for (int id : {9, 2, 3, 5}) {
     OptionBinding b;
     b.optionId = id;
@@ -358,7 +359,7 @@ TEST(runStrokeJob, AHistoryBrushStrokePaintsTheRestoreSourceAlongItsPathAndCommi
   for (int x = 0; x < w; x += 9)
     for (int y : {0, 30, 90, 119}) EXPECT_EQ(r[size_t(y) * w + x], r0[size_t(y) * w + x]) << x << "," << y;
   // The stroke's option map went with the commit.
-  EXPECT_TRUE(t.f->m_strokeOptions.isEmpty());
+  EXPECT_TRUE(t.f->m_strokes.options.isEmpty());
 }
 
 // Reads a preset file back the way the import does.

@@ -11,6 +11,7 @@
 #include "gpu/FastViewport.h"
 #include "gpu/GPUWidget.h"
 #include "retouch/panel/TonePalette.h"
+#include "retouch/panel/BriselPanel.h"
 #include "retouch/panel/ui_BriselUI.h"
 #include "storage/PlaneCopy.h"
 #include "tests/retouch/ProductWindowFixture.h"
@@ -71,7 +72,7 @@ std::vector<uint8_t> redOver(const PixelPlane& p, const Rect& r) {
 
 class PanelSlots : public Tavro::Test::ProductWindow {
 protected:
-  Ui::BriselUIClass& ui() { return *filter().m_ui; }
+  Ui::BriselUIClass& ui() { return filter().panel()->form(); }
   Tavro::DataView::ImageWindow& view() { return *window->mainView; }
   int availability() { return filter().paramValue(kParamUndoRedo).toInt(); }
 };
@@ -151,7 +152,7 @@ TEST_F(PanelSlots, StrokeUndoRestoresItsSnapshotAndRedoNeedsAResult) {
   Tavro::Test::LogCapture log;
   EXPECT_EQ(f.undoRedo(2), 1);
   EXPECT_EQ(f.m_strokeHistory.index, 1);
-  EXPECT_EQ(f.threadTask(), Filter::eTaskRunPen);
+  EXPECT_EQ(f.threadTask(), Tavro::Document::Filters::eTaskRunPen);
   EXPECT_EQ(countLines(log, "setParamValue(stackState): m_threadTask = eTaskRunPen"), 1);
   idle();
   EXPECT_EQ(f.m_imageHistory.count(), 2);  // the recomputed stroke's snapshot
@@ -389,8 +390,8 @@ TEST_F(PanelSlots, PickedColourGoesIntoThePickerButton) {
   open();
   Filter& f = filter();
   Tavro::DataView::AbstractTool* toolBefore = view().Tool();
-  ASSERT_NE(f.m_pickGroups[0], nullptr);
-  auto* cell = qobject_cast<colorButton*>(f.m_pickGroups[0]->buttons().value(0));
+  ASSERT_NE(f.panel()->cellGroup(0), nullptr);
+  auto* cell = qobject_cast<colorButton*>(f.panel()->cellGroup(0)->buttons().value(0));
   ASSERT_NE(cell, nullptr);
   const QColor original = cell->color();
 
@@ -508,13 +509,13 @@ TEST_F(PanelSlots, ApplySendsTheVignetteThePanelShows) {
 TEST_F(PanelSlots, VignetteShiftBetweenFrameAndSpinBoxes) {
   open();
   Filter& f = filter();
-  QObject::connect(ui().vintageShift_X, SIGNAL(valueChanged(double)), &f, SLOT(vintageChanged()));
+  QObject::connect(ui().vintageShift_X, qOverload<double>(&QDoubleSpinBox::valueChanged), &f, &Filter::vintageChanged);
   ui().vintageShift_X->setValue(0.25);
   EXPECT_EQ(ui().vintageShiftFrame->value(), QPointF(0.25, 0.0));
   EXPECT_EQ(f.m_params.vignetteShiftX, 25);
 
-  QSignalSpy x(ui().vintageShift_X, SIGNAL(valueChanged(double)));
-  QSignalSpy y(ui().vintageShift_Y, SIGNAL(valueChanged(double)));
+  QSignalSpy x(ui().vintageShift_X, qOverload<double>(&QDoubleSpinBox::valueChanged));
+  QSignalSpy y(ui().vintageShift_Y, qOverload<double>(&QDoubleSpinBox::valueChanged));
   f.my_shiftChanged(QPointF(-0.5, 0.75));
   EXPECT_DOUBLE_EQ(ui().vintageShift_X->value(), -0.5);
   EXPECT_DOUBLE_EQ(ui().vintageShift_Y->value(), 0.75);

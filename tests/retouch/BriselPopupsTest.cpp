@@ -1,5 +1,5 @@
-// The tool context popup (rows per tool, Escape and Return, reset, edge
-// placement) and the vignette controls reader.
+// The tool context popup (rows per tool, Escape and Return, reset, what it
+// reports, edge placement) and the vignette controls reader.
 #include "PanelTestSupport.h"
 #include "retouch/tools/BriselPopups.h"
 #include "retouch/tools/BriselToolTable.h"
@@ -19,7 +19,7 @@ using PanelTest::BuiltPanel;
 
 struct PopupFixture {
   PopupFixture() {
-    buildToolTable(table, panel.ui, tools, &actions);
+    buildToolTable(table, panel.owner.toolControls(), tools, &actions);
     window.resize(400, 300);
   }
   void check(int id) { table.at(id).action->setChecked(true); }
@@ -58,7 +58,7 @@ TEST(BriselPopups, RowsPerTool) {
     SCOPED_TRACE(c.tool);
     f.table.at(1).action->setChecked(false);
     for (auto& [id, e] : f.table) e.action->setChecked(id == c.tool);
-    QWidget* popup = f.popups.make(f.table, &f.window, f.panel.filter.get(), f.panel.ui.toolsDefaults);
+    QWidget* popup = f.popups.make(f.table, &f.window, f.panel.ui.toolsDefaults);
     ASSERT_NE(popup, nullptr);
     EXPECT_EQ(f.rowNames(), c.rows);
     EXPECT_EQ(popup->parentWidget(), &f.window);
@@ -68,7 +68,7 @@ TEST(BriselPopups, RowsPerTool) {
     ASSERT_NE(reset, nullptr);
     EXPECT_EQ(reset->text(), f.panel.ui.toolsDefaults->text());
     // A second make answers the living popup.
-    EXPECT_EQ(f.popups.make(f.table, &f.window, f.panel.filter.get(), f.panel.ui.toolsDefaults), popup);
+    EXPECT_EQ(f.popups.make(f.table, &f.window, f.panel.ui.toolsDefaults), popup);
     f.popups.accept(true);
     EXPECT_EQ(f.popups.popup(), nullptr);
     EXPECT_TRUE(f.popups.clones().isEmpty());
@@ -83,11 +83,11 @@ TEST(BriselPopups, RowsPerTool) {
 TEST(BriselPopups, NoPopupWithoutWindowOrOptions) {
   PopupFixture f;
   Tavro::Test::LogCapture log;
-  EXPECT_EQ(f.popups.make(f.table, nullptr, f.panel.filter.get(), f.panel.ui.toolsDefaults), nullptr);
+  EXPECT_EQ(f.popups.make(f.table, nullptr, f.panel.ui.toolsDefaults), nullptr);
   // Preview Box, Hand and Zoom have no options.
   for (int id : {1, 18, 19}) {
     for (auto& [k, e] : f.table) e.action->setChecked(k == id);
-    EXPECT_EQ(f.popups.make(f.table, &f.window, f.panel.filter.get(), f.panel.ui.toolsDefaults), nullptr) << id;
+    EXPECT_EQ(f.popups.make(f.table, &f.window, f.panel.ui.toolsDefaults), nullptr) << id;
   }
   const QStringList expected = {"Brisel::MakeContextUI() enter\n", "Brisel::MakeContextUI() exit 0\n",
                                 "Brisel::MakeContextUI() enter\n", "Brisel::MakeContextUI() exit 2\n",
@@ -107,22 +107,29 @@ TEST(BriselPopups, EscapeRestoresReturnKeeps) {
     for (const OptionBinding& b : f.table.at(kToolVexlar).options) applyBindingRange(b);
     f.panel.ui.toolsPenSize->setValue(120);
     f.panel.ui.toolsFlipH->setChecked(false);
-    QWidget* popup = f.popups.make(f.table, &f.window, f.panel.filter.get(), f.panel.ui.toolsDefaults);
+    QWidget* popup = f.popups.make(f.table, &f.window, f.panel.ui.toolsDefaults);
     ASSERT_NE(popup, nullptr);
     f.popups.exec(f.window.mapToGlobal(QPoint(20, 20)));
     ASSERT_TRUE(QTest::qWaitForWindowExposed(popup, 60000));
     // Moving the copy's slider drives the panel row; the check box follows the copy.
     auto* size = popup->findChild<PowerParam*>("toolsPenSize");
     ASSERT_NE(size, nullptr);
+    QSignalSpy reported(&f.popups, &BriselPopups::optionChanged);
+    QSignalSpy answered(&f.popups, &BriselPopups::answered);
     size->slider()->setValue(size->valueToSlider(250));
     EXPECT_EQ(f.panel.ui.toolsPenSize->value(), 250);
+    // The copy's settled value is reported as the panel row's.
+    EXPECT_EQ(reported.count(), 0);
+    size->ParamBoxEndEditing();
+    ASSERT_EQ(reported.count(), 1);
+    EXPECT_EQ(reported.at(0).at(0).value<QWidget*>(), f.panel.ui.toolsPenSize);
     popup->findChild<QCheckBox*>("toolsFlipH")->click();
     EXPECT_TRUE(f.panel.ui.toolsFlipH->isChecked());
     QTest::keyClick(popup, keep ? Qt::Key_Return : Qt::Key_Escape);
     QCoreApplication::processEvents();
-    EXPECT_EQ(f.panel.filter->count("AcceptContextUI"), 1);
-    EXPECT_EQ(f.panel.filter->lastBool, keep);
-    EXPECT_EQ(f.popups.accept(f.panel.filter->lastBool), !keep);
+    ASSERT_EQ(answered.count(), 1);
+    EXPECT_EQ(answered.at(0).at(0).toBool(), keep);
+    EXPECT_EQ(f.popups.accept(keep), !keep);
     EXPECT_EQ(f.panel.ui.toolsPenSize->value(), keep ? 250 : 120);
     EXPECT_EQ(f.panel.ui.toolsFlipH->isChecked(), keep);
     EXPECT_EQ(f.popups.popup(), nullptr);
@@ -138,7 +145,7 @@ TEST(BriselPopups, ResetCopiesFollowDefaultsSilently) {
   for (const OptionBinding& b : brush.options) applyBindingRange(b);
   f.panel.ui.toolsPenSize->setValue(900);
   f.panel.ui.toolsFromCombo->setCurrentIndex(1);
-  QWidget* popup = f.popups.make(f.table, &f.window, f.panel.filter.get(), f.panel.ui.toolsDefaults);
+  QWidget* popup = f.popups.make(f.table, &f.window, f.panel.ui.toolsDefaults);
   ASSERT_NE(popup, nullptr);
   auto* size = popup->findChild<PowerParam*>("toolsPenSize");
   auto* from = popup->findChild<QComboBox*>("toolsFromCombo");
@@ -146,8 +153,9 @@ TEST(BriselPopups, ResetCopiesFollowDefaultsSilently) {
   EXPECT_EQ(from->currentIndex(), 1);
   QSignalSpy sizeChanged(size, &PowerParam::valueChanged);
   QSignalSpy fromChanged(from, qOverload<int>(&QComboBox::currentIndexChanged));
+  QSignalSpy reset(&f.popups, &BriselPopups::resetPressed);
   popup->findChild<QPushButton*>("toolsDefaults")->click();
-  EXPECT_EQ(f.panel.filter->count("ResetContextUI"), 1);
+  EXPECT_EQ(reset.count(), 1);
   // What the filter's reset does: the tool's defaults, then the copies.
   EXPECT_TRUE(restoreToolDefaults(brush));
   f.popups.resetCopies();
@@ -182,7 +190,7 @@ TEST(BriselPopups, Placement) {
 TEST(BriselPopups, PopupOffEveryScreenUsesThePrimary) {
   PopupFixture f;
   for (auto& [k, e] : f.table) e.action->setChecked(k == kToolSpotRemover);
-  QWidget* popup = f.popups.make(f.table, &f.window, f.panel.filter.get(), f.panel.ui.toolsDefaults);
+  QWidget* popup = f.popups.make(f.table, &f.window, f.panel.ui.toolsDefaults);
   ASSERT_NE(popup, nullptr);
   const QRect primary = QGuiApplication::primaryScreen()->availableGeometry();
   f.popups.exec(QPoint(primary.right() + 5000, primary.bottom() + 5000));
@@ -193,7 +201,7 @@ TEST(BriselPopups, PopupOffEveryScreenUsesThePrimary) {
 
 TEST(vignetteParams, ReadsThePanel) {
   BuiltPanel p;
-  VignetteRecord none = vignetteParams(Ui::BriselUIClass{});
+  VignetteRecord none = BriselPanel().vignette();
   EXPECT_EQ(none.colour, QColor(255, 255, 255));
   EXPECT_EQ(none.midpoint, 50);
   EXPECT_EQ(none.feather, 35);
@@ -211,7 +219,7 @@ TEST(vignetteParams, ReadsThePanel) {
   for (const Case& c : cases) {
     p.ui.vintageShift_X->setValue(c.x);
     p.ui.vintageShift_Y->setValue(c.y);
-    const VignetteRecord r = vignetteParams(p.ui);
+    const VignetteRecord r = p.owner.vignette();
     EXPECT_EQ(r.shiftX, c.shiftX) << c.x;
     EXPECT_EQ(r.shiftY, c.shiftY) << c.y;
     EXPECT_EQ(r.colour, QColor(20, 40, 60));

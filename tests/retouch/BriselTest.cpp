@@ -9,6 +9,7 @@
 #include "document/WorkSpace.h"
 #include "document/scenegraph/cSceneGraph.h"
 #include "retouch/brushes/EffectMaskMerge.h"
+#include "retouch/panel/BriselPanel.h"
 #include "retouch/panel/ui_BriselUI.h"
 #include "gui/TavroParam.h"
 #include "presets/PresetsComboUI.h"
@@ -101,7 +102,7 @@ TEST_F(Brisel, MemberDefaultsAfterConstruction) {
   Filter& f = *makeFilter();
   EXPECT_EQ(f.m_isolationGroup, 0);
   EXPECT_EQ(f.m_runMode, 1);
-  EXPECT_EQ(f.threadTask(), Filter::eTaskNone);
+  EXPECT_EQ(f.threadTask(), Tavro::Document::Filters::eTaskNone);
   EXPECT_EQ(f.m_currentTool, 0);
   EXPECT_EQ(f.m_previewSize, 600);
   EXPECT_TRUE(f.m_previewRect.isEmpty());
@@ -110,8 +111,8 @@ TEST_F(Brisel, MemberDefaultsAfterConstruction) {
   EXPECT_FALSE(f.m_inTransaction.load());
   EXPECT_EQ(f.m_showMask, 0);
   EXPECT_EQ(f.m_redoAnswer, 0);
-  EXPECT_EQ(f.m_strokeSerial, 0);
-  EXPECT_EQ(f.m_strokeCarry, 0.0f);
+  EXPECT_EQ(f.m_strokes.serial, 0);
+  EXPECT_EQ(f.m_strokes.carry, 0.0f);
   // No workspace, no thread, no cache thread.
   EXPECT_EQ(f.GetWorkSpace(), nullptr);
   EXPECT_FALSE(f.IsActive());
@@ -119,7 +120,7 @@ TEST_F(Brisel, MemberDefaultsAfterConstruction) {
   EXPECT_FALSE(f.m_cache.thread.isRunning());
   EXPECT_EQ(f.m_layerImage.get(), nullptr);
   // The stroke sentinel.
-  const StrokeJob& s = f.m_strokeSentinel;
+  const StrokeJob& s = f.m_strokes.sentinel;
   EXPECT_EQ(s.tool, 0);
   EXPECT_EQ(s.action, 0);
   EXPECT_EQ(s.x, 0.0);
@@ -129,7 +130,7 @@ TEST_F(Brisel, MemberDefaultsAfterConstruction) {
   EXPECT_EQ(s.hardness, 0.0f);
   EXPECT_EQ(s.pressure, 1.0f);
   // The brush options.
-  const Filter::BrushState& b = f.m_brushState;
+  const Tavro::Document::Filters::BrushState& b = f.m_brushState;
   EXPECT_EQ(b.pressure, 1.0f);
   EXPECT_EQ(b.opacity, 1.0f);
   EXPECT_EQ(b.edgeSmooth, 5);
@@ -142,12 +143,12 @@ TEST_F(Brisel, MemberDefaultsAfterConstruction) {
   EXPECT_EQ(b.colour, QColor(Qt::red));
   EXPECT_EQ(b.teethColour, QColor(241, 244, 246));
   // Clone state.
-  EXPECT_FALSE(f.m_cloneCtrlHeld);
-  EXPECT_FALSE(f.m_cloneAligned);
-  EXPECT_EQ(f.m_cloneFlip, 0);
-  EXPECT_EQ(f.m_cloneScale, 1.0f);
-  EXPECT_FALSE(f.m_cloneSourceSet);
-  EXPECT_FALSE(f.m_cloneOffsetSet);
+  EXPECT_FALSE(f.m_cloneLink.ctrlHeld);
+  EXPECT_FALSE(f.m_cloneLink.aligned);
+  EXPECT_EQ(f.m_cloneLink.flip, 0);
+  EXPECT_EQ(f.m_cloneLink.scale, 1.0f);
+  EXPECT_FALSE(f.m_cloneLink.sourceDefined);
+  EXPECT_FALSE(f.m_cloneLink.anchorSet);
   // Histories empty at -1.
   EXPECT_EQ(f.m_maskHistory.count(), 0);
   EXPECT_EQ(f.m_strokeHistory.index, -1);
@@ -235,7 +236,7 @@ int receiversOf(QObject* sender, const char* signal) {
 TEST_F(Brisel, SetRunModeConnections) {
   Filter& f = *makeFilter();
   ASSERT_NE(f.PropertyUI(), nullptr);  // the constructor builds the panel
-  const Ui::BriselUIClass& ui = *f.m_ui;
+  const Ui::BriselUIClass& ui = f.panel()->form();
   const struct {
     QObject* sender;
     const char* signal;
@@ -373,7 +374,7 @@ TEST_F(Brisel, UpdatePreviewSizeGeometry) {
     EXPECT_EQ(f.m_previewTool.effectRect, c.expected) << c.name;
   }
   // Without an image window no preview job is started.
-  EXPECT_EQ(f.threadTask(), Filter::eTaskNone);
+  EXPECT_EQ(f.threadTask(), Tavro::Document::Filters::eTaskNone);
 }
 
 TEST_F(Brisel, ToolOptionsRoundTripThroughTheSettings) {
@@ -421,7 +422,7 @@ TEST_F(Brisel, ExitSlotsCloseTheIsolationGroup) {
     EXPECT_FALSE(f.m_resultReady);
     // Without a group only the job is stopped.
     f.OnExitCanceled();
-    EXPECT_EQ(f.threadTask(), Filter::eTaskNone);
+    EXPECT_EQ(f.threadTask(), Tavro::Document::Filters::eTaskNone);
   }
 }
 
@@ -434,7 +435,7 @@ TEST_F(Brisel, RequestsWithoutAWindowOrDocumentAreDropped) {
   f.recalcPreview();
   f.recalcMask();
   f.OnViewAreaChanged();
-  EXPECT_EQ(f.threadTask(), Filter::eTaskNone);
+  EXPECT_EQ(f.threadTask(), Tavro::Document::Filters::eTaskNone);
   for (const std::string& l : log->lines()) EXPECT_EQ(l.find("m_threadTask"), std::string::npos) << l;
   // A document but no image window: the preview, mask and view-area requests
   // still drop; their "exec" lines of the outer slots remain.
@@ -443,7 +444,7 @@ TEST_F(Brisel, RequestsWithoutAWindowOrDocumentAreDropped) {
   raw->OnCalcPreview();
   raw->OnCalcMask();
   raw->OnViewAreaChanged();
-  EXPECT_EQ(raw->threadTask(), Filter::eTaskNone);
+  EXPECT_EQ(raw->threadTask(), Tavro::Document::Filters::eTaskNone);
   EXPECT_TRUE(log->contains("OnCalcPreview() exec"));
   EXPECT_TRUE(log->contains("OnCalcMask() exec"));
   EXPECT_FALSE(log->contains("recalcPreview() exec"));
@@ -461,7 +462,7 @@ TEST_F(Brisel, WholeImageRunLogsItsTaskAndCommits) {
   EXPECT_TRUE(log->contains("OnCalcResult(): m_threadTask = eTaskRun"));
   ASSERT_TRUE(idle());
   ASSERT_TRUE(waitFor([&] { return log->contains("SignalFromWorkThread( ST_Commit ): m_threadTask = eTaskNone"); }));
-  EXPECT_EQ(f.threadTask(), Filter::eTaskNone);
+  EXPECT_EQ(f.threadTask(), Tavro::Document::Filters::eTaskNone);
   EXPECT_TRUE(f.m_resultReady);
   EXPECT_FALSE(f.m_resultStale);
   EXPECT_TRUE(f.m_resultParams == f.m_params);
@@ -530,7 +531,7 @@ TEST_F(Brisel, CancelledRunRollsBackAndKeepsTheShownResult) {
   // Either the job was stopped before it began, or it reported a rollback.
   if (log->contains("OnCalcResult(): m_threadTask = eTaskRun") &&
       log->count("SignalFromWorkThread( ST_Rollback ): m_threadTask = eTaskNone") == 1) {
-    EXPECT_EQ(f.threadTask(), Filter::eTaskNone);
+    EXPECT_EQ(f.threadTask(), Tavro::Document::Filters::eTaskNone);
   }
   EXPECT_FALSE(log->contains("SignalFromWorkThread( ST_Commit ): m_threadTask = eTaskNone"));
 }
@@ -595,7 +596,7 @@ TEST_F(Brisel, OnCheckAndCalcResult) {
       EXPECT_EQ(asked, 1);
       ASSERT_TRUE(idle());
     } else {
-      EXPECT_EQ(f.threadTask(), Filter::eTaskNone);
+      EXPECT_EQ(f.threadTask(), Tavro::Document::Filters::eTaskNone);
       for (const std::string& l : log->lines()) EXPECT_EQ(l.find("m_threadTask = "), std::string::npos) << l;
     }
     ws->SetFilter(WorkSpaceFilter::ptr_t());
@@ -617,7 +618,7 @@ TEST_F(Brisel, TransactionLogsOfEmptyAndMissingWork) {
   job.tool = 2;
   job.action = StrokeJob::kPress;
   job.serial = 5;
-  f.m_strokeOptions[5][1] = 2;
+  f.m_strokes.options[5][1] = 2;
 
   log->clear();
   EXPECT_TRUE(f.TransactionBegin(&job, 6));
@@ -625,8 +626,8 @@ TEST_F(Brisel, TransactionLogsOfEmptyAndMissingWork) {
   f.TransactionCommit(&job);
   EXPECT_EQ(log->lines(), (std::vector<std::string>{"TransactionBegin().+\n", "TransactionBegin( eToolPen-before ).-\n",
                                                     "TransactionCommit().+\n", "TransactionCommit( rg.empty ).-\n"}));
-  EXPECT_EQ(f.m_maskHistory.count(), 1);        // nothing recorded
-  EXPECT_FALSE(f.m_strokeOptions.contains(5));  // but the option map goes
+  EXPECT_EQ(f.m_maskHistory.count(), 1);          // nothing recorded
+  EXPECT_FALSE(f.m_strokes.options.contains(5));  // but the option map goes
 
   log->clear();
   f.TransactionRollback(&job);  // nothing open
@@ -707,18 +708,18 @@ TEST_F(Brisel, RolledBackStrokesRestoreWhatTheyPainted) {
   StrokeJob brush;
   brush.tool = 11;
   brush.serial = 1;
-  f.m_strokeOptions[1][16] = 20;
+  f.m_strokes.options[1][16] = 20;
   ASSERT_TRUE(f.TransactionBegin(&brush, 6));
   const uint8_t white = 255;
   for (int id : {2, 3, 4}) f.m_resultPlane.writableChannel(id)->fill(painted, &white);
-  f.m_dirtyRegion.add(painted);
+  f.m_strokes.dirtyRegion.add(painted);
   f.TransactionUpdate(&brush);
   EXPECT_NE(Tavro::Test::samples(PixelPlane(f.m_resultPyramid.level(0)), all), before);
   f.TransactionRollback(&brush);
   EXPECT_EQ(Tavro::Test::samples(f.m_resultPlane, all), before);
   EXPECT_EQ(Tavro::Test::samples(PixelPlane(f.m_resultPyramid.level(0)), all), before);
   EXPECT_EQ(f.m_strokeHistory.count(), 1);
-  EXPECT_FALSE(f.m_strokeOptions.contains(1));
+  EXPECT_FALSE(f.m_strokes.options.contains(1));
 
   // A mask brush edits the include mask, then is rolled back.
   const DataChannel maskBefore = f.m_includeMask;
@@ -728,7 +729,7 @@ TEST_F(Brisel, RolledBackStrokesRestoreWhatTheyPainted) {
   ASSERT_TRUE(f.TransactionBegin(&pen, 6));
   const uint16_t include = kIncludeFull;
   f.m_includeMask.fill(painted, &include);
-  f.m_dirtyRegion.add(painted);
+  f.m_strokes.dirtyRegion.add(painted);
   f.TransactionRollback(&pen);
   uint16_t v = 0;
   EXPECT_TRUE(f.m_includeMask.isUniform(&v));
@@ -743,13 +744,13 @@ TEST_F(Brisel, CommittedStrokesAreRecorded) {
   StrokeJob brush;
   brush.tool = 11;
   brush.serial = 3;
-  f.m_strokeOptions[3][1] = 11;
-  f.m_strokeOptions[3][16] = 20;
+  f.m_strokes.options[3][1] = 11;
+  f.m_strokes.options[3][16] = 20;
   ASSERT_TRUE(f.TransactionBegin(&brush, 6));
   const uint16_t full = 65535;
-  f.m_strokeMask.fill(Rect(10, 10, 30, 30), &full);
+  f.m_strokes.coverage.fill(Rect(10, 10, 30, 30), &full);
   f.m_changedRect = Rect(-5, 10, 30, 30);
-  f.m_dirtyRegion.add(Rect(0, 0, 64, 64));
+  f.m_strokes.dirtyRegion.add(Rect(0, 0, 64, 64));
   f.TransactionCommit(&brush);
   ASSERT_EQ(f.m_strokeHistory.count(), 2);
   const StrokeRecord& r = f.m_strokeHistory.current();
@@ -759,7 +760,7 @@ TEST_F(Brisel, CommittedStrokesAreRecorded) {
   EXPECT_EQ(r.mask.size(), QSize(128, 96));
   EXPECT_EQ(f.m_imageHistory.count(), 2);
   EXPECT_EQ(stackSignals, 1);
-  EXPECT_FALSE(f.m_strokeOptions.contains(3));
+  EXPECT_FALSE(f.m_strokes.options.contains(3));
 
   // A mask stroke makes a new mask step and clears the result flag.
   f.m_resultReady = true;
@@ -768,7 +769,7 @@ TEST_F(Brisel, CommittedStrokesAreRecorded) {
   pen.serial = 4;
   const int step = f.m_includeMaskStep;
   ASSERT_TRUE(f.TransactionBegin(&pen, 6));
-  f.m_dirtyRegion.add(Rect(0, 0, 64, 64));
+  f.m_strokes.dirtyRegion.add(Rect(0, 0, 64, 64));
   f.TransactionCommit(&pen);
   EXPECT_EQ(f.m_maskHistory.count(), 2);
   EXPECT_EQ(f.m_includeMaskStep, step + 1);
@@ -814,22 +815,22 @@ TEST_F(Brisel, ReplayOfRecordedStrokes) {
   EXPECT_EQ(f.m_strokeHistory.count(), 4);  // replays add no stroke entry
   EXPECT_EQ(f.m_imageHistory.count(), 4);
   EXPECT_FALSE(f.m_inTransaction.load());
-  EXPECT_TRUE(f.m_strokeOptions.isEmpty());
+  EXPECT_TRUE(f.m_strokes.options.isEmpty());
 }
 
 TEST_F(Brisel, StrokeJobsQueueUnderTheirLock) {
   Filter& f = *attach(Tavro::Test::skinPlane(64, 48));
   // The queue hooks as the work thread calls them, with no task running.
-  f.m_threadTask.store(Filter::eTaskRunPen);
+  f.m_threadTask.store(Tavro::Document::Filters::eTaskRunPen);
   f.SetActive(false);
   StrokeJob a;
   a.tool = 2;
   a.serial = 7;
   f.StartJob(&a);
   f.StartJob(nullptr);
-  EXPECT_EQ(f.m_pendingStrokes.size(), 1u);
-  EXPECT_EQ(f.m_pendingStrokes.front().serial, 7);
-  f.m_threadTask.store(Filter::eTaskNone);
+  EXPECT_EQ(f.m_strokes.pending.size(), 1u);
+  EXPECT_EQ(f.m_strokes.pending.front().serial, 7);
+  f.m_threadTask.store(Tavro::Document::Filters::eTaskNone);
 }
 
 }  // namespace

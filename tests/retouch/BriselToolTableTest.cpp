@@ -4,8 +4,14 @@
 #include "PanelTestSupport.h"
 #include "gui/docking/ToolPalette.h"
 #include "retouch/tools/BriselToolTable.h"
+#include "retouch/tools/StampTool.h"
+#include "view/MoveTool.h"
+#include "view/PenTool.h"
+#include "view/PreviewRectTool.h"
+#include "view/ZoomTool.h"
 
 #include <QCoreApplication>
+#include <QToolButton>
 #include <QTranslator>
 
 namespace {
@@ -24,7 +30,7 @@ public:
 struct Table {
   Table() {
     table.clear();
-    buildToolTable(table, panel.ui, tools, &parent);
+    buildToolTable(table, panel.owner.toolControls(), tools, &parent);
   }
   BuiltPanel panel;
   QObject parent;
@@ -96,52 +102,60 @@ TEST(BriselToolTable, EntryFields) {
 }
 
 TEST(BriselToolTable, ToolsFollowTheirPens) {
-  // Distinct addresses stand for the filter's view tools; the table only stores them.
-  alignas(16) static char storage[11][16];
-  auto tool = [](int i) { return reinterpret_cast<Tavro::DataView::AbstractTool*>(storage[i]); };
-  auto pen = [](int i) { return reinterpret_cast<Tavro::DataView::PenTool*>(storage[i]); };
   BuiltPanel panel;
+  Tavro::DataView::PreviewRectTool preview{1, nullptr};
+  Tavro::DataView::PenTool maskPen{1, nullptr}, retouchPen{0, nullptr}, spotPen{0, nullptr};
+  StampTool clone{nullptr};
+  Tavro::DataView::MoveTool hand;
+  Tavro::DataView::ZoomTool zoom;
   ToolTableTools tools;
-  tools.previewTool = tool(0);
-  tools.maskPenTool = tool(1);
-  tools.maskPen = pen(1);
-  tools.retouchPenTool = tool(2);
-  tools.retouchPen = pen(2);
-  tools.spotPenTool = tool(3);
-  tools.spotPen = pen(3);
-  tools.cloneToolFace = tool(4);
-  tools.cloneTool = reinterpret_cast<StampTool*>(storage[4]);
-  tools.handTool = tool(5);
-  tools.zoomTool = tool(6);
+  tools.previewTool = &preview;
+  tools.maskPen = &maskPen;
+  tools.retouchPen = &retouchPen;
+  tools.spotPen = &spotPen;
+  tools.cloneTool = &clone;
+  tools.handTool = &hand;
+  tools.zoomTool = &zoom;
   QObject parent;
   ToolTable table;
-  buildToolTable(table, panel.ui, tools, &parent);
-  const std::pair<int, int> expected[] = {{1, 0}, {2, 1},  {3, 1},  {4, 1},  {6, 2},  {7, 3},
-                                          {8, 3}, {10, 4}, {11, 2}, {12, 2}, {18, 5}, {19, 6}};
-  for (auto [id, slot] : expected) {
-    const ToolEntry& e = table.at(id);
-    EXPECT_EQ(e.tool, tool(slot)) << id;
-    const bool hasPen = slot >= 1 && slot <= 3;
-    EXPECT_EQ(e.pen, hasPen ? pen(slot) : nullptr) << id;
-    EXPECT_EQ(e.stamp, id == 10 ? tools.cloneTool : nullptr) << id;
+  buildToolTable(table, panel.owner.toolControls(), tools, &parent);
+  // Each entry's view tool; a pen or the clone brush is that tool itself.
+  using Tavro::DataView::AbstractTool;
+  const struct {
+    int id;
+    AbstractTool* tool;
+    Tavro::DataView::PenTool* pen;
+  } expected[] = {{1, &preview, nullptr},         {2, &maskPen, &maskPen},       {3, &maskPen, &maskPen},
+                  {4, &maskPen, &maskPen},        {6, &retouchPen, &retouchPen}, {7, &spotPen, &spotPen},
+                  {8, &spotPen, &spotPen},        {10, &clone, nullptr},         {11, &retouchPen, &retouchPen},
+                  {12, &retouchPen, &retouchPen}, {18, &hand, nullptr},          {19, &zoom, nullptr}};
+  for (const auto& x : expected) {
+    const ToolEntry& e = table.at(x.id);
+    EXPECT_EQ(e.tool, x.tool) << x.id;
+    EXPECT_EQ(e.pen, x.pen) << x.id;
+    EXPECT_EQ(e.stamp, x.id == 10 ? &clone : nullptr) << x.id;
   }
 }
 
-TEST(BriselToolTable, PaletteOrderAndConnection) {
+TEST(BriselToolTable, PaletteOrderAndChoice) {
   Table t;
-  PanelFakeFilter filter;
-  Tavro::Test::LogCapture log;
-  std::unique_ptr<Tavro::GUI::ToolPalette> palette(makeToolPalette(t.table, &filter));
-  EXPECT_EQ(PanelTest::connectWarnings(log), 0);
+  std::unique_ptr<Tavro::GUI::ToolPalette> palette(makeToolPalette(t.table));
   EXPECT_EQ(palette->idString(), "Tools");
   QStringList order;
   for (QAction* a : palette->actions()) order << (a->isSeparator() ? QStringLiteral("-") : a->text());
   EXPECT_EQ(order, (QStringList{"Preview Box", "Effect Area", "No Effect Area", "Eraser", "-", "Bleaching of a teeth",
                                 "Red Eye Correction", "Spot Remover", "Vexlar Brush", "Blur Tool", "History Brush", "-",
                                 "Hand Tool", "Zoom Tool"}));
-  emit palette->actionTriggered(t.table.at(kToolBlur).action);
-  EXPECT_EQ(filter.count("OnToolPaletteTriggered"), 1);
-  EXPECT_EQ(filter.lastAction, t.table.at(kToolBlur).action);
+  // A click on a tool's button tells which tool was chosen.
+  QAction* blur = t.table.at(kToolBlur).action;
+  QToolButton* button = nullptr;
+  for (QToolButton* b : palette->findChildren<QToolButton*>())
+    if (b->defaultAction() == blur) button = b;
+  ASSERT_NE(button, nullptr);
+  QList<QAction*> chosen;
+  QObject::connect(palette.get(), &Tavro::GUI::ToolPalette::actionTriggered, [&](QAction* a) { chosen << a; });
+  button->click();
+  EXPECT_EQ(chosen, QList<QAction*>{blur});
 }
 
 TEST(BriselToolTable, TranslationContexts) {
@@ -249,14 +263,14 @@ TEST(BriselToolTable, RangesAndValuesByClass) {
   EXPECT_DOUBLE_EQ(readBindingControl(radius).toDouble(), 2.0);
 
   // Writes reach the control without its change signal, and leave it unblocked.
-  PanelFakeFilter& f = *t.panel.filter;
-  f.reset();
+  int reported = 0;
+  QObject::connect(&t.panel.owner, &BriselPanel::toolOptionChanged, [&] { ++reported; });
   writeControlValue(ui.toolsFlipH, true);
   writeControlValue(ui.toolsFromCombo, 1);
   writeControlValue(ui.toolsPenHard, 33);
   writeControlValue(ui.tonePaletteW, QColor(10, 20, 30));
   writeControlValue(ui.effVintColor, QStringLiteral("#102030"));
-  EXPECT_EQ(f.count("OnToolValueChanged"), 0);
+  EXPECT_EQ(reported, 0);
   EXPECT_TRUE(ui.toolsFlipH->isChecked());
   EXPECT_EQ(ui.toolsFromCombo->currentIndex(), 1);
   EXPECT_EQ(ui.toolsPenHard->value(), 33);
@@ -270,7 +284,7 @@ TEST(BriselToolTable, RangesAndValuesByClass) {
   EXPECT_EQ(ui.effVintColor->color(), QColor(16, 32, 48));
   EXPECT_FALSE(ui.toolsFlipH->signalsBlocked());
   ui.toolsFlipH->toggle();
-  EXPECT_EQ(f.count("OnToolValueChanged"), 1);
+  EXPECT_EQ(reported, 1);
 }
 
 TEST(BriselToolTable, DefaultsRestoreEveryBinding) {

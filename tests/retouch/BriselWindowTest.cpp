@@ -15,6 +15,7 @@
 #include "retouch/pipeline/StageFrame.h"
 #include "retouch/pipeline/StartupCache.h"
 #include "retouch/kernels/ToneMask.h"
+#include "retouch/panel/BriselPanel.h"
 #include "retouch/panel/ui_BriselUI.h"
 #include "storage/ColorManagedCopy.h"
 #include "storage/PlaneCopy.h"
@@ -144,7 +145,7 @@ Rect visibleArea(FastViewport* v) {
 
 // A change of the panel as the control reports it.
 void changeSmoothing(Filter& f, int amount) {
-  TavroParam* row = f.m_ui->smoothAmount;
+  TavroParam* row = f.panel()->form().smoothAmount;
   {
     const QSignalBlocker quiet(row);
     row->setIntValue(amount);
@@ -361,8 +362,8 @@ TEST_F(BriselWindow, TheMaskDisplayShowsTheToneMaskInItsColour) {
                         Case{kMaskBlack, QColor(Qt::black), "Brisel-mask-black.png"}}) {
     SCOPED_TRACE(c.file);
     {
-      const QSignalBlocker quiet(raw->m_ui->briselShowMask);
-      raw->m_ui->briselShowMask->setCurrentIndex(c.index);
+      const QSignalBlocker quiet(raw->panel()->form().briselShowMask);
+      raw->panel()->form().briselShowMask->setCurrentIndex(c.index);
     }
     raw->OnShowMaskChanged();
     raw->recalcMask();
@@ -640,7 +641,7 @@ TEST_F(BriselWindow, AViewChangeDuringTheStopOfAnotherJoinsIt) {
   const std::string run = "OnViewAreaChanged(): m_threadTask = eTaskRunVArea";
   const int execs = lines->count(exec);
   const int runs = lines->count(run);
-  QMetaObject::invokeMethod(raw, "OnViewAreaChanged", Qt::QueuedConnection);
+  QMetaObject::invokeMethod(raw, &Tavro::Document::Filters::Brisel::OnViewAreaChanged, Qt::QueuedConnection);
   // Once the first change has begun to stop the job, a second one comes
   // and the job is let go.
   std::thread second([&] {
@@ -648,7 +649,7 @@ TEST_F(BriselWindow, AViewChangeDuringTheStopOfAnotherJoinsIt) {
     t.start();
     while (lines->count(exec) == execs && t.elapsed() < 60000)
       std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    QMetaObject::invokeMethod(raw, "OnViewAreaChanged", Qt::QueuedConnection);
+    QMetaObject::invokeMethod(raw, &Tavro::Document::Filters::Brisel::OnViewAreaChanged, Qt::QueuedConnection);
     lines->release();
   });
   const bool ended = idle();

@@ -7,6 +7,7 @@
 
 #include "gpu/FastViewport.h"
 #include "gpu/GPUWidget.h"
+#include "retouch/panel/BriselPanel.h"
 #include "retouch/panel/ui_BriselUI.h"
 #include "tests/retouch/ToolWindowFixture.h"
 #include "tests/support/ChildProcess.h"
@@ -166,7 +167,7 @@ TEST_F(HighDpiChild, DISABLED_ViewNavigatorAndStrokeInDevicePixels) {
   // A brush click at a screen point off the picture's centre: its dab is
   // centred on the image point the screen shows there.
   choose(kBlurTool);
-  filter().m_ui->toolsPenSize->setValue(kBrushSize);
+  filter().panel()->form().toolsPenSize->setValue(kBrushSize);
   filter().syncToolState();
   const QPointF aim(want.left() + 0.37 * side, want.top() + 0.61 * side);  // device pixels of the view
   const QPointF imageAim((aim.x() - want.left()) / side * kPortraitSide, (aim.y() - want.top()) / side * kPortraitSide);
@@ -194,7 +195,7 @@ TEST_F(HighDpiChild, DISABLED_ViewNavigatorAndStrokeInDevicePixels) {
   QTest::mouseClick(gpu->windowHandle(), Qt::LeftButton, Qt::NoModifier, logical);
   idle();
   save(read(gpu), QStringLiteral("stroke"));
-  const auto coverage = Tavro::Test::readAll<uint16_t>(filter().m_strokeMask);
+  const auto coverage = Tavro::Test::readAll<uint16_t>(filter().m_strokes.coverage);
   double sum = 0, sx = 0, sy = 0;
   for (int y = 0; y < kPortraitSide; ++y)
     for (int x = 0; x < kPortraitSide; ++x) {

@@ -12,6 +12,7 @@
 #include "presets/PresetsComboUI.h"
 #include "retouch/filter/BriselParamsGlue.h"
 #include "retouch/window/ProductActions.h"
+#include "retouch/panel/BriselPanel.h"
 #include "retouch/panel/ui_BriselUI.h"
 #include "gui/MonitorColor.h"
 #include "gpu/FastViewport.h"
@@ -86,7 +87,7 @@ QImage batchResult(const Preset& preset) {
 
 class HostParams : public Tavro::Test::ProductWindow {
 protected:
-  Ui::BriselUIClass& ui() { return *filter().m_ui; }
+  Ui::BriselUIClass& ui() { return filter().panel()->form(); }
   PresetsComboUI& combo() { return *filter().presetsCombo(); }
 
   void openWith(const BriselParams& params) {

@@ -1,7 +1,6 @@
 // The product window's hot keys: actions made window-wide, shortcuts kept
 // out of the buttons, tool tips with the first shortcut, and the names of
 // the created actions.
-#include "PanelFakeFilter.h"
 #include "ToolTestSupport.h"
 #include "retouch/window/HotKeys.h"
 
@@ -63,13 +62,15 @@ struct Window : AppFirst {
     keys.add("Zoom In", nullptr,
              {QKeySequence(QStringLiteral("+")), QKeySequence(QStringLiteral("Ctrl++")),
               QKeySequence(QStringLiteral("=")), QKeySequence(QStringLiteral("Ctrl+="))},
-             &target, "1OnToolValueChanged()");
-    keys.add("Undo", undo, {QKeySequence(QStringLiteral("Ctrl+Z"))}, &target, "1OnToolDefaultsClicked()");
+             &target, [this] { ++zoomIns; });
+    keys.add("Undo", undo, {QKeySequence(QStringLiteral("Ctrl+Z"))}, &target, [this] { ++undos; });
     keys.add("Zoom", zoomTool, zoomTool);
     keys.apply(&window);
   }
   QWidget window;
-  PanelFakeFilter target;
+  QObject target;
+  int zoomIns = 0;
+  int undos = 0;
   QAction* helpAction;
   QToolButton* help;
   QToolButton* undo;
@@ -95,13 +96,14 @@ TEST(HotKeys, ApplyMakesActionsWindowWide) {
   EXPECT_EQ(w.zoomTool->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Z"))});
   EXPECT_TRUE(w.window.actions().contains(w.zoomTool));
 
-  // The created actions fire the entries' slots.
+  // The created actions run the entries' commands.
   ASSERT_NE(e[2].action, nullptr);
   EXPECT_EQ(e[2].action->shortcuts(), QList<QKeySequence>{QKeySequence(QStringLiteral("Ctrl+Z"))});
   e[2].action->trigger();
-  EXPECT_EQ(w.target.count("OnToolDefaultsClicked"), 1);
+  EXPECT_EQ(w.undos, 1);
+  EXPECT_EQ(w.zoomIns, 0);
   e[1].action->trigger();
-  EXPECT_EQ(w.target.count("OnToolValueChanged"), 1);
+  EXPECT_EQ(w.zoomIns, 1);
 }
 
 TEST(HotKeys, ButtonWithoutReceiverClicksItself) {

@@ -1,15 +1,16 @@
 #pragma once
-// The settings panel built the way the filter builds it, on a fake filter,
-// with every message of the build captured (a failed string connection
-// shows up as a "QObject::connect" warning).
+// The settings panel built the way the filter builds it, on its own, with
+// every message of the build captured (a connection Qt refuses shows up as
+// a "QObject::connect" warning).
 
-#include "PanelFakeFilter.h"
 #include "ToolTestSupport.h"
-#include "retouch/panel/BriselUIPanel.h"
+#include "retouch/panel/BriselPanel.h"
 #include "retouch/panel/ui_BriselUI.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TestSupport.h"
 
+#include <QAbstractButton>
+#include <QAction>
 #include <QButtonGroup>
 #include <QDir>
 #include <QPointer>
@@ -40,26 +41,24 @@ inline QString screenshotPath(const char* name) {
 }
 
 struct BuiltPanel {
-  explicit BuiltPanel(Tavro::Document::Filters::BriselPanelSetup setup = {}) {
-    Tavro::Test::EnsureApplication();
-    filter = std::make_unique<PanelFakeFilter>();
-    setup.filter = filter.get();
-    eyeDrop = std::make_unique<FakeEyeDrop>();
-    setup.eyeDropTool = eyeDrop.get();
-    {
-      Tavro::Test::LogCapture log;
-      panel = Tavro::Document::Filters::buildBriselPanel(ui, setup, groups);
-      warnings = connectWarnings(log);
-    }
-  }
+  explicit BuiltPanel(const Tavro::Document::Filters::BriselPanelSetup& setup = {})
+      : panel(build(setup)), ui(owner.form()) {}
   ~BuiltPanel() { delete panel.data(); }
 
-  Ui::BriselUIClass ui{};
-  std::unique_ptr<PanelFakeFilter> filter;
-  std::unique_ptr<FakeEyeDrop> eyeDrop;
-  QPointer<QWidget> panel;
-  QButtonGroup* groups[2] = {nullptr, nullptr};
+  Tavro::Document::Filters::BriselPanel owner;
   int warnings = 0;
+  // The built panel widget and its form.
+  QPointer<QWidget> panel;
+  Ui::BriselUIClass& ui;
+
+private:
+  QWidget* build(const Tavro::Document::Filters::BriselPanelSetup& setup) {
+    Tavro::Test::EnsureApplication();
+    Tavro::Test::LogCapture log;
+    QWidget* built = owner.build(setup);
+    warnings = connectWarnings(log);
+    return built;
+  }
 };
 
 }  // namespace PanelTest

@@ -13,6 +13,7 @@
 #include "gui/TavroParam.h"
 #include "retouch/window/OptionsUI.h"
 #include "retouch/window/ProductActions.h"
+#include "retouch/panel/BriselPanel.h"
 #include "retouch/panel/ui_BriselUI.h"
 #include "tests/retouch/ProductWindowFixture.h"
 #include "tests/support/LogCapture.h"
@@ -77,7 +78,7 @@ public slots:
 
 class WindowKeys : public Tavro::Test::ProductWindow {
 protected:
-  Ui::BriselUIClass& ui() { return *filter().m_ui; }
+  Ui::BriselUIClass& ui() { return filter().panel()->form(); }
   QWidget* drawing() { return window->mainView->GPUWidget(); }
 };
 

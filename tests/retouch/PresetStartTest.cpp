@@ -12,6 +12,7 @@
 #include "presets/PresetsComboUI.h"
 #include "retouch/filter/BriselParamsGlue.h"
 #include "retouch/window/ProductActions.h"
+#include "retouch/panel/BriselPanel.h"
 #include "retouch/panel/ui_BriselUI.h"
 #include "tests/retouch/ProductWindowFixture.h"
 
@@ -72,7 +73,7 @@ Preset fromFile(const QString& name) {
 
 class PresetStart : public Tavro::Test::ProductWindow {
 protected:
-  Ui::BriselUIClass& ui() { return *filter().m_ui; }
+  Ui::BriselUIClass& ui() { return filter().panel()->form(); }
   PresetsComboUI& combo() { return *filter().presetsCombo(); }
 
   // The run request's order: construct, hand over the master's record, show.

@@ -70,7 +70,7 @@ protected:
 
   void brush(int tool, int size) {
     choose(tool);
-    filter().m_ui->toolsPenSize->setValue(size);
+    filter().panel()->form().toolsPenSize->setValue(size);
     filter().syncToolState();
   }
 
@@ -90,8 +90,8 @@ protected:
   Change slider() {
     return [this] {
       // As the slider reports a move once it rests.
-      filter().m_ui->smoothAmount->setIntValue(30);
-      filter().m_ui->smoothAmount->calculateNowSignal();
+      filter().panel()->form().smoothAmount->setIntValue(30);
+      filter().panel()->form().smoothAmount->calculateNowSignal();
       idle();
     };
   }
@@ -108,7 +108,7 @@ protected:
   }
   Change maskStroke() {
     return [this] {
-      filter().m_ui->briselShowMask->setCurrentIndex(kKeepingMaskWhite);
+      filter().panel()->form().briselShowMask->setCurrentIndex(kKeepingMaskWhite);
       idle();
       brush(kToolEffectArea, 60);
       idle();
@@ -330,8 +330,8 @@ TEST_F(StrokeKeeping, ARedoneTeethStrokeEqualsTheStrokePaintedAnew) {
     drag(from, to);
     idle();
     ASSERT_FALSE(resultBytes() == before) << "the teeth stroke changed nothing";
-    ((*f.m_ui).*c.control)->setIntValue(c.value);
-    ((*f.m_ui).*c.control)->calculateNowSignal();
+    ((f.panel()->form()).*c.control)->setIntValue(c.value);
+    ((f.panel()->form()).*c.control)->calculateNowSignal();
     idle();
     showTab(kKeepingAfterTab);
     ASSERT_TRUE(f.m_resultReady);
@@ -462,8 +462,8 @@ TEST_F(StrokeKeeping, TheMaskDisplayStaysThroughASliderOrAPreset) {
       {"a preset", preset(QStringLiteral("TAVRO Smoothing"))},
       {"the fuzziness slider",
        [this] {
-         filter().m_ui->briselFuzziness->setIntValue(60);
-         filter().m_ui->briselFuzziness->calculateNowSignal();
+         filter().panel()->form().briselFuzziness->setIntValue(60);
+         filter().panel()->form().briselFuzziness->calculateNowSignal();
          idle();
        }},
   };
@@ -471,11 +471,11 @@ TEST_F(StrokeKeeping, TheMaskDisplayStaysThroughASliderOrAPreset) {
     SCOPED_TRACE(c.name);
     PluginUI& w = openTabbed();
     Filter& f = filter();
-    f.m_ui->briselShowMask->setCurrentIndex(kKeepingMaskWhite);
+    f.panel()->form().briselShowMask->setCurrentIndex(kKeepingMaskWhite);
     idle();
     ASSERT_EQ(w.mainView->SplitTabbedIndex(), kKeepingBeforeTab);
     c.change();
-    EXPECT_EQ(f.m_ui->briselShowMask->currentIndex(), kKeepingMaskWhite);
+    EXPECT_EQ(f.panel()->form().briselShowMask->currentIndex(), kKeepingMaskWhite);
     EXPECT_EQ(f.m_showMask, kKeepingMaskWhite);
     EXPECT_EQ(w.mainView->SplitTabbedIndex(), kKeepingBeforeTab);
     EXPECT_EQ(w.mainView->SlaveViewport()->MaskColor(), QColor(Qt::white));

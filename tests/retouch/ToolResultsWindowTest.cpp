@@ -28,7 +28,7 @@ TEST_F(ToolResults, VexlarHealsUnderItsDabsAndMeetsTheTargetWithoutAStep) {
   openFace();
   Filter& f = filter();
   choose(10);
-  f.m_ui->toolsPenSize->setValue(40);
+  f.panel()->form().toolsPenSize->setValue(40);
   f.syncToolState();
   // The clone of a stroke whose source runs off the image ends where the
   // image ends; the rest of the stroke heals from its own pixels.
@@ -47,7 +47,7 @@ TEST_F(ToolResults, VexlarHealsUnderItsDabsAndMeetsTheTargetWithoutAStep) {
     drag(s.from, s.to);
     idle();
     ASSERT_FALSE(f.m_inTransaction.load());
-    const auto coverage = Tavro::Test::readAll<uint16_t>(f.m_strokeMask);
+    const auto coverage = Tavro::Test::readAll<uint16_t>(f.m_strokes.coverage);
     const int w = f.m_resultPlane.width(), h = f.m_resultPlane.height();
     const auto painted = [&](int x, int y) { return coverage[size_t(y) * size_t(w) + size_t(x)] != 0; };
     int changedOutside = 0, steps = 0, worst = 0, inside = 0, healed = 0;
@@ -82,7 +82,7 @@ TEST_F(ToolResults, VexlarFromASourceAtTheImageEdgeShowsNoSeam) {
   openFace();
   Filter& f = filter();
   choose(10);
-  f.m_ui->toolsPenSize->setValue(40);
+  f.panel()->form().toolsPenSize->setValue(40);
   f.syncToolState();
   // The source on the folded sleeve, 4 pixels in from the left edge; the
   // stroke on the flat backdrop right of the face.
@@ -94,9 +94,9 @@ TEST_F(ToolResults, VexlarFromASourceAtTheImageEdgeShowsNoSeam) {
   ASSERT_FALSE(f.m_inTransaction.load());
   saveBeforeAfter(before, QRect(420, 290, 92, 80), "vexlar-source-at-the-edge");
   // The column of the stroke that shows the image's edge column.
-  const int edge = f.m_cloneOffset.x() - f.m_cloneSource.x();
+  const int edge = f.m_cloneLink.anchor.x() - f.m_cloneLink.source.x();
   ASSERT_GT(edge, 440);
-  const auto coverage = Tavro::Test::readAll<uint16_t>(f.m_strokeMask);
+  const auto coverage = Tavro::Test::readAll<uint16_t>(f.m_strokes.coverage);
   const int w = f.m_resultPlane.width();
   // Mean and largest step between neighbours in a row, over the columns
   // [x0, x1) of the stroke's middle rows.

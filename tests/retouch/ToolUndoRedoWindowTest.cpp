@@ -58,13 +58,13 @@ TEST_F(ToolUndoRedo, OneActionUndoneAndRedoneByteForByte) {
   const QPointF cheek = Face::kCheek;
   const QPointF sleeve(40, 466), sleeveEnd(110, 466);
   const auto setSize = [&](int size) {
-    f.m_ui->toolsPenSize->setValue(size);
+    f.panel()->form().toolsPenSize->setValue(size);
     f.syncToolState();
   };
   // The mask is painted where it shows: on the second tab.
   const auto showMask = [&] {
     w.mainView->SetSplitMode(1, w.mainView->SplitDirection());
-    f.m_ui->briselShowMask->setCurrentIndex(1);
+    f.panel()->form().briselShowMask->setCurrentIndex(1);
     idle();
   };
 
@@ -90,8 +90,8 @@ TEST_F(ToolUndoRedo, OneActionUndoneAndRedoneByteForByte) {
        [&] {
          setSize(40);
          click(QPointF(300, 60), Qt::AltModifier);
-         f.m_cloneScale = 2.0f;
-         f.m_cloneFlip = 1;
+         f.m_cloneLink.scale = 2.0f;
+         f.m_cloneLink.flip = 1;
        },
        [&] { drag(QPointF(200, 150), QPointF(260, 150)); }},
       {"mask keep", 2, true, QRect(), showMask, [&] { drag(cheek - QPointF(40, 0), cheek + QPointF(40, 0)); }},

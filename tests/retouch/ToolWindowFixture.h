@@ -4,6 +4,7 @@
 // as the pointer's events, at image positions.
 
 #include "gui/PowerParam.h"
+#include "retouch/panel/BriselPanel.h"
 #include "retouch/panel/ui_BriselUI.h"
 #include "gpu/FastViewport.h"
 #include "gpu/GPUWidget.h"

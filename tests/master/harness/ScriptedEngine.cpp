@@ -57,6 +57,7 @@
 #include "retouch/filter/Brisel.h"
 #include "retouch/kernels/BriselGPUFilter.h"
 #include "retouch/window/PluginUI.h"
+#include "retouch/panel/BriselPanel.h"
 #include "retouch/panel/ui_BriselUI.h"
 #include "tests/master/SharedLinkClock.h"
 #include "tests/support/ViewWaits.h"
@@ -260,7 +261,7 @@ QPoint viewAt(PluginUI* w, QPointF p) {
 void paint(PluginUI* w, const Stroke& s) {
   Tavro::Document::Filters::Brisel* f = w->filter();
   if (QAction* action = f->m_tools.at(s.tool).action; action && !action->isChecked()) action->trigger();
-  f->m_ui->toolsPenSize->setValue(s.size);
+  f->panel()->form().toolsPenSize->setValue(s.size);
   f->syncToolState();
   QWidget* view = w->mainView->GPUWidget();
   const QPoint a = viewAt(w, s.from), b = viewAt(w, s.to);

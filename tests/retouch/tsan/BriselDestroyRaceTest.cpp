@@ -10,6 +10,7 @@
 #include "gui/TavroParam.h"
 #include "presets/PresetsComboUI.h"
 #include "retouch/pipeline/StartupCache.h"
+#include "retouch/panel/BriselPanel.h"
 #include "retouch/panel/ui_BriselUI.h"
 #include "storage/ChannelCopy.h"
 
@@ -105,8 +106,8 @@ TEST(BriselDestroyRace, TheFilterGoesWithItsWorkspaceWhileAJobRuns) {
       ASSERT_TRUE(waitFor([&] { return Tavro::Document::Filters::isCacheValid(raw->m_cache); }));
     }
     {
-      const QSignalBlocker quiet(raw->m_ui->smoothAmount);
-      raw->m_ui->smoothAmount->setIntValue(25);
+      const QSignalBlocker quiet(raw->panel()->form().smoothAmount);
+      raw->panel()->form().smoothAmount->setIntValue(25);
     }
     raw->OnCalcResult();
     ASSERT_TRUE(waitFor([&] { return g_started.load() > 0; }));

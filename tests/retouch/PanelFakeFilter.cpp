@@ -1,2 +1,0 @@
-// The fake filter's meta-object comes from its header.
-#include "PanelFakeFilter.h"
