@@ -3,7 +3,10 @@
 // approximation of a Gaussian), down the columns and then along the rows,
 // over the 64x64 tiles of a channel. Outside the bounds the edge pixels
 // repeat; tiles whose result is known because everything they can reach is
-// one value are neither read nor computed.
+// one value are neither read nor computed. The passes' sums start afresh on
+// a grid of blocks from the bounds' corner, so a pixel's value depends on
+// the samples around it alone: a blur of any rectangle gives its pixels the
+// bits a blur of the whole image gives them.
 #include "core/ProgressData.h"
 #include "processing/blur/BlurBuffers.h"
 #include "processing/blur/ExtBox.h"
@@ -29,7 +32,6 @@ struct BlurWorkspace {
   // each holding the rows of a few tile rows or, for short bands, all of
   // them; made when a band first needs them.
   std::vector<DataStorage::Detail::sBlurBuffers> bands;
-  std::vector<float> sums;
   std::vector<uint64_t> uniform, settled, deep;
   std::vector<float> values;
   int longerSide;
@@ -102,8 +104,19 @@ void blurChannelWeighted(const DataStorage::DataChannel& src, DataStorage::DataC
 // The transposed scratch channel and its area for a blur of rect.
 struct BlurArea {
   Rect written;  // rect ∩ bounds
-  Rect aligned;  // grown by the passes' reach, snapped to tiles, within bounds
+  Rect aligned;  // grown by the samples the passes read, snapped to tiles, within bounds
 };
 BlurArea blurArea(const Rect& rect, const Rect& bounds, const DataStorage::BoxParams params[2]);
+
+// How far past a rectangle a blur of sigma along both axes reads its
+// source, before it (above and to the left) and after it (below and to the
+// right): a source that holds the image's samples over the rectangle grown
+// by these gives the rectangle the whole image's blur.
+struct BlurReach {
+  int before = 0, after = 0;
+  // r grown by the reach, within bounds.
+  Rect around(const Rect& r, const Rect& bounds) const;
+};
+BlurReach blurReach(float sigma);
 
 }  // namespace Tavro::Document::Filters

@@ -1,7 +1,6 @@
 #include "retouch/kernels/ToneMask.h"
 
 #include "core/StageWeights.h"
-#include "processing/blur/ExtBox.h"
 #include "retouch/kernels/BriselGPUFilter.h"
 #include "retouch/kernels/ColorConversions.h"
 #include "retouch/kernels/PlaneBlur.h"
@@ -73,13 +72,9 @@ MaskShape maskShapeOf(const ToneMaskParams& p) {
   s.feather = p.kMFe;
   const float m = 3.0f * s.feather;
   s.margin = int(m + (m >= 0.0f ? 0.5f : -0.5f));
-  if (s.feather > 0.0f) {
-    // The blur reaches n·r1 pixels; a smaller margin would let a cell's
-    // mask differ from the whole image's at its border.
-    DataStorage::Detail::sExtBoxAxis axes[2];
-    DataStorage::extBoxParams(axes, 3, s.feather, s.feather);
-    s.margin = std::max(s.margin, axes[0].passes * axes[0].radius);
-  }
+  // The feather's blur reads this far past the rectangle; a smaller margin
+  // would let a part's mask differ from the whole image's at its border.
+  if (s.feather > 0.0f) s.margin = std::max(s.margin, blurReach(s.feather).before);
   return s;
 }
 
