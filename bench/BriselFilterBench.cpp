@@ -235,7 +235,8 @@ void BM_RunCoreSmoothingChange(benchmark::State& state) {
 // shows it: at the top left (argument "where" 0), the centre (1) or the
 // bottom right (2), with nothing more on (argument "on" 0), sharpened (1),
 // or sharpened and glowing (2). A view far from the corner should cost what
-// one at the corner does.
+// one at the corner does. Besides the time: "cpu_ms", the process's CPU
+// milliseconds per change.
 void BM_RunCoreViewChange(benchmark::State& state) {
   constexpr int kViewWidth = 640, kViewHeight = 480;
   const int where = int(state.range(0)), on = int(state.range(1));
@@ -247,11 +248,13 @@ void BM_RunCoreViewChange(benchmark::State& state) {
   const int top = where == 0 ? 0 : where == 1 ? (kHeight - kViewHeight) / 2 : kHeight - kViewHeight;
   const Rect view(left, top, left + kViewWidth, top + kViewHeight);
   int amount = 20;
+  const double c0 = processCpuSeconds();
   for (auto _ : state) {
     amount = amount == 20 ? 21 : 20;
     F->params.baseBlur = amount;
     if (!RunCore(*F, view, nullptr)) state.SkipWithError("RunCore failed");
   }
+  state.counters["cpu_ms"] = (processCpuSeconds() - c0) * 1000.0 / double(std::max<int64_t>(state.iterations(), 1));
 }
 
 // A smoothing change over a 100000x1 image, whose cache keeps no blurs:
