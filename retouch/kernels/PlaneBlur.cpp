@@ -5,6 +5,7 @@
 #include "retouch/kernels/TileJob.h"
 #include "storage/BandFlow.h"
 #include "storage/ChannelCopy.h"
+#include "storage/RowHandOff.h"
 #include "storage/TileGrid.h"
 #include "core/VectorLanes.h"
 
@@ -576,17 +577,19 @@ public:
         m_side(longerSide),
         m_down(downColumns(src, area.aligned, scratch, area, nullptr, params[1], &src == &dst ? &dst : nullptr, made)),
         m_pool(longerSide),
-        m_doneTo(area.written.top) {
+        m_rows(area.aligned.right, area.aligned.bottom, area.written) {
     if (area.written.isEmpty()) return;
     const std::size_t columns =
         std::size_t(TileGrid::tilesFor(area.aligned.right) - TileGrid::tileOf(area.aligned.left));
     m_workspaces.resize(columns);
     m_sweeps.resize(columns);
-    m_swept.assign(columns, 0);
   }
 
   // Rows of the written area above this are blurred.
-  int doneTo() const { return m_doneTo; }
+  int doneTo() const {
+    const Rect& written = m_area.written;
+    return written.isEmpty() ? written.top : m_rows.finalIn(written.left, written.right);
+  }
 
   // Blurs the rows of the written area from doneTo() to to (whole tile
   // rows, except at its end); false when a sweep or cancel stopped it.
@@ -595,35 +598,46 @@ public:
     const Rect& aligned = m_area.aligned;
     // The tile rows of the area above to, in the scratch plane.
     const int steps = ColumnSweep<T, float>::stepsToStore(m_params[1], TileGrid::tileOf(to - 1 - aligned.top) + 1);
+    std::vector<int> stored(m_sweeps.size());
     std::atomic<bool> stop{false};
     runTileRows(0, int(m_sweeps.size()), [&](uint32_t a, uint32_t b) {
       for (uint32_t i = a; i < b; ++i)
-        if (!sweep(i, steps)) stop.store(true);
+        if (!sweep(i, steps, &stored[i])) stop.store(true);
     });
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+      const int tc = TileGrid::tileOf(aligned.left) + int(i);
+      m_rows.markReady(stored[i], TileGrid::tileStart(tc), TileGrid::tileStart(tc + 1));
+    }
     if (stop.load() || isCancelled(cancel)) return false;
-    const Rect band(TileGrid::roundDown(m_doneTo - aligned.top), 0, to - aligned.top, m_scratch.height());
+    const int from = doneTo();
+    const Rect band(TileGrid::roundDown(from - aligned.top), 0, to - aligned.top, m_scratch.height());
     Direction across = alongRows(m_scratch, band, m_dst, m_area, nullptr, m_params[0], m_clamp, &m_scratch);
-    across.out = Rect(written.left, m_doneTo, written.right, to);
+    across.out = Rect(written.left, from, written.right, to);
     across.spendable = band;
     if (!blurDirection<float, T>(across, m_pool, nullptr)) return false;
-    m_doneTo = to;
+    m_rows.markFinal(to, written.left, written.right);
     return true;
   }
 
 private:
-  // Column i's sweep on to step `steps`; false when stopped.
-  bool sweep(std::size_t i, int steps) {
-    if (m_swept[i]) return true;
+  // Column i's sweep on to step `steps`, and *stored the area's rows it has
+  // stored in the scratch plane; false when stopped. A sweep is let go
+  // after its last step.
+  bool sweep(std::size_t i, int steps, int* stored) {
+    const Rect& aligned = m_area.aligned;
+    const int tc = TileGrid::tileOf(aligned.left) + int(i);
+    *stored = m_rows.ready(tc);
+    if (*stored >= aligned.bottom) return true;
     if (!m_sweeps[i]) {
       m_workspaces[i] = std::make_unique<BlurWorkspace>(m_side);
-      m_sweeps[i] = std::make_unique<ColumnSweep<T, float>>(m_down, TileGrid::tileOf(m_area.aligned.left) + int(i),
-                                                            *m_workspaces[i], nullptr);
+      m_sweeps[i] = std::make_unique<ColumnSweep<T, float>>(m_down, tc, *m_workspaces[i], nullptr);
     }
     if (!m_sweeps[i]->stepTo(steps)) return false;
+    *stored = std::min(aligned.bottom, aligned.top + TileGrid::tileStart(m_sweeps[i]->storedTo()));
     if (m_sweeps[i]->next() >= m_sweeps[i]->steps()) {
       m_sweeps[i].reset();
       m_workspaces[i].reset();
-      m_swept[i] = 1;
+      *stored = aligned.bottom;
     }
     return true;
   }
@@ -638,8 +652,10 @@ private:
   WorkspacePool m_pool;
   std::vector<std::unique_ptr<BlurWorkspace>> m_workspaces;
   std::vector<std::unique_ptr<ColumnSweep<T, float>>> m_sweeps;
-  std::vector<uint8_t> m_swept;
-  int m_doneTo;
+  // Per tile column, the rows of the area the first pass has stored in the
+  // scratch plane (ready for the second), and the rows of the written area
+  // blurred (final).
+  DataStorage::RowHandOff m_rows;
 };
 
 // A blur of an area of few tile columns and many rows, in bands of
@@ -856,16 +872,14 @@ bool blurChannelMadeAlong(DataChannel& channel, const RowMaker& rows, float sigm
   return blurred;
 }
 
-namespace {
-
-struct BandsState : MadeBlurBands::State {
+struct MadeBlurBands::Bands {
   const RowMaker rows;
   BoxParams params[2];
   BlurArea area;
   DataChannel scratch;
   std::optional<BlurBands<float>> bands;
 
-  BandsState(DataChannel& c, RowMaker r, float sigmaX, float sigmaY, const Rect& rect, const Rect& bounds, bool clamp)
+  Bands(DataChannel& c, RowMaker r, float sigmaX, float sigmaY, const Rect& rect, const Rect& bounds, bool clamp)
       : rows(std::move(r)), params{} {
     DataStorage::extBoxParams(params, 3, sigmaX, sigmaY);
     area = blurArea(rect, bounds, params);
@@ -875,22 +889,20 @@ struct BandsState : MadeBlurBands::State {
   }
 };
 
-}  // namespace
-
 MadeBlurBands::MadeBlurBands(DataChannel& channel, RowMaker rows, float sigmaX, float sigmaY, const Rect& rect,
                              const Rect& bounds, bool clamp)
-    : m_state(std::make_unique<BandsState>(channel, std::move(rows), sigmaX, sigmaY, rect, bounds, clamp)) {
+    : m_bands(std::make_unique<Bands>(channel, std::move(rows), sigmaX, sigmaY, rect, bounds, clamp)) {
   if (channel.type() != kTypeF32) qFatal("MadeBlurBands: channel type %d", int(channel.type()));
 }
 
 MadeBlurBands::~MadeBlurBands() = default;
 
 int MadeBlurBands::doneTo() const {
-  return static_cast<const BandsState&>(*m_state).bands->doneTo();
+  return m_bands->bands->doneTo();
 }
 
 bool MadeBlurBands::advanceTo(int y, ProgressData* progress) {
-  BandsState& st = static_cast<BandsState&>(*m_state);
+  Bands& st = *m_bands;
   const Rect& written = st.area.written;
   if (written.isEmpty() || y <= st.bands->doneTo()) return !isCancelled(progress);
   // Whole tile rows, except at the end.

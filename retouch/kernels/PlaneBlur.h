@@ -84,13 +84,10 @@ public:
   // Rows of rect above this are blurred.
   int doneTo() const;
 
-  // What the bands keep between calls.
-  struct State {
-    virtual ~State() = default;
-  };
-
 private:
-  std::unique_ptr<State> m_state;
+  // What the bands keep between calls.
+  struct Bands;
+  std::unique_ptr<Bands> m_bands;
 };
 
 // Float channels: blurs src x weightIn and divides by weightOut (already

@@ -429,12 +429,8 @@ bool makeMask(BriselGPUFilter* gpu, const PixelPlane& source, const PixelPlane& 
   const bool grey = (source.channelMask() & kColourChannels) == kGreyOnly;
   if (!grey && automatic && tones[0].hue == 0.0f && tones[0].saturation == 0.0f && tones[0].intensity == 0.0f) {
     working.fill(work, nullptr);
-    if (progress) {
-      // One step for the whole area, so the share is used up.
-      ProgressData::RangeScope share(progress);
-      progress->beginSteps(1);
-      progress->step();
-    }
+    // One step for the whole area, so the share is used up.
+    passShare(progress);
   } else if (gpu && !grey) {
     std::vector<float> triples;
     for (const ToneColour& t : tones) triples.insert(triples.end(), {t.hue, t.saturation, t.intensity});
