@@ -252,7 +252,12 @@ TAVRO_LANES inline void passColumns(const float* x, float* destination, float* a
     const F e = F::splat(axis.outer), a = F::splat(axis.innerExtra), inner = F::splat(axis.inner);
     float* out = destination + c;
     if (!block) stepRows(s, x, out, r, e, a, start, end, length, sourceStride, destinationStride, mask);
-    for (int b = start; block && b < end; b += block) {
+    // Blocks of one position are their fresh sums alone.
+    for (int b = start; block == 1 && b < end; ++b) {
+      s.fresh(x, b, r, length, sourceStride, mask, e, inner);
+      s.store(out + (b & mask) * destinationStride);
+    }
+    for (int b = start; block > 1 && b < end; b += block) {
       s.fresh(x, b, r, length, sourceStride, mask, e, inner);
       s.store(out + (b & mask) * destinationStride);
       stepRows(s, x, out, r, e, a, b + 1, std::min(b + block, end), length, sourceStride, destinationStride, mask);
@@ -341,8 +346,8 @@ void extBoxStartSum(const float* source, float* accumulator, const sExtBoxAxis& 
 }
 
 int extBoxBlock(const sExtBoxAxis& axis) {
-  // Up to a radius of 2 a sum of the window costs about a step.
-  if (axis.radius <= 2) return 1;
+  // At a radius of 1 a sum of the window costs less than a step.
+  if (axis.radius <= 1) return 1;
   int block = 8;
   while (block < kBand && block < 2 * axis.radius + 2) block *= 2;
   return block;

@@ -67,10 +67,10 @@ void extBoxPassAlt(const float* source, float* destination, float* accumulator, 
 // never -0, and a step adds +0 to it): so a filter may fill a flat stretch
 // with that value instead of computing it.
 //
-// A block is one position (a radius up to 2: the window's sum costs about a
-// step) or a power of two from 8 to a band's 64 positions, about the
-// window's width: its fresh sum costs a window of reads, so a shorter block
-// costs more per position and a longer one reaches further back.
+// A block is one position (at a radius of 1, where the window's sum costs
+// less than a step) or a power of two from 8 to a band's 64 positions, about
+// the window's width: its fresh sum costs a window of reads, so a shorter
+// block costs more per position and a longer one reaches further back.
 int extBoxBlock(const sExtBoxAxis& axis);
 // The value a block pass gives every position of a block whose samples all
 // hold v.
