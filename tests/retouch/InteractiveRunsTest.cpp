@@ -291,6 +291,30 @@ TEST(RunCore, AViewAreaRunComputesOnlyItsCells) {
   EXPECT_EQ(maxDifference(samples(b.F.resultImage, Rect(10, 10, 200, 200)), samples(batch, Rect(10, 10, 200, 200))), 0);
 }
 
+// A view reads the cells around it only as far as its blurs reach: a view
+// deep in the last cell, sharpened, glowing or both, computes that cell
+// alone (not every cell from the image's top left corner) and gives the
+// batch's bytes.
+TEST(RunCore, AViewFarFromTheCornerComputesOnlyTheCellsItReads) {
+  const PixelPlane image = skinPlane(1600, 1100);  // 3 x 2 cells
+  const Rect view(1300, 700, 1500, 1000);
+  const struct {
+    const char* name;
+    int sharpness, glow;
+  } cases[] = {{"sharpened", 40, 0}, {"glowing", 0, 35}, {"both", -30, 35}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BriselParams p = presetParams("TAVRO Default");
+    p.correctSharpness = c.sharpness;
+    p.glowIntensity = c.glow;
+    Bound b(image, p);
+    ASSERT_TRUE(RunCore(b.F, view, nullptr));
+    EXPECT_EQ(b.F.cellsComputed, 1);
+    const PixelPlane batch = batchRun(image, p);
+    EXPECT_EQ(firstDifference(samples(b.F.resultImage, view), samples(batch, view)), -1);
+  }
+}
+
 // The parameter text the window stores after its smoothing slider moved:
 // the automatic tone mask, feathered, under the smoothing.
 BriselParams storedWindowParams() {
