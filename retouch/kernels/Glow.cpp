@@ -195,9 +195,7 @@ bool MakeGlowReusing(const Rect& area, const BriselParams& params, PixelPlane& p
   // into a copy, of which the plane takes the area alone.
   const Rect mixed = area.intersected(bounds);
   const Detail::TileSpan span(mixed);
-  const Rect tiles = Rect(DataStorage::TileGrid::tileStart(span.col0), DataStorage::TileGrid::tileStart(span.row0),
-                          DataStorage::TileGrid::tileStart(span.col1), DataStorage::TileGrid::tileStart(span.row1))
-                         .intersected(bounds);
+  const Rect tiles = DataStorage::TileGrid::roundOut(mixed).intersected(bounds);
   PixelPlane copy;
   if (tiles != mixed) copy = plane;
   PixelPlane& target = tiles != mixed ? copy : plane;

@@ -228,8 +228,8 @@ struct GivenTiles {
 // last pass's output transposed), each only the tile rows still read, in
 // the slots of the flows' ring, a tile row's rows one after the other (the
 // box passes find a row in the same ring, 64 times finer). A sweep stopped
-// at some step goes on from there with the same sums and rows, so a column
-// stepped in pieces gives the values of one pass down it.
+// at some step goes on from there with the same rows, so a column stepped
+// in pieces gives the values of one pass down it.
 template <class TS, class TD>
 class ColumnSweep {
 public:
@@ -560,7 +560,7 @@ Rect writtenRowsOf(const BlurArea& area, const DataChannel& scratch) {
 // whole passes; the scratch plane, stored transposed in whole tiles,
 // otherwise holds the whole image at a tile's width per column (across a
 // one-column image, 64 floats a pixel). Between bands only each column's
-// sweep (its running sums and rows of the passes) is kept: a sweep is made
+// sweep (its rows of the passes) is kept: a sweep is made
 // as its first step comes and let go after its last, since across a band
 // of few rows every sweep is done in one band, and holding each column's
 // buffers at once would take some 64 kB per tile column.

@@ -68,7 +68,7 @@ bool blurChannelMadeAlong(DataStorage::DataChannel& channel, const RowMaker& row
 // blurChannelMade a band of rows at a time, top to bottom: advanceTo(y)
 // blurs the rows of rect above y (from the top of the tile row y falls in),
 // the same values as the blur of the whole rectangle, and between calls
-// only each tile column's running sums and rows of the passes are kept,
+// only each tile column's rows of the passes are kept,
 // with the rows the second pass has yet to read. The tiles of channel the
 // first pass has read are let go as they are read.
 class MadeBlurBands {
