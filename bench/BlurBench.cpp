@@ -2,8 +2,11 @@
 // 4000) built from the blur building blocks as the retouch pipeline's
 // drivers use them: strips of 64 columns read into the band buffers, three
 // passes band by band, the last written transposed into an intermediate
-// channel, then the same again along the other axis. At sigma 2, 10 and 50:
-// the time per megapixel should not grow with sigma. Beside it a memcpy of
+// channel, then the same again along the other axis. At sigma 1, 2, 10 and 50:
+// the time per megapixel should not grow with sigma. Beside it the same
+// blur of block passes, whose sums start afresh on a grid of blocks as the
+// pipeline's blur runs them (each block's fresh sum costs a window's reads
+// more). Beside it a memcpy of
 // the channel's samples and a plain separable Gaussian convolution (sigma 2,
 // 13 taps) over the same samples in plain memory. When built with OpenCV,
 // its GaussianBlur of the same samples (one thread, edge sample continued)
@@ -47,10 +50,13 @@ const std::vector<float>& samples() {
   return v;
 }
 
-// Blurs src along its columns into dst, which holds src transposed.
-void blurColumns(const DataChannel& src, DataChannel& dst, const Detail::sExtBoxAxis& axis, Detail::sBlurBuffers& b) {
+// Blurs src along its columns into dst, which holds src transposed, in
+// running-sum passes or in block passes.
+void blurColumns(const DataChannel& src, DataChannel& dst, const Detail::sExtBoxAxis& axis, Detail::sBlurBuffers& b,
+                 bool blocks) {
   const int length = src.height();
   const int bands = (length + 63) / 64;
+  const RowRing whole = RowRing::powerOfTwo(length + 1, length, length);
   float acc[64];
   for (int x0 = 0; x0 < src.width(); x0 += 64) {
     const int count = std::min(64, src.width() - x0);
@@ -59,14 +65,21 @@ void blurColumns(const DataChannel& src, DataChannel& dst, const Detail::sExtBox
     float* to[3] = {b.second, b.first, b.second};
     for (int p = 0; p < 3; ++p) {
       const bool last = p == 2;
+      const int stride = last ? b.rowStride() : 64;
+      if (blocks) {
+        for (int band = 0; band < bands; ++band)
+          Detail::extBoxBlockPassInRing(from[p], to[p], axis, band, length, count, 64, stride, last, whole);
+        continue;
+      }
       Detail::extBoxStartSum(from[p], acc, axis, length, count, 64);
       for (int band = 0; band < bands; ++band)
-        Detail::extBoxPass(from[p], to[p], acc, axis, band, length, count, 64, last ? b.rowStride() : 64, last);
+        Detail::extBoxPass(from[p], to[p], acc, axis, band, length, count, 64, stride, last);
     }
     Detail::storeNormalized(dst, nullptr, b, Rect(0, x0, length, x0 + count), 0, b.rowStride(), false);
   }
 }
 
+// Argument: sigma; the second, when given and 1, block passes.
 void BM_ExtBoxBlur(benchmark::State& state) {
   DataChannel image(kWidth, kHeight, kTypeF32), across(kHeight, kWidth, kTypeF32), out(kWidth, kHeight, kTypeF32);
   setData(image, image.bounds(), samples().data(), kWidth * int32_t(sizeof(float)));
@@ -74,9 +87,10 @@ void BM_ExtBoxBlur(benchmark::State& state) {
   const float sigma = float(state.range(0));
   extBoxParams(axes, 3, sigma, sigma);
   Detail::sBlurBuffers buffers(std::max(kWidth, kHeight));
+  const bool blocks = state.range(1) != 0;
   for (auto _ : state) {
-    blurColumns(image, across, axes[1], buffers);
-    blurColumns(across, out, axes[0], buffers);
+    blurColumns(image, across, axes[1], buffers, blocks);
+    blurColumns(across, out, axes[0], buffers, blocks);
     benchmark::ClobberMemory();
   }
   state.SetItemsProcessed(state.iterations() * int64_t(kWidth) * kHeight);
@@ -141,7 +155,11 @@ BENCHMARK(BM_OpenCvGaussian)
 #endif
 
 BENCHMARK(BM_Memcpy)->Name("memcpy/24MP")->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_ExtBoxBlur)->Name("extBoxBlur/24MP/sigma")->Arg(2)->Arg(10)->Arg(50)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ExtBoxBlur)
+    ->Name("extBoxBlur/24MP")
+    ->ArgNames({"sigma", "blocks"})
+    ->ArgsProduct({{1, 2, 10, 50}, {0, 1}})
+    ->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_PlainGaussian)->Name("plainGaussian/24MP/sigma")->Arg(2)->Unit(benchmark::kMillisecond)->Iterations(1);
 
 }  // namespace

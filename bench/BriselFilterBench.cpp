@@ -6,7 +6,9 @@
 // lanes and held to 256 bits) beside a memcpy of the bytes each batch
 // touches, and the same stroke's dabs alone; and a smoothing change over a
 // long thin image, whose cache keeps no blurs, beside the same change with
-// them kept.
+// them kept; and a smoothing change over a 200 % view (a 640x480 part) at the
+// image's top left corner, its centre and its bottom right corner, beside
+// one another.
 
 #include "core/InfoText.h"
 #include "engine/CalcThread.h"
@@ -227,6 +229,32 @@ void BM_RunCoreSmoothingChange(benchmark::State& state) {
     F->params.baseBlur = amount;
     if (!RunCore(*F, Rect(0, 0, kWidth, kHeight), nullptr)) state.SkipWithError("RunCore failed");
   }
+}
+
+// One smoothing change over a 640x480 part of the image, as a 200 % view
+// shows it: at the top left (argument "where" 0), the centre (1) or the
+// bottom right (2), with nothing more on (argument "on" 0), sharpened (1),
+// or sharpened and glowing (2). A view far from the corner should cost what
+// one at the corner does. Besides the time: "cpu_ms", the process's CPU
+// milliseconds per change.
+void BM_RunCoreViewChange(benchmark::State& state) {
+  constexpr int kViewWidth = 640, kViewHeight = 480;
+  const int where = int(state.range(0)), on = int(state.range(1));
+  BriselParams params = presetParams("TAVRO Default");
+  if (on >= 1) params.correctSharpness = 40;
+  if (on >= 2) params.glowIntensity = 30;
+  auto F = warmState(params);
+  const int left = where == 0 ? 0 : where == 1 ? (kWidth - kViewWidth) / 2 : kWidth - kViewWidth;
+  const int top = where == 0 ? 0 : where == 1 ? (kHeight - kViewHeight) / 2 : kHeight - kViewHeight;
+  const Rect view(left, top, left + kViewWidth, top + kViewHeight);
+  int amount = 20;
+  const double c0 = processCpuSeconds();
+  for (auto _ : state) {
+    amount = amount == 20 ? 21 : 20;
+    F->params.baseBlur = amount;
+    if (!RunCore(*F, view, nullptr)) state.SkipWithError("RunCore failed");
+  }
+  state.counters["cpu_ms"] = (processCpuSeconds() - c0) * 1000.0 / double(std::max<int64_t>(state.iterations(), 1));
 }
 
 // A smoothing change over a 100000x1 image, whose cache keeps no blurs:
@@ -483,6 +511,11 @@ BENCHMARK(BM_TilePeakPerPixel)
     ->UseRealTime();
 BENCHMARK(BM_BatchSameParameters)->Unit(benchmark::kMillisecond)->Iterations(1)->UseRealTime();
 BENCHMARK(BM_RunCoreSmoothingChange)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
+BENCHMARK(BM_RunCoreViewChange)
+    ->ArgNames({"where", "on"})
+    ->ArgsProduct({{0, 1, 2}, {0, 1, 2}})
+    ->Unit(benchmark::kMillisecond)
+    ->UseRealTime();
 BENCHMARK(BM_RunCoreSmoothingChangeThin)->Arg(0)->Arg(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_RunCoreGlowOnlyChange)->Unit(benchmark::kMillisecond)->Iterations(2)->UseRealTime();
 BENCHMARK(BM_RunPreviewWarm)->Unit(benchmark::kMillisecond)->UseRealTime();

@@ -5,12 +5,14 @@
 // extBoxPass/lanes/sigma: three passes over a strip of 64 columns and 4096
 // positions (64 bands, 1 MB a buffer: past the second-level cache), band by
 // band and alternating between the two band buffers, the last pass
-// transposed. extBoxRing/lanes/transposed/sigma: one pass through rings of
+// transposed. extBoxRing/lanes/transposed/sigma: one block pass (its sums
+// made afresh every block, as the blur drivers run it) through rings of
 // 256 rows as the blur drivers hold the band (64 KB a buffer, in the
 // second-level cache), so the memory costs less than in the strip: a
 // pass bound by its arithmetic gains more from the wide lanes here than in
 // the strip. items_per_second is samples per second: it should not fall as
-// sigma grows, the passes being running sums.
+// sigma grows in the strip, the passes being running sums, and only by a
+// block's fresh sums in the ring.
 
 #include "processing/blur/BlurBuffers.h"
 #include "processing/blur/ExtBox.h"
@@ -100,12 +102,10 @@ void BM_ExtBoxRing(benchmark::State& state) {
   std::memcpy(b.first, input.data(), input.size() * sizeof(float));
   const RowRing ring = RowRing::powerOfTwo(kRingRows, kLength, kLength);
   const int stride = transposed ? b.rowStride() : kColumns;
-  float acc[kColumns];
   for (auto _ : state) {
-    Detail::extBoxStartSumInRing(b.first, acc, axes[0], 0, kLength, kColumns, kColumns, ring);
     for (int band = 0; band < kLength / 64; ++band)
-      Detail::extBoxPassInRing(b.first, b.second, acc, axes[0], band, kLength, kColumns, kColumns, stride, transposed,
-                               ring);
+      Detail::extBoxBlockPassInRing(b.first, b.second, axes[0], band, kLength, kColumns, kColumns, stride, transposed,
+                                    ring);
     benchmark::DoNotOptimize(b.second);
     benchmark::ClobberMemory();
   }

@@ -1,6 +1,6 @@
 # Sources compiled on their own, outside the batches of cmake/Brisel.cmake:
 # each has file-local helpers or constants named as another file's of its
-# library or suite.
+# library or suite, or a class of its header that holds file-local ones.
 set(brisel_unity_alone
   GPGPU/BoxGPUFilter.cpp
   GPGPU/GPUByteBuffer.cpp
@@ -49,6 +49,7 @@ set(brisel_unity_alone
   retouch/filter/BriselStrokes.cpp
   retouch/brushes/EffectMaskMerge.cpp
   retouch/kernels/GuidedBands.cpp
+  retouch/kernels/PlaneBlur.cpp
   retouch/brushes/HealPyramid.cpp
   retouch/pipeline/InteractiveRuns.cpp
   retouch/kernels/SkinSmoothing.cpp

@@ -51,29 +51,58 @@ void extBoxPass(const float* source, float* destination, float* accumulator, con
 void extBoxPassAlt(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,
                    int length, int count, int sourceStride, int destinationStride, bool transposed);
 
-// The same pass over buffers that hold only some rows, those of the ring
-// of the filter's band flow: row j of the source, and position or row i of
-// the destination, live in ring.slot(j) and ring.slot(i). The kernels find
-// a row by the ring's mask: ring is a RowRing::powerOfTwo (or one made
-// finer from it by a power of two) of at least 4 rows, or holds every row
-// in its own slot (the plain pass). The caller keeps every row the band
-// reads in its slot.
-void extBoxPassInRing(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,
-                      int length, int count, int sourceStride, int destinationStride, bool transposed,
-                      const RowRing& ring);
-void extBoxPassAltInRing(const float* source, float* destination, float* accumulator, const sExtBoxAxis& axis, int band,
-                         int length, int count, int sourceStride, int destinationStride, bool transposed,
-                         const RowRing& ring);
+// The block pass: a pass whose sum starts afresh every extBoxBlock(axis)
+// positions from position 0 of its signal, the blocks' grid. At a block's
+// first position b the value is made from the window's samples, (e (x[b -
+// r] + x[b + r]) + (e + a) (0 + x[b - r + 1] + ... + x[b + r - 1])) + 0 with
+// indices clamped to the signal, in that order; the pass's steps move it on
+// to the block's other positions. A position's value thus depends only on
+// the samples its block reads, x[b - r] .. x[b + extBoxBlock - 1 + r], and
+// not on where a caller started its signal: a caller that starts every
+// signal on the image's grid of blocks gives a position the same bits
+// whatever stretch of the signal it computes (a running sum from a signal's
+// start gives each position bits that depend on every sample before it).
+// Where the samples a block reads all hold one finite value v, every
+// position has the bits of extBoxBlockFlat(axis, v) (the last + 0 makes it
+// never -0, and a step adds +0 to it): so a filter may fill a flat stretch
+// with that value instead of computing it.
+//
+// A block is one position (at a radius of 1, where the window's sum costs
+// less than a step) or a power of two from 8 to a band's 64 positions, about
+// the window's width: its fresh sum costs a window of reads, so a shorter
+// block costs more per position and a longer one reaches further back.
+int extBoxBlock(const sExtBoxAxis& axis);
+// The value a block pass gives every position of a block whose samples all
+// hold v.
+float extBoxBlockFlat(const sExtBoxAxis& axis, float v);
+// Of passes block passes, one over the other: the first sample of the
+// signal the last one's positions from `from` on depend on, and how far
+// before a position its value reaches at most (after it, each pass reaches
+// r, so passes r in all). Positions before 0 stand for sample 0.
+int extBoxBlockFirstRead(const sExtBoxAxis& axis, int passes, int from);
+int extBoxBlockReachBefore(const sExtBoxAxis& axis, int passes);
+
+// One block pass over band number band, arguments as extBoxPass's but
+// without an accumulator (nothing is carried from band to band), over
+// buffers that hold only some rows, those of the ring of the filter's band
+// flow: row j of the source, and position or row i of the destination, live
+// in ring.slot(j) and ring.slot(i). The kernels find a row by the ring's
+// mask: ring is a RowRing::powerOfTwo (or one made finer from it by a power
+// of two) of at least 4 rows, or holds every row in its own slot. The caller
+// keeps every row the band reads in its slot. The lane form
+// (extBoxBlockPassInRing) holds the same rules on columns and on positions
+// past the end as extBoxPass; the plain form touches exactly count columns
+// and the band's positions. Both give the same values.
+void extBoxBlockPassInRing(const float* source, float* destination, const sExtBoxAxis& axis, int band, int length,
+                           int count, int sourceStride, int destinationStride, bool transposed, const RowRing& ring);
+void extBoxBlockPassAltInRing(const float* source, float* destination, const sExtBoxAxis& axis, int band, int length,
+                              int count, int sourceStride, int destinationStride, bool transposed, const RowRing& ring);
 
 // The pass value at position -1, with which a pass starts at band 0:
 // (r (e + a) + e) x[0] + (e + a) (x[0] + ... + x[r - 2]) + e x[r - 1],
 // indices clamped to the signal.
 void extBoxStartSum(const float* source, float* accumulator, const sExtBoxAxis& axis, int length, int count,
                     int sourceStride);
-// The same for a signal that starts at row first of a ring (its row j in
-// ring.slot(first + j)).
-void extBoxStartSumInRing(const float* source, float* accumulator, const sExtBoxAxis& axis, int first, int length,
-                          int count, int sourceStride, const RowRing& ring);
 
 }  // namespace Detail
 

@@ -2,7 +2,6 @@
 
 #include "core/StageWeights.h"
 #include "retouch/kernels/ColorConversions.h"
-#include "retouch/kernels/PlaneBlur.h"
 #include "retouch/kernels/TileJob.h"
 
 #include <algorithm>
@@ -214,6 +213,10 @@ bool Correct_PP(int type, const Rect& area, ProgressData* progress, PixelPlane& 
   // The pipeline hands the colour step float YUV planes only.
   if (type != kTypeF32) return false;
   return correctYuv(area, progress, plane, f);
+}
+
+BlurReach sharpenReach() {
+  return blurReach(kSharpenSigma);
 }
 
 bool MakeCorrection(const Rect& area, const PixelPlane& source, const BriselParams& params, PixelPlane& output,

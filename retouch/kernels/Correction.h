@@ -5,6 +5,7 @@
 
 #include "core/ProgressData.h"
 #include "presets/BriselParams.h"
+#include "retouch/kernels/PlaneBlur.h"
 #include "retouch/kernels/RetouchTypes.h"
 #include "storage/DataChannel.h"
 #include "storage/PixelPlane.h"
@@ -29,6 +30,11 @@ float correctBright(float v, float b);
 float correctContrast(float v, float c);
 float correctHue(float h, float k);
 float correctSat(float s, float k);
+
+// How far past the area the sharpening reads the luminance: a source that
+// holds the image's luminance over the area grown by this gives the area
+// the whole image's sharpening.
+BlurReach sharpenReach();
 
 // Corrects area of source into output (they may be one plane; output takes
 // the result by swap). True when done or nothing to do, false when cancelled

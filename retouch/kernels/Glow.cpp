@@ -86,7 +86,9 @@ bool blurPlane(const PixelPlane& source, PixelPlane& destination, float sigmaX, 
   bool weighting = false;
   bool alphaDropped = false;
   if (sourceAlpha && mask != DataStorage::kAlphaBit && destination.hasChannel(DataStorage::kAlphaId) && weighted) {
-    if (uniformIn(*sourceAlpha, R)) {
+    // Over the whole channel, not the blur's area: a weighted blur gives
+    // other bits than a plain one, and a part must get the whole's.
+    if (uniformIn(*sourceAlpha, sourceAlpha->bounds())) {
       mask &= ~DataStorage::kAlphaBit;
       alphaDropped = true;
     } else {
@@ -154,9 +156,7 @@ bool MakeGlowReusing(const Rect& area, const BriselParams& params, PixelPlane& p
     if (keep) keep->clear();
     const bool alphaUniform = !hasAlpha || uniformIn(*plane.channel(DataStorage::kAlphaId), bounds);
     G = PixelPlane(all | DataStorage::kAlphaBit, kTypeF32, W, H);
-    const int margin = int(std::lround(4.0f * sigma));
-    Rect grown(area.left - margin, area.top - margin, area.right + margin, area.bottom + margin);
-    if (!grown.isEmpty()) grown = grown.intersected(bounds);
+    const Rect grown = glowReach(params).around(area, bounds);
     DataStorage::copy(G, plane, all, grown, grown.topLeft());
     if (!hasAlpha) {
       DataChannel opaque(QSize(W, H), -3);
@@ -189,8 +189,18 @@ bool MakeGlowReusing(const Rect& area, const BriselParams& params, PixelPlane& p
   // workers and give the values one pass over the area gives. Each band
   // makes its own operations: they keep state from one tile's classify to
   // its process.
+  // The mix goes over whole tiles: a blend kernel rounds the samples at a
+  // row's end that fill no group of 16 otherwise than a group, so a pixel's
+  // value would depend on where the area's rows end. Past the area it goes
+  // into a copy, of which the plane takes the area alone.
+  const Rect mixed = area.intersected(bounds);
+  const Detail::TileSpan span(mixed);
+  const Rect tiles = DataStorage::TileGrid::roundOut(mixed).intersected(bounds);
+  PixelPlane copy;
+  if (tiles != mixed) copy = plane;
+  PixelPlane& target = tiles != mixed ? copy : plane;
   const int type = plane.colorChannelType();
-  DataChannel* alpha = hasAlpha ? plane.writableChannel(DataStorage::kAlphaId) : nullptr;
+  DataChannel* alpha = hasAlpha ? target.writableChannel(DataStorage::kAlphaId) : nullptr;
   const auto makeHardLight = [&] {
     DataStorage::BaseDataProcessing::ptr_t op = DataStorage::createHardLight(type, type, A.type(), kTypeF32, kTypeF32);
     if (op) op->setOpacity(opacity);
@@ -202,17 +212,15 @@ bool MakeGlowReusing(const Rect& area, const BriselParams& params, PixelPlane& p
     return op;
   };
   if (!makeHardLight() || (alpha && !makeAlphaBlend())) return false;
-  const Rect mixed = area.intersected(bounds);
   if (progress) progress->setProgress(0.2);
   if (mixed.isEmpty()) return !cancelled(progress);
   const DataChannel& glowAlpha = *G.channel(DataStorage::kAlphaId);
   std::vector<std::pair<DataChannel*, const DataChannel*>> layers;
-  forEachId(colours, [&](int id) { layers.emplace_back(plane.writableChannel(id), G.channel(id)); });
-  const Detail::TileSpan span(mixed);
+  forEachId(colours, [&](int id) { layers.emplace_back(target.writableChannel(id), G.channel(id)); });
   std::atomic<bool> stop{false};
   Detail::runTileRows(span.row0, span.row1, [&](uint32_t first, uint32_t last) {
     if (stop.load(std::memory_order_relaxed)) return;
-    const Rect band = mixed.intersected(Rect(mixed.left, DataStorage::TileGrid::tileStart(int(first)), mixed.right,
+    const Rect band = tiles.intersected(Rect(tiles.left, DataStorage::TileGrid::tileStart(int(first)), tiles.right,
                                              DataStorage::TileGrid::tileStart(int(last))));
     if (band.isEmpty()) return;
     const DataStorage::BaseDataProcessing::ptr_t hardLight = makeHardLight();
@@ -231,7 +239,13 @@ bool MakeGlowReusing(const Rect& area, const BriselParams& params, PixelPlane& p
     }
     if (cancelled(progress)) stop.store(true, std::memory_order_relaxed);
   });
-  return !stop.load() && !cancelled(progress);
+  if (stop.load() || cancelled(progress)) return false;
+  if (&target != &plane) DataStorage::copy(plane, target, target.channelMask(), mixed, mixed.topLeft());
+  return true;
+}
+
+BlurReach glowReach(const BriselParams& params) {
+  return params.glowRadius > 0 ? blurReach(float(params.glowRadius)) : BlurReach{};
 }
 
 bool MakeGlow(const Rect& area, const BriselParams& params, PixelPlane& plane, ProgressData* progress) {

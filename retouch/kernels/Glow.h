@@ -4,6 +4,7 @@
 
 #include "core/ProgressData.h"
 #include "presets/BriselParams.h"
+#include "retouch/kernels/PlaneBlur.h"
 #include "retouch/kernels/RetouchTypes.h"
 #include "storage/PixelPlane.h"
 
@@ -30,6 +31,11 @@ bool MakeGlow(const Rect& area, const BriselParams& params, DataStorage::PixelPl
 // area and size, and otherwise stores the new one there (keep may be null).
 bool MakeGlowReusing(const Rect& area, const BriselParams& params, DataStorage::PixelPlane& plane,
                      DataStorage::ProgressData* progress, GlowBlur* keep);
+
+// How far past its area the glow reads the plane: a plane that holds the
+// image's samples over the area grown by this gives the area the glow of
+// the whole image.
+BlurReach glowReach(const BriselParams& params);
 
 // Blurs the channels of mask from source into destination (which may be the
 // same plane) inside area, clipped to bounds. With weighted set and a

@@ -101,6 +101,8 @@ public:
   // The rows of a and b stage 1 has made for band b once stage 2 goes on
   // to output rows above y1 (y1 inside the band; past it, all of them).
   int madeFor(const Band& b, int y1) const;
+  // The band that holds output row y.
+  int bandAt(int y) const { return y / kBandRows - R.top / kBandRows; }
 
   // Offsets (floats, from the block) of rows indexed by image column: row j
   // of the chunk of stage 1's (stage 2's) column sums of quantity q, the

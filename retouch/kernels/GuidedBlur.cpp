@@ -10,6 +10,7 @@
 #include "retouch/kernels/TileJob.h"
 #include "storage/BandFlow.h"
 #include "storage/ChannelCopy.h"
+#include "storage/RowHandOff.h"
 #include "storage/TileGrid.h"
 
 #include <QString>
@@ -303,7 +304,7 @@ void boxMeanOf(DataChannel& dst, const DataChannel& src, const DataChannel* fact
         };
         for (int tc = pieceLeft / kTileRows + int(a) * (kBandColumns / kTileRows);
              tc <
-             std::min(pieceLeft / kTileRows + int(b) * (kBandColumns / kTileRows), (cr + kTileRows - 1) / kTileRows);
+             std::min(pieceLeft / kTileRows + int(b) * (kBandColumns / kTileRows), DataStorage::TileGrid::tilesFor(cr));
              ++tc) {
           const int x0 = std::max(cl, tc * kTileRows), x1 = std::min(cr, tc * kTileRows + kTileRows);
           float* c = colsData;
@@ -330,8 +331,8 @@ void boxMeanOf(DataChannel& dst, const DataChannel& src, const DataChannel* fact
       const int outLeft = r.left / kTileRows * kTileRows;
       runTileRows(0, groups(outLeft, r.right, kBandColumns), [&](uint32_t a, uint32_t b) {
         for (int tc = outLeft / kTileRows + int(a) * (kBandColumns / kTileRows);
-             tc <
-             std::min(outLeft / kTileRows + int(b) * (kBandColumns / kTileRows), (r.right + kTileRows - 1) / kTileRows);
+             tc < std::min(outLeft / kTileRows + int(b) * (kBandColumns / kTileRows),
+                           DataStorage::TileGrid::tilesFor(r.right));
              ++tc) {
           const int x0 = std::max(r.left, tc * kTileRows), x1 = std::min(r.right, tc * kTileRows + kTileRows);
           for (int ya = y0; ya < y1; ya = (ya / kTileRows + 1) * kTileRows) {
@@ -479,14 +480,7 @@ bool planeGuided(const PixelPlane& P, PixelPlane& O, const DataChannel& guide, i
   };
   // The products I x I and I x p are formed inside the box means that
   // follow them; their shares of the progress, counted above, pass at once.
-  auto skip = [&]() {
-    if (progress) {
-      progress->pushRange();
-      progress->beginSteps(1);
-      progress->step();
-      progress->popRange();
-    }
-  };
+  auto skip = [&]() { passShare(progress); };
   auto cancelled = [&]() { return isCancelled(progress); };
   auto leave = [&](bool ok) {
     if (progress) progress->popRange();
@@ -607,131 +601,159 @@ bool MakeBlurViaGuided(const Rect& rect, int width, int height, bool gpuForbidde
 
 namespace {
 
-using Detail::dropColumn;
-// dropColumn on every channel of ids.
-void dropColumn(PixelPlane& p, uint32_t ids, int tc, int* from, int below) {
-  const int was = *from;
-  for (int id = 1; id < 32; ++id) {
-    if (!(ids & (1u << id)) || !p.hasChannel(id)) continue;
-    *from = was;
-    dropColumn(*p.writableChannel(id), tc, from, below);
-  }
-}
-
 enum class Chain { Done, Stopped, Fell };
 
 // The fine, medium and coarse blurs and the luminance between them a band
 // at a time: the coarse blur asks the luminance and the medium blur for the
 // rows it reads, the medium blur asks the fine one, and every row each
 // makes is the one the filters over whole images make. Only the rows still
-// to be read stay in A, B, L and the spent guide; the caller hears of each
-// band of rect once all four are final for it. Fell when a filter met an
-// input of one value over its reach: nothing was handed on or dropped, and
-// the filters over whole images must run.
-Chain chainedBlurs(const Rect& rect, const Rect& ext, const GuidedRadii& radii, const PixelPlane& src,
-                   const DataChannel& guide, DataChannel* spentGuide, PixelPlane& A, PixelPlane& B, PixelPlane& C,
-                   ProgressData* progress, const ChannelDone& coarseDone, const ChannelRowsDone& coarseBand,
-                   const DataStorage::RowsWanted& guideTo) {
-  const int w = src.width(), h = src.height();
-  const uint32_t ids = src.channelMask() & ~(1u << kChannelAlpha);
-  DataChannel L(w, h, DataStorage::kTypeF32);
-  bool fell = false;
-  // Rows above y of what pass makes over R in columns x0..x1; rows outside
-  // R are never made.
-  auto rowsOf = [&](GuidedBands::Pass& pass, const Rect& R, int y, int x0, int x1) {
-    const int to = std::min(y, R.bottom);
-    if (to <= R.top) return true;
+// to be read stay in the fine and medium blurs, the luminance and the spent
+// guide; the caller hears of each part of a band of the area once all four
+// are final for it. Fell when a filter met an input of one value over its
+// reach: nothing was handed on or dropped, and the filters over whole
+// images must run.
+class BlurChain {
+public:
+  BlurChain(const Rect& area, const Rect& ext, const GuidedRadii& radii, const PixelPlane& src,
+            const DataChannel& guide, DataChannel* spentGuide, PixelPlane& fineOut, PixelPlane& mediumOut,
+            PixelPlane& coarseOut, ProgressData* progress, const ChannelRowsDone& coarseBand,
+            const DataStorage::RowsWanted& guideTo)
+      : m_area(area),
+        m_ext(ext),
+        m_ids(src.channelMask() & ~(1u << kChannelAlpha)),
+        m_spentGuide(spentGuide),
+        m_fineOut(fineOut),
+        m_mediumOut(mediumOut),
+        m_progress(progress),
+        m_coarseBand(coarseBand),
+        m_luminance(src.width(), src.height(), DataStorage::kTypeF32),
+        m_fine(m_fineBuffers, src, fineOut, guide, radii.r, ext, m_ids, progress, nullptr, guideTo),
+        m_medium(m_mediumBuffers, fineOut, mediumOut, guide, radii.s + radii.r, ext, m_ids, progress, nullptr,
+                 [this](int y, int x0, int x1) { return rowsOf(m_fine, y, x0, x1); }),
+        m_coarse(m_coarseBuffers, mediumOut, coarseOut, m_luminance, radii.M, area, m_ids, progress, progress,
+                 [this](int y, int x0, int x1) { return luminanceTo(y, x0, x1); }),
+        m_fineRows(src.width(), src.height(), ext),
+        m_mediumRows(m_fineRows),
+        m_luminanceRows(m_fineRows),
+        m_guideRows(m_fineRows),
+        m_callerReads(std::size_t(m_fineRows.columns()), area.top) {
+    // Columns outside the area are never the caller's.
+    for (int tc = 0; tc < m_fineRows.columns(); ++tc)
+      if (DataStorage::TileGrid::tileStart(tc) >= area.right || DataStorage::TileGrid::tileStart(tc + 1) <= area.left)
+        m_callerReads[std::size_t(tc)] = src.height();
+    m_coarse.handParts([this](const Rect& part) { return partDone(part); });
+  }
+
+  Chain run(const ChannelDone& coarseDone) {
+    const bool ran = m_coarse.advanceTo(m_area.bottom) == GuidedBands::Outcome::Done;
+    if (m_fell || (ran && m_coarse.fellToPlanes())) return Chain::Fell;
+    if (!ran || isCancelled(m_progress)) return Chain::Stopped;
+    for (int id = 1; id < DataStorage::kPlaneIdEnd; ++id)
+      if ((m_ids & (1u << id)) && (!coarseDone(id) || isCancelled(m_progress))) return Chain::Stopped;
+    return Chain::Done;
+  }
+
+private:
+  // Rows above y of what pass makes over the extended area in columns
+  // x0..x1; rows outside it are never made.
+  bool rowsOf(GuidedBands::Pass& pass, int y, int x0, int x1) {
+    const int to = std::min(y, m_ext.bottom);
+    if (to <= m_ext.top) return true;
     if (pass.advanceTo(to, x0, x1) == GuidedBands::Outcome::Cancelled) return false;
     if (pass.fellToPlanes()) {
-      fell = true;
+      m_fell = true;
       return false;
     }
     return pass.finalTo(x0, x1) >= to;
-  };
-  GuidedBands fineBuffers, mediumBuffers, coarseBuffers;
-  GuidedBands::Pass fine(fineBuffers, src, A, guide, radii.r, ext, ids, progress, nullptr, guideTo);
-  GuidedBands::Pass medium(mediumBuffers, A, B, guide, radii.s + radii.r, ext, ids, progress, nullptr,
-                           [&](int y, int x0, int x1) { return rowsOf(fine, ext, y, x0, x1); });
-  // The luminance of B tile column by tile column, as the coarse blur's
-  // strips come to read it.
-  std::vector<int> lumMade(std::size_t((w + kTileRows - 1) / kTileRows), ext.top);
-  auto lumRows = [&](int y, int x0, int x1) {
-    if (!rowsOf(medium, ext, y, x0, x1)) return false;
-    const int to = std::min(y, ext.bottom);
-    const int tc1 = std::min(int(lumMade.size()), (x1 + kTileRows - 1) / kTileRows);
-    for (int tc = x0 / kTileRows; tc < tc1;) {
-      const int from = lumMade[std::size_t(tc)];
-      int end = tc + 1;
-      while (end < tc1 && lumMade[std::size_t(end)] == from) ++end;
-      const Rect cols = Rect(tc * kTileRows, from, end * kTileRows, to).intersected(ext);
-      if (to > from && !cols.isEmpty()) {
-        if (B.hasChannel(kChannelGrey))
-          DataStorage::copy(L, *B.channel(kChannelGrey), cols, cols.topLeft());
-        else
-          MakeLum_PP(B.channelType(kChannelRed), cols, nullptr, B, L);
-      }
-      for (int k = tc; k < end; ++k) lumMade[std::size_t(k)] = std::max(from, to);
-      tc = end;
-    }
-    return !isCancelled(progress);
-  };
-  // Per tile column, the rows of A, B, L and the spent guide let go so far,
-  // and the rows of A and B above which the caller reads no more: it may
-  // read a part's rows until it hears of the next part over its columns.
-  // Columns outside rect are never the caller's.
-  const int across = (w + kTileRows - 1) / kTileRows;
-  std::vector<int> droppedA(std::size_t(across), 0), droppedB(droppedA), droppedL(droppedA), droppedGuide(droppedA);
-  std::vector<int> used(std::size_t(across), rect.top);
-  for (int tc = 0; tc < across; ++tc)
-    if (tc * kTileRows >= rect.right || (tc + 1) * kTileRows <= rect.left) used[std::size_t(tc)] = h;
-  GuidedBands::Pass* coarsePass = nullptr;
-  // Parts of the last band, whose columns no later part comes over: the
-  // caller is done with one when it hears of the second part after it.
-  std::deque<Rect> lastParts;
-  auto partDone = [&](const Rect& part) {
-    if (!coarseBand(ids, part)) return false;
-    const GuidedBands::Pass& coarse = *coarsePass;
+  }
+  // The luminance of the medium blur tile column by tile column, as the
+  // coarse blur's strips come to read it.
+  bool luminanceTo(int y, int x0, int x1) {
+    if (!rowsOf(m_medium, y, x0, x1)) return false;
+    const int to = std::min(y, m_ext.bottom);
+    m_luminanceRows.makeReady(to, x0, x1, [&](const Rect& rows) {
+      const Rect cols = rows.intersected(m_ext);
+      if (cols.isEmpty()) return true;
+      if (m_mediumOut.hasChannel(kChannelGrey))
+        DataStorage::copy(m_luminance, *m_mediumOut.channel(kChannelGrey), cols, cols.topLeft());
+      else
+        MakeLum_PP(m_mediumOut.channelType(kChannelRed), cols, nullptr, m_mediumOut, m_luminance);
+      return true;
+    });
+    return !isCancelled(m_progress);
+  }
+  // A part of the coarse blur's band is final: the caller hears of it, may
+  // read its rows of the fine and medium blurs until it hears of the next
+  // part over its columns, and the rows no one reads any more go.
+  bool partDone(const Rect& part) {
+    if (!m_coarseBand(m_ids, part)) return false;
     // The part's columns: each comes once a round, as its strip's part does.
-    const int tc0 = part.left / kTileRows, tc1 = std::min(across, (part.right + kTileRows - 1) / kTileRows);
-    for (int tc = tc0; tc < tc1; ++tc) used[std::size_t(tc)] = part.top;
-    auto drop = [&](int from, int to) {
-      for (int tc = from; tc < to; ++tc) {
-        const int x0 = tc * kTileRows, x1 = std::min(w, x0 + kTileRows);
-        const std::size_t i = std::size_t(tc);
-        dropColumn(A, ids, tc, &droppedA[i], std::min(medium.inputReadFrom(x0, x1), used[i]));
-        dropColumn(B, ids, tc, &droppedB[i], std::min(coarse.inputReadFrom(x0, x1), used[i]));
-        dropColumn(L, tc, &droppedL[i], coarse.guideReadFrom(x0, x1));
-        if (spentGuide)
-          dropColumn(*spentGuide, tc, &droppedGuide[i],
-                     std::min(fine.guideReadFrom(x0, x1), medium.guideReadFrom(x0, x1)));
-      }
-    };
-    drop(tc0, tc1);
-    if (part.bottom >= rect.bottom) lastParts.push_back(part);
-    for (; lastParts.size() > 2; lastParts.pop_front()) {
-      const Rect& done = lastParts.front();
+    const DataStorage::TileGrid::Span cols = m_fineRows.columnsOf(part.left, part.right);
+    for (int tc = cols.first; tc < cols.last; ++tc) m_callerReads[std::size_t(tc)] = part.top;
+    release(cols.first, cols.last);
+    if (part.bottom >= m_area.bottom) m_lastParts.push_back(part);
+    // Parts of the last band, whose columns no later part comes over: the
+    // caller is done with one when it hears of the second part after it.
+    for (; m_lastParts.size() > 2; m_lastParts.pop_front()) {
+      const Rect& done = m_lastParts.front();
       // The current part's columns stay the caller's (none when the parts
       // are strips of one band).
-      int from = done.left / kTileRows, to = std::min(across, (done.right + kTileRows - 1) / kTileRows);
-      if (from < tc0)
-        to = std::min(to, tc0);
+      const DataStorage::TileGrid::Span was = m_fineRows.columnsOf(done.left, done.right);
+      int from = was.first, to = was.last;
+      if (from < cols.first)
+        to = std::min(to, cols.first);
       else
-        from = std::max(from, tc1);
-      for (int tc = from; tc < to; ++tc) used[std::size_t(tc)] = h;
-      drop(from, to);
+        from = std::max(from, cols.last);
+      for (int tc = from; tc < to; ++tc) m_callerReads[std::size_t(tc)] = m_fineRows.height();
+      release(from, to);
     }
     return true;
-  };
-  GuidedBands::Pass coarse(coarseBuffers, B, C, L, radii.M, rect, ids, progress, progress, lumRows);
-  coarsePass = &coarse;
-  coarse.handParts(partDone);
-  const bool ran = coarse.advanceTo(rect.bottom) == GuidedBands::Outcome::Done;
-  if (fell || (ran && coarse.fellToPlanes())) return Chain::Fell;
-  if (!ran || isCancelled(progress)) return Chain::Stopped;
-  for (int id = 1; id < DataStorage::kPlaneIdEnd; ++id)
-    if ((ids & (1u << id)) && (!coarseDone(id) || isCancelled(progress))) return Chain::Stopped;
-  return Chain::Done;
-}
+  }
+  // The rows of tile columns [from, to) the passes and the caller read no
+  // more, let go of in the blurs, the luminance and the spent guide.
+  void release(int from, int to) {
+    const uint64_t zero = 0;
+    auto drop = [&](PixelPlane& plane) {
+      return [&](const Rect& rows) {
+        for (int id = 1; id < 32; ++id)
+          if ((m_ids & (1u << id)) && plane.hasChannel(id)) plane.writableChannel(id)->fill(rows, &zero);
+      };
+    };
+    for (int tc = from; tc < to; ++tc) {
+      const int x0 = DataStorage::TileGrid::tileStart(tc), x1 = std::min(m_fineRows.width(), x0 + kTileRows);
+      const int caller = m_callerReads[std::size_t(tc)];
+      m_fineRows.markRead(tc, std::min(m_medium.inputReadFrom(x0, x1), caller));
+      m_fineRows.release(tc, drop(m_fineOut));
+      m_mediumRows.markRead(tc, std::min(m_coarse.inputReadFrom(x0, x1), caller));
+      m_mediumRows.release(tc, drop(m_mediumOut));
+      m_luminanceRows.markRead(tc, m_coarse.guideReadFrom(x0, x1));
+      m_luminanceRows.release(tc, [&](const Rect& rows) { m_luminance.fill(rows, &zero); });
+      if (!m_spentGuide) continue;
+      m_guideRows.markRead(tc, std::min(m_fine.guideReadFrom(x0, x1), m_medium.guideReadFrom(x0, x1)));
+      m_guideRows.release(tc, [&](const Rect& rows) { m_spentGuide->fill(rows, &zero); });
+    }
+  }
+
+  const Rect m_area, m_ext;
+  const uint32_t m_ids;
+  DataChannel* const m_spentGuide;
+  PixelPlane& m_fineOut;
+  PixelPlane& m_mediumOut;
+  ProgressData* const m_progress;
+  const ChannelRowsDone& m_coarseBand;
+  DataChannel m_luminance;
+  GuidedBands m_fineBuffers, m_mediumBuffers, m_coarseBuffers;
+  GuidedBands::Pass m_fine, m_medium, m_coarse;
+  // Per tile column, the rows of the fine and medium blurs, the luminance
+  // and the spent guide read, let go (and, of the luminance, made).
+  DataStorage::RowHandOff m_fineRows, m_mediumRows, m_luminanceRows, m_guideRows;
+  // Per tile column, the rows of the fine and medium blurs above which the
+  // caller reads no more: it may read a part's rows until it hears of the
+  // next part over its columns.
+  std::vector<int> m_callerReads;
+  std::deque<Rect> m_lastParts;
+  bool m_fell = false;
+};
 
 bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const PixelPlane& src,
                const DataChannel& guide, DataChannel* spentGuide, PixelPlane& A, PixelPlane& B, PixelPlane& C,
@@ -819,7 +841,7 @@ bool makeBlurs(const Rect& rect, int width, int height, bool gpuForbidden, const
         return (!grain || grain->waitTo(rows.bottom, rows.right)) && givenBand(ids, rows);
       };
       const Chain chain =
-          chainedBlurs(rect, ext, radii, src, guide, spentGuide, A, B, C, progress, coarseDone, chainBand, guideTo);
+          BlurChain(rect, ext, radii, src, guide, spentGuide, A, B, C, progress, chainBand, guideTo).run(coarseDone);
       if (chain == Chain::Stopped) return fail();
       if (chain == Chain::Done) {
         if (spentGuide) *spentGuide = DataChannel();

@@ -5,6 +5,7 @@
 #include "retouch/kernels/TileJob.h"
 #include "storage/BandFlow.h"
 #include "storage/ChannelCopy.h"
+#include "storage/RowHandOff.h"
 #include "storage/TileGrid.h"
 #include "core/VectorLanes.h"
 
@@ -13,6 +14,7 @@
 #include <algorithm>
 #include <atomic>
 #include <cmath>
+#include <limits>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -33,7 +35,7 @@ using namespace Detail;
 
 namespace Detail {
 
-BlurWorkspace::BlurWorkspace(int side) : sums(kTileSize * 3), longerSide(side) {
+BlurWorkspace::BlurWorkspace(int side) : longerSide(side) {
   const size_t tiles = size_t(TileGrid::tilesFor(side)) + 1;
   uniform.resize((tiles + 63) / 64);
   settled.resize(uniform.size());
@@ -206,6 +208,9 @@ struct Direction {
   // sweep starts: which of its tile rows hold one value, and that value,
   // as its tiles will hold them.
   const struct GivenTiles* given = nullptr;
+  // The positions down the columns (from area.top) the output is read at:
+  // the last pass leaves the tile rows outside them alone.
+  int wantedFrom = 0, wantedTo = std::numeric_limits<int>::max();
 };
 
 struct GivenTiles {
@@ -223,8 +228,8 @@ struct GivenTiles {
 // last pass's output transposed), each only the tile rows still read, in
 // the slots of the flows' ring, a tile row's rows one after the other (the
 // box passes find a row in the same ring, 64 times finer). A sweep stopped
-// at some step goes on from there with the same sums and rows, so a column
-// stepped in pieces gives the values of one pass down it.
+// at some step goes on from there with the same rows, so a column stepped
+// in pieces gives the values of one pass down it.
 template <class TS, class TD>
 class ColumnSweep {
 public:
@@ -258,7 +263,6 @@ public:
       m_bands[k] =
           m_flows[0].rows((k & 1) ? pair.second : pair.first, k < m_passes ? kTileSize * kTileSize : kTileSize);
     }
-    if (ws.sums.size() < size_t(kTileSize * m_passes)) ws.sums.resize(size_t(kTileSize * m_passes));
     m_x0 = TileGrid::tileStart(bx);
     m_bx = bx;
     m_count = std::min(kTileSize, d.area.right - m_x0);
@@ -292,17 +296,20 @@ public:
 
 private:
   // Pass p over tile row ty of its buffer into the next; false when
-  // cancelled.
+  // cancelled. A settled tile row holds what the passes so far give a flat
+  // stretch of its value, the bits the block passes would compute there.
   bool passRow(int p, int ty) {
     const DataStorage::BandFlow& flow = m_flows[p];
     if (flow.entering(ty) >= m_madeTo[p]) qFatal("blurDirection: tile row %d read before it is in", flow.entering(ty));
-    const float* in = m_bands[p].base;
-    float* out = m_bands[p + 1].base;
     const bool lastPass = p == m_passes - 1;
     if (!lastPass) enter(p + 1, ty);
+    if (lastPass && !wanted(ty)) {
+      if (m_progress) m_progress->step();
+      return true;
+    }
     if (bit(m_ws.settled, ty)) {
       if (!lastPass && !bit(m_ws.deep, ty)) {
-        const float v = m_ws.values[size_t(ty)];
+        const float v = settledValue(ty, p + 1);
         float* rows = m_bands[p + 1].row(ty);
         for (int j = 0, e = std::min(kTileSize, m_length - TileGrid::tileStart(ty)); j < e; ++j)
           std::fill(rows + j * kTileSize, rows + j * kTileSize + m_countPad, v);
@@ -313,19 +320,25 @@ private:
       if (lastPass) store(ty);
       return true;
     }
-    float* sums = m_ws.sums.data() + kTileSize * p;
-    if (!m_started[p]) {
-      // Rows above the first computed tile count as its first row.
-      DataStorage::Detail::extBoxStartSumInRing(in, sums, m_d.axis, TileGrid::tileStart(ty),
-                                                m_length - TileGrid::tileStart(ty), m_countPad, kTileSize, m_ring);
-      m_started[p] = true;
-    }
-    DataStorage::Detail::extBoxPassInRing(in, out, sums, m_d.axis, ty, m_length, m_countPad, kTileSize,
-                                          lastPass ? m_stride : kTileSize, lastPass, m_ring);
+    DataStorage::Detail::extBoxBlockPassInRing(m_bands[p].base, m_bands[p + 1].base, m_d.axis, ty, m_length, m_countPad,
+                                               kTileSize, lastPass ? m_stride : kTileSize, lastPass, m_ring);
     if (isCancelled(m_progress)) return false;
     if (m_progress) m_progress->step();
     if (lastPass) store(ty);
     return true;
+  }
+
+  // Whether the last pass is wanted over tile row ty: it meets the
+  // positions the direction's output is read at.
+  bool wanted(int ty) const {
+    return TileGrid::tileStart(ty) < m_d.wantedTo && TileGrid::tileStart(ty) + kTileSize > m_d.wantedFrom;
+  }
+
+  // The value the first passes passes leave in settled tile row ty.
+  float settledValue(int ty, int passes) const {
+    float v = m_ws.values[size_t(ty)];
+    for (int k = 0; k < passes; ++k) v = DataStorage::Detail::extBoxBlockFlat(m_d.axis, v);
+    return v;
   }
 
   // Tile row ty takes its slots in buffer k, which pass k reads: only once
@@ -342,7 +355,10 @@ private:
   }
 
   // Which tiles hold one value, and which of those lie so deep in a run that
-  // the passes' reach sees nothing else.
+  // the passes' reach sees nothing else. A run holds one value exactly, and
+  // a finite one: only then do its settled tiles hold the bits the passes
+  // would compute there, so whether a tile is settled (which depends on
+  // where the caller's area ends) never shows in the result.
   void classify() {
     std::fill(m_ws.uniform.begin(), m_ws.uniform.end(), 0);
     std::fill(m_ws.settled.begin(), m_ws.settled.end(), 0);
@@ -360,14 +376,18 @@ private:
       } else if (uni) {
         value = m_d.given ? m_d.given->values[size_t(ty)] : elementValue<TS>(m_d.src, t);
       }
-      if (uni && (ty == 0 || !bit(m_ws.uniform, ty - 1) || std::fabs(value - m_ws.values[size_t(ty - 1)]) <= 1e-6f)) {
+      if (uni && std::isfinite(value) &&
+          (ty == 0 || !bit(m_ws.uniform, ty - 1) || value == m_ws.values[size_t(ty - 1)])) {
         setBit(m_ws.uniform, ty);
         m_ws.values[size_t(ty)] = value;
         anyUniform = true;
       }
     }
     if (anyUniform) {
-      DataStorage::Detail::erodeBitRuns(m_ws.settled.data(), m_ws.uniform.data(), m_m, m_d.axis.bandsAllPasses);
+      // Settled: every sample the passes read for the tile row, their
+      // blocks' reach back included, lies in the run.
+      const int reach = -DataStorage::Detail::extBoxBlockFirstRead(m_d.axis, m_passes, 0);
+      DataStorage::Detail::erodeBitRuns(m_ws.settled.data(), m_ws.uniform.data(), m_m, TileGrid::tilesFor(reach));
       DataStorage::Detail::erodeBitRuns(m_ws.deep.data(), m_ws.settled.data(), m_m, m_d.axis.bandsPerPass);
     } else {
       std::fill(m_ws.uniform.begin(), m_ws.uniform.end(), 0);
@@ -426,7 +446,7 @@ private:
     const uint32_t t = tileNumber(d.dst, TileGrid::tileOf(dx0), TileGrid::tileOf(dy0));
     const bool weightUniform = !d.weightOut || d.weightOut->isTileUniform(t);
     if (bit(m_ws.settled, ty) && weightUniform) {
-      float v = m_ws.values[size_t(ty)];
+      float v = settledValue(ty, m_passes);
       if (d.weightOut) {
         const float w = elementValue<float>(*d.weightOut, t);
         if (std::fabs(w) > 1e-6f) v = v / w;
@@ -446,7 +466,7 @@ private:
     TD* q = m_wd.as<TD>();
     const float* w = d.weightOut ? m_ro.as<float>() : nullptr;
     alignas(16) float flat[kTileSize];
-    if (settled) std::fill(flat, flat + kTileSize, m_ws.values[size_t(ty)]);
+    if (settled) std::fill(flat, flat + kTileSize, settledValue(ty, m_passes));
     for (int yd = part.top; yd < part.bottom; ++yd) {
       const int c = yd - d.oy - m_x0;
       const int k = tileIndex(part.left, yd);
@@ -467,7 +487,6 @@ private:
   DataStorage::RowRing m_ring;
   // Tile rows made into each buffer.
   int m_madeTo[kMaxPasses + 1] = {};
-  bool m_started[kMaxPasses] = {};
   int m_length = 0, m_m = 0, m_tileRow0 = 0, m_passes = 0, m_lag = 0, m_stride = 0;
   int m_bx = 0, m_x0 = 0, m_count = 0, m_countPad = 0;
   int m_s = 0;
@@ -511,7 +530,27 @@ Direction downColumns(const DataChannel& src, const Rect& columns, DataChannel& 
                  axis, false,   spent,   area.written};
   down.made = made;
   down.madeArea = area.written;
+  down.wantedFrom = area.written.top - columns.top;
+  down.wantedTo = area.written.bottom - columns.top;
   return down;
+}
+
+// The second pass of a blur: along the rows of the scratch plane (its
+// columns) into dst over the written area, from the scratch plane's columns
+// area (default: the written rows).
+Direction alongRows(DataChannel& scratch, const Rect& columns, DataChannel& dst, const BlurArea& area,
+                    const DataChannel* weightOut, const BoxParams& axis, bool clamp, DataChannel* spent) {
+  Direction across{scratch,   columns, dst,   area.written, area.aligned.left, area.aligned.top, nullptr,
+                   weightOut, axis,    clamp, spent,        scratch.bounds()};
+  across.wantedFrom = area.written.left - area.aligned.left;
+  across.wantedTo = area.written.right - area.aligned.left;
+  return across;
+}
+
+// The scratch plane's columns of the written rows, on the tile grid.
+Rect writtenRowsOf(const BlurArea& area, const DataChannel& scratch) {
+  return Rect(TileGrid::roundDown(area.written.top - area.aligned.top), 0,
+              std::min(scratch.width(), TileGrid::roundUp(area.written.bottom - area.aligned.top)), scratch.height());
 }
 
 // A blur of an area a band of tile rows at a time, top to bottom: the first
@@ -521,7 +560,7 @@ Direction downColumns(const DataChannel& src, const Rect& columns, DataChannel& 
 // whole passes; the scratch plane, stored transposed in whole tiles,
 // otherwise holds the whole image at a tile's width per column (across a
 // one-column image, 64 floats a pixel). Between bands only each column's
-// sweep (its running sums and rows of the passes) is kept: a sweep is made
+// sweep (its rows of the passes) is kept: a sweep is made
 // as its first step comes and let go after its last, since across a band
 // of few rows every sweep is done in one band, and holding each column's
 // buffers at once would take some 64 kB per tile column.
@@ -538,17 +577,19 @@ public:
         m_side(longerSide),
         m_down(downColumns(src, area.aligned, scratch, area, nullptr, params[1], &src == &dst ? &dst : nullptr, made)),
         m_pool(longerSide),
-        m_doneTo(area.written.top) {
+        m_rows(area.aligned.right, area.aligned.bottom, area.written) {
     if (area.written.isEmpty()) return;
     const std::size_t columns =
         std::size_t(TileGrid::tilesFor(area.aligned.right) - TileGrid::tileOf(area.aligned.left));
     m_workspaces.resize(columns);
     m_sweeps.resize(columns);
-    m_swept.assign(columns, 0);
   }
 
   // Rows of the written area above this are blurred.
-  int doneTo() const { return m_doneTo; }
+  int doneTo() const {
+    const Rect& written = m_area.written;
+    return written.isEmpty() ? written.top : m_rows.finalIn(written.left, written.right);
+  }
 
   // Blurs the rows of the written area from doneTo() to to (whole tile
   // rows, except at its end); false when a sweep or cancel stopped it.
@@ -557,35 +598,46 @@ public:
     const Rect& aligned = m_area.aligned;
     // The tile rows of the area above to, in the scratch plane.
     const int steps = ColumnSweep<T, float>::stepsToStore(m_params[1], TileGrid::tileOf(to - 1 - aligned.top) + 1);
+    std::vector<int> stored(m_sweeps.size());
     std::atomic<bool> stop{false};
     runTileRows(0, int(m_sweeps.size()), [&](uint32_t a, uint32_t b) {
       for (uint32_t i = a; i < b; ++i)
-        if (!sweep(i, steps)) stop.store(true);
+        if (!sweep(i, steps, &stored[i])) stop.store(true);
     });
+    for (std::size_t i = 0; i < stored.size(); ++i) {
+      const int tc = TileGrid::tileOf(aligned.left) + int(i);
+      m_rows.markReady(stored[i], TileGrid::tileStart(tc), TileGrid::tileStart(tc + 1));
+    }
     if (stop.load() || isCancelled(cancel)) return false;
-    const Rect band(TileGrid::roundDown(m_doneTo - aligned.top), 0, to - aligned.top, m_scratch.height());
-    const Direction across{m_scratch,    band,        m_dst,      Rect(written.left, m_doneTo, written.right, to),
-                           aligned.left, aligned.top, nullptr,    nullptr,
-                           m_params[0],  m_clamp,     &m_scratch, band};
+    const int from = doneTo();
+    const Rect band(TileGrid::roundDown(from - aligned.top), 0, to - aligned.top, m_scratch.height());
+    Direction across = alongRows(m_scratch, band, m_dst, m_area, nullptr, m_params[0], m_clamp, &m_scratch);
+    across.out = Rect(written.left, from, written.right, to);
+    across.spendable = band;
     if (!blurDirection<float, T>(across, m_pool, nullptr)) return false;
-    m_doneTo = to;
+    m_rows.markFinal(to, written.left, written.right);
     return true;
   }
 
 private:
-  // Column i's sweep on to step `steps`; false when stopped.
-  bool sweep(std::size_t i, int steps) {
-    if (m_swept[i]) return true;
+  // Column i's sweep on to step `steps`, and *stored the area's rows it has
+  // stored in the scratch plane; false when stopped. A sweep is let go
+  // after its last step.
+  bool sweep(std::size_t i, int steps, int* stored) {
+    const Rect& aligned = m_area.aligned;
+    const int tc = TileGrid::tileOf(aligned.left) + int(i);
+    *stored = m_rows.ready(tc);
+    if (*stored >= aligned.bottom) return true;
     if (!m_sweeps[i]) {
       m_workspaces[i] = std::make_unique<BlurWorkspace>(m_side);
-      m_sweeps[i] = std::make_unique<ColumnSweep<T, float>>(m_down, TileGrid::tileOf(m_area.aligned.left) + int(i),
-                                                            *m_workspaces[i], nullptr);
+      m_sweeps[i] = std::make_unique<ColumnSweep<T, float>>(m_down, tc, *m_workspaces[i], nullptr);
     }
     if (!m_sweeps[i]->stepTo(steps)) return false;
+    *stored = std::min(aligned.bottom, aligned.top + TileGrid::tileStart(m_sweeps[i]->storedTo()));
     if (m_sweeps[i]->next() >= m_sweeps[i]->steps()) {
       m_sweeps[i].reset();
       m_workspaces[i].reset();
-      m_swept[i] = 1;
+      *stored = aligned.bottom;
     }
     return true;
   }
@@ -600,8 +652,10 @@ private:
   WorkspacePool m_pool;
   std::vector<std::unique_ptr<BlurWorkspace>> m_workspaces;
   std::vector<std::unique_ptr<ColumnSweep<T, float>>> m_sweeps;
-  std::vector<uint8_t> m_swept;
-  int m_doneTo;
+  // Per tile column, the rows of the area the first pass has stored in the
+  // scratch plane (ready for the second), and the rows of the written area
+  // blurred (final).
+  DataStorage::RowHandOff m_rows;
 };
 
 // A blur of an area of few tile columns and many rows, in bands of
@@ -664,8 +718,7 @@ bool blurAlongOneBand(const DataChannel& src, DataChannel& dst, DataChannel& scr
     }
     if (progress) progress->step();
   }
-  Direction across{scratch, scratch.bounds(), dst,       written, aligned.left, aligned.top,
-                   nullptr, nullptr,          params[0], clamp,   &scratch,     scratch.bounds()};
+  Direction across = alongRows(scratch, scratch.bounds(), dst, area, nullptr, params[0], clamp, &scratch);
   across.given = &given;
   BlurWorkspace workspace(longerSide);
   ColumnSweep<float, T> sweep(across, 0, workspace, nullptr);
@@ -712,18 +765,8 @@ void blurTyped(const DataChannel& src, DataChannel& dst, const DataChannel* weig
         downColumns(src, area.aligned, scratch, area, weightIn, params[1], &src == &dst ? &dst : nullptr, made);
     if (blurDirection<T, float>(down, pool, progress) && !isCancelled(progress)) {
       if (progress) progress->setProgress(0.5);
-      const Direction across{scratch,
-                             scratch.bounds(),
-                             dst,
-                             area.written,
-                             area.aligned.left,
-                             area.aligned.top,
-                             nullptr,
-                             weightOut,
-                             params[0],
-                             clamp,
-                             ownScratch ? &scratch : nullptr,
-                             scratch.bounds()};
+      const Direction across = alongRows(scratch, writtenRowsOf(area, scratch), dst, area, weightOut, params[0], clamp,
+                                         ownScratch ? &scratch : nullptr);
       blurDirection<float, T>(across, pool, progress);
     }
   }
@@ -735,15 +778,36 @@ void blurTyped(const DataChannel& src, DataChannel& dst, const DataChannel* weig
 BlurArea blurArea(const Rect& rect, const Rect& bounds, const BoxParams params[2]) {
   BlurArea a;
   a.written = rect.intersected(bounds);
-  const int gx = params[0].passes * params[0].radius;
-  const int gy = params[1].passes * params[1].radius;
-  const Rect g =
-      Rect(a.written.left - gx, a.written.top - gy, a.written.right + gx, a.written.bottom + gy).intersected(bounds);
+  if (a.written.isEmpty()) {
+    a.aligned = a.written;
+    return a;
+  }
+  // Every sample the passes read for the written area, from the first the
+  // blocks of its first rows and columns read back to: the rows and columns
+  // past them hold nothing the written area's values depend on.
+  using DataStorage::Detail::extBoxBlockFirstRead;
+  const BoxParams &px = params[0], &py = params[1];
+  const Rect g = Rect(bounds.left + extBoxBlockFirstRead(px, px.passes, a.written.left - bounds.left),
+                      bounds.top + extBoxBlockFirstRead(py, py.passes, a.written.top - bounds.top),
+                      a.written.right + px.passes * px.radius, a.written.bottom + py.passes * py.radius)
+                     .intersected(bounds);
   const TileSpan span(g);
   a.aligned = Rect(TileGrid::tileStart(span.col0), TileGrid::tileStart(span.row0), TileGrid::tileStart(span.col1),
                    TileGrid::tileStart(span.row1))
                   .intersected(bounds);
   return a;
+}
+
+Rect BlurReach::around(const Rect& r, const Rect& bounds) const {
+  const Rect g(r.left - before, r.top - before, r.right + after, r.bottom + after);
+  return g.isEmpty() ? g : g.intersected(bounds);
+}
+
+BlurReach blurReach(float sigma) {
+  BoxParams params[2];
+  DataStorage::extBoxParams(params, 3, sigma, sigma);
+  const BoxParams& p = params[0];
+  return {DataStorage::Detail::extBoxBlockReachBefore(p, p.passes), p.passes * p.radius};
 }
 
 namespace {
@@ -808,16 +872,14 @@ bool blurChannelMadeAlong(DataChannel& channel, const RowMaker& rows, float sigm
   return blurred;
 }
 
-namespace {
-
-struct BandsState : MadeBlurBands::State {
+struct MadeBlurBands::Bands {
   const RowMaker rows;
   BoxParams params[2];
   BlurArea area;
   DataChannel scratch;
   std::optional<BlurBands<float>> bands;
 
-  BandsState(DataChannel& c, RowMaker r, float sigmaX, float sigmaY, const Rect& rect, const Rect& bounds, bool clamp)
+  Bands(DataChannel& c, RowMaker r, float sigmaX, float sigmaY, const Rect& rect, const Rect& bounds, bool clamp)
       : rows(std::move(r)), params{} {
     DataStorage::extBoxParams(params, 3, sigmaX, sigmaY);
     area = blurArea(rect, bounds, params);
@@ -827,22 +889,20 @@ struct BandsState : MadeBlurBands::State {
   }
 };
 
-}  // namespace
-
 MadeBlurBands::MadeBlurBands(DataChannel& channel, RowMaker rows, float sigmaX, float sigmaY, const Rect& rect,
                              const Rect& bounds, bool clamp)
-    : m_state(std::make_unique<BandsState>(channel, std::move(rows), sigmaX, sigmaY, rect, bounds, clamp)) {
+    : m_bands(std::make_unique<Bands>(channel, std::move(rows), sigmaX, sigmaY, rect, bounds, clamp)) {
   if (channel.type() != kTypeF32) qFatal("MadeBlurBands: channel type %d", int(channel.type()));
 }
 
 MadeBlurBands::~MadeBlurBands() = default;
 
 int MadeBlurBands::doneTo() const {
-  return static_cast<const BandsState&>(*m_state).bands->doneTo();
+  return m_bands->bands->doneTo();
 }
 
 bool MadeBlurBands::advanceTo(int y, ProgressData* progress) {
-  BandsState& st = static_cast<BandsState&>(*m_state);
+  Bands& st = *m_bands;
   const Rect& written = st.area.written;
   if (written.isEmpty() || y <= st.bands->doneTo()) return !isCancelled(progress);
   // Whole tile rows, except at the end.

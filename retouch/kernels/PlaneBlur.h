@@ -3,7 +3,10 @@
 // approximation of a Gaussian), down the columns and then along the rows,
 // over the 64x64 tiles of a channel. Outside the bounds the edge pixels
 // repeat; tiles whose result is known because everything they can reach is
-// one value are neither read nor computed.
+// one value are neither read nor computed. The passes' sums start afresh on
+// a grid of blocks from the bounds' corner, so a pixel's value depends on
+// the samples around it alone: a blur of any rectangle gives its pixels the
+// bits a blur of the whole image gives them.
 #include "core/ProgressData.h"
 #include "processing/blur/BlurBuffers.h"
 #include "processing/blur/ExtBox.h"
@@ -29,7 +32,6 @@ struct BlurWorkspace {
   // each holding the rows of a few tile rows or, for short bands, all of
   // them; made when a band first needs them.
   std::vector<DataStorage::Detail::sBlurBuffers> bands;
-  std::vector<float> sums;
   std::vector<uint64_t> uniform, settled, deep;
   std::vector<float> values;
   int longerSide;
@@ -66,7 +68,7 @@ bool blurChannelMadeAlong(DataStorage::DataChannel& channel, const RowMaker& row
 // blurChannelMade a band of rows at a time, top to bottom: advanceTo(y)
 // blurs the rows of rect above y (from the top of the tile row y falls in),
 // the same values as the blur of the whole rectangle, and between calls
-// only each tile column's running sums and rows of the passes are kept,
+// only each tile column's rows of the passes are kept,
 // with the rows the second pass has yet to read. The tiles of channel the
 // first pass has read are let go as they are read.
 class MadeBlurBands {
@@ -82,13 +84,10 @@ public:
   // Rows of rect above this are blurred.
   int doneTo() const;
 
-  // What the bands keep between calls.
-  struct State {
-    virtual ~State() = default;
-  };
-
 private:
-  std::unique_ptr<State> m_state;
+  // What the bands keep between calls.
+  struct Bands;
+  std::unique_ptr<Bands> m_bands;
 };
 
 // Float channels: blurs src x weightIn and divides by weightOut (already
@@ -102,8 +101,19 @@ void blurChannelWeighted(const DataStorage::DataChannel& src, DataStorage::DataC
 // The transposed scratch channel and its area for a blur of rect.
 struct BlurArea {
   Rect written;  // rect ∩ bounds
-  Rect aligned;  // grown by the passes' reach, snapped to tiles, within bounds
+  Rect aligned;  // grown by the samples the passes read, snapped to tiles, within bounds
 };
 BlurArea blurArea(const Rect& rect, const Rect& bounds, const DataStorage::BoxParams params[2]);
+
+// How far past a rectangle a blur of sigma along both axes reads its
+// source, before it (above and to the left) and after it (below and to the
+// right): a source that holds the image's samples over the rectangle grown
+// by these gives the rectangle the whole image's blur.
+struct BlurReach {
+  int before = 0, after = 0;
+  // r grown by the reach, within bounds.
+  Rect around(const Rect& r, const Rect& bounds) const;
+};
+BlurReach blurReach(float sigma);
 
 }  // namespace Tavro::Document::Filters

@@ -6,6 +6,7 @@
 #include "retouch/kernels/LaneSamples.h"
 #include "retouch/kernels/TileJob.h"
 #include "storage/PlaneCopy.h"
+#include "storage/RowHandOff.h"
 #include "storage/TileGrid.h"
 
 #include <QtGlobal>
@@ -207,19 +208,30 @@ bool Highpass_PP(int type, const Rect& rect, ProgressData* progress, const Highp
 namespace {
 
 // The rows of the result handed on as they become final.
-struct HighpassHandOff {
-  const Rect& rect;
-  const DataStorage::RowsDone& rowsDone;
-  // Rows above this are final and handed on.
-  int handedTo;
+class HighpassHandOff {
+public:
+  HighpassHandOff(const Rect& rect, const PixelPlane& image, const DataStorage::RowsDone& rowsDone)
+      : m_rect(rect), m_rowsDone(rowsDone), m_rows(image.width(), image.height(), rect) {}
 
+  bool wanted() const { return bool(m_rowsDone); }
+  // Rows of the result above this are final and handed on, in every column.
+  int handedTo() const { return m_rows.finalTo(); }
+  // Hands on rows, final in every channel.
+  bool hand(const Rect& rows) {
+    m_rows.markFinal(rows.bottom, rows.left, rows.right);
+    return m_rowsDone(rows);
+  }
   // Hands on the rows not handed on yet.
   bool rest() {
-    if (!rowsDone || handedTo >= rect.bottom) return true;
-    const Rect rows(rect.left, handedTo, rect.right, rect.bottom);
-    handedTo = rect.bottom;
-    return rowsDone(rows);
+    const int from = handedTo();
+    if (!m_rowsDone || from >= m_rect.bottom) return true;
+    return hand(Rect(m_rect.left, from, m_rect.right, m_rect.bottom));
   }
+
+private:
+  const Rect& m_rect;
+  const DataStorage::RowsDone& m_rowsDone;
+  DataStorage::RowHandOff m_rows;
 };
 
 // The recombination of rows of one channel from the source and its blurs.
@@ -281,8 +293,7 @@ public:
         handOff(handOff),
         progress(progress),
         madeGuide(guide.width() == 0),
-        tilesAcross(DataStorage::TileGrid::tilesFor(src.width())),
-        guideMade(std::size_t(tilesAcross), 0) {
+        guideRows(src.width(), src.height(), rect) {
     // A copy shares the guide's tiles; the caller's own guide is emptied
     // only when it gives it up. Without a guide the luminance of src is
     // made as the blurs come to read it.
@@ -330,41 +341,35 @@ private:
   // columns, sharing the sources' tiles, so that no whole plane (nor a
   // whole row of tiles of a wide image) is set up per piece.
   bool makeGuideTo(int y, int x0, int x1) {
-    const int to = std::min(src.height(), DataStorage::TileGrid::roundUp(y));
-    const int tc1 = std::min(tilesAcross, DataStorage::TileGrid::tilesFor(x1));
-    for (int tc = std::max(0, DataStorage::TileGrid::tileOf(x0)); tc < tc1;) {
-      const int made = guideMade[std::size_t(tc)];
-      int end = tc + 1;
-      while (end < tc1 && guideMade[std::size_t(end)] == made) ++end;
-      if (made < to) {
-        const int row0 = DataStorage::TileGrid::tileOf(made), rows = DataStorage::TileGrid::tilesFor(to) - row0;
-        const int top = DataStorage::TileGrid::tileStart(row0),
-                  height = std::min(src.height(), DataStorage::TileGrid::tileStart(row0 + rows)) - top;
-        const int left = DataStorage::TileGrid::tileStart(tc),
-                  width = std::min(src.width(), DataStorage::TileGrid::tileStart(end)) - left;
-        PixelPlane band(src.pixelFormat(ids), width, height);
-        PixelPlane luminance(1u << kChannelY, kTypeF32, width, height);
-        const uint32_t across = uint32_t(tilesAcross), pieceAcross = uint32_t(end - tc);
-        for (int id = 1; id < DataStorage::kPlaneIdEnd; ++id) {
-          if (!(ids & (1u << id))) continue;
-          DataChannel& piece = *band.writableChannel(id);
-          for (int r = 0; r < rows; ++r)
-            for (int k = tc; k < end; ++k)
-              piece.shareTile(uint32_t(r) * pieceAcross + uint32_t(k - tc), sources[id],
-                              uint32_t(row0 + r) * across + uint32_t(k));
-        }
-        const Rect cols(0, made - top, width, to - top);
-        if (!convertRGBtoYUV(band, luminance, cols, nullptr)) return false;
-        const DataChannel& y = *luminance.channel(kChannelY);
-        for (int r = 0; r < rows; ++r)
+    namespace TileGrid = DataStorage::TileGrid;
+    const int to = std::min(src.height(), TileGrid::roundUp(y));
+    const bool made = guideRows.makeReady(to, x0, x1, [&](const Rect& rows) {
+      const int tc = TileGrid::tileOf(rows.left), end = TileGrid::tilesFor(rows.right);
+      const int row0 = TileGrid::tileOf(rows.top), tileRows = TileGrid::tilesFor(rows.bottom) - row0;
+      const int top = TileGrid::tileStart(row0),
+                height = std::min(src.height(), TileGrid::tileStart(row0 + tileRows)) - top;
+      const int width = rows.width();
+      PixelPlane band(src.pixelFormat(ids), width, height);
+      PixelPlane luminance(1u << kChannelY, kTypeF32, width, height);
+      const uint32_t across = uint32_t(guideRows.columns()), pieceAcross = uint32_t(end - tc);
+      for (int id = 1; id < DataStorage::kPlaneIdEnd; ++id) {
+        if (!(ids & (1u << id))) continue;
+        DataChannel& piece = *band.writableChannel(id);
+        for (int r = 0; r < tileRows; ++r)
           for (int k = tc; k < end; ++k)
-            ownGuide.shareTile(uint32_t(row0 + r) * across + uint32_t(k), y,
-                               uint32_t(r) * pieceAcross + uint32_t(k - tc));
-        for (int k = tc; k < end; ++k) guideMade[std::size_t(k)] = to;
+            piece.shareTile(uint32_t(r) * pieceAcross + uint32_t(k - tc), sources[id],
+                            uint32_t(row0 + r) * across + uint32_t(k));
       }
-      tc = end;
-    }
-    return !isCancelled(progress);
+      const Rect cols(0, rows.top - top, width, rows.bottom - top);
+      if (!convertRGBtoYUV(band, luminance, cols, nullptr)) return false;
+      const DataChannel& lum = *luminance.channel(kChannelY);
+      for (int r = 0; r < tileRows; ++r)
+        for (int k = tc; k < end; ++k)
+          ownGuide.shareTile(uint32_t(row0 + r) * across + uint32_t(k), lum,
+                             uint32_t(r) * pieceAcross + uint32_t(k - tc));
+      return true;
+    });
+    return made && !isCancelled(progress);
   }
 
   // Waits for a part and lets its rows go. Whole tiles only: a tile a
@@ -382,10 +387,9 @@ private:
     }
     if (!spentRows.isEmpty() && part.ids == ids) ownD.fill(spentRows, &zero);
     // A part of every channel is final; the caller may take it.
-    if (handOff.rowsDone && part.ids == ids && (inParts || part.rows.top == handOff.handedTo)) {
-      handOff.handedTo = std::max(handOff.handedTo, part.rows.bottom);
-      if (!handOff.rowsDone(part.rows)) return false;
-    }
+    if (handOff.wanted() && part.ids == ids && (inParts || part.rows.top == handOff.handedTo()) &&
+        !handOff.hand(part.rows))
+      return false;
     return true;
   }
 
@@ -488,8 +492,8 @@ private:
   const float zero = 0.0f;
   DataChannel sources[DataStorage::kPlaneIdEnd];
   const uint64_t none = 0;
-  const int tilesAcross;
-  std::vector<int> guideMade;
+  // The rows of the luminance made, per tile column, when it is made here.
+  DataStorage::RowHandOff guideRows;
   std::vector<std::unique_ptr<HighpassPart>> open;
   MT::JobsPool& pool = MT::JobsPool::instance();
   // Parts narrower than rect come only from the chain, and cover rect by
@@ -504,7 +508,7 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
                     ProgressData* progress, QString& /*error*/, DataChannel* spentGuide,
                     const DataStorage::RowsDone& rowsDone) {
   if (&src != &dst) DataStorage::copy(dst, src, dst.channelMask(), rect, rect.topLeft());
-  HighpassHandOff handOff{rect, rowsDone, rect.top};
+  HighpassHandOff handOff(rect, src, rowsDone);
   if (!smoothingOn(params)) return handOff.rest();
   uint8_t maskValue = 0;
   if (mask.isUniform(rect, &maskValue) && maskValue == 0) return handOff.rest();
@@ -542,14 +546,12 @@ bool BriselHighpass(const Rect& rect, int width, int height, const s_briselPreca
     if (progress) progress->setProgress(w / double(n));
     if (cache) {
       ok = recombine(id, rect, progress);
-    } else if (progress) {
+    } else {
       // Recombined already; its share of the bar passes at once.
-      ProgressData::RangeScope share(progress);
-      progress->beginSteps(1);
-      progress->step();
+      passShare(progress);
     }
   }
-  ok = ok && (handOff.handedTo >= rect.bottom || handOff.rest());
+  ok = ok && handOff.rest();
   if (ok)
     qWarning("BriselHighpass() finished");
   else

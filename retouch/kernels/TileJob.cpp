@@ -29,16 +29,6 @@ void runTileRows(int row0, int row1, const std::function<void(uint32_t, uint32_t
   pool.wait(group);
 }
 
-void dropColumn(DataStorage::DataChannel& c, int tc, int* from, int below) {
-  const int h = c.height();
-  int to = std::min(below, h);
-  if (to < h) to = to / 64 * 64;
-  if (to <= *from) return;
-  const uint64_t zero = 0;
-  c.fill(Rect(tc * 64, *from, std::min(c.width(), (tc + 1) * 64), to), &zero);
-  *from = to;
-}
-
 }  // namespace Tavro::Document::Filters::Detail
 
 namespace Tavro::Document::Filters {

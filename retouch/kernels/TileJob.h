@@ -68,11 +68,6 @@ bool forEachTile(const Rect& r, DataStorage::ProgressData* progress, F&& f) {
   return finished;
 }
 
-// Whole tiles of tile column tc of c from row *from down to below (cut to
-// the channel; a row inside a tile keeps that tile) to one zero value, as
-// nothing reads them again; *from moves down to where they end.
-void dropColumn(DataStorage::DataChannel& c, int tc, int* from, int below);
-
 // Runs rows(first, last) over tile rows [row0, row1), one tile row per job
 // on the job pool, and returns when all are done (rethrowing the first
 // exception). The pieces do not depend on the number of workers.

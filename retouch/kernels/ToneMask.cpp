@@ -1,7 +1,6 @@
 #include "retouch/kernels/ToneMask.h"
 
 #include "core/StageWeights.h"
-#include "processing/blur/ExtBox.h"
 #include "retouch/kernels/BriselGPUFilter.h"
 #include "retouch/kernels/ColorConversions.h"
 #include "retouch/kernels/PlaneBlur.h"
@@ -73,13 +72,9 @@ MaskShape maskShapeOf(const ToneMaskParams& p) {
   s.feather = p.kMFe;
   const float m = 3.0f * s.feather;
   s.margin = int(m + (m >= 0.0f ? 0.5f : -0.5f));
-  if (s.feather > 0.0f) {
-    // The blur reaches n·r1 pixels; a smaller margin would let a cell's
-    // mask differ from the whole image's at its border.
-    DataStorage::Detail::sExtBoxAxis axes[2];
-    DataStorage::extBoxParams(axes, 3, s.feather, s.feather);
-    s.margin = std::max(s.margin, axes[0].passes * axes[0].radius);
-  }
+  // The feather's blur reads this far past the rectangle; a smaller margin
+  // would let a part's mask differ from the whole image's at its border.
+  if (s.feather > 0.0f) s.margin = std::max(s.margin, blurReach(s.feather).before);
   return s;
 }
 
@@ -434,12 +429,8 @@ bool makeMask(BriselGPUFilter* gpu, const PixelPlane& source, const PixelPlane& 
   const bool grey = (source.channelMask() & kColourChannels) == kGreyOnly;
   if (!grey && automatic && tones[0].hue == 0.0f && tones[0].saturation == 0.0f && tones[0].intensity == 0.0f) {
     working.fill(work, nullptr);
-    if (progress) {
-      // One step for the whole area, so the share is used up.
-      ProgressData::RangeScope share(progress);
-      progress->beginSteps(1);
-      progress->step();
-    }
+    // One step for the whole area, so the share is used up.
+    passShare(progress);
   } else if (gpu && !grey) {
     std::vector<float> triples;
     for (const ToneColour& t : tones) triples.insert(triples.end(), {t.hue, t.saturation, t.intensity});

@@ -102,8 +102,8 @@ void computeRect(DataChannel& mask, const Geometry& g, const Rect& rect) {
   const float invP = 1.0f / g.p;
   const Element<T> zero = Element<T>(0);
 
-  const int c0 = rect.left / kTileSize, c1 = std::max(c0 + 1, (rect.right + kTileSize - 1) / kTileSize);
-  const int r0 = rect.top / kTileSize, r1 = std::max(r0 + 1, (rect.bottom + kTileSize - 1) / kTileSize);
+  const int c0 = rect.left / kTileSize, c1 = std::max(c0 + 1, DataStorage::TileGrid::tilesFor(rect.right));
+  const int r0 = rect.top / kTileSize, r1 = std::max(r0 + 1, DataStorage::TileGrid::tilesFor(rect.bottom));
   // Tiles are independent: a row of tiles per job on the pool.
   Detail::runTileRows(r0, r1, [&](uint32_t first, uint32_t last) {
     for (int tr = int(first); tr < int(last); ++tr)

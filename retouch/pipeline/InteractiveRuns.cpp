@@ -3,6 +3,8 @@
 #include "core/StageWeights.h"
 #include "retouch/pipeline/CellGrid.h"
 #include "retouch/kernels/ColorConversions.h"
+#include "retouch/kernels/Correction.h"
+#include "retouch/kernels/Glow.h"
 #include "retouch/brushes/IncludeMask.h"
 #include "retouch/kernels/SkinSmoothing.h"
 #include "retouch/pipeline/StageTable.h"
@@ -32,8 +34,6 @@ using Detail::isCancelled;
 
 namespace {
 
-constexpr int kSharpenMargin = 4;
-constexpr int kGlowMarginFactor = 3;
 constexpr double kStartupWaitShare = 0.5;
 constexpr double kGlowShare = 0.2;
 constexpr double kToneMaskShare = 0.2;
@@ -66,11 +66,6 @@ Rect imageRect(BriselRunState& F) {
   if (F.sourcePyramid.levelCount() == 0) return Rect(0, 0, 0, 0);
   const auto& l = F.sourcePyramid.level(0);
   return Rect(0, 0, l.width(), l.height());
-}
-
-Rect grown(const Rect& r, int m, const Rect& bounds) {
-  const Rect g(r.left - m, r.top - m, r.right + m, r.bottom + m);
-  return g.isEmpty() ? g : g.intersected(bounds);
 }
 
 void clearToneGroup(ToneMaskParams& t) {
@@ -106,7 +101,7 @@ bool cellStages(BriselRunState& F, const Rect& cell, ToneMaskState& MS, CellStat
   const BriselParams& p = F.params;
   const Rect image = imageRect(F);
   Rect G = cell;
-  if (p.correctSharpness != 0) G = grown(cell, kSharpenMargin, image);
+  if (p.correctSharpness != 0) G = sharpenReach().around(cell, image);
   const bool neutral = includeNeutral(F.includeMask, G);
   const CellState S = cellStateOf(p, F.includeVersion);
   const ToneMaskParams tone = toneMaskParamsOf(p);
@@ -136,8 +131,8 @@ bool cellStages(BriselRunState& F, const Rect& cell, ToneMaskState& MS, CellStat
   f.on = stageSwitchesOf(p, isGreyPlane(C.rgb));
   f.on.fromCache = true;
   f.on.merge = !neutral;
-  // The smoothing and correction read four pixels of neighbourhood more
-  // when sharpening; only the cell of the result is written.
+  // Sharpening, the correction blurs the smoothed luminance as far as its
+  // blur reads; only the cell of the result is written.
   f.rect = G;
   f.kept = cell;
   f.imageSize = QSize(image.width(), image.height());
@@ -199,19 +194,18 @@ bool runCell(BriselRunState& F, const Rect& cell, ToneMaskState& MS, CellState& 
 
 namespace {
 
-// The stale cells of range up to the farthest of them, as one rectangle of
-// cells from the grid's top left corner.
-Rect staleCorner(const s_briselCache& C, const Rect& range, const CellState& S, int nx) {
+// The smallest rectangle of cells of range that holds every stale one.
+Rect staleBounds(const s_briselCache& C, const Rect& range, const CellState& S, int nx) {
   Rect cells(0, 0, 0, 0);
   for (int y = range.top; y < range.bottom; ++y)
     for (int x = range.left; x < range.right; ++x)
       if (C.cellStates[size_t(y) * size_t(nx) + size_t(x)] != S)
-        cells = Rect(0, 0, std::max(cells.right, x + 1), std::max(cells.bottom, y + 1));
+        cells = cells.isEmpty() ? Rect(x, y, x + 1, y + 1) : cells.united(Rect(x, y, x + 1, y + 1));
   return cells;
 }
 
-// The pixels from the image's top left corner to the farthest cell of
-// maskCells whose tone mask is stale; empty when none is.
+// The pixels of the cells of maskCells whose tone mask is stale, as one
+// rectangle; empty when none is.
 Rect staleToneArea(const BriselRunState& F, const Rect& maskCells, const CellState& S, int nx, bool sharpened,
                    const Rect& image) {
   const s_briselCache& C = F.cache;
@@ -222,13 +216,11 @@ Rect staleToneArea(const BriselRunState& F, const Rect& maskCells, const CellSta
       const size_t i = size_t(y) * size_t(nx) + size_t(x);
       if (C.cellStates[i] == S || toneParamsEqual(C.cellMaskStates[i].params, toneMaskParamsOf(p))) continue;
       const Rect& cell = C.cellRects[i];
-      toneArea = Rect(0, 0, std::max(toneArea.right, cell.right), std::max(toneArea.bottom, cell.bottom));
+      toneArea = toneArea.isEmpty() ? cell : toneArea.united(cell);
     }
-  // Sharpened, a cell's smoothing reads the masks a few pixels into the
-  // cells right of and below it.
-  if (!toneArea.isEmpty() && sharpened)
-    toneArea = Rect(0, 0, std::min(image.right, toneArea.right + kSharpenMargin),
-                    std::min(image.bottom, toneArea.bottom + kSharpenMargin));
+  // Sharpened, a cell's smoothing reads the masks as far into the cells
+  // around it as the sharpening reads.
+  if (!toneArea.isEmpty() && sharpened) toneArea = sharpenReach().around(toneArea, image);
   return toneArea;
 }
 
@@ -308,8 +300,9 @@ private:
     double T = 0.0;
     for (const Rect& r : stale) T += double(r.width()) * double(r.height());
     if (!sharpCells.isEmpty()) {
+      const Rect first = C.cellRects[index(sharpCells.left, sharpCells.top)];
       const Rect last = C.cellRects[index(sharpCells.right - 1, sharpCells.bottom - 1)];
-      T = double(last.right) * double(last.bottom);
+      T = double(last.right - first.left) * double(last.bottom - first.top);
     }
     return T;
   }
@@ -492,14 +485,13 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
   const Rect image = imageRect(F);
   const bool valid = isCacheValid(C);
   Rect E = rect;
-  // The glow's blur sums along rows and columns from where its area starts:
-  // it blurs from the image's top left corner, as the batch does, over the
-  // cells made that far, and mixes only into rect.
+  // The glow blurs the cells' result over rect, reading the cells as far
+  // around it as its blur reads, and mixes only into rect.
   Rect glowArea = rect;
   double g = 0.0;
   if (p.glowIntensity > 0) {
-    glowArea = Rect(0, 0, rect.right, rect.bottom).intersected(image);
-    E = grown(glowArea, kGlowMarginFactor * p.glowRadius, image);
+    glowArea = rect.intersected(image);
+    E = glowReach(p).around(glowArea, image);
     g = kGlowShare;
   }
   const auto canceled = [] {
@@ -534,19 +526,15 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
   const Rect range = cellsInRect(C, banded ? image : E);
   const CellState S = cellStateOf(p, F.includeVersion);
   const int nx = C.cellBounds[2];
-  // The tone mask is blurred, and a blur's running sums start where its
-  // area does: a cell's mask blurred over the cell and a margin differs
-  // from the whole image's by a level here and there. So the stale tone
-  // masks are made in one run from the image's top left corner to the
-  // farthest of their cells, as the batch makes the whole image's; the
-  // merge with the include mask is pixel by pixel and stays per cell.
+  // The stale tone masks are made in one run over their cells, whose
+  // blur gives each pixel the whole image's bits; the merge with the
+  // include mask is pixel by pixel and stays per cell.
   const bool masked = smoothingOn(p) && p.smoothingOn;
-  // Sharpened, the luminance is blurred too, with sums that start where
-  // the blur's area does: the cells run as one rectangle from the image's
-  // top left corner to the farthest stale cell, whose sums start where the
-  // batch's do.
+  // Sharpened, a cell reads the smoothing of the cells around it as far as
+  // the sharpening's blur reads: the stale cells run as one rectangle, so
+  // that their margins are made once.
   const bool sharpened = p.correctSharpness != 0;
-  const Rect sharpCells = sharpened ? staleCorner(C, range, S, nx) : Rect(0, 0, 0, 0);
+  const Rect sharpCells = sharpened ? staleBounds(C, range, S, nx) : Rect(0, 0, 0, 0);
   const Rect maskCells = sharpened ? sharpCells : range;
   const Rect toneArea = masked ? staleToneArea(F, maskCells, S, nx, sharpened, image) : Rect(0, 0, 0, 0);
   double m = 0.0;
@@ -569,10 +557,9 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
 
 namespace {
 
-// The tone and merged masks over area: the whole image, or a rectangle from
-// its top left corner, whose cells take the values the whole image's masks
-// hold there (the mask's blur sums from the image's edges on, as over the
-// whole image, and reads past the area's other edges as far as it reaches).
+// The tone and merged masks over area: the whole image, or a rectangle
+// whose cells take the values the whole image's masks hold there (the
+// mask's blur reads past the area as far as it reaches).
 bool masksOver(BriselRunState& F, const Rect& area, ProgressData* progress) {
   qWarning("RunMask() started");
   s_briselCache& C = F.cache;

@@ -212,7 +212,7 @@ TEST(NeutralBatch, OneStageOnStillTakesTheWorkingSpace) {
       {"correction", HostCMYK, 2, true, Profile::None, "z { n kSSm v 0 } y { n kEBr v 20 }",
        "11f161732fe092d687b249cdce53466d"},
       {"glow", HostCMYK, 4, true, Profile::Embedded, "z { n kSSm v 0 } y { n kGOp v 30 }",
-       "9e53888f37a7adc6a414b63945021e89"},
+       "c425a920b28e9580a861bb5a64661db4"},
       {"smoothing", HostLab, 1, true, Profile::Embedded, "z { n kSSm v 15 }", "edb06d490b0de0c965389a2c62b56157"},
       {"vignette", HostLab, 2, false, Profile::None, "z { n kSSm v 0 } y { n kVAm v 40 }",
        "c976a78b6ad376e73a53774ec8b89df0"},

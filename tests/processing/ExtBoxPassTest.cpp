@@ -260,6 +260,114 @@ TEST(ExtBoxPass, BuffersHoldTheTransposedRowsPastTheEnd) {
       EXPECT_NE(guarded[c * b.rowStride() + i], -7.0f) << "padding of row " << c;
 }
 
+// The block pass, plain and lane forms over one signal of 64 columns: the
+// same bits; each value the weighted box of the signal (edges continued)
+// in double precision; a block's values the same bits whatever the samples
+// its block does not read; a flat stretch the bits of extBoxBlockFlat.
+// Radii of blocks of one position, of 8, 16 and 32, and of 64 (a block is a
+// band), lengths that end a band short, counts of a part of a group.
+TEST(ExtBoxBlockPass, FormsAgreeEachValueIsTheBoxAndABlockReadsOnlyItsWindow) {
+  std::mt19937 rng(5);
+  std::uniform_real_distribution<float> value(0.0f, 1.0f);
+  struct Case {
+    float sigma;
+    int length, count, block;
+  };
+  const Case cases[] = {{0.6f, 150, 64, 1},  {1.2f, 77, 37, 1},    {3.0f, 130, 64, 8},
+                        {4.0f, 199, 13, 16}, {15.0f, 256, 64, 32}, {50.0f, 403, 64, 64}};
+  for (const Case& c : cases) {
+    const sExtBoxAxis axis = paramsFor(c.sigma);
+    ASSERT_EQ(Detail::extBoxBlock(axis), c.block) << c.sigma;
+    const RowRing whole = RowRing::powerOfTwo(c.length + 1, c.length, c.length);
+    for (bool transposed : {false, true}) {
+      SCOPED_TRACE(testing::Message() << "sigma " << c.sigma << ", transposed " << transposed);
+      sBlurBuffers source(c.length), vec(c.length), plain(c.length), other(c.length), flat(c.length);
+      for (int i = 0; i < c.length * 64; ++i) source.first[i] = value(rng);
+      const int stride = transposed ? vec.rowStride() : 64;
+      const auto at = [&](const float* p, int col, int i) { return p[transposed ? col * stride + i : i * 64 + col]; };
+      for (int b = 0; b < bands(c.length); ++b) {
+        Detail::extBoxBlockPassInRing(source.first, vec.first, axis, b, c.length, c.count, 64, stride, transposed,
+                                      whole);
+        Detail::extBoxBlockPassAltInRing(source.first, plain.first, axis, b, c.length, c.count, 64, stride, transposed,
+                                         whole);
+      }
+      const std::vector<float> strip(source.first, source.first + 64 * c.length);
+      for (int col = 0; col < c.count; ++col)
+        for (int i = 0; i < c.length; ++i) {
+          ASSERT_EQ(at(vec.first, col, i), at(plain.first, col, i)) << "column " << col << ", position " << i;
+          ASSERT_NEAR(at(vec.first, col, i), boxAt(strip, col, i, axis, c.length), 2e-5) << col << ", " << i;
+        }
+      // The samples outside what the block at b0 reads changed: its values
+      // stay; a flat source gives every position the flat value.
+      const int b0 = std::min(64 + c.block, c.length - 1) / c.block * c.block;
+      const int b1 = std::min(c.length, b0 + c.block);
+      const int r = axis.radius;
+      const float v = 0.3f;
+      for (int i = 0; i < c.length; ++i)
+        for (int col = 0; col < 64; ++col) {
+          const bool read = i >= b0 - r && i <= b1 - 1 + r;
+          other.first[i * 64 + col] = read ? source.first[i * 64 + col] : value(rng);
+          flat.first[i * 64 + col] = v;
+        }
+      const int band = b0 / 64;
+      Detail::extBoxBlockPassInRing(other.first, other.second, axis, band, c.length, c.count, 64, stride, transposed,
+                                    whole);
+      Detail::extBoxBlockPassInRing(flat.first, flat.second, axis, band, c.length, c.count, 64, stride, transposed,
+                                    whole);
+      const float want = Detail::extBoxBlockFlat(axis, v);
+      for (int col = 0; col < c.count; ++col) {
+        for (int i = b0; i < b1; ++i) ASSERT_EQ(at(other.second, col, i), at(vec.first, col, i)) << col << ", " << i;
+        for (int i = band * 64; i < std::min(c.length, band * 64 + 64); ++i) ASSERT_EQ(at(flat.second, col, i), want);
+      }
+    }
+  }
+}
+
+// A flat stretch gives extBoxBlockFlat's bits, never -0: of a tiny negative
+// value whose sum underflows, and of -0 itself.
+TEST(ExtBoxBlockPass, FlatStretchesGiveTheFlatValueAndNeverMinusZero) {
+  for (float sigma : {1.2f, 4.0f, 15.0f}) {
+    const sExtBoxAxis axis = paramsFor(sigma);
+    for (float v : {-0.0f, -std::numeric_limits<float>::denorm_min(), 0.75f}) {
+      const float want = Detail::extBoxBlockFlat(axis, v);
+      EXPECT_FALSE(want == 0.0f && std::signbit(want)) << sigma << " " << v;
+      sBlurBuffers b(130);
+      for (int i = 0; i < 64 * 130; ++i) b.first[i] = v;
+      const RowRing whole = RowRing::powerOfTwo(131, 130, 130);
+      for (int band = 0; band < 3; ++band)
+        Detail::extBoxBlockPassInRing(b.first, b.second, axis, band, 130, 64, 64, 64, false, whole);
+      for (int i = 0; i < 64 * 130; ++i)
+        ASSERT_EQ(std::memcmp(&b.second[i], &want, sizeof want), 0) << sigma << " " << i;
+    }
+  }
+}
+
+// Where a position's value of three passes reaches back to, from the blocks'
+// grid by exact arithmetic: the last pass's block starts at or before the
+// position and reads r before that, the pass before from its own block's
+// start, and so on.
+TEST(ExtBoxBlockPass, ReachesBackToItsBlocksStarts) {
+  struct Row {
+    float sigma;
+    int from, firstRead, reachBefore;
+  } rows[] = {
+      // r 1, blocks of one: 3 r back.
+      {1.2f, 100, 97, 3},
+      // r 4, blocks of 16: 100 -> 96 - 4 = 92 -> 80 - 4 = 76 -> 64 - 4 = 60;
+      // from position 15 of a block, 15 + 4 + 16 + 16 = 51.
+      {4.0f, 100, 60, 51},
+      // r 15, blocks of 32: 100 -> 81 -> 49 -> 17; 31 + 15 + 32 + 32 = 110.
+      {15.0f, 100, 17, 110},
+      // Before 0: blocks of 32 at -32 and -64.
+      {15.0f, 10, -79, 110},
+  };
+  for (const Row& r : rows) {
+    const sExtBoxAxis axis = paramsFor(r.sigma);
+    EXPECT_EQ(Detail::extBoxBlockFirstRead(axis, 3, r.from), r.firstRead) << r.sigma << " " << r.from;
+    EXPECT_EQ(Detail::extBoxBlockReachBefore(axis, 3), r.reachBefore) << r.sigma;
+  }
+}
+
 // The vector pass takes 256-bit lanes where the processor offers them and
 // SSE lanes otherwise: both must give every sample and every carried sum
 // the same bits. Each case runs all bands of a pass twice, lanes held to
@@ -291,10 +399,9 @@ std::ostream& operator<<(std::ostream& os, const LanesCase& c) {
             << c.transposed << ", ring " << c.ringRows << ", specials " << c.specials;
 }
 
-// What a pass leaves: the destination after each band, the accumulators
-// after each band.
+// What a pass leaves: the destination after each band.
 struct PassRecord {
-  std::vector<std::vector<float>> destination, accumulator;
+  std::vector<std::vector<float>> destination;
 };
 
 PassRecord runLanes(int bits, const LanesCase& c, const std::vector<float>& source) {
@@ -306,14 +413,11 @@ PassRecord runLanes(int bits, const LanesCase& c, const std::vector<float>& sour
   const int stride = c.transposed ? sBlurBuffers::paddedLength(rows) : 64;
   // A fill that no pass value has, so a stray or a missing write shows.
   std::vector<float> destination(static_cast<std::size_t>(64) * std::max(stride, rows) + 64, -123.25f);
-  float acc[64];
-  Detail::extBoxStartSumInRing(source.data(), acc, axis, 0, c.length, 64, 64, ring);
   PassRecord record;
   for (int b = 0; b < bands(c.length); ++b) {
-    Detail::extBoxPassInRing(source.data(), destination.data(), acc, axis, b, c.length, c.count, 64, stride,
-                             c.transposed, ring);
+    Detail::extBoxBlockPassInRing(source.data(), destination.data(), axis, b, c.length, c.count, 64, stride,
+                                  c.transposed, ring);
     record.destination.push_back(destination);
-    record.accumulator.emplace_back(acc, acc + 64);
   }
   return record;
 }
@@ -375,7 +479,6 @@ TEST_F(ExtBoxLanes, WideAndSseFormsGiveTheSameBits) {
     ASSERT_EQ(sse.destination.size(), wide.destination.size());
     for (std::size_t b = 0; b < sse.destination.size(); ++b) {
       ASSERT_EQ(firstDifference(sse.destination[b], wide.destination[b]), -1) << "destination after band " << b;
-      ASSERT_EQ(firstDifference(sse.accumulator[b], wide.accumulator[b]), -1) << "accumulators after band " << b;
     }
   }
 }
@@ -387,18 +490,14 @@ TEST_F(ExtBoxLanes, WideAndSseFormsGiveTheSameBits) {
 TEST(ExtBoxRingDeathTest, ARingNoMaskFindsIsFatal) {
   const sExtBoxAxis axis = paramsFor(2.0f);
   std::vector<float> source(64 * 12, 1.0f), destination(64 * 12);
-  float acc[64] = {};
-  EXPECT_DEATH(Detail::extBoxStartSumInRing(source.data(), acc, axis, 0, 64, 64, 64, RowRing(12)),
-               "not found by a mask");
-  EXPECT_DEATH(Detail::extBoxPassInRing(source.data(), destination.data(), acc, axis, 0, 64, 64, 64, 64, false,
-                                        RowRing::powerOfTwo(3, 40, 40).finer(3)),
+  EXPECT_DEATH(Detail::extBoxBlockPassInRing(source.data(), destination.data(), axis, 0, 64, 64, 64, 64, false,
+                                             RowRing::powerOfTwo(3, 40, 40).finer(3)),
                "not found by a mask");
   EXPECT_DEATH(
-      Detail::extBoxPassAltInRing(source.data(), destination.data(), acc, axis, 0, 64, 64, 64, 64, false, RowRing(6)),
+      Detail::extBoxBlockPassAltInRing(source.data(), destination.data(), axis, 0, 64, 64, 64, 64, false, RowRing(6)),
       "not found by a mask");
-  Detail::extBoxStartSumInRing(source.data(), acc, axis, 0, 64, 64, 64, RowRing::powerOfTwo(3, 40, 40).finer(2));
-  Detail::extBoxPassInRing(source.data(), destination.data(), acc, axis, 0, 8, 64, 64, 64, false,
-                           RowRing::powerOfTwo(3, 40, 40).finer(2));
+  Detail::extBoxBlockPassInRing(source.data(), destination.data(), axis, 0, 8, 64, 64, 64, false,
+                                RowRing::powerOfTwo(3, 40, 40).finer(2));
   // Ones in, ones out: every row was found.
   for (int i = 0; i < 8; ++i) EXPECT_FLOAT_EQ(destination[std::size_t(i) * 64 + 5], 1.0f) << i;
 }

@@ -3,6 +3,7 @@
 #include "retouch/kernels/Glow.h"
 
 #include "retouch/kernels/PlaneBlur.h"
+#include "storage/PlaneCopy.h"
 #include "tests/processing/HardLightReference.h"
 #include "tests/retouch/RetouchFixtures.h"
 
@@ -136,6 +137,57 @@ TEST(MakeGlow, OnlyTheAreaChangesAndCancelStops) {
   progress.cancel();
   EXPECT_FALSE(F::MakeGlow(Rect(0, 0, w, h), glow(80), other, &progress));
   EXPECT_EQ(progress.depth(), 0u);
+}
+
+// A glow over a part of the image, from a plane that holds the image only
+// over the part grown by glowReach, gives the part the bytes of the glow
+// over the whole image: for glow sizes inside one block, one tile and
+// past it, parts off the tile grid, at the corners and inside, and an alpha
+// that is uniform over some parts but not over the image.
+TEST(MakeGlow, APartIsTheWholeImagesGlowThere) {
+  const int w = 620, h = 450;
+  PixelPlane image((1u << 2) | (1u << 3) | (1u << 4) | (1u << 13), Tavro::DataStorage::kTypeU8, w, h);
+  for (int id = 2; id <= 4; ++id)
+    writeAll(*image.writableChannel(id), randomValues<uint8_t>(size_t(w) * h, uint32_t(id), 0, 255));
+  std::vector<uint8_t> alpha(size_t(w) * h, 255);
+  for (int y = 300; y < h; ++y)
+    for (int x = 0; x < w; ++x) alpha[size_t(y) * w + size_t(x)] = uint8_t((x * 5 + y) % 256);
+  writeAll(*image.writableChannel(13), alpha);
+  // Flat blocks of colour, so tiles are settled beside computed ones.
+  const uint8_t flat = 90;
+  for (int id = 2; id <= 4; ++id) image.writableChannel(id)->fill(Rect(64, 0, 448, 256), &flat);
+  const struct {
+    int size;
+    Rect part;
+  } cases[] = {{6, Rect(0, 0, 300, 200)},      {6, Rect(321, 77, 599, 291)},  {15, Rect(450, 250, 620, 450)},
+               {15, Rect(200, 130, 201, 131)}, {40, Rect(130, 70, 390, 240)}, {90, Rect(300, 200, 420, 330)}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(testing::Message() << "size " << c.size << ", part " << c.part.left << "," << c.part.top);
+    BriselParams p = glow(45);
+    p.glowRadius = c.size;
+    PixelPlane whole(image);
+    ASSERT_TRUE(F::MakeGlow(Rect(0, 0, w, h), p, whole, nullptr));
+    // Outside the part grown by the reach the plane holds something else.
+    const F::BlurReach reach = F::glowReach(p);
+    const Rect held = Rect(c.part.left - reach.before, c.part.top - reach.before, c.part.right + reach.after,
+                           c.part.bottom + reach.after)
+                          .intersected(Rect(0, 0, w, h));
+    PixelPlane part(image.channelMask(), Tavro::DataStorage::kTypeU8, w, h);
+    for (int id : {2, 3, 4, 13}) {
+      const uint8_t other = uint8_t(17 * id);
+      part.writableChannel(id)->fill(Rect(0, 0, w, h), &other);
+    }
+    Tavro::DataStorage::copy(part, image, image.channelMask(), held, held.topLeft());
+    ASSERT_TRUE(F::MakeGlow(c.part, p, part, nullptr));
+    for (int id : {2, 3, 4, 13}) {
+      const std::vector<uint8_t> a = readAll<uint8_t>(*whole.channel(id)), b = readAll<uint8_t>(*part.channel(id));
+      int differ = 0;
+      for (int y = c.part.top; y < c.part.bottom; ++y)
+        for (int x = c.part.left; x < c.part.right; ++x)
+          differ += a[size_t(y) * w + size_t(x)] != b[size_t(y) * w + size_t(x)];
+      EXPECT_EQ(differ, 0) << "channel " << id;
+    }
+  }
 }
 
 }  // namespace

@@ -35,7 +35,7 @@ TEST(RetouchHarness, SamplePortraitWithTheDefaultPreset) {
   QDir().mkpath(dir);
   EXPECT_TRUE(Tavro::Test::savePicture(result.mask, dir + QStringLiteral("/mask.png")));
   EXPECT_TRUE(Tavro::Test::savePicture(result.result, dir + QStringLiteral("/result.png")));
-  EXPECT_EQ(pixelHash(result.mask).toStdString(), "a4e150c60c16536ce4934e01216fb243de3901cb53812b177ebac36243250c1c");
+  EXPECT_EQ(pixelHash(result.mask).toStdString(), "bff5936f8e577aa275ed527c7ac61e796206d7ea82ff888eaa01f71096f129ff");
   EXPECT_EQ(pixelHash(result.result).toStdString(), "4028c30e94ac8520179f9befbfdf824b4b429f1965c3aaf3f7528a4d627108e8");
 }
 

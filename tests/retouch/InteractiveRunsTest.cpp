@@ -5,6 +5,7 @@
 
 #include "core/InfoText.h"
 
+#include "retouch/kernels/Correction.h"
 #include "retouch/pipeline/CellGrid.h"
 #include "retouch/pipeline/StageFrame.h"
 #include "retouch/pipeline/StartupCache.h"
@@ -290,6 +291,30 @@ TEST(RunCore, AViewAreaRunComputesOnlyItsCells) {
   EXPECT_EQ(maxDifference(samples(b.F.resultImage, Rect(10, 10, 200, 200)), samples(batch, Rect(10, 10, 200, 200))), 0);
 }
 
+// A view reads the cells around it only as far as its blurs reach: a view
+// deep in the last cell, sharpened, glowing or both, computes that cell
+// alone (not every cell from the image's top left corner) and gives the
+// batch's bytes.
+TEST(RunCore, AViewFarFromTheCornerComputesOnlyTheCellsItReads) {
+  const PixelPlane image = skinPlane(1600, 1100);  // 3 x 2 cells
+  const Rect view(1300, 700, 1500, 1000);
+  const struct {
+    const char* name;
+    int sharpness, glow;
+  } cases[] = {{"sharpened", 40, 0}, {"glowing", 0, 35}, {"both", -30, 35}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    BriselParams p = presetParams("TAVRO Default");
+    p.correctSharpness = c.sharpness;
+    p.glowIntensity = c.glow;
+    Bound b(image, p);
+    ASSERT_TRUE(RunCore(b.F, view, nullptr));
+    EXPECT_EQ(b.F.cellsComputed, 1);
+    const PixelPlane batch = batchRun(image, p);
+    EXPECT_EQ(firstDifference(samples(b.F.resultImage, view), samples(batch, view)), -1);
+  }
+}
+
 // The parameter text the window stores after its smoothing slider moved:
 // the automatic tone mask, feathered, under the smoothing.
 BriselParams storedWindowParams() {
@@ -306,11 +331,10 @@ BriselParams storedWindowParams() {
   return p;
 }
 
-// The feathered tone mask and the sharpening's blur of the luminance sum
-// along their rows and columns from where their areas start: made cell by
-// cell (over a cell and its margin) they were a level off the whole image's
-// here and there, and so was the result. Views of parts, in any order, then
-// the whole image, give the batch's bytes, sharpened or not.
+// The feathered tone mask, the sharpening's blur of the luminance and the
+// glow's blur give a pixel the whole image's bits whatever area asks for
+// it: views of parts, in any order, then the whole image, give the batch's
+// bytes, sharpened, glowing or not.
 struct RoadParams {
   const char* name;
   int sharpness;
@@ -339,7 +363,8 @@ TEST_P(RunCoreRoads, ViewAreaAndWholeImageRunsGiveTheBatchBytes) {
   ASSERT_EQ(batch.width(), image.width());
   const Rect all(0, 0, image.width(), image.height());
   ASSERT_NE(firstDifference(samples(batch, all), samples(image, all)), -1) << "the batch changed nothing";
-  const Rect views[] = {Rect(700, 400, 1000, 650), Rect(0, 0, 300, 200), Rect(500, 100, 800, 600)};
+  const Rect views[] = {Rect(700, 400, 1000, 650), Rect(0, 0, 300, 200), Rect(500, 100, 800, 600),
+                        Rect(901, 523, 1100, 700)};
   for (const bool viewsFirst : {false, true}) {
     SCOPED_TRACE(viewsFirst ? "views first" : "whole image only");
     Bound b(image, p);
@@ -361,10 +386,10 @@ INSTANTIATE_TEST_SUITE_P(RunCore, RunCoreRoads,
                                            RoadParams{"GreySharpenedAndGlowing", -50, 30, true}),
                          [](const auto& info) { return std::string(info.param.name); });
 
-// Sharpened, a cell's smoothing reads the tone mask a few pixels into the
-// cells right of and below it: a view of one cell after a tone change gives
-// the masks there the current tone, as a run of the cell did when it made
-// its own mask.
+// Sharpened, a cell's smoothing reads the tone mask as far into the cells
+// around it as the sharpening's blur reads: a view of one cell after a tone
+// change gives the masks there the current tone, as a run of the cell did
+// when it made its own mask.
 TEST(RunCore, ASharpenedViewAreaReadsCurrentMasksPastItsCells) {
   const PixelPlane image = mirroredPortrait(1100, 700);
   BriselParams p = storedWindowParams();
@@ -380,8 +405,10 @@ TEST(RunCore, ASharpenedViewAreaReadsCurrentMasksPastItsCells) {
   EXPECT_EQ(firstDifference(samples(b.F.resultImage, first), samples(fresh.F.resultImage, first)), -1);
   const std::vector<uint8_t> now = readAll<uint8_t>(b.F.cache.toneMask),
                              made = readAll<uint8_t>(fresh.F.cache.toneMask);
-  for (int y = first.top; y < std::min(700, first.bottom + 4); ++y)
-    for (int x = first.left; x < first.right + 4; ++x)
+  const int reach = sharpenReach().after;
+  ASSERT_GT(reach, 0);
+  for (int y = first.top; y < std::min(700, first.bottom + reach); ++y)
+    for (int x = first.left; x < first.right + reach; ++x)
       ASSERT_EQ(now[size_t(y) * 1100 + size_t(x)], made[size_t(y) * 1100 + size_t(x)]) << x << "," << y;
 }
 

@@ -182,24 +182,30 @@ TEST(BlurChannel, UniformRunsOfDifferentValues) {
   }
 }
 
-// The running sums in single precision, each pass over a whole column from
-// its start value down to its end, in the order of the pass's formula: the
-// blur of a channel without uniform tiles must give exactly these bits,
-// however it schedules its passes and however few rows it keeps at a time.
-std::vector<float> runningSumPasses(std::vector<float> v, int w, int h, const BoxParams& p) {
-  const int r = p.radius;
+// The passes in single precision, in the order of the pass's formula: down
+// each column, the sum made afresh from the window's samples at the first
+// position of each block of extBoxBlock positions from the column's start,
+// then moved on by the pass's steps. The blur of a channel without uniform
+// tiles must give exactly these bits, however it schedules its passes and
+// however few rows it keeps at a time.
+std::vector<float> blockSumPasses(std::vector<float> v, int w, int h, const BoxParams& p) {
+  const int r = p.radius, block = Tavro::DataStorage::Detail::extBoxBlock(p);
   auto at = [&](const std::vector<float>& x, int c, int i) {
     return x[size_t(std::min(std::max(i, 0), h - 1)) * w + c];
   };
   for (int pass = 0; pass < p.passes; ++pass) {
     std::vector<float> out(v.size());
     for (int c = 0; c < w; ++c) {
-      float sum = 0.0f;
-      for (int j = 0; j <= r - 2; ++j) sum = sum + at(v, c, j);
-      float acc = (float(r) * p.inner + p.outer) * at(v, c, 0) + p.inner * sum + p.outer * at(v, c, r - 1);
+      float acc = 0.0f;
       for (int i = 0; i < h; ++i) {
-        const float t = acc + p.outer * (at(v, c, i + r) - at(v, c, i - r - 1));
-        acc = t + p.innerExtra * (at(v, c, i + r - 1) - at(v, c, i - r));
+        if (i % block == 0) {
+          float sum = 0.0f;
+          for (int j = i - r + 1; j <= i + r - 1; ++j) sum = sum + at(v, c, j);
+          acc = (p.outer * (at(v, c, i - r) + at(v, c, i + r)) + p.inner * sum) + 0.0f;
+        } else {
+          const float t = acc + p.outer * (at(v, c, i + r) - at(v, c, i - r - 1));
+          acc = t + p.innerExtra * (at(v, c, i + r - 1) - at(v, c, i - r));
+        }
         out[size_t(i) * w + c] = acc;
       }
     }
@@ -215,7 +221,7 @@ std::vector<float> transposed(const std::vector<float>& v, int w, int h) {
   return t;
 }
 
-TEST(BlurChannel, GivesTheBitsOfTheRunningSums) {
+TEST(BlurChannel, GivesTheBitsOfTheBlockSums) {
   // Columns long enough that only a few tile rows of a band are kept, reaches
   // of one and of two tiles, sides off the tile grid, and images one pixel
   // thick.
@@ -236,8 +242,8 @@ TEST(BlurChannel, GivesTheBitsOfTheRunningSums) {
     const auto v = randomValues<float>(size_t(c.w) * c.h, 11, 0.0, 1.0);
     BoxParams p[2];
     Tavro::DataStorage::extBoxParams(p, 3, c.sx, c.sy);
-    const auto down = runningSumPasses(v, c.w, c.h, p[1]);
-    const auto expected = transposed(runningSumPasses(transposed(down, c.w, c.h), c.h, c.w, p[0]), c.h, c.w);
+    const auto down = blockSumPasses(v, c.w, c.h, p[1]);
+    const auto expected = transposed(blockSumPasses(transposed(down, c.w, c.h), c.h, c.w, p[0]), c.h, c.w);
     for (bool lanes : {true, false}) {
       Tavro::DataStorage::Simd::limitLaneBits(lanes ? 512 : 0);
       DataChannel src(c.w, c.h, kTypeF32), dst(c.w, c.h, kTypeF32);
@@ -384,6 +390,84 @@ std::vector<uint8_t> rawBytes(const DataChannel& c) {
   std::vector<uint8_t> b(size_t(c.width()) * size_t(c.height()) * c.elementSize());
   Tavro::DataStorage::getData(c, c.bounds(), b.data(), int(c.elementSize()) * c.width());
   return b;
+}
+
+// A channel of type with random samples and flat blocks of a few tiles,
+// so that tiles are settled and deep beside computed ones.
+DataChannel blockyChannel(int type, int w, int h, uint32_t seed) {
+  DataChannel c(w, h, type);
+  const double top = type == kTypeU8 ? 255 : type == kTypeU16 ? 65535 : 1;
+  if (type == kTypeU8) writeAll(c, randomValues<uint8_t>(size_t(w) * h, seed, 0, top));
+  if (type == kTypeU16) writeAll(c, randomValues<uint16_t>(size_t(w) * h, seed, 0, top));
+  if (type == kTypeF32) writeAll(c, randomValues<float>(size_t(w) * h, seed, 0, top));
+  const double flat[] = {0.25 * top, 0.6 * top};
+  for (int k = 0; k < 2; ++k) {
+    const Rect block = k == 0 ? Rect(64, 0, 448, 320) : Rect(0, 384, w, h);
+    if (type == kTypeU8) {
+      const uint8_t v = uint8_t(flat[k]);
+      c.fill(block, &v);
+    } else if (type == kTypeU16) {
+      const uint16_t v = uint16_t(flat[k]);
+      c.fill(block, &v);
+    } else {
+      const float v = float(flat[k]);
+      c.fill(block, &v);
+    }
+  }
+  return c;
+}
+
+// The blocks' sums start afresh on the image's grid, so a blur of any
+// rectangle gives it the bytes of the blur of the whole image there, from
+// a source that holds the image only over the rectangle grown by
+// blurReach, and writes nothing else: for each type, sigmas whose blocks
+// and reach lie inside one tile, span a tile and span several, rectangles
+// off the grid, at the edges, of one pixel and inside, into another channel
+// and in place.
+TEST(BlurChannel, AnyRectangleGivesTheWholeImagesBytes) {
+  const int w = 700, h = 520;
+  const Rect all(0, 0, w, h);
+  const struct {
+    float sigma;
+    Rect rect;
+  } rows[] = {{1.2f, Rect(300, 200, 340, 230)}, {4.0f, Rect(129, 67, 450, 400)},   {15.0f, Rect(500, 390, 700, 520)},
+              {15.0f, Rect(0, 0, 64, 64)},      {30.0f, Rect(250, 130, 251, 131)}, {90.0f, Rect(333, 222, 600, 300)}};
+  for (int type : {kTypeU8, kTypeU16, kTypeF32}) {
+    const DataChannel image = blockyChannel(type, w, h, 23);
+    for (const auto& r : rows) {
+      SCOPED_TRACE(testing::Message() << "type " << type << ", sigma " << r.sigma << ", rect " << r.rect.left << ","
+                                      << r.rect.top);
+      DataChannel whole(w, h, type);
+      blurChannel(image, whole, r.sigma, r.sigma, all, all, nullptr, true);
+      const BlurReach reach = blurReach(r.sigma);
+      const Rect held = Rect(r.rect.left - reach.before, r.rect.top - reach.before, r.rect.right + reach.after,
+                             r.rect.bottom + reach.after)
+                            .intersected(all);
+      // The source past held holds other samples, a flat tile among them.
+      DataChannel source = blockyChannel(type, w, h, 99);
+      Tavro::DataStorage::copy(source, image, held, held.topLeft());
+      const DataChannel before = blockyChannel(type, w, h, 5);
+      DataChannel part(before), inPlace(source);
+      blurChannel(source, part, r.sigma, r.sigma, r.rect, all, nullptr, true);
+      blurChannel(inPlace, inPlace, r.sigma, r.sigma, r.rect, all, nullptr, true);
+      const auto want = rawBytes(whole), got = rawBytes(part), gotInPlace = rawBytes(inPlace), old = rawBytes(before);
+      const size_t e = size_t(whole.elementSize());
+      size_t inside = 0, outside = 0, inPlaceDiffer = 0;
+      for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+          const size_t i = (size_t(y) * w + size_t(x)) * e;
+          if (r.rect.contains(Rect(x, y, x + 1, y + 1))) {
+            inside += std::memcmp(&got[i], &want[i], e) != 0;
+            inPlaceDiffer += std::memcmp(&gotInPlace[i], &want[i], e) != 0;
+          } else {
+            outside += std::memcmp(&got[i], &old[i], e) != 0;
+          }
+        }
+      EXPECT_EQ(inside, 0u);
+      EXPECT_EQ(inPlaceDiffer, 0u);
+      EXPECT_EQ(outside, 0u);
+    }
+  }
 }
 
 // In place the blur lets the source's tiles go as it reads them: every

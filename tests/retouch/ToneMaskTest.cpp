@@ -47,11 +47,15 @@ TEST(MaskShape, DerivedValues) {
   MaskShape s = maskShapeOf(p);
   EXPECT_FLOAT_EQ(s.fuzziness, 2.0f);  // density 0, manual
   EXPECT_FLOAT_EQ(s.latitude, 0.7f);
-  EXPECT_EQ(s.margin, 12);
+  // Feathering 4 (r 4, blocks of 16): from a block's last position the
+  // last pass reads back to its block's start less 4, the pass before from
+  // 16 before that less 4, the first from 16 before that less 4: 15 + 36.
+  EXPECT_EQ(s.margin, 51);
   p.kMAu = 1;
   p.kMFu = 1.0f;
   EXPECT_FLOAT_EQ(maskShapeOf(p).fuzziness, 0.7f);
-  // Feathering 0.5: round(1.5) = 2, but the blur reaches 3 pixels.
+  // Feathering 0.5: round(1.5) = 2, but the blur (r 1, blocks of one
+  // position) reaches 3 pixels.
   p.kMFe = 0.5f;
   EXPECT_EQ(maskShapeOf(p).margin, 3);
 }

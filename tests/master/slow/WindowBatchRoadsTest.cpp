@@ -39,8 +39,8 @@ struct RoadCase {
   const char* name;
   int width, height, bits;
   bool stroke;
-  // The sharpening the window starts from (its blur of the luminance sums
-  // from where its area starts, as the tone mask's does).
+  // The sharpening the window starts from (a blur of the luminance, as the
+  // tone mask's feather is one).
   int sharpness = 0;
 };
 
