@@ -20,7 +20,7 @@ namespace {
 // without speeding the copy.
 constexpr uint32_t kTransferThreads = 3;
 
-inline uint32_t tileIndex(const DataChannel& c, int tx, int ty) {
+inline uint32_t tileNumberOf(const DataChannel& c, int tx, int ty) {
   return uint32_t(ty) * c.tilesAcross() + uint32_t(tx);
 }
 
@@ -29,7 +29,7 @@ inline uint32_t tileIndex(const DataChannel& c, int tx, int ty) {
 void copyPiece(DataChannel& dst, const DataChannel& src, const Rect& a, int ox, int oy) {
   const int dtx = a.left / kTileSize, dty = a.top / kTileSize;
   const int stx = (a.left + ox) / kTileSize, sty = (a.top + oy) / kTileSize;
-  const uint32_t dIndex = tileIndex(dst, dtx, dty), sIndex = tileIndex(src, stx, sty);
+  const uint32_t dIndex = tileNumberOf(dst, dtx, dty), sIndex = tileNumberOf(src, stx, sty);
   if (a.width() == kTileSize && a.height() == kTileSize && a.left % kTileSize == 0 && a.top % kTileSize == 0 &&
       (a.left + ox) % kTileSize == 0 && (a.top + oy) % kTileSize == 0 && dst.elementSize() == src.elementSize()) {
     dst.shareTile(dIndex, src, sIndex);
@@ -191,7 +191,7 @@ void prepareWrite(DataChannel& channel, const Rect& rect, uint32_t row0, uint32_
     if (int(row) * kTileSize < r.top || int(row) * kTileSize + kTileSize > r.bottom) continue;
     for (uint32_t col = range.col0; col < range.col1; ++col) {
       if (int(col) * kTileSize < r.left || int(col) * kTileSize + kTileSize > r.right) continue;
-      const uint32_t n = tileIndex(channel, int(col), int(row));
+      const uint32_t n = tileNumberOf(channel, int(col), int(row));
       {
         const DataChannel::TileReadOnly look(&channel, n);
         if (look.tile()->ownerCount() < 2) continue;

@@ -29,6 +29,8 @@ static void registerWorkingProfiles() {
 
 namespace Tavro::Document::Filters {
 
+using DataStorage::TileGrid::elementInTile;
+
 using DataStorage::DataChannel;
 using DataStorage::kTypeF32;
 using DataStorage::kTypeU16;
@@ -122,7 +124,7 @@ bool rgbToYuvTiles(const PixelPlane& rgb, PixelPlane& yuv, const Rect& rect, Pro
       // A plane of Y alone: U and V are formed as always and dropped.
       alignas(16) float spareU[kTileSize], spareV[kTileSize];
       for (int y = part.top; y < part.bottom; ++y) {
-        const int i = tileIndex(part.left, y);
+        const int i = elementInTile(part.left, y);
         rgbFractionsRow(cr.as<T>() + i, cg.as<T>() + i, cb.as<T>() + i, nullptr, 0, part.width(), r, g, b);
         rgbToYuvRow(r, g, b, wy.as<float>() + i, ou ? wu.as<float>() + i : spareU, ov ? wv.as<float>() + i : spareV,
                     part.width());
@@ -148,7 +150,7 @@ bool yuvToRgbTiles(const PixelPlane& yuv, PixelPlane& rgb, const Rect& rect, Pro
           enterToWrite(wr, t, part), enterToWrite(wg, t, part), enterToWrite(wb, t, part);
           alignas(16) float r[kTileSize], g[kTileSize], b[kTileSize];
           for (int y = part.top; y < part.bottom; ++y) {
-            const int i = tileIndex(part.left, y);
+            const int i = elementInTile(part.left, y);
             yuvToRgbRow(cy.as<float>() + i, cu.as<float>() + i, cv.as<float>() + i, r, g, b, part.width());
             T* pr = wr.as<T>() + i;
             T* pg = wg.as<T>() + i;
@@ -236,7 +238,7 @@ void hsiOfTilePart(const DataChannel::TileReadOnly& cr, const DataChannel::TileR
                    uint32_t alphaSize, const Rect& part, float* h, float* s, float* in, float* side) {
   alignas(16) float r[kTileSize], g[kTileSize], b[kTileSize];
   for (int y = part.top; y < part.bottom; ++y) {
-    const int i = tileIndex(part.left, y);
+    const int i = elementInTile(part.left, y);
     const void* a = nullptr;
     if (ca) a = static_cast<const uint8_t*>(ca->data()) + size_t(i) * size_t(alphaSize);
     rgbFractionsRow(cr.as<T>() + i, cg.as<T>() + i, cb.as<T>() + i, a, alphaType, part.width(), r, g, b);
@@ -500,7 +502,7 @@ bool inksIntoWorking(const PixelPlane& source, PixelPlane& plane) {
       }
       enterToWrite(r, t, part), enterToWrite(g, t, part), enterToWrite(b, t, part);
       for (int row = part.top; row < part.bottom; ++row) {
-        const int i = tileIndex(part.left, row);
+        const int i = elementInTile(part.left, row);
         const uint8_t* const from[4] = {c.as<uint8_t>() + i, m.as<uint8_t>() + i, y.as<uint8_t>() + i,
                                         k.as<uint8_t>() + i};
         float* const to[3] = {r.as<float>() + i, g.as<float>() + i, b.as<float>() + i};

@@ -44,8 +44,9 @@ public:
   static bool isHsiPlane(const DataStorage::PixelPlane& plane);
 
   // Makes the pixels of part (inside tile column tx, row ty) readable at
-  // their tileIndex in the three arrays; other pixels of the tile are left
-  // undefined when they are formed from RGB.
+  // their element in the tile (TileGrid::elementInTile) in the three
+  // arrays; other pixels of the tile are left undefined when they are
+  // formed from RGB.
   void load(int tx, int ty, const Rect& part);
   const float* hue() const { return m_h; }
   const float* saturation() const { return m_s; }

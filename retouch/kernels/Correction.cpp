@@ -9,6 +9,8 @@
 
 namespace Tavro::Document::Filters {
 
+using DataStorage::TileGrid::elementInTile;
+
 using DataStorage::DataChannel;
 using DataStorage::kTypeF32;
 using DataStorage::kTypeU16;
@@ -42,7 +44,7 @@ void sharpenTiles(const Rect& area, ProgressData* progress, DataChannel& target,
       const T* pb = blur.as<T>();
       for (int y = part.top; y < part.bottom; ++y)
         for (int x = part.left; x < part.right; ++x) {
-          const int i = Detail::tileIndex(x, y);
+          const int i = elementInTile(x, y);
           if constexpr (std::is_floating_point_v<T>) {
             const float v = px[i] + 2.0f * f.sharpness * (px[i] - pb[i]);
             px[i] = clamp01(v);
@@ -105,7 +107,7 @@ bool correctGrey(const Rect& area, ProgressData* progress, DataChannel& grey, co
       T* p = out.as<T>();
       for (int y = part.top; y < part.bottom; ++y)
         for (int x = part.left; x < part.right; ++x) {
-          const int i = Detail::tileIndex(x, y);
+          const int i = elementInTile(x, y);
           float v = Detail::fraction<T>(p[i]);
           if (f.brightness != 0.0f) v = correctBright(v, f.brightness);
           if (f.contrast != 0.0f) v = correctContrast(v, f.contrast);
@@ -135,7 +137,7 @@ bool correctYuv(const Rect& area, ProgressData* progress, PixelPlane& plane, con
       float* pv = wv.as<float>();
       for (int y = part.top; y < part.bottom; ++y)
         for (int x = part.left; x < part.right; ++x) {
-          const int i = Detail::tileIndex(x, y);
+          const int i = elementInTile(x, y);
           correctColourPixel(f, py[i], pu[i], pv[i]);
         }
     };

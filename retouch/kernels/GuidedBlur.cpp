@@ -28,6 +28,8 @@
 
 namespace Tavro::Document::Filters {
 
+using DataStorage::TileGrid::elementInTile;
+
 using DataStorage::ChannelDone;
 using DataStorage::ChannelRowsDone;
 using DataStorage::DataChannel;
@@ -84,7 +86,7 @@ bool floatJob(const Rect& rect, ProgressData* progress, const DataChannel* (&inp
       float* q = w.as<float>();
       for (int y = part.top; y < part.bottom; ++y)
         for (int x = part.left; x < part.right; ++x) {
-          const int i = tileIndex(x, y);
+          const int i = elementInTile(x, y);
           float v[N];
           for (size_t k = 0; k < N; ++k) v[k] = p[k][i];
           q[i] = f(v);
@@ -116,7 +118,7 @@ bool resultJob(const Rect& rect, ProgressData* progress, const DataChannel& mean
       T* o = w.as<T>();
       for (int y = part.top; y < part.bottom; ++y)
         for (int x = part.left; x < part.right; ++x) {
-          const int i = tileIndex(x, y);
+          const int i = elementInTile(x, y);
           o[i] = fromFraction<T>(q(a[i], b[i], g[i]));
         }
     };
@@ -137,7 +139,7 @@ bool lumJob(const Rect& rect, ProgressData* progress, const PixelPlane& src, Dat
       float* o = w.as<float>();
       for (int y = part.top; y < part.bottom; ++y)
         for (int x = part.left; x < part.right; ++x) {
-          const int i = tileIndex(x, y);
+          const int i = elementInTile(x, y);
           const float r = float(fraction<T>(cr.as<T>()[i]));
           const float g = float(fraction<T>(cg.as<T>()[i]));
           const float b = float(fraction<T>(cb.as<T>()[i]));
@@ -203,7 +205,7 @@ bool productUniform(const DataChannel& src, const DataChannel& factor, const Rec
       const Rect part = src.tileRect(t).intersected(clipped);
       for (int y = part.top; y < part.bottom; ++y)
         for (int x = part.left; x < part.right; ++x) {
-          const int i = tileIndex(x, y);
+          const int i = elementInTile(x, y);
           if (!same(pa[i] * pb[i])) return false;
         }
     }

@@ -22,6 +22,8 @@
 
 namespace Tavro::Document::Filters {
 
+using DataStorage::TileGrid::elementInTile;
+
 using DataStorage::DataChannel;
 using DataStorage::ProgressData;
 using DataStorage::TileGrid::kTileMask;
@@ -296,13 +298,13 @@ const float* TileSampler::find(int x, int y) {
     s.cursor.switchTo(tileNumber(m_channel, TileGrid::tileOf(x), TileGrid::tileOf(y)));
     s.placed = true;
     m_last = k;
-    return s.cursor.as<float>() + tileIndex(x, y);
+    return s.cursor.as<float>() + elementInTile(x, y);
   };
-  if (holds(m_slots[m_last])) return m_slots[m_last].cursor.as<float>() + tileIndex(x, y);
+  if (holds(m_slots[m_last])) return m_slots[m_last].cursor.as<float>() + elementInTile(x, y);
   for (int k = 0; k < 6; ++k) {
     if (holds(m_slots[k])) {
       m_last = k;
-      return m_slots[k].cursor.as<float>() + tileIndex(x, y);
+      return m_slots[k].cursor.as<float>() + elementInTile(x, y);
     }
     if (!m_slots[k].placed) return place(k);
   }
@@ -426,7 +428,7 @@ void makeCutTiles(DataChannel& blurred, const Rect& rect, const Rect& bounds, co
       enterToWrite(w, tileNumber(blurred, tx, ty), part);
       float* d = w.as<float>();
       for (int y = part.top; y < part.bottom; ++y)
-        noiseFieldRow(fieldGen, part.left, y, part.width(), scale, d + tileIndex(part.left, y));
+        noiseFieldRow(fieldGen, part.left, y, part.width(), scale, d + elementInTile(part.left, y));
     };
   });
 }
@@ -601,8 +603,8 @@ private:
           const float fx = px - float(ix0), fy = py - float(iy0);
           float s00, s10, s01, s11;
           corners(ix0, iy0, &s00, &s10, &s01, &s11);
-          d[tileIndex(x, y)] = (1.0f - fx) * (1.0f - fy) * s00 + fx * (1.0f - fy) * s10 + (1.0f - fx) * fy * s01 +
-                               fx * fy * s11;
+          d[elementInTile(x, y)] = (1.0f - fx) * (1.0f - fy) * s00 + fx * (1.0f - fy) * s10 + (1.0f - fx) * fy * s01 +
+                                   fx * fy * s11;
         }
       }
     };

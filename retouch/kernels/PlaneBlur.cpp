@@ -23,6 +23,8 @@
 
 namespace Tavro::Document::Filters {
 
+using DataStorage::TileGrid::elementInTile;
+
 using DataStorage::BoxParams;
 using DataStorage::DataChannel;
 using DataStorage::kTypeF32;
@@ -469,7 +471,7 @@ private:
     if (settled) std::fill(flat, flat + kTileSize, settledValue(ty, m_passes));
     for (int yd = part.top; yd < part.bottom; ++yd) {
       const int c = yd - d.oy - m_x0;
-      const int k = tileIndex(part.left, yd);
+      const int k = elementInTile(part.left, yd);
       const float* v = settled ? flat : result + c * m_stride;
       storeRow(v, w ? w + k : nullptr, q + k, part.width(), d.clamp);
     }

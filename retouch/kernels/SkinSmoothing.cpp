@@ -23,6 +23,8 @@
 
 namespace Tavro::Document::Filters {
 
+using DataStorage::TileGrid::elementInTile;
+
 using DataStorage::DataChannel;
 using DataStorage::kTypeF32;
 using DataStorage::kTypeF64;
@@ -145,7 +147,7 @@ bool highpassTiles(const Rect& rect, ProgressData* progress, const HighpassArgs&
       for (int y = part.top; y < part.bottom; ++y) {
         int x = part.left;
         if constexpr (!std::is_same_v<T, double>) {
-          const int i = tileIndex(x, y), count = part.right - x;
+          const int i = elementInTile(x, y), count = part.right - x;
           x += Simd::runLanes(
               kHighpass,
               [=, &args](auto w) TAVRO_LANES {
@@ -155,7 +157,7 @@ bool highpassTiles(const Rect& rect, ProgressData* progress, const HighpassArgs&
               [] { return 0; });
         }
         for (; x < part.right; ++x) {
-          const int i = tileIndex(x, y);
+          const int i = elementInTile(x, y);
           if (!everyPixel && m8[i] == 0) continue;
           const float m = float(m8[i]) / 255.0f;
           o[i] = fromFraction<T>(highpassPixel(args, float(fraction<T>(s[i])), m, a[i], b[i], c[i], n[i]));

@@ -126,9 +126,6 @@ inline Rect wholeTiles(const Rect& r, int width, int height) {
 inline uint32_t tileNumber(const DataStorage::DataChannel& c, int tx, int ty) {
   return uint32_t(ty) * c.tilesAcross() + uint32_t(tx);
 }
-inline int tileIndex(int x, int y) {
-  return DataStorage::TileGrid::elementInTile(x, y);
-}
 
 // Enters tile t for a step that writes every pixel of part: when part is
 // the whole tile, a tile shared with other slots (a fresh channel's tiles

@@ -20,6 +20,8 @@
 
 namespace Tavro::Document::Filters {
 
+using DataStorage::TileGrid::elementInTile;
+
 using DataStorage::DataChannel;
 using DataStorage::kTypeF32;
 using DataStorage::kTypeF64;
@@ -51,7 +53,7 @@ void makeLumTile(const DataChannel::TileReadOnly& src, uint8_t* out, const Rect&
   const T* p = src.as<T>();
   for (int y = part.top; y < part.bottom; ++y)
     for (int x = part.left; x < part.right; ++x) {
-      const int i = tileIndex(x, y);
+      const int i = elementInTile(x, y);
       const float v = float(fraction<T>(p[i]));
       float maskVal = 0.0f;
       for (float c : tones) {
@@ -371,7 +373,7 @@ void makeColourMask(const PixelPlane& hsiOrSource, DataChannel& working, const R
         const float* H = tiles.hue();
         for (int y = part.top; y < part.bottom; ++y)
           for (int x = part.left; x < part.right; ++x) {
-            const int i = tileIndex(x, y);
+            const int i = elementInTile(x, y);
             out[i] = storeRounded<uint8_t>(255.0f * membership(H[i], S[i], I[i]));
           }
         return;
@@ -386,7 +388,7 @@ void makeColourMask(const PixelPlane& hsiOrSource, DataChannel& working, const R
       int at[DataStorage::Detail::kTileElements];
       int count = 0;
       for (int y = part.top; y < part.bottom; ++y) {
-        const int row = tileIndex(part.left, y);
+        const int row = elementInTile(part.left, y);
         std::fill(out + row, out + row + n, uint8_t(0));
         count += membership.mayCountRow(S, I, C, side, row, n, at + count);
       }
@@ -484,7 +486,7 @@ void clipToAlpha(const DataChannel* alpha, DataChannel& mask, const Rect& rect, 
       uint8_t* out = w.as<uint8_t>();
       for (int y = part.top; y < part.bottom; ++y)
         for (int x = part.left; x < part.right; ++x) {
-          const int i = tileIndex(x, y);
+          const int i = elementInTile(x, y);
           bool zero = false;
           if (type == kTypeU8)
             zero = ra.as<uint8_t>()[i] == 0;

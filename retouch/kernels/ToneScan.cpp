@@ -13,6 +13,8 @@
 
 namespace Tavro::Document::Filters {
 
+using DataStorage::TileGrid::elementInTile;
+
 using DataStorage::DataChannel;
 using namespace Detail;
 
@@ -66,7 +68,7 @@ void tileTerms(HsiTiles& tiles, int tx, int ty, const Rect& part, std::vector<To
     const float* H = tiles.hue();
     for (int y = part.top; y < part.bottom; ++y)
       for (int x = part.left; x < part.right; ++x) {
-        const int i = tileIndex(x, y);
+        const int i = elementInTile(x, y);
         if (candidate(H[i], I[i])) addTerms(terms, H[i], S[i], I[i]);
       }
     return;
@@ -82,7 +84,7 @@ void tileTerms(HsiTiles& tiles, int tx, int ty, const Rect& part, std::vector<To
   float hues[4096];
   int count = 0;
   for (int y = part.top; y < part.bottom; ++y)
-    count += mayBeToneCandidates(C, side, I, tileIndex(part.left, y), n, at + count);
+    count += mayBeToneCandidates(C, side, I, elementInTile(part.left, y), n, at + count);
   huesAt(C, side, at, count, hues);
   for (int j = 0; j < count; ++j) {
     const int i = at[j];

@@ -100,12 +100,13 @@ bool cellStages(BriselRunState& F, const Rect& cell, ToneMaskState& MS, CellStat
   s_briselCache& C = F.cache;
   const BriselParams& p = F.params;
   const Rect image = imageRect(F);
+  const StageSwitches on = stageSwitchesOf(p, isGreyPlane(C.rgb));
   Rect G = cell;
-  if (p.correctSharpness != 0) G = sharpenReach().around(cell, image);
+  if (on.sharpening) G = sharpenReach().around(cell, image);
   const bool neutral = includeNeutral(F.includeMask, G);
   const CellState S = cellStateOf(p, F.includeVersion);
   const ToneMaskParams tone = toneMaskParamsOf(p);
-  const bool maskNeeded = smoothingOn(p) && p.smoothingOn;
+  const bool maskNeeded = on.maskNeeded;
   const bool toneCurrent = toneParamsEqual(MS.params, tone);
   const bool maskStale = MS.includeVersion != F.includeVersion || !toneCurrent;
   if (CS ? *CS == S && !(maskNeeded && maskStale) : !(maskNeeded && maskStale)) return true;
@@ -128,7 +129,7 @@ bool cellStages(BriselRunState& F, const Rect& cell, ToneMaskState& MS, CellStat
     };
   }
   StageFrame f(Driver::Cells, p, calls);
-  f.on = stageSwitchesOf(p, isGreyPlane(C.rgb));
+  f.on = on;
   f.on.fromCache = true;
   f.on.merge = !neutral;
   // Sharpening, the correction blurs the smoothed luminance as far as its
@@ -237,7 +238,8 @@ public:
         progress(progress),
         nx(C.cellBounds[2]),
         currentTone(toneMaskParamsOf(p)),
-        maskNeeded(smoothingOn(p) && p.smoothingOn) {}
+        on(stageSwitchesOf(p, isGreyPlane(C.rgb))),
+        maskNeeded(on.maskNeeded) {}
 
   // Runs every stale cell, sharpCells as one rectangle when not empty; false
   // when a run failed or was cancelled.
@@ -280,7 +282,7 @@ private:
   // whose rows spread over more workers than one cell's do.
   bool joinable(size_t i, size_t j) const {
     const ToneMaskState &a = C.cellMaskStates[i], &b = C.cellMaskStates[j];
-    return p.correctSharpness == 0 && !(maskNeeded && !toneParamsEqual(a.params, currentTone)) &&
+    return !on.sharpening && !(maskNeeded && !toneParamsEqual(a.params, currentTone)) &&
            C.cellStates[i] == C.cellStates[j] && toneParamsEqual(a.params, b.params) &&
            a.includeVersion == b.includeVersion;
   }
@@ -417,6 +419,7 @@ private:
   ProgressData* const progress;
   const int nx;
   const ToneMaskParams currentTone;
+  const StageSwitches on;
   const bool maskNeeded;
   double m_total = 0.0;
   // The cell whose states a banded run of all cells starts from: the first
@@ -487,9 +490,10 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
   Rect E = rect;
   // The glow blurs the cells' result over rect, reading the cells as far
   // around it as its blur reads, and mixes only into rect.
+  const StageSwitches on = stageSwitchesOf(p, isGreyPlane(C.rgb));
   Rect glowArea = rect;
   double g = 0.0;
-  if (p.glowIntensity > 0) {
+  if (on.glow) {
     glowArea = rect.intersected(image);
     E = glowReach(p).around(glowArea, image);
     g = kGlowShare;
@@ -522,18 +526,18 @@ bool RunCore(BriselRunState& F, const Rect& rect, ProgressData* progress) {
   // run of each cell makes them. Sharpening reads a margin past each cell:
   // then the layers are made for the run and the cells run as they do with
   // kept layers.
-  const bool banded = !C.keepLayers && p.correctSharpness == 0;
+  const bool banded = !C.keepLayers && !on.sharpening;
   const Rect range = cellsInRect(C, banded ? image : E);
   const CellState S = cellStateOf(p, F.includeVersion);
   const int nx = C.cellBounds[2];
   // The stale tone masks are made in one run over their cells, whose
   // blur gives each pixel the whole image's bits; the merge with the
   // include mask is pixel by pixel and stays per cell.
-  const bool masked = smoothingOn(p) && p.smoothingOn;
+  const bool masked = on.maskNeeded;
   // Sharpened, a cell reads the smoothing of the cells around it as far as
   // the sharpening's blur reads: the stale cells run as one rectangle, so
   // that their margins are made once.
-  const bool sharpened = p.correctSharpness != 0;
+  const bool sharpened = on.sharpening;
   const Rect sharpCells = sharpened ? staleBounds(C, range, S, nx) : Rect(0, 0, 0, 0);
   const Rect maskCells = sharpened ? sharpCells : range;
   const Rect toneArea = masked ? staleToneArea(F, maskCells, S, nx, sharpened, image) : Rect(0, 0, 0, 0);

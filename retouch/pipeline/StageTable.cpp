@@ -362,6 +362,7 @@ StageSwitches stageSwitchesOf(const BriselParams& p, bool grey) {
   s.maskNeeded = s.smoothing && p.smoothingOn;
   s.toneMask = toneMaskOn(p);
   s.correction = correctionOn(p);
+  s.sharpening = p.correctSharpness != 0;
   s.glow = glowOn(p);
   s.vignette = vignetteOn(p);
   return s;

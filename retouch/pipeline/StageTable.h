@@ -56,6 +56,7 @@ struct StageSwitches {
   bool maskNeeded = false;  // smoothing with the tone-mask flag set
   bool toneMask = false;    // and a tone group to make it from
   bool correction = false;
+  bool sharpening = false;  // the correction sharpens, reading past its area
   bool glow = false;
   bool vignette = false;
   bool merge = false;      // the include mask is not neutral over the area
