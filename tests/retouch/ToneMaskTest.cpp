@@ -7,6 +7,7 @@
 #include "storage/TileMemory.h"
 #include "tests/retouch/RetouchFixtures.h"
 #include "tests/storage/HeldTileBytes.h"
+#include "tests/support/LittleCmsProfiles.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
@@ -374,13 +375,8 @@ bool loadAndShow(cmsHPROFILE made, cmsUInt32Number format, const uint8_t* pixel,
 // carry other numbers there. Little CMS gives the sRGB of the image's colour.
 TEST(BriselMasking, PickedColourSelectsItsPixelsInAnImageOfAnotherProfile) {
   // A wide-gamut space: ProPhoto-like primaries, D50, gamma 1.8.
-  cmsCIExyY white;
-  cmsWhitePointFromTemp(&white, 5003);
-  const cmsCIExyYTRIPLE primaries = {{0.7347, 0.2653, 1.0}, {0.1596, 0.8404, 1.0}, {0.0366, 0.0001, 1.0}};
-  cmsToneCurve* gamma = cmsBuildGamma(nullptr, 1.8);
-  cmsToneCurve* curves[3] = {gamma, gamma, gamma};
-  cmsHPROFILE wide = cmsCreateRGBProfile(&white, &primaries, curves);
-  cmsFreeToneCurve(gamma);
+  cmsHPROFILE wide =
+      Tavro::Test::gammaRgbProfile(5003, {{0.7347, 0.2653, 1.0}, {0.1596, 0.8404, 1.0}, {0.0366, 0.0001, 1.0}}, 1.8);
   const uint8_t skinInImage[3] = {200, 150, 120};
   uint8_t shown[3];
   Tavro::CMM::ProfilePtr profile;
