@@ -17,9 +17,6 @@
 #include <cstring>
 #include <iterator>
 
-using Tavro::DataStorage::kTypeF32;
-using Tavro::DataStorage::kTypeU16;
-using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
 
@@ -535,18 +532,7 @@ PixelPlane texturedPlane(int type, bool withAlpha, int w, int h) {
           f[i] = (x + y) % 17 == 0 ? 0.5f : std::min(1.0f, base[c] - 0.004f * float(k) + 0.001f * float(c * x % 7));
         }
       }
-    DataChannel& ch = *p.writableChannel(c == 3 ? 13 : 2 + c);
-    if (type == kTypeU8) {
-      std::vector<uint8_t> v(n);
-      for (size_t i = 0; i < n; ++i) v[i] = uint8_t(std::lround(f[i] * 255.0f));
-      writeAll(ch, v);
-    } else if (type == kTypeU16) {
-      std::vector<uint16_t> v(n);
-      for (size_t i = 0; i < n; ++i) v[i] = uint16_t(std::lround(f[i] * 65535.0f));
-      writeAll(ch, v);
-    } else {
-      writeAll(ch, f);
-    }
+    writeFractions(*p.writableChannel(c == 3 ? 13 : 2 + c), type, f);
   }
   return p;
 }
