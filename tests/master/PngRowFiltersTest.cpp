@@ -5,6 +5,7 @@
 
 #include "master/PngRowFilters.h"
 #include "core/LaneWidth.h"
+#include "tests/support/LaneCaps.h"
 
 #include <gtest/gtest.h>
 
@@ -92,14 +93,8 @@ Bytes randomBytes(std::mt19937& random, size_t n) {
   return b;
 }
 
-struct LaneCap {
-  int bits;
-  ~LaneCap() { Simd::limitLaneBits(512); }
-};
-
 const Simd::LaneKernel& rowFilterKernel() {
-  for (const Simd::LaneKernel* k : Simd::laneKernels())
-    if (std::string(k->name()) == "png: row filters") return *k;
+  if (const Simd::LaneKernel* k = Tavro::Test::laneKernelNamed("png: row filters")) return *k;
   ADD_FAILURE() << "no lane kernel is called \"png: row filters\"";
   return *Simd::laneKernels().front();
 }
@@ -113,8 +108,8 @@ const size_t kPixelBytes[] = {1, 2, 3, 4, 6, 8};
 // size that fits in it; a fatal failure ends the case.
 template <class Check>
 void forEveryCapAndRow(Check&& check) {
+  const Tavro::Test::WidestLanesAfter restore;
   for (const int cap : {0, 128, 256, 512}) {
-    LaneCap restore{cap};
     Simd::limitLaneBits(cap);
     for (const size_t n : kLengths)
       for (const size_t bpp : kPixelBytes) {
