@@ -15,7 +15,7 @@
 //   BM_PngLibraries       libpng_ms, spng_ms, spng_over_libpng (built where
 //                         libspng is installed)
 
-#include "bench/SamplePortrait.h"
+#include "bench/PortraitSizes.h"
 #include "master/HostImage.h"
 #include "master/ImageFile.h"
 
@@ -49,8 +49,7 @@ const std::string& benchFile(int megapixels, int bits) {
   std::string& path = made[megapixels * 100 + bits];
   if (!path.empty()) return path;
   path = "/tmp/brisel-png-read-bench-" + std::to_string(getpid()) + "-" + std::to_string(bits) + ".png";
-  const bool large = megapixels == 48;
-  writeImageFile(Tavro::Bench::grownPortrait(large ? 8000 : 6000, large ? 6000 : 4000, bits, true), path);
+  writeImageFile(Tavro::Bench::portraitOfMegapixels(megapixels, bits), path);
   return path;
 }
 
@@ -151,21 +150,9 @@ void BM_PngLibraries(benchmark::State& state) {
   state.counters["spng_ms"] = spng * 1e3;
   state.counters["spng_over_libpng"] = spng / libpng;
 }
-BENCHMARK(BM_PngLibraries)
-    ->ArgNames({"mp", "bits"})
-    ->Args({48, 16})
-    ->Args({24, 8})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_PngLibraries)->Apply(Tavro::Bench::portraitSizeArgs)->Iterations(3);
 #endif
 
-BENCHMARK(BM_PngReadAgainstPil)
-    ->ArgNames({"mp", "bits"})
-    ->Args({48, 16})
-    ->Args({24, 8})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
+BENCHMARK(BM_PngReadAgainstPil)->Apply(Tavro::Bench::portraitSizeArgs)->Iterations(3);
 
 }  // namespace

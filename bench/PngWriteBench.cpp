@@ -10,7 +10,7 @@
 //   BM_PngAgainstTiff   png_ms, tif_ms, png_over_tif, png_MB
 //   BM_LibpngDefault    libpng_ms, ours_over_libpng (time), size_over_libpng
 
-#include "bench/SamplePortrait.h"
+#include "bench/PortraitSizes.h"
 #include "master/HostImage.h"
 #include "master/ImageFile.h"
 
@@ -32,21 +32,12 @@ using namespace Tavro::Master;
 
 namespace {
 
-struct Size {
-  int width, height;
-};
-
-Size sizeFor(int megapixels) {
-  return megapixels == 48 ? Size{8000, 6000} : Size{6000, 4000};
-}
-
 // The portrait mirrored to the size, made once per size and depth.
 const HostImage& benchImage(int megapixels, int bits) {
   static std::map<int, HostImage> made;
   HostImage& target = made[megapixels * 100 + bits];
   if (target.width) return target;
-  const Size size = sizeFor(megapixels);
-  target = Tavro::Bench::grownPortrait(size.width, size.height, bits, true);
+  target = Tavro::Bench::portraitOfMegapixels(megapixels, bits);
   return target;
 }
 
@@ -143,19 +134,7 @@ void BM_LibpngDefault(benchmark::State& state) {
   std::remove(ours.c_str());
 }
 
-BENCHMARK(BM_PngAgainstTiff)
-    ->ArgNames({"mp", "bits"})
-    ->Args({24, 8})
-    ->Args({48, 16})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(3);
-BENCHMARK(BM_LibpngDefault)
-    ->ArgNames({"mp", "bits"})
-    ->Args({24, 8})
-    ->Args({48, 16})
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond)
-    ->Iterations(1);
+BENCHMARK(BM_PngAgainstTiff)->Apply(Tavro::Bench::portraitSizeArgs)->Iterations(3);
+BENCHMARK(BM_LibpngDefault)->Apply(Tavro::Bench::portraitSizeArgs)->Iterations(1);
 
 }  // namespace

@@ -34,9 +34,9 @@ QString benchFile(const char* what) {
   return path;
 }
 
-void BM_CrashGuardWrites_SettingsFile(benchmark::State& state) {
-  const QString path = benchFile("engine");
-  Tavro::SettingsFile store(path);
+// The four writes of the guard in every iteration, through the store.
+template <class Store>
+void crashGuardWrites(benchmark::State& state, Store& store, const QString& path) {
   for (auto _ : state)
     for (const bool value : {false, true, false, true}) {
       store.setValue(kGuard, value);
@@ -44,17 +44,18 @@ void BM_CrashGuardWrites_SettingsFile(benchmark::State& state) {
     }
   QFile::remove(path);
 }
+
+void BM_CrashGuardWrites_SettingsFile(benchmark::State& state) {
+  const QString path = benchFile("engine");
+  Tavro::SettingsFile store(path);
+  crashGuardWrites(state, store, path);
+}
 BENCHMARK(BM_CrashGuardWrites_SettingsFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_CrashGuardWrites_ToolkitStore(benchmark::State& state) {
   const QString path = benchFile("toolkit");
   QSettings store(path, QSettings::IniFormat);
-  for (auto _ : state)
-    for (const bool value : {false, true, false, true}) {
-      store.setValue(kGuard, value);
-      store.sync();
-    }
-  QFile::remove(path);
+  crashGuardWrites(state, store, path);
 }
 BENCHMARK(BM_CrashGuardWrites_ToolkitStore)->Unit(benchmark::kMillisecond)->UseRealTime();
 

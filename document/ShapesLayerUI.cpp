@@ -29,6 +29,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace Tavro::Document {
 
@@ -108,6 +109,102 @@ QToolButton* modeButton(QWidget* parent, const char* name, bool focus) {
   if (!focus) b->setFocusPolicy(Qt::NoFocus);
   return b;
 }
+// Sets the field to the value; false where it held the value already.
+template <class T, class V>
+bool changed(T& field, V value) {
+  if (field == T(value)) return false;
+  field = T(value);
+  return true;
+}
+
+// Likewise for a number that holds the value already within the tolerance.
+bool movedBeyondTolerance(double& field, double value) {
+  if (std::fabs(field - value) <= kTolerance) return false;
+  field = value;
+  return true;
+}
+
+// The style's fields back at a new style's values.
+template <class S, class... Field>
+void resetToDefaults(S& style, Field... fields) {
+  const S d;
+  ((style.*fields = d.*fields), ...);
+}
+
+// A page of the tabs and its column of rows.
+QWidget* newPage(const QString& name, QVBoxLayout*& column) {
+  auto* page = new QWidget();
+  page->setObjectName(name);
+  column = new QVBoxLayout(page);
+  column->setSpacing(4);
+  column->setContentsMargins(4, 4, 4, 4);
+  return page;
+}
+
+// The grid of a page's mode buttons, palette and wells.
+QGridLayout* newModeGrid() {
+  auto* grid = new QGridLayout();
+  grid->setSpacing(6);
+  grid->setVerticalSpacing(4);
+  grid->setContentsMargins(-1, 1, -1, -1);
+  return grid;
+}
+
+// A mode button in the grid's first column.
+QToolButton* gridModeButton(QGridLayout* grid, int row, QWidget* page, const char* name, bool focus) {
+  QToolButton* b = modeButton(page, name, focus);
+  grid->addWidget(b, row, 0);
+  return b;
+}
+
+// The palette over the grid's first two rows beside the mode buttons.
+GUI::ColorPalette* gridPalette(QGridLayout* grid, int columns, QWidget* page, const QString& name) {
+  auto* palette = new GUI::ColorPalette(page);
+  palette->setObjectName(name);
+  palette->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
+  palette->setMinimumSize(0, 60);
+  grid->addWidget(palette, 0, 1, 2, columns);
+  return palette;
+}
+
+// A page's row of wells: its colour, then the recent colours at its foot.
+QHBoxLayout* newWellRow(QWidget* page, GUI::ColorWidget*& well, const QString& wellName, Qt::Alignment wellAlignment,
+                        GUI::RecentColors*& recent, const QString& recentName) {
+  auto* row = new QHBoxLayout();
+  row->setSpacing(4);
+  row->setContentsMargins(-1, 2, -1, 1);
+  well = new GUI::ColorWidget(page);
+  well->setObjectName(wellName);
+  well->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  well->setMinimumSize(40, 26);
+  row->addWidget(well, 0, wellAlignment);
+  recent = new GUI::RecentColors(page);
+  recent->setObjectName(recentName);
+  recent->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+  recent->setMinimumSize(0, 15);
+  row->addWidget(recent, 0, Qt::AlignBottom);
+  return row;
+}
+
+// A page's foot: a sunken line across the column, then the page's defaults
+// button at the right.
+void addDefaultsFoot(QWidget* page, QVBoxLayout* column, int leftMargin, QFrame*& line, const QString& lineName,
+                     QPushButton*& button, const QString& buttonName) {
+  line = new QFrame(page);
+  line->setObjectName(lineName);
+  line->setFrameShape(QFrame::HLine);
+  line->setFrameShadow(QFrame::Sunken);
+  column->addWidget(line);
+  auto* row = new QHBoxLayout();
+  row->setSpacing(5);
+  row->setContentsMargins(leftMargin, 0, -1, -1);
+  row->addStretch();
+  button = new QPushButton(page);
+  button->setObjectName(buttonName);
+  row->addWidget(button);
+  column->addLayout(row);
+}
+
 }  // namespace
 
 ShapesLayerUI::ShapesLayerUI(ShapesLayer* source) : BaseAutomationUI(nullptr), m_sourceLayer(source) {
@@ -148,55 +245,20 @@ void ShapesLayerUI::setupUi() {
 // gradient's settings and the page's defaults button.
 QWidget* ShapesLayerUI::fillTab() {
   Form& u = m_ui;
-  auto* bgr = new QWidget();
-  bgr->setObjectName(QStringLiteral("Bgr"));
-  auto* bgrColumn = new QVBoxLayout(bgr);
-  bgrColumn->setSpacing(4);
-  bgrColumn->setContentsMargins(4, 4, 4, 4);
-  auto* grid = new QGridLayout();
-  grid->setSpacing(6);
-  grid->setVerticalSpacing(4);
-  grid->setContentsMargins(-1, 1, -1, -1);
-  u.rbBgrGradient = modeButton(bgr, "rbBgrGradient", true);
-  grid->addWidget(u.rbBgrGradient, 2, 0);
-  u.rbBgrSolidColor = modeButton(bgr, "rbBgrSolidColor", true);
-  grid->addWidget(u.rbBgrSolidColor, 1, 0);
-  u.rbBgrNone = modeButton(bgr, "rbBgrNone", true);
-  grid->addWidget(u.rbBgrNone, 0, 0);
-  u.bgrColorPalette = new GUI::ColorPalette(bgr);
-  u.bgrColorPalette->setObjectName(QStringLiteral("bgrColorPalette"));
-  u.bgrColorPalette->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  u.bgrColorPalette->setMinimumSize(0, 60);
-  grid->addWidget(u.bgrColorPalette, 0, 1, 2, 2);
-  auto* wellRow = new QHBoxLayout();
-  wellRow->setSpacing(4);
-  wellRow->setContentsMargins(-1, 2, -1, 1);
-  u.bnBgrSolidColor = new GUI::ColorWidget(bgr);
-  u.bnBgrSolidColor->setObjectName(QStringLiteral("bnBgrSolidColor"));
-  u.bnBgrSolidColor->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  u.bnBgrSolidColor->setMinimumSize(40, 26);
-  wellRow->addWidget(u.bnBgrSolidColor);
-  u.bgrRecentColors = new GUI::RecentColors(bgr);
-  u.bgrRecentColors->setObjectName(QStringLiteral("bgrRecentColors"));
-  u.bgrRecentColors->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  u.bgrRecentColors->setMinimumSize(0, 15);
-  wellRow->addWidget(u.bgrRecentColors, 0, Qt::AlignBottom);
-  grid->addLayout(wellRow, 2, 1, 1, 2);
+  QVBoxLayout* bgrColumn = nullptr;
+  QWidget* bgr = newPage(QStringLiteral("Bgr"), bgrColumn);
+  QGridLayout* grid = newModeGrid();
+  u.rbBgrGradient = gridModeButton(grid, 2, bgr, "rbBgrGradient", true);
+  u.rbBgrSolidColor = gridModeButton(grid, 1, bgr, "rbBgrSolidColor", true);
+  u.rbBgrNone = gridModeButton(grid, 0, bgr, "rbBgrNone", true);
+  u.bgrColorPalette = gridPalette(grid, 2, bgr, QStringLiteral("bgrColorPalette"));
+  grid->addLayout(newWellRow(bgr, u.bnBgrSolidColor, QStringLiteral("bnBgrSolidColor"), Qt::Alignment(),
+                             u.bgrRecentColors, QStringLiteral("bgrRecentColors")),
+                  2, 1, 1, 2);
   bgrColumn->addLayout(grid);
   bgrColumn->addLayout(fillGradientColumn(bgr));
-  u.line = new QFrame(bgr);
-  u.line->setObjectName(QStringLiteral("line"));
-  u.line->setFrameShape(QFrame::HLine);
-  u.line->setFrameShadow(QFrame::Sunken);
-  bgrColumn->addWidget(u.line);
-  auto* bgrDefaults = new QHBoxLayout();
-  bgrDefaults->setSpacing(5);
-  bgrDefaults->setContentsMargins(0, 0, -1, -1);
-  bgrDefaults->addStretch();
-  u.btnDefaultsBgr = new QPushButton(bgr);
-  u.btnDefaultsBgr->setObjectName(QStringLiteral("btnDefaultsBgr"));
-  bgrDefaults->addWidget(u.btnDefaultsBgr);
-  bgrColumn->addLayout(bgrDefaults);
+  addDefaultsFoot(bgr, bgrColumn, 0, u.line, QStringLiteral("line"), u.btnDefaultsBgr,
+                  QStringLiteral("btnDefaultsBgr"));
   return bgr;
 }
 
@@ -262,38 +324,15 @@ QVBoxLayout* ShapesLayerUI::fillGradientColumn(QWidget* bgr) {
 // the cap, join and line styles and the page's defaults button.
 QWidget* ShapesLayerUI::strokeTab() {
   Form& u = m_ui;
-  auto* pen = new QWidget();
-  pen->setObjectName(QStringLiteral("Pen"));
-  auto* penColumn = new QVBoxLayout(pen);
-  penColumn->setSpacing(4);
-  penColumn->setContentsMargins(4, 4, 4, 4);
-  auto* penGrid = new QGridLayout();
-  penGrid->setSpacing(6);
-  penGrid->setVerticalSpacing(4);
-  penGrid->setContentsMargins(-1, 1, -1, -1);
-  auto* penWellRow = new QHBoxLayout();
-  penWellRow->setSpacing(4);
-  penWellRow->setContentsMargins(-1, 2, -1, 1);
-  u.bnPenSolidColor = new GUI::ColorWidget(pen);
-  u.bnPenSolidColor->setObjectName(QStringLiteral("bnPenSolidColor"));
-  u.bnPenSolidColor->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
-  u.bnPenSolidColor->setMinimumSize(40, 26);
-  penWellRow->addWidget(u.bnPenSolidColor, 0, Qt::AlignBottom);
-  u.penRecentColors = new GUI::RecentColors(pen);
-  u.penRecentColors->setObjectName(QStringLiteral("penRecentColors"));
-  u.penRecentColors->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
-  u.penRecentColors->setMinimumSize(0, 15);
-  penWellRow->addWidget(u.penRecentColors, 0, Qt::AlignBottom);
-  penGrid->addLayout(penWellRow, 2, 1);
-  u.rbPenNone = modeButton(pen, "rbPenNone", false);
-  penGrid->addWidget(u.rbPenNone, 0, 0);
-  u.rbPenSolidColor = modeButton(pen, "rbPenSolidColor", false);
-  penGrid->addWidget(u.rbPenSolidColor, 1, 0);
-  u.penColorPalette = new GUI::ColorPalette(pen);
-  u.penColorPalette->setObjectName(QStringLiteral("penColorPalette"));
-  u.penColorPalette->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Expanding);
-  u.penColorPalette->setMinimumSize(0, 60);
-  penGrid->addWidget(u.penColorPalette, 0, 1, 2, 1);
+  QVBoxLayout* penColumn = nullptr;
+  QWidget* pen = newPage(QStringLiteral("Pen"), penColumn);
+  QGridLayout* penGrid = newModeGrid();
+  penGrid->addLayout(newWellRow(pen, u.bnPenSolidColor, QStringLiteral("bnPenSolidColor"), Qt::AlignBottom,
+                                u.penRecentColors, QStringLiteral("penRecentColors")),
+                     2, 1);
+  u.rbPenNone = gridModeButton(penGrid, 0, pen, "rbPenNone", false);
+  u.rbPenSolidColor = gridModeButton(penGrid, 1, pen, "rbPenSolidColor", false);
+  u.penColorPalette = gridPalette(penGrid, 1, pen, QStringLiteral("penColorPalette"));
   penColumn->addLayout(penGrid);
   u.vPenWidth = new GUI::Param(pen);
   u.vPenWidth->setObjectName(QStringLiteral("vPenWidth"));
@@ -313,20 +352,9 @@ QWidget* ShapesLayerUI::strokeTab() {
   penButtons->addStretch();
   penColumn->addLayout(penButtons);
   penColumn->addStretch();
-  u.line_2 = new QFrame(pen);
-  u.line_2->setObjectName(QStringLiteral("line_2"));
-  u.line_2->setFrameShape(QFrame::HLine);
-  u.line_2->setFrameShadow(QFrame::Sunken);
-  penColumn->addWidget(u.line_2);
-  auto* penDefaults = new QHBoxLayout();
-  penDefaults->setSpacing(5);
-  penDefaults->setContentsMargins(-1, 0, -1, -1);
-  penDefaults->addStretch();
-  u.btnDefaultsPen = new QPushButton(pen);
-  u.btnDefaultsPen->setObjectName(QStringLiteral("btnDefaultsPen"));
+  addDefaultsFoot(pen, penColumn, -1, u.line_2, QStringLiteral("line_2"), u.btnDefaultsPen,
+                  QStringLiteral("btnDefaultsPen"));
   u.btnDefaultsPen->setFocusPolicy(Qt::NoFocus);
-  penDefaults->addWidget(u.btnDefaultsPen);
-  penColumn->addLayout(penDefaults);
   return pen;
 }
 
@@ -340,18 +368,22 @@ void ShapesLayerUI::retranslateUi() {
     w->setToolTip(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Font Color")));
     w->setStatusTip(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "ComponentCurrentColor_HINT")));
   }
-  u.chBgrDither->setText(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Dither")));
-  u.chBgrLayerAlign->setText(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Align with Layer")));
+  const std::pair<QAbstractButton*, const char*> buttons[] = {
+      {u.chBgrDither, QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Dither")},
+      {u.chBgrLayerAlign, QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Align with Layer")},
+      {u.btnDefaultsBgr, QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Defaults")},
+      {u.btnDefaultsPen, QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Defaults")}};
+  for (const auto& [button, text] : buttons) button->setText(translated(text));
+  const std::pair<GUI::Param*, const char*> rows[] = {
+      {u.vBgrOpacity, QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Opacity")},
+      {u.vBgrSmooth, QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Smooth")},
+      {u.vPenWidth, QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Width")}};
+  for (const auto& [row, text] : rows) row->setText(translated(text));
   u.sBgrGradientScale->setText(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Scale")));
   u.vBgrGradientScale->setToolTip(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Intend First Line")));
   u.vBgrGradientScale->setSuffix(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "%")));
   u.vBgrGradientRotate->setStatusTip(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "MotionAngle_HINT")));
   u.vBgrGradientRotate->setText(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Angle")));
-  u.vBgrOpacity->setText(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Opacity")));
-  u.vBgrSmooth->setText(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Smooth")));
-  u.vPenWidth->setText(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Width")));
-  u.btnDefaultsBgr->setText(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Defaults")));
-  u.btnDefaultsPen->setText(translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Defaults")));
   u.tbFillMode->setTabText(0, translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Shape Fill")));
   u.tbFillMode->setTabText(1, translated(QT_TRANSLATE_NOOP("ShapesLayerUIClass", "Stroke Color")));
 }
@@ -611,34 +643,23 @@ void ShapesLayerUI::OnGrTypeChanged() {
 }
 
 void ShapesLayerUI::OnGrReverseChanged(bool on) {
-  if (uint8_t(on) == m_style->reverse) return;
-  m_style->reverse = on;
-  emit DefferedUpdate();
+  if (changed(m_style->reverse, on)) emit DefferedUpdate();
 }
 
 void ShapesLayerUI::OnBgrDitherChanged(bool on) {
-  if (uint8_t(on) == m_style->dither) return;
-  m_style->dither = on;
-  emit DefferedUpdate();
+  if (changed(m_style->dither, on)) emit DefferedUpdate();
 }
 
 void ShapesLayerUI::OnBgrLayerAlignChanged(bool on) {
-  if (uint8_t(on) == m_style->alignWithLayer) return;
-  m_style->alignWithLayer = on;
-  emit DefferedUpdate();
+  if (changed(m_style->alignWithLayer, on)) emit DefferedUpdate();
 }
 
 void ShapesLayerUI::OnBgrGradientScale(int value) {
-  const double s = std::clamp(value, kScaleMin, kScaleMax) / kPercent;
-  if (std::fabs(m_style->scale - s) <= kTolerance) return;
-  m_style->scale = s;
-  emit DefferedUpdate();
+  if (movedBeyondTolerance(m_style->scale, std::clamp(value, kScaleMin, kScaleMax) / kPercent)) emit DefferedUpdate();
 }
 
 void ShapesLayerUI::OnBgrGradientRotate(int value) {
-  if (std::fabs(m_style->angle - value) <= kTolerance) return;
-  m_style->angle = value;
-  emit DefferedUpdate();
+  if (movedBeyondTolerance(m_style->angle, value)) emit DefferedUpdate();
 }
 
 void ShapesLayerUI::OnGrSmoothChanged(int value) {
@@ -654,25 +675,15 @@ void ShapesLayerUI::OnBgrDefaults() {
   const sShapesStyle d;
   m_style->gradient.stops = d.gradient.stops;
   m_style->gradient.smoothness = d.gradient.smoothness;
-  m_style->gradientType = d.gradientType;
-  m_style->opacity = d.opacity;
-  m_style->gradientReserved = d.gradientReserved;
-  m_style->reverse = d.reverse;
-  m_style->dither = d.dither;
-  m_style->offsetX = d.offsetX;
-  m_style->offsetY = d.offsetY;
-  m_style->angle = d.angle;
-  m_style->scale = d.scale;
-  m_style->alignWithLayer = d.alignWithLayer;
-  m_style->fillColor = d.fillColor;
+  resetToDefaults(*m_style, &sShapesStyle::gradientType, &sShapesStyle::opacity, &sShapesStyle::gradientReserved,
+                  &sShapesStyle::reverse, &sShapesStyle::dither, &sShapesStyle::offsetX, &sShapesStyle::offsetY,
+                  &sShapesStyle::angle, &sShapesStyle::scale, &sShapesStyle::alignWithLayer, &sShapesStyle::fillColor);
   UpdateControls();
   emit DefferedUpdate();
 }
 
 void ShapesLayerUI::OnOpacityChanged(int value) {
-  if (value == m_style->opacity) return;
-  m_style->opacity = value;
-  emit DefferedUpdate();
+  if (changed(m_style->opacity, value)) emit DefferedUpdate();
 }
 
 void ShapesLayerUI::OnPenStyle() {
@@ -688,20 +699,13 @@ void ShapesLayerUI::OnPenJoinStyle() {
 }
 
 void ShapesLayerUI::OnPenWidthChanged(int value) {
-  if (value == m_style->penWidth) return;
-  m_style->penWidth = value;
-  emit DefferedUpdate();
+  if (changed(m_style->penWidth, value)) emit DefferedUpdate();
 }
 
 void ShapesLayerUI::OnPenDefaults() {
   if (m_ui.tbFillMode->currentIndex() != 1) return;
-  const sShapesStyle d;
-  m_style->penStyle = d.penStyle;
-  m_style->capStyle = d.capStyle;
-  m_style->joinStyle = d.joinStyle;
-  m_style->penWidth = d.penWidth;
-  m_style->penColor = d.penColor;
-  m_style->penReserved = d.penReserved;
+  resetToDefaults(*m_style, &sShapesStyle::penStyle, &sShapesStyle::capStyle, &sShapesStyle::joinStyle,
+                  &sShapesStyle::penWidth, &sShapesStyle::penColor, &sShapesStyle::penReserved);
   UpdateControls();
   emit DefferedUpdate();
 }

@@ -30,6 +30,15 @@ uint8_t unitToByte(float v) {
   return uint8_t(int(v * 255.0f + 0.5f));
 }
 
+// Where the caption of the extent starts along an axis of length pixels: at
+// the margin from the start or from the end as the alignment has it, else
+// centred on the whole pixel in the middle.
+double placedAlong(int alignment, int start, int end, int length, int margin, double extent) {
+  if (alignment & start) return margin;
+  if (alignment & end) return length - margin - extent;
+  return length / 2 - extent / 2;
+}
+
 }  // namespace
 
 ViewportCaption::ViewportCaption(FastViewport* viewport) : m_viewport(viewport) {
@@ -142,19 +151,8 @@ void ViewportCaption::Place() {
   const double bw = (m_decoration.bounds[2] - m_decoration.bounds[0]) / m_ratio;
   const double bh = (m_decoration.bounds[3] - m_decoration.bounds[1]) / m_ratio;
   const int a = m_style.alignment;
-  double x, y;
-  if (a & Qt::AlignLeft)
-    x = m_style.marginX;
-  else if (a & Qt::AlignRight)
-    x = W - m_style.marginX - bw;
-  else
-    x = W / 2 - bw / 2;
-  if (a & Qt::AlignTop)
-    y = m_style.marginY;
-  else if (a & Qt::AlignBottom)
-    y = H - m_style.marginY - bh;
-  else
-    y = H / 2 - bh / 2;
+  const double x = placedAlong(a, Qt::AlignLeft, Qt::AlignRight, W, m_style.marginX, bw);
+  const double y = placedAlong(a, Qt::AlignTop, Qt::AlignBottom, H, m_style.marginY, bh);
   DAffineTransform t;
   t.m[0] = t.m[4] = 1.0 / m_ratio;
   t.m[6] = x;

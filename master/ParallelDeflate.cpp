@@ -2,18 +2,16 @@
 
 #include "core/JobsPool.h"
 #include "core/Processors.h"
+#include "master/OrderedJobs.h"
 
 #include <libdeflate.h>
 #include <zlib.h>
 
 #include <algorithm>
-#include <atomic>
-#include <condition_variable>
 #include <cstring>
 #include <exception>
 #include <iterator>
 #include <memory>
-#include <mutex>
 #include <new>
 #include <stdexcept>
 #include <vector>
@@ -32,7 +30,6 @@ struct Deflated {
   uint32_t adler = 1;
   uint64_t length = 0;
   std::string why;
-  bool done = false;
 };
 
 // Deflate's bits, read from the low bit of each byte up; past the end come
@@ -314,49 +311,20 @@ void deflateInPieces(uint32_t pieces, const DeflatePieceSource& source, const De
                      const DeflateSettings& settings) {
   if (pieces == 0) throw std::invalid_argument("deflateInPieces: no pieces");
   std::vector<Deflated> deflated(pieces);
-  std::mutex mutex;
-  std::condition_variable ready;
-  std::atomic<bool> stop{false};
   auto make = [&](uint32_t k) {
     Deflated& e = deflated[k];
-    if (!stop) {
-      try {
-        deflatePiece(source, settings, k, k + 1 == pieces, e);
-      } catch (const std::bad_alloc&) {
-        e.why = std::strerror(ENOMEM);
-      } catch (const std::exception& problem) {
-        e.why = problem.what();
-      }
-    }
-    std::lock_guard<std::mutex> lock(mutex);
-    e.done = true;
-    ready.notify_all();
-  };
-
-  MT::JobsPool& pool = MT::JobsPool::instance();
-  const unsigned threads = std::max(1u, std::min(unsigned(pool.threadCount()), MT::usableProcessors()));
-  // One piece alone gains nothing from the pool; without a free group the
-  // caller makes each piece itself before it goes to the sink.
-  const int32_t group = pieces > 1 ? pool.acquireGroup(pieces) : -1;
-  const uint32_t lead = kPiecesAheadPerThread * threads;
-  uint32_t queued = 0;
-  auto queueUpTo = [&](uint32_t upTo) {
-    for (upTo = std::min(upTo, pieces); queued < upTo; ++queued) {
-      const uint32_t k = queued;
-      pool.push([&make, k] { make(k); }, group);
+    try {
+      deflatePiece(source, settings, k, k + 1 == pieces, e);
+    } catch (const std::bad_alloc&) {
+      e.why = std::strerror(ENOMEM);
+    } catch (const std::exception& problem) {
+      e.why = problem.what();
     }
   };
   std::exception_ptr failure;
-  if (group >= 0) queueUpTo(lead);
   uLong adler = 1;
-  for (uint32_t k = 0; k < pieces && !failure; ++k) {
+  auto take = [&](uint32_t k) {
     Deflated& e = deflated[k];
-    if (group < 0) {
-      make(k);
-    } else {
-      std::unique_lock<std::mutex> lock(mutex);
-      ready.wait(lock, [&] { return e.done; });
-    }
     try {
       if (!e.why.empty()) throw std::runtime_error(e.why);
       adler = adler32_combine(adler, e.adler, z_off_t(e.length));
@@ -366,15 +334,12 @@ void deflateInPieces(uint32_t pieces, const DeflatePieceSource& source, const De
       failure = std::current_exception();
     }
     std::string().swap(e.bytes);
-    if (group >= 0) queueUpTo(k + 1 + lead);
-  }
-  if (group >= 0) {
-    // Pieces never queued still count for the group; those queued after a
-    // failure make nothing.
-    stop = true;
-    for (; queued < pieces; ++queued) pool.push([] {}, group);
-    pool.wait(group);
-  }
+    return !failure;
+  };
+  const unsigned threads =
+      std::max(1u, std::min(unsigned(MT::JobsPool::instance().threadCount()), MT::usableProcessors()));
+  // One piece alone gains nothing from the pool.
+  makeAndTakeInOrder(pieces, kPiecesAheadPerThread * threads, pieces > 1, make, take);
   if (failure) std::rethrow_exception(failure);
 }
 

@@ -2,12 +2,12 @@
 
 #include "core/Processors.h"
 #include "master/LzwDecoder.h"
+#include "master/OrderedJobs.h"
 
 #include <zlib.h>
 
 #include <algorithm>
 #include <cerrno>
-#include <condition_variable>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -217,8 +217,7 @@ void writeStripsInParallel(TIFF* t, const std::string& path, uint32_t strips, ui
   struct Encoded {
     std::unique_ptr<uint8_t[]> bytes;  // the task's strips one after the other
     std::vector<size_t> ends;          // where each strip ends in bytes
-    bool done = false;
-    std::string why;  // empty when it went well
+    std::string why;                   // empty when it went well
   };
   // A coder's tables and rows, lent to one job at a time and made by the
   // first job that needs one, which also clears its tables.
@@ -234,72 +233,46 @@ void writeStripsInParallel(TIFF* t, const std::string& path, uint32_t strips, ui
   // so that the pages stay mapped.
   const size_t taskBytes = size_t(kStripsPerTask) * StripCoder::boundFor(compression, stripBytes);
   std::vector<std::unique_ptr<uint8_t[]>> spare;
-  std::mutex mutex;
-  std::condition_variable ready;
-  std::atomic<bool> stop{false};
+  std::mutex mutex;  // of the idle coders and the spare buffers
 
   auto encode = [&](uint32_t k) {
     Encoded& e = encoded[k];
     const uint32_t first = k * kStripsPerTask, last = std::min(strips, first + kStripsPerTask);
     std::unique_ptr<Coder> coder;
-    if (!stop.load()) {
-      uint32_t s = first;
-      try {
-        {
-          std::lock_guard<std::mutex> lock(mutex);
-          if (!idleCoders.empty()) {
-            coder = std::move(idleCoders.back());
-            idleCoders.pop_back();
-          }
-          if (!spare.empty()) {
-            e.bytes = std::move(spare.back());
-            spare.pop_back();
-          }
+    uint32_t s = first;
+    try {
+      {
+        std::lock_guard<std::mutex> lock(mutex);
+        if (!idleCoders.empty()) {
+          coder = std::move(idleCoders.back());
+          idleCoders.pop_back();
         }
-        if (!coder) coder = std::make_unique<Coder>(compression);
-        coder->rows.resize(stripBytes);
-        if (!e.bytes) e.bytes.reset(new uint8_t[taskBytes]);
-        size_t at = 0;
-        for (; s < last; ++s) {
-          const size_t n = fill(s, coder->rows.data());
-          at += coder->coder.code(coder->rows.data(), n, e.bytes.get() + at);
-          e.ends.push_back(at);
+        if (!spare.empty()) {
+          e.bytes = std::move(spare.back());
+          spare.pop_back();
         }
-      } catch (const std::bad_alloc&) {
-        e.why = "cannot write TIFF row " + rowOf(s) + " (" + std::strerror(ENOMEM) + ")";
-      } catch (const std::exception& problem) {
-        e.why = "cannot write TIFF row " + rowOf(s) + " (" + problem.what() + ")";
       }
+      if (!coder) coder = std::make_unique<Coder>(compression);
+      coder->rows.resize(stripBytes);
+      if (!e.bytes) e.bytes.reset(new uint8_t[taskBytes]);
+      size_t at = 0;
+      for (; s < last; ++s) {
+        const size_t n = fill(s, coder->rows.data());
+        at += coder->coder.code(coder->rows.data(), n, e.bytes.get() + at);
+        e.ends.push_back(at);
+      }
+    } catch (const std::bad_alloc&) {
+      e.why = "cannot write TIFF row " + rowOf(s) + " (" + std::strerror(ENOMEM) + ")";
+    } catch (const std::exception& problem) {
+      e.why = "cannot write TIFF row " + rowOf(s) + " (" + problem.what() + ")";
     }
     std::lock_guard<std::mutex> lock(mutex);
     if (coder) idleCoders.push_back(std::move(coder));
-    e.done = true;
-    ready.notify_all();
   };
 
-  MT::JobsPool& pool = MT::JobsPool::instance();
-  const int32_t group = pool.acquireGroup(tasks);
-  // Coding runs at most a few tasks per thread ahead of the writing, so
-  // that the coded strips waiting in memory stay few; without a group of
-  // the pool's free the caller codes each task itself before writing it.
-  const uint32_t lead = kTasksAheadPerThread * threads;
-  uint32_t queued = 0;
-  auto queueUpTo = [&](uint32_t end) {
-    for (end = std::min(end, tasks); queued < end; ++queued) {
-      const uint32_t k = queued;
-      pool.push([&encode, k] { encode(k); }, group);
-    }
-  };
   std::string why;
-  if (group >= 0) queueUpTo(lead);
-  for (uint32_t k = 0; k < tasks && why.empty(); ++k) {
+  auto write = [&](uint32_t k) {
     Encoded& e = encoded[k];
-    if (group < 0) {
-      encode(k);
-    } else {
-      std::unique_lock<std::mutex> lock(mutex);
-      ready.wait(lock, [&] { return e.done; });
-    }
     why = e.why;
     for (uint32_t i = 0; i < e.ends.size() && why.empty(); ++i) {
       const size_t begin = i == 0 ? 0 : e.ends[i - 1], size = e.ends[i] - begin;
@@ -307,19 +280,13 @@ void writeStripsInParallel(TIFF* t, const std::string& path, uint32_t strips, ui
       if (TIFFWriteRawStrip(t, s, e.bytes.get() + begin, tmsize_t(size)) < 0)
         why = "cannot write TIFF row " + rowOf(s) + " (" + failureText() + ")";
     }
-    {
-      std::lock_guard<std::mutex> lock(mutex);
-      if (e.bytes) spare.push_back(std::move(e.bytes));
-    }
-    if (group >= 0) queueUpTo(k + 1 + lead);
-  }
-  if (group >= 0) {
-    // Tasks never queued still count for the group; those queued after a
-    // failure code nothing.
-    stop = true;
-    for (; queued < tasks; ++queued) pool.push([] {}, group);
-    pool.wait(group);
-  }
+    std::lock_guard<std::mutex> lock(mutex);
+    if (e.bytes) spare.push_back(std::move(e.bytes));
+    return why.empty();
+  };
+  // Coding runs at most a few tasks per thread ahead of the writing, so
+  // that the coded strips waiting in memory stay few.
+  makeAndTakeInOrder(tasks, kTasksAheadPerThread * threads, true, encode, write);
   if (!why.empty()) failWith(path, why);
 }
 

@@ -68,61 +68,61 @@ namespace Simd = Tavro::DataStorage::Simd;
 // leaves every row to the loops.
 const Simd::LaneKernelOf<512> kThreeSamples("tiff: three samples a pixel");
 
-template <int Unit>
-size_t splitThreeShuffled(const uint8_t* from, size_t length, uint8_t* const planes[3]) {
-  using M = ThreeMasks<Unit>;
+// The lane frame of the split and the join: step(lanes, done, mask) for
+// each whole step of 48 bytes a block from done on, where the lanes have
+// more than one block (the byte shuffles), mask(s, piece) the shuffle
+// masks[s][piece] in every block; the bytes the steps took.
+template <class Masks, class Step>
+size_t threeSampleSteps(const Masks& masks, size_t length, const Step& step) {
   return Simd::runLanes(kThreeSamples, [&](auto lanes) TAVRO_LANES {
     // Locals the byte stores cannot touch, so they stay in registers.
-    const uint8_t* const in = from;
+    const auto body = step;
     const size_t bytes = length;
-    uint8_t* const out[3] = {planes[0], planes[1], planes[2]};
     using B = typename decltype(lanes)::B;
     constexpr int kBytes = int(sizeof(B)), kBlocks = kBytes / 16;
     constexpr size_t kStep = 48 * kBlocks;
     size_t done = 0;
     if constexpr (kBlocks > 1) {
-      const auto mask = [](int s, int piece) TAVRO_LANES {
-        return Simd::splatBlock<kBytes>(reinterpret_cast<const uint8_t*>(M::split[s][piece].lane));
+      const auto mask = [&masks](int s, int piece) TAVRO_LANES {
+        return Simd::splatBlock<kBytes>(reinterpret_cast<const uint8_t*>(masks[s][piece].lane));
       };
-      for (; done + kStep <= bytes; done += kStep) {
-        const B a = Simd::loadBlocks<kBytes>(in + done, 48), b = Simd::loadBlocks<kBytes>(in + done + 16, 48);
-        const B c = Simd::loadBlocks<kBytes>(in + done + 32, 48);
-        for (int s = 0; s < 3; ++s)
-          (Simd::shuffleInBlocks(a, mask(s, 0)) | Simd::shuffleInBlocks(b, mask(s, 1)) |
-           Simd::shuffleInBlocks(c, mask(s, 2)))
-              .store(out[s] + done / 3);
-      }
+      for (; done + kStep <= bytes; done += kStep) body(lanes, done, mask);
     }
     return done;
   });
 }
 
 template <int Unit>
+size_t splitThreeShuffled(const uint8_t* from, size_t length, uint8_t* const planes[3]) {
+  const uint8_t* const in = from;
+  uint8_t* const out[3] = {planes[0], planes[1], planes[2]};
+  return threeSampleSteps(
+      ThreeMasks<Unit>::split, length, [in, out](auto lanes, size_t done, const auto& mask) TAVRO_LANES {
+        using B = typename decltype(lanes)::B;
+        constexpr int kBytes = int(sizeof(B));
+        const B a = Simd::loadBlocks<kBytes>(in + done, 48), b = Simd::loadBlocks<kBytes>(in + done + 16, 48);
+        const B c = Simd::loadBlocks<kBytes>(in + done + 32, 48);
+        for (int s = 0; s < 3; ++s)
+          (Simd::shuffleInBlocks(a, mask(s, 0)) | Simd::shuffleInBlocks(b, mask(s, 1)) |
+           Simd::shuffleInBlocks(c, mask(s, 2)))
+              .store(out[s] + done / 3);
+      });
+}
+
+template <int Unit>
 size_t joinThreeShuffled(const uint8_t* const planes[3], size_t length, uint8_t* to) {
-  using M = ThreeMasks<Unit>;
-  return Simd::runLanes(kThreeSamples, [&](auto lanes) TAVRO_LANES {
-    const uint8_t* const in[3] = {planes[0], planes[1], planes[2]};
-    const size_t bytes = length;
-    uint8_t* const out = to;
-    using B = typename decltype(lanes)::B;
-    constexpr int kBytes = int(sizeof(B)), kBlocks = kBytes / 16;
-    constexpr size_t kStep = 48 * kBlocks;
-    size_t done = 0;
-    if constexpr (kBlocks > 1) {
-      const auto mask = [](int s, int piece) TAVRO_LANES {
-        return Simd::splatBlock<kBytes>(reinterpret_cast<const uint8_t*>(M::join[s][piece].lane));
-      };
-      for (; done + kStep <= bytes; done += kStep) {
+  const uint8_t* const in[3] = {planes[0], planes[1], planes[2]};
+  uint8_t* const out = to;
+  return threeSampleSteps(
+      ThreeMasks<Unit>::join, length, [in, out](auto lanes, size_t done, const auto& mask) TAVRO_LANES {
+        using B = typename decltype(lanes)::B;
         B v[3];
         for (int s = 0; s < 3; ++s) v[s] = B::load(in[s] + done / 3);
         for (int piece = 0; piece < 3; ++piece)
           Simd::storeBlocks(out + done + 16 * size_t(piece), 48,
                             Simd::shuffleInBlocks(v[0], mask(0, piece)) | Simd::shuffleInBlocks(v[1], mask(1, piece)) |
                                 Simd::shuffleInBlocks(v[2], mask(2, piece)));
-      }
-    }
-    return done;
-  });
+      });
 }
 
 // ---- Associated alpha.
@@ -172,26 +172,26 @@ void premultiplySamples(uint8_t* colour, const uint8_t* alpha, size_t count, siz
   }
 }
 
-template <>
-void unpremultiplySamples<float>(uint8_t* colour, const uint8_t* alpha, size_t count, size_t step, bool) {
-  for (size_t x = 0; x < count; ++x, colour += step, alpha += step) {
-    float v, a;
-    std::memcpy(&v, colour, 4);
-    std::memcpy(&a, alpha, 4);
-    v = a != 0.0f ? v / a : 0.0f;
-    std::memcpy(colour, &v, 4);
-  }
-}
-
-template <>
-void premultiplySamples<float>(uint8_t* colour, const uint8_t* alpha, size_t count, size_t step, bool) {
+// Each float colour sample replaced by f(colour, its alpha).
+template <class F>
+void mapFloatColours(uint8_t* colour, const uint8_t* alpha, size_t count, size_t step, F f) {
   for (size_t x = 0; x < count; ++x, colour += step, alpha += step) {
     float c, a;
     std::memcpy(&c, colour, 4);
     std::memcpy(&a, alpha, 4);
-    c = c * a;
+    c = f(c, a);
     std::memcpy(colour, &c, 4);
   }
+}
+
+template <>
+void unpremultiplySamples<float>(uint8_t* colour, const uint8_t* alpha, size_t count, size_t step, bool) {
+  mapFloatColours(colour, alpha, count, step, [](float v, float a) { return a != 0.0f ? v / a : 0.0f; });
+}
+
+template <>
+void premultiplySamples<float>(uint8_t* colour, const uint8_t* alpha, size_t count, size_t step, bool) {
+  mapFloatColours(colour, alpha, count, step, [](float c, float a) { return c * a; });
 }
 
 }  // namespace

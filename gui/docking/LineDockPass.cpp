@@ -139,27 +139,30 @@ LinePlacement placeRecords(const LineAxis& axis, const QVector<LineRecord>& recs
   enum { Start, Leading, Scrolling, Trailing } state = Start;
   int cursor = axis.along(view.topLeft()) + scrollOffset;
   int pinnedCursor = axis.along(strip.topLeft());
-  for (int k = 0; k < recs.size(); ++k) {
+  // Record k at the cursor in the area, then the gap to the next one: a
+  // splitter between flexible records (a scrolling one only where it is in
+  // view), spacing after a fixed one.
+  auto place = [&](int k, int& at, const QRect& area, bool onlyInView) {
     const LineRecord& rec = recs.at(k);
     const int len = lengths.at(k);
-    const bool last = k + 1 == recs.size();
-    const bool fixed = isFixedAlong(axis, rec);
-    if (!rec.pinned) {
+    out.rects[k] = axis.band(at, len, area);
+    at += len;
+    if (k + 1 == recs.size()) return;
+    if (isFixedAlong(axis, rec)) {
+      at += gaps.spacing;
+      return;
+    }
+    const QRect splitter = axis.band(at, std::max(gaps.splitter, 1), area);
+    if (!onlyInView || splitter.intersects(view)) out.splitters.insert(rec.index, splitter);
+    at += gaps.splitter;
+  };
+  for (int k = 0; k < recs.size(); ++k) {
+    if (!recs.at(k).pinned) {
       if (state == Leading) {
         out.leadingEdge = axis.band(pinnedCursor, gaps.edge, strip);
         pinnedCursor += gaps.edge;
       }
-      out.rects[k] = axis.band(cursor, len, view);
-      cursor += len;
-      if (!last) {
-        if (fixed) {
-          cursor += gaps.spacing;
-        } else {
-          const QRect splitter = axis.band(cursor, std::max(gaps.splitter, 1), view);
-          if (splitter.intersects(view)) out.splitters.insert(rec.index, splitter);
-          cursor += gaps.splitter;
-        }
-      }
+      place(k, cursor, view, true);
       state = Scrolling;
     } else {
       if (state == Start) state = Leading;
@@ -168,16 +171,7 @@ LinePlacement placeRecords(const LineAxis& axis, const QVector<LineRecord>& recs
         pinnedCursor = axis.alongEnd(view) + 1 + gaps.edge;
         state = Trailing;
       }
-      out.rects[k] = axis.band(pinnedCursor, len, strip);
-      pinnedCursor += len;
-      if (!last) {
-        if (fixed) {
-          pinnedCursor += gaps.spacing;
-        } else {
-          out.splitters.insert(rec.index, axis.band(pinnedCursor, std::max(gaps.splitter, 1), strip));
-          pinnedCursor += gaps.splitter;
-        }
-      }
+      place(k, pinnedCursor, strip, false);
     }
   }
   return out;

@@ -63,15 +63,49 @@ constexpr PresetRow kPresetRows[] = {
 };
 constexpr size_t kPresetCodes = 8;  // the mirrored rows are not written back
 
+// Panel rows that show a whole number of the record: the smoothing of the
+// panel's own groups (read back from the first of two rows that show one
+// value), then the groups the panel holds but does not show (corrections,
+// glow, vignette).
+enum class IntGroup { Panel, PanelMirror, OffPanel };
+struct IntRow {
+  TavroParam* Ui::BriselUIClass::*row;
+  int32_t BriselParams::*value;
+  IntGroup group;
+};
+constexpr IntRow kIntRows[] = {
+    {&Ui::BriselUIClass::smoothAmount, &BriselParams::baseBlur, IntGroup::Panel},
+    {&Ui::BriselUIClass::smoothAmount_2, &BriselParams::baseBlur, IntGroup::PanelMirror},
+    {&Ui::BriselUIClass::smoothDetail, &BriselParams::detailBlur, IntGroup::Panel},
+    {&Ui::BriselUIClass::smoothDetail_2, &BriselParams::detailBlur, IntGroup::PanelMirror},
+    {&Ui::BriselUIClass::smoothBigSpot, &BriselParams::bigSpotBlur, IntGroup::Panel},
+    {&Ui::BriselUIClass::smoothNoised, &BriselParams::noiseAmount, IntGroup::Panel},
+    {&Ui::BriselUIClass::correctSharpness, &BriselParams::correctSharpness, IntGroup::OffPanel},
+    {&Ui::BriselUIClass::correctBrightness, &BriselParams::correctBrightness, IntGroup::OffPanel},
+    {&Ui::BriselUIClass::correctContrast, &BriselParams::correctContrast, IntGroup::OffPanel},
+    {&Ui::BriselUIClass::correctContrast_2, &BriselParams::correctContrast, IntGroup::OffPanel},
+    {&Ui::BriselUIClass::correctHue, &BriselParams::correctHue, IntGroup::OffPanel},
+    {&Ui::BriselUIClass::correctSaturation, &BriselParams::correctSaturation, IntGroup::OffPanel},
+    {&Ui::BriselUIClass::effGlowOpacity, &BriselParams::glowIntensity, IntGroup::OffPanel},
+    {&Ui::BriselUIClass::effGlowOpacity_2, &BriselParams::glowIntensity, IntGroup::OffPanel},
+    {&Ui::BriselUIClass::effVintAmount, &BriselParams::vignetteAmount, IntGroup::OffPanel},
+    {&Ui::BriselUIClass::effVintMidp, &BriselParams::vignetteDistance, IntGroup::OffPanel},
+    {&Ui::BriselUIClass::effVintRndss, &BriselParams::vignetteShape, IntGroup::OffPanel},
+    {&Ui::BriselUIClass::effVintFeather, &BriselParams::vignetteSmoothing, IntGroup::OffPanel},
+};
+
+void showIntRows(const Ui::BriselUIClass& ui, bool offPanel, const BriselParams& params) {
+  for (const IntRow& r : kIntRows)
+    if ((r.group == IntGroup::OffPanel) == offPanel) showInt(ui.*r.row, params.*r.value);
+}
+
 }  // namespace
 
 void BriselPanel::readParams(BriselParams& params) const {
   if (!m_ui || !m_ui->smoothAmount) return;
   const Ui::BriselUIClass& ui = *m_ui;
-  params.baseBlur = ui.smoothAmount->value();
-  params.detailBlur = ui.smoothDetail->value();
-  params.bigSpotBlur = ui.smoothBigSpot->value();
-  params.noiseAmount = ui.smoothNoised->value();
+  for (const IntRow& r : kIntRows)
+    if (r.group == IntGroup::Panel) params.*r.value = (ui.*r.row)->value();
   params.smoothFade = float(ui.smoothOpacity->doubleValue());
   params.maskingFuzziness = float(ui.briselFuzziness->doubleValue());
   params.maskingLatitude = float(ui.briselLatitude->doubleValue());
@@ -86,12 +120,7 @@ void BriselPanel::readParams(BriselParams& params) const {
 void BriselPanel::showParams(const BriselParams& params) {
   if (!m_ui || !m_ui->smoothAmount) return;
   const Ui::BriselUIClass& ui = *m_ui;
-  showInt(ui.smoothAmount, params.baseBlur);
-  showInt(ui.smoothAmount_2, params.baseBlur);
-  showInt(ui.smoothDetail, params.detailBlur);
-  showInt(ui.smoothDetail_2, params.detailBlur);
-  showInt(ui.smoothBigSpot, params.bigSpotBlur);
-  showInt(ui.smoothNoised, params.noiseAmount);
+  showIntRows(ui, false, params);
   showDouble(ui.smoothOpacity, params.smoothFade);
   showDouble(ui.briselFuzziness, params.maskingFuzziness);
   showDouble(ui.briselLatitude, params.maskingLatitude);
@@ -107,19 +136,8 @@ void BriselPanel::showParams(const BriselParams& params) {
 void BriselPanel::showOffPanelGroups(const BriselParams& p) {
   if (!m_ui || !m_ui->correctSharpness) return;
   const Ui::BriselUIClass& ui = *m_ui;
-  showInt(ui.correctSharpness, p.correctSharpness);
-  showInt(ui.correctBrightness, p.correctBrightness);
-  showInt(ui.correctContrast, p.correctContrast);
-  showInt(ui.correctContrast_2, p.correctContrast);
-  showInt(ui.correctHue, p.correctHue);
-  showInt(ui.correctSaturation, p.correctSaturation);
-  showInt(ui.effGlowOpacity, p.glowIntensity);
-  showInt(ui.effGlowOpacity_2, p.glowIntensity);
+  showIntRows(ui, true, p);
   quietly(ui.effVintColor, [&](colorButton* b) { b->setColor(p.vignetteColor); });
-  showInt(ui.effVintAmount, p.vignetteAmount);
-  showInt(ui.effVintMidp, p.vignetteDistance);
-  showInt(ui.effVintRndss, p.vignetteShape);
-  showInt(ui.effVintFeather, p.vignetteSmoothing);
   const QPointF shift(p.vignetteShiftX / kShiftScale, p.vignetteShiftY / kShiftScale);
   quietly(ui.vintageShift_X, [&](QDoubleSpinBox* b) { b->setValue(shift.x()); });
   quietly(ui.vintageShift_Y, [&](QDoubleSpinBox* b) { b->setValue(shift.y()); });

@@ -17,8 +17,7 @@ int main(int argc, char** argv) {
     std::printf("%d\n", int(Tavro::MT::JobsPool::instance().threadCount()));
     return 0;
   }
-  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  Tavro::Test::waitForDisplay();
+  Tavro::Test::waitForDisplayOrGoOffscreen();
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   return RUN_ALL_TESTS();

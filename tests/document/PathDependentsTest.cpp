@@ -9,6 +9,7 @@
 #include "document/layers/ShapesLayer.h"
 #include "document/layers/Shape_Elements.h"
 #include "document/layers/TextOnPathLayer.h"
+#include "tests/document/DejaVuFont.h"
 
 #include <QFontDatabase>
 
@@ -23,14 +24,7 @@ using namespace Tavro::Document;
 using Ids = std::vector<uint32_t>;
 using Point = Layer::Point;
 
-QString dejaVu() {
-  static const QString family = [] {
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-    const QStringList f = QFontDatabase::applicationFontFamilies(id);
-    return f.isEmpty() ? QString() : f.first();
-  }();
-  return family;
-}
+using Tavro::Test::dejaVu;
 
 Layer::ptr_t follower(uint32_t id, uint32_t pathSource, std::vector<QPointF> ownPath = {}) {
   TextOnPathLayer::ptr_t layer(new TextOnPathLayer);

@@ -12,6 +12,7 @@
 #include <QImage>
 #include <QPainter>
 
+#include "tests/document/LayerPictures.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Screenshots.h"
 
@@ -65,17 +66,6 @@ int area(const Tavro::Detail::Region& r) {
   int a = 0;
   for (const Rect& x : r) a += x.width() * x.height();
   return a;
-}
-
-// Beside the build's other pictures, wherever the suite runs from.
-void savePlane(const PixelPlane& plane, const QString& name) {
-  QImage image;
-  ASSERT_TRUE(Tavro::DataStorage::toQImage(image, plane, true));
-  for (const char* sub : {"layer-rendering", "layers"}) {
-    const QString dir = QString::fromStdString(Tavro::Test::buildPath(sub));
-    QDir().mkpath(dir);
-    Tavro::Test::savePicture(image, dir + QLatin1Char('/') + name);
-  }
 }
 
 TEST(ShapesLayer, PenMargin) {
@@ -349,7 +339,7 @@ TEST(ShapesLayer, StarWithGradientAndMiterStroke) {
   EXPECT_EQ(b.left, 12);
   EXPECT_EQ(b.top, 12);
   ShapesLayer::drawShapes(*h, QSize(400, 400), layer.dataOrigin(), c, nullptr);
-  savePlane(h->plane, QStringLiteral("star-gradient-stroke.png"));
+  Tavro::Test::saveLayerPicture(h->plane, QStringLiteral("star-gradient-stroke.png"));
   // The radial gradient starts at the middle of the filled area's box.
   const QRectF box = s.boundingRect();
   const int cx = int(12 + box.width() / 2), cy = int(12 + box.height() / 2);

@@ -12,6 +12,8 @@
 #include <QPainter>
 #include <QTextDocument>
 
+#include "tests/document/DejaVuFont.h"
+#include "tests/document/LayerPictures.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Screenshots.h"
 
@@ -28,14 +30,7 @@ using Tavro::DataStorage::PixelPlane;
 using Rect = Tavro::Detail::RectT<int>;
 using Point = Tavro::Detail::PointT<int>;
 
-QString dejaVu() {
-  static const QString family = [] {
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-    const QStringList f = QFontDatabase::applicationFontFamilies(id);
-    return f.isEmpty() ? QString() : f.first();
-  }();
-  return family;
-}
+using Tavro::Test::dejaVu;
 
 TextLayer::sDataHolder::ptr_t holderWith(const QString& text, int pixelSize = 24) {
   TextLayer::sDataHolder::ptr_t h(new TextLayer::sDataHolder);
@@ -57,16 +52,6 @@ void render(TextLayer::sDataHolder& h, Tavro::Detail::Region* changed = nullptr)
   Tavro::Detail::Region all;
   TextLayer::PaintContext context;
   h.Render(all, context, changed);
-}
-
-void save(const PixelPlane& plane, const QString& name) {
-  QImage image;
-  ASSERT_TRUE(Tavro::DataStorage::toQImage(image, plane, true));
-  for (const char* sub : {"layer-rendering", "layers"}) {
-    const QString dir = QString::fromStdString(Tavro::Test::buildPath(sub));
-    QDir().mkpath(dir);
-    Tavro::Test::savePicture(image, dir + QLatin1Char('/') + name);
-  }
 }
 
 TEST(ScratchImage, GrowsWithinItsLimits) {
@@ -175,7 +160,7 @@ TEST(TextLayer, RenderMatchesAPlainPainterRender) {
     }
   EXPECT_GT(ink, 0);
   EXPECT_LT(double(diff), 0.02 * double(ink));
-  save(h->plane, QStringLiteral("text-paragraph.png"));
+  Tavro::Test::saveLayerPicture(h->plane, QStringLiteral("text-paragraph.png"));
 }
 
 TEST(TextLayer, RotatedParagraphKeepsItsInkInsideThePlacedBox) {
@@ -202,7 +187,7 @@ TEST(TextLayer, RotatedParagraphKeepsItsInkInsideThePlacedBox) {
         EXPECT_GT(p.y, -2.0);
         EXPECT_LT(p.y, box.height() + 2.0);
       }
-  save(h->plane, QStringLiteral("text-rotated-paragraph.png"));
+  Tavro::Test::saveLayerPicture(h->plane, QStringLiteral("text-rotated-paragraph.png"));
 }
 
 TEST(TextLayer, TransformData) {

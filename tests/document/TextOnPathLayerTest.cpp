@@ -10,6 +10,8 @@
 #include <QFontMetricsF>
 #include <QPainter>
 
+#include "tests/document/DejaVuFont.h"
+#include "tests/document/LayerPictures.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Screenshots.h"
 
@@ -26,14 +28,7 @@ using Cache = Private::sTextOnPathLayerCache;
 using Rect = Tavro::Detail::RectT<int>;
 using Point = Tavro::Detail::PointT<int>;
 
-QString dejaVu() {
-  static const QString family = [] {
-    const int id = QFontDatabase::addApplicationFont(QStringLiteral("/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf"));
-    const QStringList f = QFontDatabase::applicationFontFamilies(id);
-    return f.isEmpty() ? QString() : f.first();
-  }();
-  return family;
-}
+using Tavro::Test::dejaVu;
 
 TEST(PointAtLength, WorkedValues) {
   const std::vector<QPointF> l = {{0, 0}, {10, 0}, {10, 0}, {10, 20}};
@@ -350,13 +345,8 @@ TEST(TextOnPathLayer, TextOnACurve) {
   h->Render(QSize(400, 300), layer.dataOrigin(), &ctx, nullptr);
   const Tavro::DataStorage::PixelPlane& plane = h->plane;
   ASSERT_GT(plane.width(), 0);
-  QImage image;
-  ASSERT_TRUE(Tavro::DataStorage::toQImage(image, plane, true));
-  for (const char* sub : {"layer-rendering", "layers"}) {
-    const QString dir = QString::fromStdString(Tavro::Test::buildPath(sub));
-    QDir().mkpath(dir);
-    Tavro::Test::savePicture(image, dir + QStringLiteral("/text-on-curve.png"));
-  }
+  const QImage image = Tavro::Test::saveLayerPicture(plane, QStringLiteral("text-on-curve.png"));
+  ASSERT_FALSE(image.isNull());
   // Ink hugs the arc: every inked pixel lies within a band around radius 170.
   long long ink = 0;
   for (int y = 0; y < image.height(); y += 2)

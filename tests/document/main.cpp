@@ -7,11 +7,8 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 int main(int argc, char** argv) {
-  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
-  Tavro::Test::waitForDisplay();
+  Tavro::Test::waitForDisplayOrGoOffscreen();
   QApplication app(argc, argv);
   ::testing::InitGoogleTest(&argc, argv);
   // Work threads run in this process: a death test must not fork it.

@@ -15,6 +15,7 @@
 #include "style/StyleRegistry.h"
 #include "style/StyleScaling.h"
 #include "style/TavroStyle.h"
+#include "tests/support/GalleryStyles.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
 
@@ -37,15 +38,9 @@ namespace {
 using namespace Tavro::GUI;
 using ColorTest::rgb;
 
-QString screenshotDir() {
-  return Tavro::Test::screenshotDir(QStringLiteral("colour"));
-}
-
 QWidget* buildGallery() {
   Tavro::Test::GalleryGrid gallery;
-  const double s = Tavro::Style::uiScale();
-  auto px = [s](int n) { return int(n * s); };
-  auto add = [&gallery](const QString& caption, QWidget* w, int span = 1) { gallery.add(caption, w, span); };
+  auto px = [s = Tavro::Style::uiScale()](int n) { return int(n * s); };
 
   auto* buttons = new QWidget;
   auto* buttonRow = new QHBoxLayout(buttons);
@@ -64,7 +59,7 @@ QWidget* buildGallery() {
     b->setFixedSize(px(32), px(22));
     buttonRow->addWidget(b);
   }
-  add(QStringLiteral("colorButton (colour, clear, animated, disabled)"), buttons, 2);
+  gallery.add(QStringLiteral("colorButton (colour, clear, animated, disabled)"), buttons, 2);
 
   auto* wells = new QWidget;
   auto* wellRow = new QHBoxLayout(wells);
@@ -84,7 +79,7 @@ QWidget* buildGallery() {
   cleared->clear();
   cleared->setFixedSize(px(40), px(40));
   wellRow->addWidget(cleared);
-  add(QStringLiteral("ColorWidget (frames, cleared)"), wells, 2);
+  gallery.add(QStringLiteral("ColorWidget (frames, cleared)"), wells, 2);
 
   auto* palettes = new QWidget;
   auto* paletteColumn = new QVBoxLayout(palettes);
@@ -101,12 +96,12 @@ QWidget* buildGallery() {
   grey->setEnabled(false);
   grey->setFixedSize(px(200), px(40));
   for (ColorPalette* p : {framed, rounded, tone, grey}) paletteColumn->addWidget(p);
-  add(QStringLiteral("ColorPalette (framed, rounded, tone margin 0.2, disabled)"), palettes, 2);
+  gallery.add(QStringLiteral("ColorPalette (framed, rounded, tone margin 0.2, disabled)"), palettes, 2);
 
   auto* recent = new RecentColors(9, nullptr);
   for (const auto& c : {rgb(1, 0, 0), rgb(0, 1, 0), rgb(0, 0, 1), rgb(1, 1, 0), rgb(0.5f, 0.5f, 0.5f)})
     recent->PushColor(c);
-  add(QStringLiteral("RecentColors"), recent);
+  gallery.add(QStringLiteral("RecentColors"), recent);
 
   auto* ramps = new QWidget;
   auto* rampColumn = new QVBoxLayout(ramps);
@@ -124,7 +119,7 @@ QWidget* buildGallery() {
   solid->setFixedHeight(px(16));
   rampColumn->addWidget(hueSlider);
   rampColumn->addWidget(solid);
-  add(QStringLiteral("ColorSliderNew (ramp, one colour)"), ramps);
+  gallery.add(QStringLiteral("ColorSliderNew (ramp, one colour)"), ramps);
 
   for (int model : {2, 3, 4}) {
     auto* sliders = new ColorSpaceSliders;
@@ -132,7 +127,7 @@ QWidget* buildGallery() {
     sliders->SetSlidersAccordingColorSpace();
     sliders->setColor(rgb(0.8f, 0.4f, 0.1f));
     sliders->setMinimumSize(px(200), px(110));
-    add(QStringLiteral("ColorSpaceSliders (model %1)").arg(model), sliders);
+    gallery.add(QStringLiteral("ColorSpaceSliders (model %1)").arg(model), sliders);
   }
 
   auto* stop = new GradientContextUI;
@@ -143,32 +138,19 @@ QWidget* buildGallery() {
   stop->recent()->PushColor(rgb(1, 0.5f, 0));
   stop->recent()->PushColor(rgb(0.2f, 0.5f, 0.9f));
   stop->resize(px(240), px(265));
-  add(QStringLiteral("GradientContextUI (middle stop)"), stop, 2);
+  gallery.add(QStringLiteral("GradientContextUI (middle stop)"), stop, 2);
 
   auto* warning = new WarningDlg;
   warning->setWindowTitle(QStringLiteral("Warning"));
   warning->messageLabel()->setText(QStringLiteral("Delete this preset?"));
   warning->buttonBox()->setStandardButtons(QDialogButtonBox::Yes | QDialogButtonBox::No | QDialogButtonBox::Cancel);
   warning->buttonBox()->setCenterButtons(true);
-  add(QStringLiteral("WarningDlg"), Tavro::Test::galleryPicture(warning, QSize(px(300), px(100))));
+  gallery.add(QStringLiteral("WarningDlg"), Tavro::Test::galleryPicture(warning, QSize(px(300), px(100))));
   return gallery.window();
 }
 
-void install(const QString& name, double scale) {
-  QStyle* style = Tavro::Style::createStyle(name);
-  if (auto* own = qobject_cast<Tavro::Style::TavroStyle*>(style)) own->setScale(scale);
-  QApplication::setPalette(style->standardPalette());
-  QApplication::setStyle(style);
-}
-
-void restoreDefault() {
-  QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
-  QApplication::setPalette(fusion->standardPalette());
-  QApplication::setStyle(fusion);
-}
-
 void writeGallery(const QString& name, double scale, const QString& file) {
-  install(name, scale);
+  Tavro::Test::installGalleryStyle(name, scale);
   std::unique_ptr<QWidget> gallery(buildGallery());
   Tavro::Style::scaleWidget(gallery.get(), true, scale);
   gallery->show();
@@ -178,15 +160,16 @@ void writeGallery(const QString& name, double scale, const QString& file) {
   EXPECT_TRUE(Tavro::Test::savePicture(shot, file)) << file.toStdString();
   EXPECT_GT(shot.width(), 600);
   gallery.reset();
-  restoreDefault();
+  Tavro::Test::restoreDefaultStyle();
 }
 
 TEST(ColorGallery, EveryStyleDrawsEveryColourControl) {
   ColorTest::TempServices services;
-  ASSERT_TRUE(QDir().mkpath(screenshotDir()));
+  const QString dir = Tavro::Test::screenshotDir(QStringLiteral("colour"));
+  ASSERT_TRUE(QDir().mkpath(dir));
   for (const QString& name : Tavro::Style::styleNames()) {
     SCOPED_TRACE(name.toStdString());
-    writeGallery(name, 1.0, QStringLiteral("%1/%2.png").arg(screenshotDir(), name));
+    writeGallery(name, 1.0, QStringLiteral("%1/%2.png").arg(dir, name));
   }
 }
 

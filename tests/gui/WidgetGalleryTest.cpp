@@ -27,6 +27,7 @@
 #include "style/StyleRegistry.h"
 #include "style/StyleScaling.h"
 #include "style/TavroStyle.h"
+#include "tests/support/GalleryStyles.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
 
@@ -49,33 +50,27 @@ namespace {
 
 using namespace Tavro::GUI;
 
-QString screenshotDir() {
-  return Tavro::Test::screenshotDir(QStringLiteral("widgets"));
-}
-
 QWidget* buildGallery() {
   Tavro::Test::GalleryGrid gallery;
-  const double s = Tavro::Style::uiScale();
-  auto px = [s](int n) { return int(n * s); };
-  auto add = [&gallery](const QString& caption, QWidget* w, int span = 1) { gallery.add(caption, w, span); };
+  auto px = [s = Tavro::Style::uiScale()](int n) { return int(n * s); };
 
   auto* general = new GeneralSlider;
   general->setOrientation(Qt::Horizontal);
   general->setValue(40);
   const QColor ramp[] = {QColor(30, 60, 200), QColor(240, 200, 40), QColor(200, 30, 30)};
   general->setColors(ramp, 3);
-  add(QStringLiteral("GeneralSlider (ramp)"), general);
+  gallery.add(QStringLiteral("GeneralSlider (ramp)"), general);
   auto* plain = new GeneralSlider;
   plain->setOrientation(Qt::Horizontal);
   plain->setValue(70);
-  add(QStringLiteral("GeneralSlider"), plain);
+  gallery.add(QStringLiteral("GeneralSlider"), plain);
   auto* colour = new ColorSliderNew;
   colour->setOrientation(Qt::Horizontal);
   colour->setFixedHeight(px(16));
   colour->setValue(30);
   const QColor two[] = {Qt::black, QColor(255, 80, 0)};
   colour->setColors(two, 2);
-  add(QStringLiteral("ColorSliderNew"), colour);
+  gallery.add(QStringLiteral("ColorSliderNew"), colour);
   auto* spins = new QWidget;
   auto* spinRow = new QHBoxLayout(spins);
   spinRow->setContentsMargins(0, 0, 0, 0);
@@ -88,19 +83,19 @@ QWidget* buildGallery() {
   spinD->setValue(0.35);
   spinRow->addWidget(spin);
   spinRow->addWidget(spinD);
-  add(QStringLiteral("TavroSpinBox / Dbl"), spins);
+  gallery.add(QStringLiteral("TavroSpinBox / Dbl"), spins);
 
   auto* param = new Param;
   param->setRange(0, 100);
   param->setText(QStringLiteral("Opacity"));
   param->setValue(75);
-  add(QStringLiteral("Param"), param);
+  gallery.add(QStringLiteral("Param"), param);
   auto* width = new Param;
   width->setRange(1, 1000);
   width->setText(QStringLiteral("Width"));
   width->setValue(12);
   width->setEnabled(false);
-  add(QStringLiteral("Param (disabled)"), width);
+  gallery.add(QStringLiteral("Param (disabled)"), width);
   auto* blend = new RangeGradientSlider;
   blend->setPaired(true);
   blend->setPositions({0.1f, 0.3f, 0.8f, 0.8f});
@@ -109,29 +104,29 @@ QWidget* buildGallery() {
   blend->setStopColors(2, Qt::darkGray, Qt::black);
   blend->setStopColors(3, Qt::darkGray, Qt::black);
   blend->setFixedHeight(px(24));
-  add(QStringLiteral("RangeGradientSlider"), blend);
+  gallery.add(QStringLiteral("RangeGradientSlider"), blend);
   auto* tabs = new TabBar;
   for (const char* t : {"Layers", "Channels", "History", "Navigator"}) tabs->addTab(QString::fromLatin1(t));
   tabs->setElideMode(Qt::ElideRight);
-  add(QStringLiteral("TabBar"), tabs);
+  gallery.add(QStringLiteral("TabBar"), tabs);
 
   auto* tavroParam = new TavroParam;
   tavroParam->setText(QStringLiteral("Radius"));
   tavroParam->setUnits(QStringLiteral("px"));
   tavroParam->setRange(0, 30);
   tavroParam->setIntValue(12);
-  add(QStringLiteral("TavroParam"), tavroParam);
+  gallery.add(QStringLiteral("TavroParam"), tavroParam);
   auto* paramD = new TavroParamDouble;
   paramD->setText(QStringLiteral("Strength"));
   paramD->setRange(0, 90);
   paramD->setDoubleRange(2, 0.1, 1.0);
   paramD->setDoubleValue(0.55);
-  add(QStringLiteral("TavroParamDouble"), paramD);
+  gallery.add(QStringLiteral("TavroParamDouble"), paramD);
   auto* power = new PowerParam;
   power->setText(QStringLiteral("Size"));
   power->setRange(0, 300, 20);
   power->setValue(40);
-  add(QStringLiteral("PowerParam"), power);
+  gallery.add(QStringLiteral("PowerParam"), power);
   auto* combo = new TavroComboBox;
   combo->addItems({QStringLiteral("Natural"), QStringLiteral("Soft"), QStringLiteral("Strong")});
   auto* comboBox = new QWidget;
@@ -142,7 +137,7 @@ QWidget* buildGallery() {
   slider->setOrientation(Qt::Horizontal);
   slider->setValue(25);
   comboRow->addWidget(slider);
-  add(QStringLiteral("TavroComboBox, TavroSlider"), comboBox);
+  gallery.add(QStringLiteral("TavroComboBox, TavroSlider"), comboBox);
 
   auto* angles = new QWidget;
   auto* angleRow = new QHBoxLayout(angles);
@@ -155,16 +150,16 @@ QWidget* buildGallery() {
   shift->setMinimumSize(61, 61);
   shift->setValue(QPointF(0.5, 0.25));
   angleRow->addWidget(shift);
-  add(QStringLiteral("TavroAngle, TavroShift"), angles);
+  gallery.add(QStringLiteral("TavroAngle, TavroShift"), angles);
   auto* angleParam = new TavroAngleParam;
   angleParam->setValue(-45);
-  add(QStringLiteral("TavroAngleParam"), angleParam);
+  gallery.add(QStringLiteral("TavroAngleParam"), angleParam);
   auto* sliderRow = new SliderAndSpinBox;
   sliderRow->setText(QStringLiteral("R"));
   sliderRow->setRange(0, 255);
   sliderRow->setColors(Qt::black, Qt::red);
   sliderRow->setValue(200);
-  add(QStringLiteral("SliderAndSpinBox"), sliderRow);
+  gallery.add(QStringLiteral("SliderAndSpinBox"), sliderRow);
   auto* tabButtons = new QWidget;
   auto* tabRow = new QHBoxLayout(tabButtons);
   tabRow->setContentsMargins(0, 0, 0, 0);
@@ -176,7 +171,7 @@ QWidget* buildGallery() {
   after->setText(QStringLiteral("After"));
   tabRow->addWidget(before);
   tabRow->addWidget(after);
-  add(QStringLiteral("TavroStyledPushBTab"), tabButtons);
+  gallery.add(QStringLiteral("TavroStyledPushBTab"), tabButtons);
 
   auto* flow = new QWidget;
   auto* flowLayout = new FlowLayout(0, 1, 1);
@@ -185,7 +180,7 @@ QWidget* buildGallery() {
   for (const char* t : {"One", "Two", "Three", "Four", "Five"})
     flowLayout->addWidget(new QPushButton(QString::fromLatin1(t)));
   flow->setMinimumHeight(px(60));
-  add(QStringLiteral("FlowLayout"), flow);
+  gallery.add(QStringLiteral("FlowLayout"), flow);
   auto* box = new RollupBox;
   box->setText(QStringLiteral("Skin Tone"));
   auto* boxContent = new Param;
@@ -202,7 +197,7 @@ QWidget* buildGallery() {
   boxColumn->setContentsMargins(0, 0, 0, 0);
   boxColumn->addWidget(box);
   boxColumn->addWidget(folded);
-  add(QStringLiteral("RollupBox"), boxes);
+  gallery.add(QStringLiteral("RollupBox"), boxes);
   auto* barHolder = new QWidget;
   auto* barColumn = new QVBoxLayout(barHolder);
   barColumn->setContentsMargins(0, 0, 0, 0);
@@ -211,7 +206,7 @@ QWidget* buildGallery() {
   auto* collapsed = new RollupBar(barHolder, Qt::TopDockWidgetArea, new QLabel(QStringLiteral("hidden")));
   collapsed->setExpanded(false);
   barColumn->addWidget(collapsed);
-  add(QStringLiteral("RollupBar (expanded, collapsed)"), barHolder);
+  gallery.add(QStringLiteral("RollupBar (expanded, collapsed)"), barHolder);
 
   auto* rounded = new RoundedShadowdedDialog(nullptr, 7);
   rounded->setWindowTitle(QStringLiteral("Attention"));
@@ -224,43 +219,31 @@ QWidget* buildGallery() {
   buttons->addWidget(new QPushButton(QStringLiteral("&Apply")));
   roundedColumn->addLayout(buttons);
   rounded->setContentLayout(roundedColumn);
-  add(QStringLiteral("RoundedShadowdedDialog / quit question"),
-      Tavro::Test::galleryPicture(rounded, QSize(px(330), px(110))), 2);
+  gallery.add(QStringLiteral("RoundedShadowdedDialog / quit question"),
+              Tavro::Test::galleryPicture(rounded, QSize(px(330), px(110))), 2);
   auto* options = new FileOptionsDialog(nullptr, FileOptionsDialog::kProductDialog | FileOptionsDialog::MaximizeButton);
   options->setWindowTitle(QStringLiteral("Options"));
   auto* optionsColumn = new QVBoxLayout(options);
   FileOptionsDialog::reserveTitleBar(optionsColumn, FileOptionsDialog::TitleBarOnly);
   optionsColumn->addWidget(new QLabel(QStringLiteral("A frameless dialog")));
-  add(QStringLiteral("FileOptionsDialog"), Tavro::Test::galleryPicture(options, QSize(px(220), px(110))));
+  gallery.add(QStringLiteral("FileOptionsDialog"), Tavro::Test::galleryPicture(options, QSize(px(220), px(110))));
   auto* popup = new PopupDialog;
   auto* popupColumn = new QVBoxLayout(popup);
   popupColumn->addWidget(new QLabel(QStringLiteral("Popup content")));
-  add(QStringLiteral("PopupDialog"), Tavro::Test::galleryPicture(popup, QSize(px(160), px(60))));
+  gallery.add(QStringLiteral("PopupDialog"), Tavro::Test::galleryPicture(popup, QSize(px(160), px(60))));
   return gallery.window();
 }
 
-void install(const QString& name, double scale) {
-  QStyle* style = Tavro::Style::createStyle(name);
-  if (auto* own = qobject_cast<Tavro::Style::TavroStyle*>(style)) own->setScale(scale);
-  QApplication::setPalette(style->standardPalette());
-  QApplication::setStyle(style);
-}
-
-void restoreDefault() {
-  QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
-  QApplication::setPalette(fusion->standardPalette());
-  QApplication::setStyle(fusion);
-}
-
 TEST(WidgetGallery, EveryStyleDrawsEveryWidget) {
-  ASSERT_TRUE(QDir().mkpath(screenshotDir()));
+  const QString dir = Tavro::Test::screenshotDir(QStringLiteral("widgets"));
+  ASSERT_TRUE(QDir().mkpath(dir));
   QList<QPair<QString, double>> runs;
   for (const QString& name : Tavro::Style::styleNames()) runs << qMakePair(name, 1.0);
   if (Tavro::Style::styleNames().contains(QStringLiteral("ModernGray")))
     runs << qMakePair(QStringLiteral("ModernGray"), 1.5);
   for (const auto& run : runs) {
     SCOPED_TRACE(run.first.toStdString() + " " + std::to_string(run.second));
-    install(run.first, run.second);
+    Tavro::Test::installGalleryStyle(run.first, run.second);
     std::unique_ptr<QWidget> gallery(buildGallery());
     Tavro::Style::scaleWidget(gallery.get(), true, run.second);
     gallery->show();
@@ -268,11 +251,11 @@ TEST(WidgetGallery, EveryStyleDrawsEveryWidget) {
     QTest::qWait(50);
     const QImage shot = gallery->grab().toImage();
     const QString suffix = run.second == 1.0 ? QString() : QStringLiteral("-1.5");
-    const QString file = QStringLiteral("%1/%2%3.png").arg(screenshotDir(), run.first, suffix);
+    const QString file = QStringLiteral("%1/%2%3.png").arg(dir, run.first, suffix);
     EXPECT_TRUE(Tavro::Test::savePicture(shot, file)) << file.toStdString();
     EXPECT_GT(shot.width(), 600);
     gallery.reset();
-    restoreDefault();
+    Tavro::Test::restoreDefaultStyle();
   }
 }
 

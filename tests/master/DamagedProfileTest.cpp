@@ -11,6 +11,8 @@
 #include "master/HostImage.h"
 #include "master/ImageFile.h"
 #include "tests/master/LaunchRuns.h"
+#include "tests/master/ProfileFixtures.h"
+#include "tests/support/LittleCmsProfiles.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -21,7 +23,6 @@
 
 #include <algorithm>
 #include <cstring>
-#include <filesystem>
 #include <functional>
 #include <string>
 #include <vector>
@@ -53,42 +54,17 @@ size_t tagOffset(const std::string& b, const char* sig) {
   return be32(b, size_t(132 + 12 * entryOf(b, sig) + 4));
 }
 
-// The profile's bytes as Little CMS writes them, its ID computed.
-std::string saved(cmsHPROFILE p) {
-  EXPECT_TRUE(cmsMD5computeID(p));
-  cmsUInt32Number size = 0;
-  EXPECT_TRUE(cmsSaveProfileToMem(p, nullptr, &size));
-  std::string bytes(size, '\0');
-  EXPECT_TRUE(cmsSaveProfileToMem(p, bytes.data(), &size));
-  cmsCloseProfile(p);
-  return bytes;
-}
-
 // An RGB display profile of the given version whose three curves are one
 // element: version 2 writes a plain gamma as a one-entry 'curv', version 4
 // as a 'para' of type 0.
 std::string rgbProfile(double version) {
-  cmsCIExyY white;
-  cmsWhitePointFromTemp(&white, 6504);
-  const cmsCIExyYTRIPLE primaries = {{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}};
-  cmsToneCurve* gamma = cmsBuildGamma(nullptr, 2.2);
-  cmsToneCurve* curves[3] = {gamma, gamma, gamma};
-  cmsHPROFILE p = cmsCreateRGBProfile(&white, &primaries, curves);
-  cmsFreeToneCurve(gamma);
+  cmsHPROFILE p = gammaRgbProfile(6504, {{0.64, 0.33, 1.0}, {0.30, 0.60, 1.0}, {0.15, 0.06, 1.0}}, 2.2);
   cmsSetProfileVersion(p, version);
-  return saved(p);
+  return profileBytes(p, true);
 }
 
-// Inks to Lab by a plain ink model, (1 - ink)(1 - black) of the paper per
-// channel, read as sRGB; and Lab back to inks by plain separation with
-// black.
-int inksToLab(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo) {
-  const double k = in[3] / 65535.0;
-  cmsUInt16Number rgb[3];
-  for (int c = 0; c < 3; ++c) rgb[c] = cmsUInt16Number(std::lround((1.0 - in[c] / 65535.0) * (1.0 - k) * 65535.0));
-  cmsDoTransform(static_cast<cmsHTRANSFORM*>(cargo)[0], rgb, out, 1);
-  return 1;
-}
+// Lab back to inks by plain separation with black; cargo as inksToLab's,
+// its second transform from Lab to 16-bit sRGB.
 int labToInks(const cmsUInt16Number in[], cmsUInt16Number out[], void* cargo) {
   cmsUInt16Number rgb[3];
   cmsDoTransform(static_cast<cmsHTRANSFORM*>(cargo)[1], in, rgb, 1);
@@ -111,39 +87,15 @@ std::string v4PressProfile() {
                            cmsCreateTransform(lab, TYPE_Lab_16, srgb, TYPE_RGB_16, INTENT_PERCEPTUAL, 0)};
   cmsCloseProfile(srgb);
   cmsCloseProfile(lab);
-  cmsHPROFILE p = cmsCreateProfilePlaceholder(nullptr);
-  cmsSetProfileVersion(p, 4.3);
-  cmsSetDeviceClass(p, cmsSigOutputClass);
-  cmsSetColorSpace(p, cmsSigCmykData);
-  cmsSetPCS(p, cmsSigLabData);
-  cmsSetHeaderRenderingIntent(p, INTENT_PERCEPTUAL);
-  cmsWriteTag(p, cmsSigMediaWhitePointTag, cmsD50_XYZ());
-  cmsMLU* desc = cmsMLUalloc(nullptr, 1);
-  cmsMLUsetASCII(desc, "en", "US", "Plain press, version 4");
-  cmsWriteTag(p, cmsSigProfileDescriptionTag, desc);
-  cmsMLUfree(desc);
+  cmsHPROFILE p = labDeviceProfile(cmsSigOutputClass, cmsSigCmykData, "Plain press, version 4");
   cmsToneCurve* lift = cmsBuildGamma(nullptr, 1.1);
   cmsToneCurve* lifts[4] = {lift, lift, lift, lift};
-  cmsPipeline* in = cmsPipelineAlloc(nullptr, 4, 3);
-  cmsStage* toLab = cmsStageAllocCLut16bit(nullptr, 9, 4, 3, nullptr);
-  cmsStageSampleCLut16bit(toLab, inksToLab, ways, 0);
-  cmsPipelineInsertStage(in, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, lifts));
-  cmsPipelineInsertStage(in, cmsAT_END, toLab);
-  cmsPipelineInsertStage(in, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
-  cmsWriteTag(p, cmsSigAToB0Tag, in);
-  cmsPipeline* out = cmsPipelineAlloc(nullptr, 3, 4);
-  cmsStage* toInks = cmsStageAllocCLut16bit(nullptr, 17, 3, 4, nullptr);
-  cmsStageSampleCLut16bit(toInks, labToInks, ways, 0);
-  cmsPipelineInsertStage(out, cmsAT_END, cmsStageAllocToneCurves(nullptr, 3, nullptr));
-  cmsPipelineInsertStage(out, cmsAT_END, toInks);
-  cmsPipelineInsertStage(out, cmsAT_END, cmsStageAllocToneCurves(nullptr, 4, lifts));
-  cmsWriteTag(p, cmsSigBToA0Tag, out);
-  cmsPipelineFree(in);
-  cmsPipelineFree(out);
+  writeGridTable(p, cmsSigAToB0Tag, 4, 3, 9, inksToLab, ways, lifts);
+  writeGridTable(p, cmsSigBToA0Tag, 3, 4, 17, labToInks, ways, nullptr, lifts);
   cmsFreeToneCurve(lift);
   cmsDeleteTransform(ways[0]);
   cmsDeleteTransform(ways[1]);
-  return saved(p);
+  return profileBytes(p, true);
 }
 
 // The engine's built-in press profile as checked in: 'A2B0' a table of 4
@@ -163,62 +115,6 @@ bool littleCmsOpens(const std::string& bytes) {
 }
 
 constexpr int kSide = 80;
-constexpr int kLeft = 200, kTop = 180;
-
-// The face of the sample portrait in the mode; inks by plain separation
-// with black.
-HostImage portraitIn(int8_t mode) {
-  const HostImage rgb = Tavro::Master::readImageFile(sourcePath("samples/portrait-512.png"));
-  HostImage out;
-  out.width = kSide;
-  out.height = kSide;
-  out.colorMode = mode;
-  out.bytesPerChannel = 1;
-  out.allocate();
-  const std::vector<uint8_t> from = HostImage::colorChannels(rgb.colorMode);
-  const std::vector<uint8_t> into = HostImage::colorChannels(mode);
-  for (int y = 0; y < kSide; ++y)
-    for (int x = 0; x < kSide; ++x) {
-      uint8_t px[3];
-      for (size_t c = 0; c < 3; ++c) px[c] = rgb.row(from[c], kTop + y)[kLeft + x];
-      if (mode == Tavro::HostRGB) {
-        for (size_t c = 0; c < 3; ++c) out.row(into[c], y)[x] = px[c];
-        continue;
-      }
-      const int k = 255 - std::max({px[0], px[1], px[2]});
-      for (size_t c = 0; c < 3; ++c)
-        out.row(into[c], y)[x] = uint8_t(k == 255 ? 0 : (255 - px[c] - k) * 255 / (255 - k));
-      out.row(into[3], y)[x] = uint8_t(k);
-    }
-  return out;
-}
-
-std::vector<uint8_t> pixelsOf(const HostImage& image) {
-  std::vector<uint8_t> all;
-  for (uint8_t code : HostImage::colorChannels(image.colorMode))
-    for (int y = 0; y < image.height; ++y) {
-      const uint8_t* row = image.row(code, y);
-      all.insert(all.end(), row, row + image.rowBytes());
-    }
-  return all;
-}
-
-struct Outcome {
-  LaunchResult launch;
-  HostImage back;
-};
-
-Outcome retouch(const TempDir& dir, HostImage image, const std::string& profile, const std::string& name) {
-  image.iccProfile = profile;
-  const std::string in = dir.file(name + ".tif"), out = dir.file(name + "-out.tif");
-  Tavro::Master::writeImageFile(image, in);
-  std::filesystem::remove(out);
-  Outcome r;
-  r.launch = launchBrisel(dir, "QT_QPA_PLATFORM=offscreen",
-                          " --batch --preset 'TAVRO Default' " + shellQuote(in) + " -o " + shellQuote(out));
-  if (r.launch.status == 0) r.back = Tavro::Master::readImageFile(out);
-  return r;
-}
 
 struct Damage {
   const char* what;
@@ -278,21 +174,22 @@ TEST(DamagedProfile, EachIsSetAsideOrUsedWithAWarningThatSaysWhy) {
     std::string damaged = sound;
     d.patch(damaged);
     ASSERT_NE(damaged, sound);
-    const HostImage image = portraitIn(d.mode);
-    const Outcome bare = retouch(dir, image, std::string(), "bare");
-    const Outcome fine = retouch(dir, image, sound, "sound");
-    const Outcome hurt = retouch(dir, image, damaged, "damaged");
+    const HostImage image = portraitFaceIn(d.mode, kSide);
+    const ProfileRun bare = retouchWithProfile(dir, image, std::string(), "bare");
+    const ProfileRun fine = retouchWithProfile(dir, image, sound, "sound");
+    const ProfileRun hurt = retouchWithProfile(dir, image, damaged, "damaged");
     ASSERT_EQ(bare.launch.status, 0) << bare.launch.err;
     ASSERT_EQ(fine.launch.status, 0) << fine.launch.err;
     EXPECT_EQ(fine.launch.err, "");
     // An RGB image is retouched in its own samples whatever its profile;
     // inks go through theirs, unless theirs is the built-in one.
     if (d.mode == Tavro::HostCMYK && sound != pressProfile()) {
-      EXPECT_FALSE(pixelsOf(fine.back) == pixelsOf(bare.back)) << "the sound profile must make a difference";
+      EXPECT_FALSE(colourSamplesOf(fine.back) == colourSamplesOf(bare.back))
+          << "the sound profile must make a difference";
     }
     ASSERT_EQ(hurt.launch.status, 0) << hurt.launch.err;
     EXPECT_NE(hurt.launch.err.find(std::string("the embedded profile ") + d.why), std::string::npos) << hurt.launch.err;
-    EXPECT_TRUE(pixelsOf(hurt.back) == pixelsOf(d.used ? fine.back : bare.back))
+    EXPECT_TRUE(colourSamplesOf(hurt.back) == colourSamplesOf(d.used ? fine.back : bare.back))
         << (d.used ? "retouched otherwise than with the sound profile" : "retouched otherwise than without it");
     EXPECT_TRUE(hurt.back.iccProfile == damaged) << "the profile did not come back as it was";
   }

@@ -9,6 +9,7 @@
 #include "tests/master/EngineDriver.h"
 #include "core/LaneWidth.h"
 #include "tests/master/HostImages.h"
+#include "tests/support/LaneCaps.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -297,12 +298,8 @@ TEST(ImageFileWrite, WritersGivenALongerFileLeaveOnlyTheImage) {
 // the byte loops).
 TEST(TiffWrite, ThreeSampleRowsAreTheSameUnderEveryLaneCap) {
   namespace Simd = Tavro::DataStorage::Simd;
-  struct Restore {
-    ~Restore() { Simd::limitLaneBits(512); }
-  } restore;
-  const Simd::LaneKernel* kernel = nullptr;
-  for (const Simd::LaneKernel* k : Simd::laneKernels())
-    if (std::string(k->name()) == "tiff: three samples a pixel") kernel = k;
+  const Tavro::Test::WidestLanesAfter restore;
+  const Simd::LaneKernel* kernel = Tavro::Test::laneKernelNamed("tiff: three samples a pixel");
   ASSERT_NE(kernel, nullptr);
   const auto bytesOf = [](const std::string& path) {
     std::ifstream in(path, std::ios::binary);

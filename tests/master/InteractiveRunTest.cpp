@@ -8,6 +8,7 @@
 #include "tests/master/EngineDriver.h"
 #include "tests/master/ExifFixtures.h"
 #include "tests/master/LaunchRuns.h"
+#include "tests/support/DisplayFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -73,12 +74,8 @@ double changedShare(const Tavro::Master::HostImage& a, const Tavro::Master::Host
   return double(std::count(moved.begin(), moved.end(), 1)) / double(moved.size());
 }
 
-class Interactive : public ::testing::Test {
+class Interactive : public OnDisplay<> {
 protected:
-  void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-  }
   TempDir dir;
 };
 

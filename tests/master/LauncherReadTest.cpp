@@ -101,12 +101,7 @@ std::string damagedProfile() {
 }
 
 std::string deflated(const std::string& raw) {
-  uLongf size = compressBound(uLong(raw.size()));
-  std::string packed(size, '\0');
-  compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-            uLong(raw.size()), 9);
-  packed.resize(size);
-  return packed;
+  return PngBytes::zlibStream(raw, 9);
 }
 
 TEST(LauncherRead, ADamagedProfileGetsTheLaunchersWarningAlone) {

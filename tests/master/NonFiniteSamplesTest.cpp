@@ -6,6 +6,7 @@
 #include "master/HostImage.h"
 #include "master/ImageFile.h"
 #include "tests/master/LaunchRuns.h"
+#include "tests/support/DisplayFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -225,8 +226,7 @@ TEST_F(NonFiniteSamples, BatchKeepsThemWhereTheyAreAndSaysHowMany) {
 // The window's way: the load gives the document stand-ins, the save puts
 // the pixels back. The scripted engine moves the smoothing and applies.
 TEST_F(NonFiniteSamples, WindowKeepsThemWhereTheyAreAndSaysHowMany) {
-  const char* display = std::getenv("DISPLAY");
-  if (!display || !*display) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
+  if (!hasXDisplay()) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
   const std::string env = "env BRISEL_SCRIPT=apply BRISEL_SCREENSHOTS=" +
                           shellQuote(buildPath("screenshots/interactive-non-finite")) + " LIBGL_ALWAYS_SOFTWARE=1";
   const std::string engine = " --engine " + shellQuote(buildPath("brisel-scripted-engine")) + " ";

@@ -22,6 +22,16 @@ inline std::string pngChunk(const std::string& type, const std::string& data) {
   return big32(uint32_t(data.size())) + typed + big32(uint32_t(crc));
 }
 
+// The bytes as one zlib stream at the level.
+inline std::string zlibStream(const std::string& raw, int level) {
+  uLongf size = compressBound(uLong(raw.size()));
+  std::string packed(size, '\0');
+  compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
+            uLong(raw.size()), level);
+  packed.resize(size);
+  return packed;
+}
+
 struct Chunk {
   std::string type, data;
   bool operator==(const Chunk& o) const { return type == o.type && data == o.data; }
@@ -36,11 +46,7 @@ inline std::string pngFromFilteredRows(int w, int h, int colourType, int depth, 
                                        const std::vector<Chunk>& before, const std::vector<Chunk>& after) {
   const std::string ihdr = big32(uint32_t(w)) + big32(uint32_t(h)) + char(depth) + char(colourType) +
                            std::string("\0\0\0", 3);
-  uLongf size = compressBound(uLong(raw.size()));
-  std::string packed(size, '\0');
-  compress(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-           uLong(raw.size()));
-  packed.resize(size);
+  const std::string packed = zlibStream(raw, Z_DEFAULT_COMPRESSION);
   std::string file = "\x89PNG\r\n\x1a\n" + pngChunk("IHDR", ihdr);
   for (const Chunk& c : before) file += pngChunk(c.type, c.data);
   file += pngChunk("IDAT", packed);

@@ -6,6 +6,7 @@
 #include "master/PngColourProfile.h"
 
 #include "master/HostImage.h"
+#include "tests/support/LittleCmsProfiles.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
@@ -43,12 +44,7 @@ const Chromaticities kRomm{0.3457, 0.3585, 0.7347, 0.2653, 0.1596, 0.8404, 0.036
 
 cmsHPROFILE oracleRgb(const Chromaticities& c, double gamma) {
   const cmsCIExyY white{c.wx, c.wy, 1.0};
-  const cmsCIExyYTRIPLE primaries{{c.rx, c.ry, 1.0}, {c.gx, c.gy, 1.0}, {c.bx, c.by, 1.0}};
-  cmsToneCurve* curve = cmsBuildGamma(nullptr, gamma);
-  cmsToneCurve* curves[3] = {curve, curve, curve};
-  cmsHPROFILE p = cmsCreateRGBProfile(&white, &primaries, curves);
-  cmsFreeToneCurve(curve);
-  return p;
+  return Tavro::Test::gammaRgbProfile(white, {{c.rx, c.ry, 1.0}, {c.gx, c.gy, 1.0}, {c.bx, c.by, 1.0}}, gamma);
 }
 
 cmsHPROFILE oracleGrey(double gamma) {

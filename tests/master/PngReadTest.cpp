@@ -141,12 +141,7 @@ std::string rawImage(const Layout& l) {
 }
 
 std::string deflated(const std::string& raw) {
-  uLongf size = compressBound(uLong(raw.size()));
-  std::string packed(size, '\0');
-  compress2(reinterpret_cast<Bytef*>(packed.data()), &size, reinterpret_cast<const Bytef*>(raw.data()),
-            uLong(raw.size()), 6);
-  packed.resize(size);
-  return packed;
+  return PngBytes::zlibStream(raw, 6);
 }
 
 std::string ihdr(const Layout& l) {

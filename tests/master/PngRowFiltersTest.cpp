@@ -5,6 +5,7 @@
 
 #include "master/PngRowFilters.h"
 #include "core/LaneWidth.h"
+#include "tests/support/LaneCaps.h"
 
 #include <gtest/gtest.h>
 
@@ -92,14 +93,8 @@ Bytes randomBytes(std::mt19937& random, size_t n) {
   return b;
 }
 
-struct LaneCap {
-  int bits;
-  ~LaneCap() { Simd::limitLaneBits(512); }
-};
-
 const Simd::LaneKernel& rowFilterKernel() {
-  for (const Simd::LaneKernel* k : Simd::laneKernels())
-    if (std::string(k->name()) == "png: row filters") return *k;
+  if (const Simd::LaneKernel* k = Tavro::Test::laneKernelNamed("png: row filters")) return *k;
   ADD_FAILURE() << "no lane kernel is called \"png: row filters\"";
   return *Simd::laneKernels().front();
 }
@@ -109,78 +104,82 @@ const Simd::LaneKernel& rowFilterKernel() {
 const size_t kLengths[] = {1, 2, 3, 15, 16, 17, 48, 61, 120, 257};
 const size_t kPixelBytes[] = {1, 2, 3, 4, 6, 8};
 
-TEST(PngRowFilters, ARowMadeForAFilterComesBackAsThatFilterAndItsBytes) {
-  const char* const names[] = {"None", "Sub", "Up", "Average", "Paeth"};
-  std::mt19937 random(11);
+// check(cap, n, bpp) under each lane cap for every row length and pixel
+// size that fits in it; a fatal failure ends the case.
+template <class Check>
+void forEveryCapAndRow(Check&& check) {
+  const Tavro::Test::WidestLanesAfter restore;
   for (const int cap : {0, 128, 256, 512}) {
-    LaneCap restore{cap};
     Simd::limitLaneBits(cap);
     for (const size_t n : kLengths)
       for (const size_t bpp : kPixelBytes) {
         if (bpp > n) continue;
-        // Small filtered bytes, 0 and 6 by turns a pixel, which the byte
-        // a pixel before does not predict; the row above random, so that
-        // no filter that looks at it comes near them.
-        Bytes bytes(n);
-        for (size_t i = 0; i < n; ++i) bytes[i] = uint8_t(i / bpp % 2 * 6);
-        const Bytes prior = randomBytes(random, n);
-        for (const Filter f : {None, Sub, Up, Average, Paeth}) {
-          SCOPED_TRACE(testing::Message() << names[f] << ", " << n << " bytes, " << bpp << " a pixel, cap " << cap);
-          for (const bool first : {false, true}) {
-            // The first row's row above is zeros: there Up is None, and
-            // Paeth is Sub; a row of one pixel has nothing before it.
-            const Bytes above = first ? Bytes(n, 0) : prior;
-            const Bytes row = unfiltered(f, bytes, above, bpp);
-            ASSERT_EQ(filtered(f, row, above, bpp), bytes);
-            // Another filter that gives the same bytes ties, and the
-            // first of them wins.
-            Filter wins = f;
-            for (const Filter g : {Paeth, Average, Up, Sub, None})
-              if (g < wins && filtered(g, row, above, bpp) == bytes) wins = g;
-            EXPECT_EQ(run(row, first ? nullptr : &prior, bpp), expectedOutput(wins, bytes))
-                << (first ? "as the first row" : "below a row");
-          }
-        }
+        check(cap, n, bpp);
+        if (::testing::Test::HasFatalFailure()) return;
       }
   }
+}
+
+TEST(PngRowFilters, ARowMadeForAFilterComesBackAsThatFilterAndItsBytes) {
+  const char* const names[] = {"None", "Sub", "Up", "Average", "Paeth"};
+  std::mt19937 random(11);
+  forEveryCapAndRow([&](int cap, size_t n, size_t bpp) {
+    // Small filtered bytes, 0 and 6 by turns a pixel, which the byte
+    // a pixel before does not predict; the row above random, so that
+    // no filter that looks at it comes near them.
+    Bytes bytes(n);
+    for (size_t i = 0; i < n; ++i) bytes[i] = uint8_t(i / bpp % 2 * 6);
+    const Bytes prior = randomBytes(random, n);
+    for (const Filter f : {None, Sub, Up, Average, Paeth}) {
+      SCOPED_TRACE(testing::Message() << names[f] << ", " << n << " bytes, " << bpp << " a pixel, cap " << cap);
+      for (const bool first : {false, true}) {
+        // The first row's row above is zeros: there Up is None, and
+        // Paeth is Sub; a row of one pixel has nothing before it.
+        const Bytes above = first ? Bytes(n, 0) : prior;
+        const Bytes row = unfiltered(f, bytes, above, bpp);
+        ASSERT_EQ(filtered(f, row, above, bpp), bytes);
+        // Another filter that gives the same bytes ties, and the
+        // first of them wins.
+        Filter wins = f;
+        for (const Filter g : {Paeth, Average, Up, Sub, None})
+          if (g < wins && filtered(g, row, above, bpp) == bytes) wins = g;
+        EXPECT_EQ(run(row, first ? nullptr : &prior, bpp), expectedOutput(wins, bytes))
+            << (first ? "as the first row" : "below a row");
+      }
+    }
+  });
 }
 
 TEST(PngRowFilters, RandomRowsTakeTheCheapestFilterFirstAmongEquals) {
   const Simd::LaneKernel& kernel = rowFilterKernel();
   std::mt19937 random(5);
-  for (const int cap : {0, 128, 256, 512}) {
-    LaneCap restore{cap};
-    Simd::limitLaneBits(cap);
-    for (const size_t n : kLengths)
-      for (const size_t bpp : kPixelBytes) {
-        if (bpp > n) continue;
-        SCOPED_TRACE(testing::Message() << n << " bytes, " << bpp << " a pixel, cap " << cap);
-        // Rows of runs and noise, so that the cheapest filter changes from
-        // row to row.
-        Bytes prior = randomBytes(random, n);
-        for (int k = 0; k < 12; ++k) {
-          Bytes row = randomBytes(random, n);
-          for (size_t i = 0; i < n; ++i)
-            if (random() % 4 != 0) row[i] = uint8_t(k % 3 == 0 ? prior[i] + k : i >= bpp ? row[i - bpp] : k);
-          const Bytes* above = k == 0 ? nullptr : &prior;
-          const Bytes zeros(n, 0);
-          Filter best = None;
-          uint64_t least = UINT64_MAX;
-          for (const Filter f : {None, Sub, Up, Average, Paeth}) {
-            const uint64_t c = cost(filtered(f, row, above ? prior : zeros, bpp));
-            if (c < least) {
-              least = c;
-              best = f;
-            }
-          }
-          kernel.forget();
-          EXPECT_EQ(run(row, above, bpp), expectedOutput(best, filtered(best, row, above ? prior : zeros, bpp)))
-              << "row " << k;
-          EXPECT_EQ(kernel.lastRun(), std::min({cap, 128, Simd::offeredLaneBits()}));
-          prior = row;
+  forEveryCapAndRow([&](int cap, size_t n, size_t bpp) {
+    SCOPED_TRACE(testing::Message() << n << " bytes, " << bpp << " a pixel, cap " << cap);
+    // Rows of runs and noise, so that the cheapest filter changes from
+    // row to row.
+    Bytes prior = randomBytes(random, n);
+    for (int k = 0; k < 12; ++k) {
+      Bytes row = randomBytes(random, n);
+      for (size_t i = 0; i < n; ++i)
+        if (random() % 4 != 0) row[i] = uint8_t(k % 3 == 0 ? prior[i] + k : i >= bpp ? row[i - bpp] : k);
+      const Bytes* above = k == 0 ? nullptr : &prior;
+      const Bytes zeros(n, 0);
+      Filter best = None;
+      uint64_t least = UINT64_MAX;
+      for (const Filter f : {None, Sub, Up, Average, Paeth}) {
+        const uint64_t c = cost(filtered(f, row, above ? prior : zeros, bpp));
+        if (c < least) {
+          least = c;
+          best = f;
         }
       }
-  }
+      kernel.forget();
+      EXPECT_EQ(run(row, above, bpp), expectedOutput(best, filtered(best, row, above ? prior : zeros, bpp)))
+          << "row " << k;
+      EXPECT_EQ(kernel.lastRun(), std::min({cap, 128, Simd::offeredLaneBits()}));
+      prior = row;
+    }
+  });
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include "tests/master/HostImages.h"
 #include "tests/master/PngBytes.h"
 #include "core/LaneWidth.h"
+#include "tests/support/LaneCaps.h"
 #include "tests/support/TestSupport.h"
 
 #include <gmock/gmock.h>
@@ -262,12 +263,8 @@ TEST(PngWrite, PiecesJoinIntoOneStreamThatLibpngReadsBackExactly) {
 // width that ran in the kernel's record.
 TEST(PngWrite, RowFiltersWriteTheSameBytesUnderEveryLaneCap) {
   namespace Simd = Tavro::DataStorage::Simd;
-  struct Restore {
-    ~Restore() { Simd::limitLaneBits(512); }
-  } restore;
-  const Simd::LaneKernel* kernel = nullptr;
-  for (const Simd::LaneKernel* k : Simd::laneKernels())
-    if (std::string(k->name()) == "png: row filters") kernel = k;
+  const Tavro::Test::WidestLanesAfter restore;
+  const Simd::LaneKernel* kernel = Tavro::Test::laneKernelNamed("png: row filters");
   ASSERT_NE(kernel, nullptr);
   // 8- and 16-bit rows, with and without alpha, of widths that leave a tail.
   const HostImage images[] = {patternImage(HostRGB, 1, true, 203, 9, 3), patternImage(HostRGB, 2, false, 77, 6, 4),

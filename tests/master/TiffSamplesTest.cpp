@@ -6,6 +6,7 @@
 // halves away from zero) or by index arithmetic on the interleaved layout.
 
 #include "master/TiffSamples.h"
+#include "tests/support/LaneCaps.h"
 
 #include "core/LaneWidth.h"
 
@@ -143,9 +144,7 @@ TEST(TiffSamples, GatherTakesOneSampleOfEveryPixelAndScatterPutsItBack) {
 // in the wider ones) and under every lane cap: the same bytes each time.
 TEST(TiffSamples, ThreeSampleRowsSplitAndJoinUnderEveryLaneCap) {
   namespace Simd = Tavro::DataStorage::Simd;
-  struct Restore {
-    ~Restore() { Simd::limitLaneBits(512); }
-  } restore;
+  const Tavro::Test::WidestLanesAfter restore;
   const size_t counts[] = {0, 1, 15, 16, 17, 31, 32, 33, 63, 64, 65, 127, 128, 129, 300};
   for (const int cap : {0, 128, 256, 512}) {
     Simd::limitLaneBits(cap);

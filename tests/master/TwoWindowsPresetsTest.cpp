@@ -8,6 +8,7 @@
 #include "presets/ParamTree.h"
 #include "presets/Preset.h"
 #include "tests/master/LaunchRuns.h"
+#include "tests/support/DisplayFixture.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ToolkitSettings.h"
 
@@ -137,12 +138,8 @@ QStringList shownAfterRestart(const TempDir& home) {
   return lines;
 }
 
-class TwoWindows : public ::testing::Test {
+class TwoWindows : public OnDisplay<> {
 protected:
-  void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-  }
   TempDir home;
 };
 

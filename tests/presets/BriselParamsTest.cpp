@@ -1,6 +1,7 @@
 #include "core/InfoText.h"
 #include "presets/BriselParams.h"
 #include "presets/ParamTree.h"
+#include "tests/presets/FreshParams.h"
 #include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
@@ -48,13 +49,7 @@ TEST(BriselParams, EmptyTreeGivesInitialValues) {
   EXPECT_EQ(p.bigSpotBlur, 0);
   EXPECT_EQ(p.noiseAmount, 0);
   EXPECT_TRUE(p.smoothingOn);
-  EXPECT_EQ(p.smoothFade, 1.0f);
-  EXPECT_EQ(p.maskingFuzziness, 1.0f);
-  EXPECT_EQ(p.maskingLatitude, 0.5f);
-  EXPECT_EQ(p.maskingFeathering, 2.0f);
-  EXPECT_EQ(p.maskingMethod, 1);
-  EXPECT_EQ(p.maskingToneColor1, 0xFFE6C8B4u);
-  EXPECT_EQ(p.maskingToneColor2, 0u);
+  Tavro::Test::expectFreshFadeAndToneMask(p);
   EXPECT_EQ(p.maskingToneColor3, 0u);
   EXPECT_EQ(p.correctSharpness, 0);
   EXPECT_EQ(p.correctBrightness, 0);

@@ -2,6 +2,7 @@
 // panel ranges, the round trip, and which records count as one result.
 #include "presets/ParamTree.h"
 #include "retouch/filter/BriselParamsGlue.h"
+#include "tests/presets/FreshParams.h"
 
 #include <gtest/gtest.h>
 
@@ -100,13 +101,7 @@ TEST(fromPreset, MissingCodesGiveTheFreshRecordButTheVignetteStays) {
 
   const BriselParams fresh;
   EXPECT_EQ(p.baseBlur, 15);
-  EXPECT_EQ(p.smoothFade, 1.0f);
-  EXPECT_EQ(p.maskingFuzziness, 1.0f);
-  EXPECT_EQ(p.maskingLatitude, 0.5f);
-  EXPECT_EQ(p.maskingFeathering, 2.0f);
-  EXPECT_EQ(p.maskingMethod, 1);
-  EXPECT_EQ(p.maskingToneColor1, 0xFFE6C8B4u);
-  EXPECT_EQ(p.maskingToneColor2, 0u);
+  Tavro::Test::expectFreshFadeAndToneMask(p);
   EXPECT_EQ(p.correctHue, 0);
   EXPECT_EQ(p.glowIntensity, 0);
   EXPECT_TRUE(p.smoothingOn);

@@ -7,11 +7,9 @@
 
 #include "resources/CommonResources.h"
 #include "tests/retouch/ProductWindowFixture.h"
-#include "tests/support/ChildProcess.h"
-#include "tests/support/PrivateDisplay.h"
+#include "tests/retouch/ScaledChild.h"
 
 #include <QDir>
-#include <QFile>
 #include <QFileDialog>
 #include <QHeaderView>
 #include <QLibraryInfo>
@@ -179,38 +177,13 @@ TEST_F(FileDialogsChild, DISABLED_ImportAndExportDialogsAreWhole) {
   }
 }
 
-std::string readText(const std::string& path) {
-  QFile f(QString::fromStdString(path));
-  return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
-}
-
-struct Factor {
-  const char* value;
-  const char* name;
-};
-
-class FileDialogs : public ::testing::TestWithParam<Factor> {};
+class FileDialogs : public ::testing::TestWithParam<Tavro::Test::ScaleFactor> {};
 
 TEST_P(FileDialogs, ShowEveryColumnWholeInEveryLanguage) {
-  // A screen of its own with room for the window at factor 2.
-  const Tavro::Test::PrivateDisplay server("2560x1600x24");
-  ASSERT_FALSE(server.name().empty()) << server.error();
-  Tavro::Test::ChildSpec spec;
-  spec.test = "FileDialogsChild.DISABLED_ImportAndExportDialogsAreWhole";
-  spec.unset = {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
-                "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY"};
-  spec.env = {{"QT_SCALE_FACTOR", GetParam().value},
-              {"BRISEL_DIALOG_FACTOR", GetParam().value},
-              {"DISPLAY", server.name().c_str()}};
-  spec.outPath = Tavro::Test::buildPath(std::string("file-dialogs-") + GetParam().name + ".out");
-  spec.errPath = Tavro::Test::buildPath(std::string("file-dialogs-") + GetParam().name + ".err");
-  spec.timeoutMs = 240000;
-  const int status = Tavro::Test::runTestChild(spec);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readText(spec.outPath);
+  Tavro::Test::expectChildPassesAtFactor("FileDialogsChild.DISABLED_ImportAndExportDialogsAreWhole",
+                                         "BRISEL_DIALOG_FACTOR", GetParam(), "file-dialogs-", 240000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Factors, FileDialogs,
-                         ::testing::Values(Factor{"1", "100"}, Factor{"1.5", "150"}, Factor{"2", "200"}),
-                         [](const ::testing::TestParamInfo<Factor>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Factors, FileDialogs, Tavro::Test::wholeAndHalfFactors(), Tavro::Test::scaleFactorName);
 
 }  // namespace FileDialogsWindowTest

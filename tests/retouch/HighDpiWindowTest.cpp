@@ -9,6 +9,7 @@
 #include "gpu/GPUWidget.h"
 #include "retouch/panel/BriselPanel.h"
 #include "retouch/panel/ui_BriselUI.h"
+#include "tests/retouch/ScaledChild.h"
 #include "tests/retouch/ToolWindowFixture.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/PrivateDisplay.h"
@@ -16,7 +17,6 @@
 
 #include <QComboBox>
 #include <QLineEdit>
-#include <QFile>
 #include <QScrollArea>
 #include <QScrollBar>
 #include <QWindow>
@@ -115,6 +115,17 @@ protected:
     QDir().mkpath(dir);
     Tavro::Test::savePicture(shot, dir + QStringLiteral("/%1-%2.png").arg(what).arg(screenFactor()));
   }
+  // The window at the screen's corner, as large as the screen lets it be
+  // up to most, with the filter run.
+  PluginUI& openAndRun(const QSize& most) {
+    PluginUI& w = open();
+    const QRect room = w.screen()->availableGeometry();
+    w.move(room.topLeft());
+    w.resize(room.size().boundedTo(most));
+    w.runFilter();
+    idle();
+    return w;
+  }
 };
 
 // Run as a child on a scaled screen.
@@ -122,13 +133,8 @@ TEST_F(HighDpiChild, DISABLED_ViewNavigatorAndStrokeInDevicePixels) {
   const double f = screenFactor();
   ASSERT_DOUBLE_EQ(qApp->devicePixelRatio(), f);
   ASSERT_GT(f, 1.2) << "the screen is not scaled";
-  PluginUI& w = open();
   // The whole window on the screen, which the reads come from.
-  const QRect room = w.screen()->availableGeometry();
-  w.move(room.topLeft());
-  w.resize(room.size().boundedTo(QSize(1100, 760)));
-  w.runFilter();
-  idle();
+  PluginUI& w = openAndRun(QSize(1100, 760));
   ASSERT_TRUE(filter().m_resultReady);
   w.mainView->SetSplitMode(0, w.mainView->SplitDirection());  // the result alone
   settle(200);
@@ -218,12 +224,7 @@ TEST_F(HighDpiChild, DISABLED_ViewNavigatorAndStrokeInDevicePixels) {
 TEST_F(HighDpiChild, DISABLED_HundredPercentIsOneToOne) {
   const double f = screenFactor();
   ASSERT_DOUBLE_EQ(qApp->devicePixelRatio(), f);
-  PluginUI& w = open();
-  const QRect room = w.screen()->availableGeometry();
-  w.move(room.topLeft());
-  w.resize(room.size().boundedTo(QSize(1400, 1000)));
-  w.runFilter();
-  idle();
+  PluginUI& w = openAndRun(QSize(1400, 1000));
   ASSERT_TRUE(filter().m_resultReady);
   w.mainView->SetSplitMode(0, w.mainView->SplitDirection());  // the After view alone
   settle(200);
@@ -360,17 +361,10 @@ struct Scale {
 
 class HighDpiWindow : public ::testing::TestWithParam<Scale> {};
 
-std::string readText(const std::string& path) {
-  QFile f(QString::fromStdString(path));
-  return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
-}
-
 TEST_P(HighDpiWindow, ShowsThePortraitAtItsZoomAndStrokesLandUnderThePointer) {
   std::unique_ptr<Tavro::Test::PrivateDisplay> server;
   Tavro::Test::ChildSpec spec;
   spec.test = "HighDpiChild.DISABLED_ViewNavigatorAndStrokeInDevicePixels";
-  spec.unset = {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
-                "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY"};
   spec.env = {{GetParam().variable, GetParam().value}, {"BRISEL_HIDPI_FACTOR", GetParam().factor}};
   if (GetParam().dpi) {
     server =
@@ -381,11 +375,8 @@ TEST_P(HighDpiWindow, ShowsThePortraitAtItsZoomAndStrokesLandUnderThePointer) {
     spec.env.push_back({"QT_SCALE_FACTOR_ROUNDING_POLICY", "PassThrough"});
     spec.env.push_back({"DISPLAY", server->name().c_str()});
   }
-  spec.outPath = Tavro::Test::buildPath(std::string("hidpi-") + GetParam().name + ".out");
-  spec.errPath = Tavro::Test::buildPath(std::string("hidpi-") + GetParam().name + ".err");
   spec.timeoutMs = 180000;
-  const int status = Tavro::Test::runTestChild(spec);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readText(spec.outPath);
+  Tavro::Test::expectScaledChildPasses(spec, std::string("hidpi-") + GetParam().name);
 }
 
 INSTANTIATE_TEST_SUITE_P(Factors, HighDpiWindow,
@@ -396,34 +387,15 @@ INSTANTIATE_TEST_SUITE_P(Factors, HighDpiWindow,
                                            Scale{"QT_AUTO_SCREEN_SCALE_FACTOR", "1", "auto", "auto144", "144"}),
                          [](const ::testing::TestParamInfo<Scale>& i) { return std::string(i.param.name); });
 
-struct OneToOne {
-  const char* factor;
-  const char* name;
-};
-
-class HundredPercent : public ::testing::TestWithParam<OneToOne> {};
+class HundredPercent : public ::testing::TestWithParam<Tavro::Test::ScaleFactor> {};
 
 TEST_P(HundredPercent, ShowsTheResultPixelForPixelInsideItsFrame) {
   // Room for the portrait at 100 % with the panel beside it at factor 2.
-  const Tavro::Test::PrivateDisplay server("2560x1600x24");
-  ASSERT_FALSE(server.name().empty()) << server.error();
-  Tavro::Test::ChildSpec spec;
-  spec.test = "HighDpiChild.DISABLED_HundredPercentIsOneToOne";
-  spec.unset = {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
-                "QT_ENABLE_HIGHDPI_SCALING", "QT_SCALE_FACTOR_ROUNDING_POLICY"};
-  spec.env = {{"QT_SCALE_FACTOR", GetParam().factor},
-              {"BRISEL_HIDPI_FACTOR", GetParam().factor},
-              {"DISPLAY", server.name().c_str()}};
-  spec.outPath = Tavro::Test::buildPath(std::string("hidpi-hundred-") + GetParam().name + ".out");
-  spec.errPath = Tavro::Test::buildPath(std::string("hidpi-hundred-") + GetParam().name + ".err");
-  spec.timeoutMs = 180000;
-  const int status = Tavro::Test::runTestChild(spec);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readText(spec.outPath);
+  Tavro::Test::expectChildPassesAtFactor("HighDpiChild.DISABLED_HundredPercentIsOneToOne", "BRISEL_HIDPI_FACTOR",
+                                         GetParam(), "hidpi-hundred-", 180000);
 }
 
-INSTANTIATE_TEST_SUITE_P(Factors, HundredPercent,
-                         ::testing::Values(OneToOne{"1", "100"}, OneToOne{"1.5", "150"}, OneToOne{"2", "200"}),
-                         [](const ::testing::TestParamInfo<OneToOne>& i) { return std::string(i.param.name); });
+INSTANTIATE_TEST_SUITE_P(Factors, HundredPercent, Tavro::Test::wholeAndHalfFactors(), Tavro::Test::scaleFactorName);
 
 struct Screen {
   const char* size;
@@ -437,17 +409,12 @@ TEST_P(HighDpiScreen, WindowAtAFactorOf175FitsTheScreen) {
   ASSERT_FALSE(server.name().empty()) << server.error();
   Tavro::Test::ChildSpec spec;
   spec.test = "HighDpiChild.DISABLED_WindowFitsTheScreen";
-  spec.unset = {"QT_SCALE_FACTOR", "QT_SCREEN_SCALE_FACTORS", "QT_AUTO_SCREEN_SCALE_FACTOR",
-                "QT_ENABLE_HIGHDPI_SCALING"};
   spec.env = {{"QT_SCALE_FACTOR", "1.75"},
               {"BRISEL_HIDPI_FACTOR", "1.75"},
               {"DISPLAY", server.name().c_str()},
               {"BRISEL_HIDPI_SCREEN", GetParam().size}};
-  spec.outPath = Tavro::Test::buildPath(std::string("hidpi-window-") + GetParam().name + ".out");
-  spec.errPath = Tavro::Test::buildPath(std::string("hidpi-window-") + GetParam().name + ".err");
   spec.timeoutMs = 180000;
-  const int status = Tavro::Test::runTestChild(spec);
-  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << readText(spec.outPath);
+  Tavro::Test::expectScaledChildPasses(spec, std::string("hidpi-window-") + GetParam().name, true);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, HighDpiScreen,

@@ -8,6 +8,7 @@
 // them computes.
 
 #include "tests/support/Processes.h"
+#include "tests/support/DisplayFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -68,13 +69,8 @@ Box readBox(const std::string& path) {
   return box;
 }
 
-class PresetRuns : public ::testing::Test {
+class PresetRuns : public Tavro::Test::OnDisplay<> {
 protected:
-  void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-  }
-
   // The launcher with the scripted engine; its exit status.
   int launch(const char* script, const std::string& extra, const std::string& mark = std::string()) {
     const std::string cmd = "env BRISEL_SCRIPT=" + std::string(script) + " BRISEL_MARK=" + shellQuote(mark) + " " +

@@ -4,6 +4,7 @@
 #include "retouch/kernels/RetouchTypes.h"
 #include "storage/ChannelCopy.h"
 
+#include <cmath>
 #include <cstdint>
 #include <cstring>
 #include <random>
@@ -12,6 +13,8 @@
 namespace Tavro::Test {
 
 using Tavro::DataStorage::DataChannel;
+using Tavro::DataStorage::kTypeF32;
+using Tavro::DataStorage::kTypeU16;
 using Tavro::DataStorage::kTypeU8;
 using Tavro::DataStorage::PixelPlane;
 using Rect = Tavro::Detail::RectT<int>;
@@ -35,6 +38,23 @@ inline std::vector<T> randomValues(size_t n, uint32_t seed, double lo, double hi
   std::vector<T> v(n);
   for (auto& x : v) x = T(d(gen));
   return v;
+}
+
+// Fractions in [0, 1] as the channel's samples of the type: rounded to 8 or
+// 16 bits in T's precision, floats as they are.
+template <class T>
+inline void writeFractions(DataChannel& ch, int type, const std::vector<T>& f) {
+  if (type == kTypeU8) {
+    std::vector<uint8_t> v(f.size());
+    for (size_t i = 0; i < f.size(); ++i) v[i] = uint8_t(std::lround(f[i] * T(255)));
+    writeAll(ch, v);
+  } else if (type == kTypeU16) {
+    std::vector<uint16_t> v(f.size());
+    for (size_t i = 0; i < f.size(); ++i) v[i] = uint16_t(std::lround(f[i] * T(65535)));
+    writeAll(ch, v);
+  } else {
+    writeAll(ch, std::vector<float>(f.begin(), f.end()));
+  }
 }
 
 // An 8-bit RGB plane whose pixel (x, y) is f(x, y) as 0xRRGGBB.

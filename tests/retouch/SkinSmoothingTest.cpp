@@ -12,9 +12,6 @@
 #include <cstring>
 #include <limits>
 
-using Tavro::DataStorage::kTypeF32;
-using Tavro::DataStorage::kTypeU16;
-using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
 

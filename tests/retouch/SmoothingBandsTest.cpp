@@ -21,9 +21,6 @@
 #include <functional>
 #include <vector>
 
-using Tavro::DataStorage::kTypeF32;
-using Tavro::DataStorage::kTypeU16;
-using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
 

@@ -7,6 +7,7 @@
 #include "storage/TileMemory.h"
 #include "tests/retouch/RetouchFixtures.h"
 #include "tests/storage/HeldTileBytes.h"
+#include "tests/support/LittleCmsProfiles.h"
 
 #include <gtest/gtest.h>
 #include <lcms2.h>
@@ -16,9 +17,6 @@
 #include <cstring>
 #include <iterator>
 
-using Tavro::DataStorage::kTypeF32;
-using Tavro::DataStorage::kTypeU16;
-using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
 
@@ -374,13 +372,8 @@ bool loadAndShow(cmsHPROFILE made, cmsUInt32Number format, const uint8_t* pixel,
 // carry other numbers there. Little CMS gives the sRGB of the image's colour.
 TEST(BriselMasking, PickedColourSelectsItsPixelsInAnImageOfAnotherProfile) {
   // A wide-gamut space: ProPhoto-like primaries, D50, gamma 1.8.
-  cmsCIExyY white;
-  cmsWhitePointFromTemp(&white, 5003);
-  const cmsCIExyYTRIPLE primaries = {{0.7347, 0.2653, 1.0}, {0.1596, 0.8404, 1.0}, {0.0366, 0.0001, 1.0}};
-  cmsToneCurve* gamma = cmsBuildGamma(nullptr, 1.8);
-  cmsToneCurve* curves[3] = {gamma, gamma, gamma};
-  cmsHPROFILE wide = cmsCreateRGBProfile(&white, &primaries, curves);
-  cmsFreeToneCurve(gamma);
+  cmsHPROFILE wide =
+      Tavro::Test::gammaRgbProfile(5003, {{0.7347, 0.2653, 1.0}, {0.1596, 0.8404, 1.0}, {0.0366, 0.0001, 1.0}}, 1.8);
   const uint8_t skinInImage[3] = {200, 150, 120};
   uint8_t shown[3];
   Tavro::CMM::ProfilePtr profile;
@@ -539,18 +532,7 @@ PixelPlane texturedPlane(int type, bool withAlpha, int w, int h) {
           f[i] = (x + y) % 17 == 0 ? 0.5f : std::min(1.0f, base[c] - 0.004f * float(k) + 0.001f * float(c * x % 7));
         }
       }
-    DataChannel& ch = *p.writableChannel(c == 3 ? 13 : 2 + c);
-    if (type == kTypeU8) {
-      std::vector<uint8_t> v(n);
-      for (size_t i = 0; i < n; ++i) v[i] = uint8_t(std::lround(f[i] * 255.0f));
-      writeAll(ch, v);
-    } else if (type == kTypeU16) {
-      std::vector<uint16_t> v(n);
-      for (size_t i = 0; i < n; ++i) v[i] = uint16_t(std::lround(f[i] * 65535.0f));
-      writeAll(ch, v);
-    } else {
-      writeAll(ch, f);
-    }
+    writeFractions(*p.writableChannel(c == 3 ? 13 : 2 + c), type, f);
   }
   return p;
 }

@@ -12,9 +12,6 @@
 #include <cstring>
 #include <vector>
 
-using Tavro::DataStorage::kTypeF32;
-using Tavro::DataStorage::kTypeU16;
-using Tavro::DataStorage::kTypeU8;
 using namespace Tavro::Document::Filters;
 using namespace Tavro::Test;
 
@@ -162,19 +159,7 @@ TEST(ToneScan, FromTheRgbPlaneTheSameSums) {
       std::vector<double> f(n);
       const std::vector<double> noise = randomValues<double>(n, 20 + uint32_t(c), 0.0, 0.25);
       for (size_t i = 0; i < n; ++i) f[i] = i % 13 == 0 ? 0.6 : i % 29 == 0 ? 0.1 : 0.95 - 0.2 * c - noise[i];
-      DataChannel& ch = *rgb.writableChannel(2 + c);
-      if (type == kTypeU8) {
-        std::vector<uint8_t> v(n);
-        for (size_t i = 0; i < n; ++i) v[i] = uint8_t(std::lround(f[i] * 255.0));
-        writeAll(ch, v);
-      } else if (type == kTypeU16) {
-        std::vector<uint16_t> v(n);
-        for (size_t i = 0; i < n; ++i) v[i] = uint16_t(std::lround(f[i] * 65535.0));
-        writeAll(ch, v);
-      } else {
-        std::vector<float> v(f.begin(), f.end());
-        writeAll(ch, v);
-      }
+      writeFractions(*rgb.writableChannel(2 + c), type, f);
     }
     PixelPlane hsi(kHsiChannels, kTypeF32, w, h);
     ASSERT_TRUE(convertRGBtoHSI(rgb, hsi, Rect(0, 0, w, h), nullptr));

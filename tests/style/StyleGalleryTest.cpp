@@ -5,6 +5,7 @@
 #include "style/StyleOptions.h"
 #include "style/StyleRegistry.h"
 #include "style/StyleScaling.h"
+#include "tests/support/GalleryStyles.h"
 #include "tests/support/Screenshots.h"
 #include "tests/support/TestSupport.h"
 #include "style/TavroStyle.h"
@@ -402,21 +403,6 @@ QWidget* buildGallery() {
   return window;
 }
 
-// Installs the style for the gallery at the scale, without the screen's cap,
-// so that every machine renders the same sizes.
-void install(const QString& name, double scale) {
-  QStyle* style = createStyle(name);
-  if (auto* own = qobject_cast<TavroStyle*>(style)) own->setScale(scale);
-  QApplication::setPalette(style->standardPalette());
-  QApplication::setStyle(style);
-}
-
-void restoreDefault() {
-  QStyle* fusion = QStyleFactory::create(QStringLiteral("Fusion"));
-  QApplication::setPalette(fusion->standardPalette());
-  QApplication::setStyle(fusion);
-}
-
 QString screenshotDir() {
   return Tavro::Test::screenshotDir(QStringLiteral("styles"));
 }
@@ -426,7 +412,7 @@ TEST(StyleGallery, EveryStyleDrawsTheGalleryAtBothScales) {
   for (const char* name : {"TavroStyle", "DarkStyle", "MidStyle", "TavroOldStyle", "ModernStyle", "ModernGray"}) {
     for (double scale : {1.0, 1.5}) {
       SCOPED_TRACE(std::string(name) + " " + std::to_string(scale));
-      install(QString::fromLatin1(name), scale);
+      Tavro::Test::installGalleryStyle(QString::fromLatin1(name), scale);
       std::unique_ptr<QWidget> gallery(buildGallery());
       scaleWidget(gallery.get(), true, scale);
       // Drawn off screen: the gallery is read with grab(), and a window this
@@ -448,7 +434,7 @@ TEST(StyleGallery, EveryStyleDrawsTheGalleryAtBothScales) {
         EXPECT_EQ(shot.pixel(2, 2), qRgb(74, 74, 74));
       }
       gallery.reset();
-      restoreDefault();
+      Tavro::Test::restoreDefaultStyle();
     }
   }
 }
@@ -538,13 +524,13 @@ TEST(StyleGallery, TextFreeElementRendersArePinned) {
       {"ModernGray", 0x27e79bb262caa982ull},
   };
   for (const auto& row : rows) {
-    install(QString::fromLatin1(row.name), 1.0);
+    Tavro::Test::installGalleryStyle(QString::fromLatin1(row.name), 1.0);
     const quint64 sum = checksum(elementSheet(QApplication::style()));
     if (std::getenv("BRISEL_PRINT_CHECKSUMS"))
       std::printf("%s 0x%016llxull\n", row.name, static_cast<unsigned long long>(sum));
     else
       EXPECT_EQ(sum, row.pinned) << row.name;
-    restoreDefault();
+    Tavro::Test::restoreDefaultStyle();
   }
 }
 

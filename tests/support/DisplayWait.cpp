@@ -36,6 +36,11 @@ void waitForDisplay() {
   }
 }
 
+void waitForDisplayOrGoOffscreen() {
+  if (!std::getenv("DISPLAY") && !std::getenv("QT_QPA_PLATFORM")) setenv("QT_QPA_PLATFORM", "offscreen", 1);
+  waitForDisplay();
+}
+
 bool destroyWindowFromOutside(unsigned long window) {
   Display* display = XOpenDisplay(nullptr);
   if (!display) return false;

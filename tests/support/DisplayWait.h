@@ -14,6 +14,11 @@ namespace Tavro::Test {
 // for a minute, it returns and the application object reports the failure.
 void waitForDisplay();
 
+// For the programs whose cases run with a display or without one: the
+// offscreen platform where there is no display and none was chosen, then
+// waitForDisplay().
+void waitForDisplayOrGoOffscreen();
+
 // Destroys the native window through an X connection of its own, as another
 // client (a desktop tool, a window manager's kill) does, and waits until
 // the server has done it. False when the display cannot be opened.

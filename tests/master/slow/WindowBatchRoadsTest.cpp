@@ -9,6 +9,7 @@
 
 #include "master/HostImage.h"
 #include "master/ImageFile.h"
+#include "tests/support/DisplayFixture.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -60,12 +61,8 @@ QRect strokePath(const RoadCase& c) {
   return QRect(QPoint(c.width * 9 / 20, c.height * 9 / 20), QPoint(c.width * 11 / 20, c.height * 11 / 20));
 }
 
-class WindowBatchRoads : public ::testing::TestWithParam<RoadCase> {
+class WindowBatchRoads : public OnDisplay<::testing::TestWithParam<RoadCase>> {
 protected:
-  void SetUp() override {
-    const char* display = std::getenv("DISPLAY");
-    if (!display || !*display) GTEST_SKIP() << "needs an X display (run under xvfb-run)";
-  }
   TempDir dir;
 };
 
