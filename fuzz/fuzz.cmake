@@ -36,8 +36,8 @@ if(BRISEL_FUZZ)
   target_link_libraries(brisel_fuzz_presets PUBLIC brisel_common core resources)
   target_compile_options(brisel_fuzz_presets PRIVATE -fsanitize=fuzzer-no-link)
   set(host_readers HostBandRequest HostImage ImageFile JpegCoding LzwDecoder LzwEncoder OutputFile PlaneBuffer
-      ParallelDeflate PngChunks PngFile PngReader PngRowFilters StopSignals TiffCoders TiffCompression TiffFile
-      TiffPages TiffSamples TiffSubDirectories Exif CarriedMetadata)
+      OrderedJobs ParallelDeflate PngChunks PngFile PngReader PngRowFilters StopSignals TiffCoders TiffCompression
+      TiffFile TiffPages TiffSamples TiffSubDirectories Exif CarriedMetadata)
   list(TRANSFORM host_readers PREPEND "${PROJECT_SOURCE_DIR}/master/")
   list(TRANSFORM host_readers APPEND ".cpp")
   add_library(brisel_fuzz_host OBJECT ${host_readers})
