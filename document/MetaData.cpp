@@ -38,6 +38,26 @@ void logInvalid(const QByteArray& path, int pos) {
   qCCritical(logCategory) << "Invalid section path" << path.constData() + pos;
 }
 
+// Steps through the components of a non-empty normalised path from slot:
+// visit(slot, name, length, last) gets the slot the walk stands on and
+// returns the one to go on from, or nullptr to stop. False (logged) when a
+// component is empty.
+template <class Slot, class Visit>
+bool walk(const QByteArray& path, Slot* slot, Visit visit) {
+  int pos = 0;
+  for (;;) {
+    bool last = false;
+    const int len = component(path, pos, last);
+    if (len < 0) {
+      logInvalid(path, pos);
+      return false;
+    }
+    slot = visit(*slot, path.constData() + pos, len, last);
+    if (!slot || last) return true;
+    pos += len + 1;
+  }
+}
+
 MetaDataSection::ptr_t& emptyWritableSlot() {
   static MetaDataSection::ptr_t slot;
   slot.reset();  // a caller may never write through it, but never let it stick
@@ -63,22 +83,15 @@ const MetaDataSection::ptr_t& MetaData::FindSection(const char* path) const {
   QByteArray p;
   if (!normalise(path, p)) return empty;
   if (p.isEmpty()) return m_root;
-  const MetaDataSection::ptr_t* slot = &m_root;
-  int pos = 0;
-  for (;;) {
-    bool last = false;
-    const int len = component(p, pos, last);
-    if (len < 0) {
-      logInvalid(p, pos);
-      return empty;
-    }
-    // Lookups never change the tree; FindChild only reads.
-    MetaDataSection::ptr_t* child = const_cast<MetaDataSection&>(**slot).FindChild(p.constData() + pos, len);
-    if (!child) return empty;
-    if (last) return *child;
-    slot = child;
-    pos += len + 1;
-  }
+  const MetaDataSection::ptr_t* found = &empty;
+  walk(p, &m_root,
+       [&](const MetaDataSection::ptr_t& slot, const char* name, int len, bool last) -> MetaDataSection::ptr_t* {
+         // Lookups never change the tree; FindChild only reads.
+         MetaDataSection::ptr_t* child = const_cast<MetaDataSection&>(*slot).FindChild(name, len);
+         if (child && last) found = child;
+         return child;
+       });
+  return *found;
 }
 
 MetaDataSection::ptr_t& MetaData::CreateSection(const char* path) {
@@ -89,55 +102,45 @@ MetaDataSection::ptr_t& MetaData::CreateSection(const char* path) {
   }
   m_root.detach();
   if (p.isEmpty()) return m_root;
-  MetaDataSection::ptr_t* slot = &m_root;
-  int pos = 0;
-  for (;;) {
-    bool last = false;
-    const int len = component(p, pos, last);
-    if (len < 0) {
-      logInvalid(p, pos);
-      qCCritical(logCategory) << "Invalid subsection path:" << path;
-      return emptyWritableSlot();
-    }
-    MetaDataSection::ptr_t* child = (*slot)->FindChild(p.constData() + pos, len);
+  MetaDataSection::ptr_t* created = nullptr;
+  const bool valid = walk(p, &m_root, [&](MetaDataSection::ptr_t& slot, const char* name, int len, bool last) {
+    MetaDataSection::ptr_t* child = slot->FindChild(name, len);
     if (child) {
       child->detach();
     } else {
-      MetaDataSection& parent = **slot;
-      const QByteArray childPath = parent.Path() + '/' + QByteArray(p.constData() + pos, len);
+      MetaDataSection& parent = *slot;
+      const QByteArray childPath = parent.Path() + '/' + QByteArray(name, len);
       parent.Sections().emplace_back(new MetaDataSection(childPath));
       child = &parent.Sections().back();
     }
-    if (last) return *child;
-    slot = child;
-    pos += len + 1;
+    if (last) created = child;
+    return child;
+  });
+  if (!valid) {
+    qCCritical(logCategory) << "Invalid subsection path:" << path;
+    return emptyWritableSlot();
   }
+  return *created;
 }
 
 bool MetaData::RemoveSection(const char* path) {
   QByteArray p;
   if (!normalise(path, p) || p.isEmpty()) return false;
   m_root.detach();
-  MetaDataSection::ptr_t* slot = &m_root;
-  int pos = 0;
-  for (;;) {
-    bool last = false;
-    const int len = component(p, pos, last);
-    if (len < 0) {
-      logInvalid(p, pos);
-      return false;
-    }
-    MetaDataSection::ptr_t* child = (*slot)->FindChild(p.constData() + pos, len);
-    if (!child) return false;
+  bool removed = false;
+  walk(p, &m_root, [&](MetaDataSection::ptr_t& slot, const char* name, int len, bool last) -> MetaDataSection::ptr_t* {
+    MetaDataSection::ptr_t* child = slot->FindChild(name, len);
+    if (!child) return nullptr;
     if (last) {
-      auto& list = (*slot)->Sections();
+      auto& list = slot->Sections();
       list.erase(list.begin() + (child - list.data()));
-      return true;
+      removed = true;
+      return nullptr;
     }
     child->detach();
-    slot = child;
-    pos += len + 1;
-  }
+    return child;
+  });
+  return removed;
 }
 
 }  // namespace Tavro::Document

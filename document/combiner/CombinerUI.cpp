@@ -88,6 +88,22 @@ QLabel* makeLabel(QWidget* parent, const char* name, const QString& text) {
   return l;
 }
 
+// A flat titled group added to column, with a grid of the panel's spacing
+// inside it.
+QGroupBox* makeGroup(QWidget* parent, QVBoxLayout* column, const char* name, const QString& title, QGridLayout*& grid,
+                     const char* gridName) {
+  auto* box = new QGroupBox(parent);
+  box->setObjectName(QString::fromLatin1(name));
+  box->setFlat(true);
+  box->setTitle(title);
+  column->addWidget(box);
+  grid = new QGridLayout(box);
+  grid->setObjectName(QString::fromLatin1(gridName));
+  grid->setSpacing(kSpacing);
+  grid->setContentsMargins(kSpacing, kSpacing, kSpacing, kSpacing);
+  return box;
+}
+
 Tavro::GUI::RangeGradientSlider* makeRangeSlider(QWidget* parent, const char* name) {
   auto* s = new Tavro::GUI::RangeGradientSlider(parent);
   s->setObjectName(QString::fromLatin1(name));
@@ -122,15 +138,9 @@ CombinerUI::CombinerUI(Layer* layer, QWidget* parent) : BaseAutomationUI(parent)
   u.verticalLayout->setSpacing(kSpacing);
   u.verticalLayout->setContentsMargins(kSpacing, kSpacing, kSpacing, kSpacing);
 
-  u.groupBox_General = new QGroupBox(this);
-  u.groupBox_General->setObjectName(QStringLiteral("groupBox_General"));
-  u.groupBox_General->setFlat(true);
-  u.groupBox_General->setTitle(QCoreApplication::translate("CombinerUIClass", "General"));
-  u.verticalLayout->addWidget(u.groupBox_General);
-  u.gridLayout_2 = new QGridLayout(u.groupBox_General);
-  u.gridLayout_2->setObjectName(QStringLiteral("gridLayout_2"));
-  u.gridLayout_2->setSpacing(kSpacing);
-  u.gridLayout_2->setContentsMargins(kSpacing, kSpacing, kSpacing, kSpacing);
+  u.groupBox_General = makeGroup(this, u.verticalLayout, "groupBox_General",
+                                 QCoreApplication::translate("CombinerUIClass", "General"), u.gridLayout_2,
+                                 "gridLayout_2");
   u.label = makeLabel(u.groupBox_General, "label", QCoreApplication::translate("CombinerUIClass", "Blend Mode"));
   u.gridLayout_2->addWidget(u.label, 0, 0);
   u.cbBlendMode = new QComboBox(u.groupBox_General);
@@ -157,15 +167,8 @@ CombinerUI::CombinerUI(Layer* layer, QWidget* parent) : BaseAutomationUI(parent)
     u.gridLayout_2->addWidget(u.checkBoxCh[i], 4, i + 1);
   }
 
-  u.groupBoxBlendIf = new QGroupBox(this);
-  u.groupBoxBlendIf->setObjectName(QStringLiteral("groupBoxBlendIf"));
-  u.groupBoxBlendIf->setFlat(true);
-  u.groupBoxBlendIf->setTitle(QCoreApplication::translate("CombinerUIClass", "Blend If"));
-  u.verticalLayout->addWidget(u.groupBoxBlendIf);
-  u.gridLayout = new QGridLayout(u.groupBoxBlendIf);
-  u.gridLayout->setObjectName(QStringLiteral("gridLayout"));
-  u.gridLayout->setSpacing(kSpacing);
-  u.gridLayout->setContentsMargins(kSpacing, kSpacing, kSpacing, kSpacing);
+  u.groupBoxBlendIf = makeGroup(this, u.verticalLayout, "groupBoxBlendIf",
+                                QCoreApplication::translate("CombinerUIClass", "Blend If"), u.gridLayout, "gridLayout");
   const QString unset = QStringLiteral("255 / 255");
   u.label_4 = makeLabel(u.groupBoxBlendIf, "label_4", QCoreApplication::translate("CombinerUIClass", "This Layer"));
   u.gridLayout->addWidget(u.label_4, 0, 0);

@@ -53,6 +53,22 @@ void uniteWithDocument(const Layer::Rect& doc, const QSize& document, Layer::Fit
   }
 }
 
+// The fit of content placed at `placed` (document coordinates): a buffer of
+// the fixed size at the document's origin when one is given, else the union
+// of `united` with the document; aligned on the tile grid.
+Layer::Fit fitPlaced(const Layer::Rect& placed, const Layer::Rect& united, const QSize& document, const QSize* fixed) {
+  Layer::Fit fit;
+  if (fixed) {
+    fit.origin = {0, 0};
+    fit.size = *fixed;
+  } else {
+    uniteWithDocument(united, document, fit);
+  }
+  fit.copyOffset = {placed.left - fit.origin.x, placed.top - fit.origin.y};
+  alignToGrid(fit);
+  return fit;
+}
+
 }  // namespace
 
 Layer::Layer() = default;
@@ -352,16 +368,7 @@ Layer::Fit Layer::FitRect(const Rect& content, const QSize& channelSize, const P
                           bool pinned) {
   const Rect c = content.isEmpty() ? Rect(0, 0, channelSize.width(), channelSize.height()) : content;
   const Rect doc = c.translated(origin.x, origin.y);
-  Fit fit;
-  if (pinned) {
-    fit.origin = {0, 0};
-    fit.size = channelSize;
-  } else {
-    uniteWithDocument(doc, document, fit);
-  }
-  fit.copyOffset = {doc.left - fit.origin.x, doc.top - fit.origin.y};
-  alignToGrid(fit);
-  return fit;
+  return fitPlaced(doc, doc, document, pinned ? &channelSize : nullptr);
 }
 
 namespace {
@@ -413,31 +420,14 @@ Layer::Fit Layer::TransformedFit(const double rect[4], const DAffineTransform& m
   if (box[2] == box[0]) box[2] += kMinExtent;
   if (box[3] == box[1]) box[3] += kMinExtent;
   destination = Rect(int(std::floor(box[0])), int(std::floor(box[1])), int(std::ceil(box[2])), int(std::ceil(box[3])));
-  Fit fit;
-  if (transformOnly) {
-    fit.origin = {0, 0};
-    fit.size = document;
-  } else {
-    uniteWithDocument(destination, document, fit);
-  }
-  fit.copyOffset = {destination.left - fit.origin.x, destination.top - fit.origin.y};
-  alignToGrid(fit);
-  return fit;
+  return fitPlaced(destination, destination, document, transformOnly ? &document : nullptr);
 }
 
 Layer::Fit Layer::MoveFit(const Rect& content, const Point& origin, const Point& delta, const QSize& canvas,
                           bool crop) {
   const Rect doc = content.translated(origin.x + delta.x, origin.y + delta.y);
-  Fit fit;
-  if (crop) {
-    fit.origin = {0, 0};
-    fit.size = canvas;
-  } else {
-    uniteWithDocument(doc.isEmpty() ? Rect(0, 0, canvas.width(), canvas.height()) : doc, canvas, fit);
-  }
-  fit.copyOffset = {doc.left - fit.origin.x, doc.top - fit.origin.y};
-  alignToGrid(fit);
-  return fit;
+  return fitPlaced(doc, doc.isEmpty() ? Rect(0, 0, canvas.width(), canvas.height()) : doc, canvas,
+                   crop ? &canvas : nullptr);
 }
 
 void Layer::FitMask(const DocumentData& document, bool onlyIfPending) {

@@ -211,6 +211,20 @@ void shiftShapes(ShapesLayer::sDataHolder& holder, int dx, int dy) {
   holder.shapes->Transform(shift);
 }
 
+// Moves the outlines so that their box, padded by the pen margin, starts at
+// (0, 0): their box before the move, or one without area (the data origin
+// cleared) when they cover nothing.
+Rect padToCorner(ShapesLayer::sDataHolder& holder, ShapesLayer& layer, ShapeDrawContext* context, int& margin) {
+  const Rect b = holder.shapes->Bounds(context);
+  if (!hasArea(b)) {
+    layer.SetDataOrigin(Point());
+    return b;
+  }
+  margin = ShapesLayer::PenMargin(holder);
+  shiftShapes(holder, margin - b.left, margin - b.top);
+  return b;
+}
+
 }  // namespace
 
 ShapesLayer::sDataHolder::sDataHolder() : shapes(new Shapes("ShapesLayer")) {}
@@ -297,13 +311,9 @@ LayerTransform ShapesLayer::DataTransform(Context* context, bool withOrigin) {
 
 void ShapesLayer::NormalizeShapes(sDataHolder& holder, ShapesLayer& layer, const LayerTransform& placement,
                                   ShapeDrawContext* context) {
-  const Rect b = holder.shapes->Bounds(context);
-  if (!hasArea(b)) {
-    layer.SetDataOrigin(Point());
-    return;
-  }
-  const int m = PenMargin(holder);
-  shiftShapes(holder, m - b.left, m - b.top);
+  int m = 0;
+  const Rect b = padToCorner(holder, layer, context, m);
+  if (!hasArea(b)) return;
   const double rect[4] = {double(b.left - m), double(b.top - m), double(b.right + m), double(b.bottom + m)};
   double out[4];
   placement.MapRect(rect, out);
@@ -313,14 +323,10 @@ void ShapesLayer::NormalizeShapes(sDataHolder& holder, ShapesLayer& layer, const
 
 void ShapesLayer::FitToOutset(sDataHolder& holder, ShapesLayer& layer, const Rect& previousBounds,
                               ShapeDrawContext* context) {
-  const Rect b = holder.shapes->Bounds(context);
-  if (!hasArea(b)) {
-    layer.SetDataOrigin(Point());
-    return;
-  }
-  const int m = PenMargin(holder);
+  int m = 0;
+  const Rect b = padToCorner(holder, layer, context, m);
+  if (!hasArea(b)) return;
   const int dx = m - b.left, dy = m - b.top;
-  shiftShapes(holder, dx, dy);
   // The outline keeps its document position: the padded box now starts the
   // outline's offset less the new margin away from where it started.
   const Point origin(previousBounds.left - dx, previousBounds.top - dy);

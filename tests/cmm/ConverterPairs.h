@@ -5,11 +5,14 @@
 // 8-bit CMYK inputs the CMYK converters are checked on.
 
 #include "cmm/BuiltinProfiles.h"
+#include "cmm/Processing.h"
 #include "cmm/XForm.h"
 
 #include <QFile>
+#include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <ostream>
 #include <random>
 #include <string>
@@ -91,6 +94,24 @@ inline void addCmykRuns(std::vector<uint8_t>& src, std::mt19937& rng) {
       px[rng() % 4] ^= 1;
     for (int n = int(rng() % 5); n >= 0; --n) src.insert(src.end(), px, px + 4);
   }
+}
+
+// The 8-bit four-channel converters' common check: fast's output `got`
+// equals the general path's `want` pixel for pixel (the first pixel that
+// differs is named by its input bytes, b g r a), and fast gives the same
+// when it converts src in place.
+inline void expectSameAsGeneral(CMM::cProcessing& fast, const std::vector<uint8_t>& src,
+                                const std::vector<uint8_t>& got, const std::vector<uint8_t>& want) {
+  const int count = int(src.size() / 4);
+  for (int i = 0; i < count; ++i)
+    if (std::memcmp(&got[4 * size_t(i)], &want[4 * size_t(i)], 4) != 0) {
+      ADD_FAILURE() << "pixel " << i << " (b g r a " << int(src[4 * i]) << ' ' << int(src[4 * i + 1]) << ' '
+                    << int(src[4 * i + 2]) << ' ' << int(src[4 * i + 3]) << ")";
+      break;
+    }
+  std::vector<uint8_t> inPlace = src;
+  fast.Process(inPlace.data(), inPlace.data(), count);
+  EXPECT_TRUE(inPlace == want) << "in place";
 }
 
 }  // namespace Tavro::Test

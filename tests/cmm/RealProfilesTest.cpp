@@ -3,8 +3,8 @@
 // Little CMS reading the same file.
 
 #include "cmm/Profile.h"
+#include "tests/cmm/IccFiles.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <lcms2.h>
@@ -25,16 +25,7 @@ const char* const kSentinels[] = {"/usr/share/color/icc/ITULab.icc", "/usr/share
                                   "/usr/share/color/icc/ghostscript/default_cmyk.icc"};
 
 std::vector<QString> profileFiles() {
-  std::vector<QString> files;
-  QDirIterator it(QString::fromLatin1(kIccRoot), QDir::Files, QDirIterator::Subdirectories);
-  while (it.hasNext()) {
-    const QString f = it.next();
-    if (f.endsWith(QLatin1String(".icc"), Qt::CaseInsensitive) ||
-        f.endsWith(QLatin1String(".icm"), Qt::CaseInsensitive))
-      files.push_back(f);
-  }
-  std::sort(files.begin(), files.end());
-  return files;
+  return Tavro::Test::iccFilesBelow(QString::fromLatin1(kIccRoot));
 }
 
 bool havePackages() {
@@ -44,11 +35,18 @@ bool havePackages() {
 }
 
 struct LcmsProfile {
-  explicit LcmsProfile(const QByteArray& bytes) : h(cmsOpenProfileFromMem(bytes.constData(), bytes.size())) {}
+  LcmsProfile() = default;
+  explicit LcmsProfile(const QByteArray& bytes) { open(bytes); }
+  LcmsProfile(const LcmsProfile&) = delete;
+  LcmsProfile& operator=(const LcmsProfile&) = delete;
   ~LcmsProfile() {
     if (h) cmsCloseProfile(h);
   }
-  cmsHPROFILE h;
+  void open(const QByteArray& bytes) {
+    if (h) cmsCloseProfile(h);
+    h = cmsOpenProfileFromMem(bytes.constData(), bytes.size());
+  }
+  cmsHPROFILE h = nullptr;
 };
 
 uint16_t labV2ToV4(uint16_t x) {
@@ -94,6 +92,18 @@ std::vector<QString> loadableFiles() {
     if (p->loadFromMemory(b.constData(), static_cast<size_t>(b.size()))) out.push_back(f);
   }
   return out;
+}
+
+// Reads f and loads it both here and by Little CMS; a fatal failure, naming
+// the file, when either refuses it.
+void loadTwice(const QString& f, cProfile& ours, LcmsProfile& ref) {
+  const std::string name = f.toStdString();
+  QFile file(f);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly)) << name;
+  const QByteArray bytes = file.readAll();
+  ASSERT_TRUE(ours.loadFromMemory(bytes.constData(), static_cast<size_t>(bytes.size()))) << name;
+  ref.open(bytes);
+  ASSERT_TRUE(ref.h) << name;
 }
 
 class RealProfiles : public ::testing::Test {
@@ -142,14 +152,10 @@ TEST_F(RealProfiles, EveryProfileLoadsAndTheCorpusCoversEveryKind) {
 TEST_F(RealProfiles, HeadersMatricesAndCurvesAgreeWithLittleCms) {
   int curvesCompared = 0, xyzCompared = 0;
   for (const QString& f : loadableFiles()) {
-    QFile file(f);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
     const std::string name = f.toStdString();
     cProfile::ptr_t p(new cProfile);
-    ASSERT_TRUE(p->loadFromMemory(bytes.constData(), static_cast<size_t>(bytes.size()))) << name;
-    LcmsProfile ref(bytes);
-    ASSERT_TRUE(ref.h) << name;
+    LcmsProfile ref;
+    ASSERT_NO_FATAL_FAILURE(loadTwice(f, *p, ref));
     EXPECT_EQ(p->colorSpace, static_cast<uint32_t>(cmsGetColorSpace(ref.h))) << name;
     EXPECT_EQ(p->pcs, static_cast<uint32_t>(cmsGetPCS(ref.h))) << name;
     EXPECT_EQ(p->deviceClass, static_cast<uint32_t>(cmsGetDeviceClass(ref.h))) << name;
@@ -196,14 +202,10 @@ TEST_F(RealProfiles, LutTagsEvaluateLikeLittleCms) {
   int lutsCompared = 0;
   std::map<std::string, int> worstByKind;
   for (const QString& f : loadableFiles()) {
-    QFile file(f);
-    ASSERT_TRUE(file.open(QIODevice::ReadOnly));
-    const QByteArray bytes = file.readAll();
     const std::string name = f.toStdString();
     cProfile::ptr_t p(new cProfile);
-    ASSERT_TRUE(p->loadFromMemory(bytes.constData(), static_cast<size_t>(bytes.size())));
-    LcmsProfile ref(bytes);
-    ASSERT_TRUE(ref.h);
+    LcmsProfile ref;
+    ASSERT_NO_FATAL_FAILURE(loadTwice(f, *p, ref));
     for (const char* s : {"A2B0", "A2B1", "A2B2", "B2A0", "B2A1", "B2A2", "gamt", "pre0", "pre1", "pre2"}) {
       const uint32_t sig = iccSig({s[0], s[1], s[2], s[3], 0});
       const cLUT* ours = p->tagAs<cLUT>(sig);

@@ -139,15 +139,7 @@ TEST_P(Rgb8Fast, BgraPixelsAsTheGeneralPath) {
   std::vector<uint8_t> a(src.size()), b(src.size());
   fast->Process(src.data(), a.data(), count);
   general->Process(src.data(), b.data(), count);
-  for (int i = 0; i < count; ++i)
-    if (std::memcmp(&a[4 * size_t(i)], &b[4 * size_t(i)], 4) != 0) {
-      ADD_FAILURE() << "pixel " << i << " (b g r a " << int(src[4 * i]) << ' ' << int(src[4 * i + 1]) << ' '
-                    << int(src[4 * i + 2]) << ' ' << int(src[4 * i + 3]) << ")";
-      break;
-    }
-  std::vector<uint8_t> inPlace = src;
-  fast->Process(inPlace.data(), inPlace.data(), count);
-  EXPECT_TRUE(inPlace == b) << "in place";
+  Tavro::Test::expectSameAsGeneral(*fast, src, a, b);
 }
 
 // The display converters the view wraps a transform in: from 8-bit RGB with

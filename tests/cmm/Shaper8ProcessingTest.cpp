@@ -80,15 +80,7 @@ TEST_P(Shaper8Fast, BgraPixelsAsTheGeneralPath) {
     fast->Process(&src[4 * size_t(at)], &a[4 * size_t(at)], std::min(kShort, kShortPixels - at));
   EXPECT_TRUE(std::equal(a.begin(), a.begin() + 4 * kShortPixels, b.begin())) << "short calls";
   fast->Process(src.data(), a.data(), count);
-  for (int i = 0; i < count; ++i)
-    if (std::memcmp(&a[4 * size_t(i)], &b[4 * size_t(i)], 4) != 0) {
-      ADD_FAILURE() << "pixel " << i << " (b g r a " << int(src[4 * i]) << ' ' << int(src[4 * i + 1]) << ' '
-                    << int(src[4 * i + 2]) << ' ' << int(src[4 * i + 3]) << ")";
-      break;
-    }
-  std::vector<uint8_t> inPlace = src;
-  fast->Process(inPlace.data(), inPlace.data(), count);
-  EXPECT_TRUE(inPlace == b) << "in place";
+  Tavro::Test::expectSameAsGeneral(*fast, src, a, b);
 }
 
 INSTANTIATE_TEST_SUITE_P(Screens, Shaper8Fast, ::testing::ValuesIn(kShaperPairs));

@@ -58,6 +58,16 @@ std::vector<double> runPass(const Pixelwise& k) {
   return out;
 }
 
+// Each case's x3 colour within its tolerance (plus slack).
+template <size_t N>
+void expectPasses(const Pixelwise (&cases)[N], double slack = 0) {
+  for (const Pixelwise& k : cases) {
+    const std::vector<double> got = runPass(k);
+    for (size_t i = 0; i < got.size(); ++i)
+      EXPECT_NEAR(got[i], k.expected[i], k.tolerance + slack) << k.what << " " << i;
+  }
+}
+
 constexpr uint32_t kRgb = 0x1C, kCmyk = 0x1E0, kLab = 0xE00;
 
 }  // namespace
@@ -105,11 +115,7 @@ TEST(DarkerLighterColor, PassPicksWholePixelsByLuminance) {
       // Unclamped decision (0.4485 < 0.5), clamped result.
       {"float clamp", &DarkerColorPass, kRgb, -3, {1.5, 0, -0.2}, {0.5, 0.5, 0.5}, {1, 0, 0}, 0},
   };
-  for (const Pixelwise& k : cases) {
-    const std::vector<double> got = runPass(k);
-    for (size_t i = 0; i < got.size(); ++i)
-      EXPECT_NEAR(got[i], k.expected[i], k.tolerance + 1e-6) << k.what << " " << i;
-  }
+  expectPasses(cases, 1e-6);
 }
 
 TEST(HueSaturation, PassValues) {
@@ -154,10 +160,7 @@ TEST(HueSaturation, PassValues) {
        {0.5019608, 128 / 255.0, 128 / 255.0},
        1e-5},
   };
-  for (const Pixelwise& k : cases) {
-    const std::vector<double> got = runPass(k);
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], k.expected[i], k.tolerance) << k.what << " " << i;
-  }
+  expectPasses(cases);
 }
 
 TEST(HueSaturation, LabThresholds) {
@@ -226,10 +229,7 @@ TEST(ColorLuminosity, PassValues) {
        1e-6},
       {"Luminosity Lab", &LuminosityPass, kLab, -3, {0.2, 0.3, 0.4}, {0.6, 0.7, 0.8}, {0.6, 0.3, 0.4}, 1e-6},
   };
-  for (const Pixelwise& k : cases) {
-    const std::vector<double> got = runPass(k);
-    for (size_t i = 0; i < got.size(); ++i) EXPECT_NEAR(got[i], k.expected[i], k.tolerance) << k.what << " " << i;
-  }
+  expectPasses(cases);
 }
 
 TEST(FitYCbCrGamut, KeepsLumaAndHueAndLandsInRange) {

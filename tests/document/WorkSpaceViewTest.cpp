@@ -364,6 +364,16 @@ TEST(WorkSpaceViewChannels, ChoiceFollowsTheWorkingChannelsAndKeepsItsKind) {
 class WorkSpaceWindows : public WorkSpaceView {
 protected:
   ~WorkSpaceWindows() override { ws.SetViewWindow(nullptr); }
+  // Opens a 32 x 32 RGB document whose active channel is an 8-bit item.
+  void openWithActiveChannelItem() {
+    DocumentData::ptr_t d = sizedDocument(32, 32, 0x201C);
+    ChannelItem::ptr_t item(new ChannelItem);
+    item->SetId(7);
+    item->SetChannel(DS::DataChannel::ptr_t(new DS::DataChannel(QSize(32, 32), DS::kTypeU8)));
+    d->ChannelItems().push_back(item);
+    d->activeChannel = 7;
+    ws.OpenDocument({{d, QString()}}, -1, QString(), 1);
+  }
   Tavro::DataView::Navigator navigator;
 };
 
@@ -465,13 +475,7 @@ TEST_F(WorkSpaceWindows, AttachingWithADocumentDrawsTheChosenChannelsAndTheResol
 }
 
 TEST_F(WorkSpaceWindows, TheActiveChannelItemIsOverlaidOutsideTheChannelViewMode) {
-  DocumentData::ptr_t d = sizedDocument(32, 32, 0x201C);
-  ChannelItem::ptr_t item(new ChannelItem);
-  item->SetId(7);
-  item->SetChannel(DS::DataChannel::ptr_t(new DS::DataChannel(QSize(32, 32), DS::kTypeU8)));
-  d->ChannelItems().push_back(item);
-  d->activeChannel = 7;
-  ws.OpenDocument({{d, QString()}}, -1, QString(), 1);
+  openWithActiveChannelItem();
   Detail::cSceneGraph* sg = ws.SceneGraph();
   DS::DataPyramid* overlay = &sg->channelView;
 
@@ -578,13 +582,7 @@ TEST_F(WorkSpaceWindows, LayersBoundsFollowOpeningAndTheHistory) {
 }
 
 TEST_F(WorkSpaceWindows, ViewBitsRefreshTheViewNowOrAfterTheNextValidation) {
-  DocumentData::ptr_t d = sizedDocument(32, 32, 0x201C);
-  ChannelItem::ptr_t item(new ChannelItem);
-  item->SetId(7);
-  item->SetChannel(DS::DataChannel::ptr_t(new DS::DataChannel(QSize(32, 32), DS::kTypeU8)));
-  d->ChannelItems().push_back(item);
-  d->activeChannel = 7;
-  ws.OpenDocument({{d, QString()}}, -1, QString(), 1);
+  openWithActiveChannelItem();
   ws.SetImageWindow(&window);
   Detail::cSceneGraph* sg = ws.SceneGraph();
   DS::DataPyramid* overlay = &sg->channelView;

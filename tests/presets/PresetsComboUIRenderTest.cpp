@@ -75,6 +75,17 @@ protected:
     }
   }
 
+  // Starts a run of the queued renders whose jobs wait for the returned
+  // render's gate; a cancellable one gives up when the run is cancelled.
+  FakeRender startHeldRun(bool cancellable) {
+    FakeRender render;
+    render.gate = std::make_shared<std::atomic<bool>>(false);
+    if (cancellable) render.cancel = &ui.progress().cancelled;
+    ui.setRenderFunction(render);
+    ui.queueRenders();
+    return render;
+  }
+
   TestServices services;
   ScriptedPrompts prompts;
   XT::PresetsComboUI ui;
@@ -119,11 +130,7 @@ TEST_F(PresetsComboUIRender, OnlyPresetsWithIdAndWithoutImageAreQueued) {
 }
 
 TEST_F(PresetsComboUIRender, ResultsFindTheirEntryById) {
-  FakeRender render;
-  render.gate = std::make_shared<std::atomic<bool>>(false);
-  render.cancel = &ui.progress().cancelled;
-  ui.setRenderFunction(render);
-  ui.queueRenders();
+  FakeRender render = startHeldRun(true);
   // Reorder and delete while the run is held: results follow the ids.
   ASSERT_TRUE(ui.isRendering());
   ASSERT_TRUE(ui.movePreset(4, 6));
@@ -147,11 +154,7 @@ TEST_F(PresetsComboUIRender, ResultsArrivingOutOfOrderAreAllShown) {
 }
 
 TEST_F(PresetsComboUIRender, StoppingASlowRunDropsItsResults) {
-  FakeRender render;
-  render.gate = std::make_shared<std::atomic<bool>>(false);
-  render.cancel = &ui.progress().cancelled;
-  ui.setRenderFunction(render);
-  ui.queueRenders();
+  FakeRender render = startHeldRun(true);
   ASSERT_TRUE(ui.isRendering());
   ui.stopRendering();
   EXPECT_FALSE(ui.isRendering());
@@ -165,10 +168,7 @@ TEST_F(PresetsComboUIRender, StoppingASlowRunDropsItsResults) {
 }
 
 TEST_F(PresetsComboUIRender, SavingDuringARunRendersThatPresetNext) {
-  FakeRender render;
-  render.gate = std::make_shared<std::atomic<bool>>(false);
-  ui.setRenderFunction(render);
-  ui.queueRenders();
+  FakeRender render = startHeldRun(false);
   ASSERT_TRUE(ui.isRendering());
   ui.selectPreset(4, false);
   ui.setModified();

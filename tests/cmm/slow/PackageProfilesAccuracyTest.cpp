@@ -8,12 +8,12 @@
 // and 0.1 on average, ours must too.
 
 #include "tests/cmm/IccBuilder.h"
+#include "tests/cmm/IccFiles.h"
 #include "cmm/BuiltinProfiles.h"
 #include "cmm/InternalProcessing.h"
 #include "cmm/XForm.h"
 #include "tests/support/TestSupport.h"
 
-#include <QDirIterator>
 #include <QFile>
 #include <gtest/gtest.h>
 #include <lcms2.h>
@@ -77,16 +77,7 @@ struct NamedProfile {
 std::vector<NamedProfile> allProfiles() {
   std::vector<NamedProfile> list;
   for (const char* root : kRoots) {
-    QDirIterator it(QString::fromLatin1(root), QDir::Files, QDirIterator::Subdirectories);
-    std::vector<QString> files;
-    while (it.hasNext()) {
-      const QString f = it.next();
-      if (f.endsWith(QLatin1String(".icc"), Qt::CaseInsensitive) ||
-          f.endsWith(QLatin1String(".icm"), Qt::CaseInsensitive))
-        files.push_back(f);
-    }
-    std::sort(files.begin(), files.end());
-    for (const QString& f : files)
+    for (const QString& f : Tavro::Test::iccFilesBelow(QString::fromLatin1(root)))
       list.push_back({f.mid(int(std::strlen("/usr/share/color/"))).toStdString(), fileBytes(f)});
   }
   // ROMM RGB's primaries under D50, and sRGB's adapted from D65 to D50.
