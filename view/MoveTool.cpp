@@ -1,7 +1,5 @@
 #include "view/MoveTool.h"
 
-#include "gpu/GPUWidget.h"
-#include "gpu/Zoom.h"
 #include "style/StyleIcons.h"
 #include "view/ImageWindow.h"
 
@@ -10,19 +8,7 @@ namespace Tavro::DataView {
 MoveTool::MoveTool() : zoomOut(Style::loadCursor("ZoomOut.png", kLensHot, kLensHot)) {}
 
 void MoveTool::UpdateCursor(int state) {
-  if (state == 0 && !MayShowCursor()) return;
-  if (!window || !GPUWidget()) return;
-  if (state == 2) {
-    GPUWidget()->RestoreCursor();
-    return;
-  }
-  const double z = window->DeviceZoom();
-  if (zoomMode == -1)
-    GPUWidget()->SetCursor(z <= Tavro::Zoom::minimum() ? zoomNone : zoomOut);
-  else if (zoomMode == 1)
-    GPUWidget()->SetCursor(z >= Tavro::Zoom::maximum() ? zoomNone : zoomIn);
-  else
-    GPUWidget()->SetCursor(pressed ? handClosed : handOpen);
+  ShowCursor(state, zoomMode, zoomOut);
 }
 
 void MoveTool::Attach(ImageWindow* w) {

@@ -1,5 +1,7 @@
 #include "view/PanZoomTool.h"
 
+#include "gpu/GPUWidget.h"
+#include "gpu/Zoom.h"
 #include "style/StyleIcons.h"
 #include "view/ImageWindow.h"
 #include "view/ViewZoomStep.h"
@@ -21,6 +23,22 @@ PanZoomTool::PanZoomTool()
       handClosed(Style::loadCursor("HandClose.png", -1, -1)),
       zoomNone(Style::loadCursor("ZoomNone.png", kLensHot, kLensHot)),
       zoomIn(Style::loadCursor("ZoomIn.png", kLensHot, kLensHot)) {}
+
+void PanZoomTool::ShowCursor(int state, int lens, const QCursor& zoomOut) {
+  if (state == 0 && !MayShowCursor()) return;
+  if (!window || !GPUWidget()) return;
+  if (state == 2) {
+    GPUWidget()->RestoreCursor();
+    return;
+  }
+  const double z = window->DeviceZoom();
+  if (lens == -1)
+    GPUWidget()->SetCursor(z <= Tavro::Zoom::minimum() ? zoomNone : zoomOut);
+  else if (lens == 1)
+    GPUWidget()->SetCursor(z >= Tavro::Zoom::maximum() ? zoomNone : zoomIn);
+  else
+    GPUWidget()->SetCursor(pressed ? handClosed : handOpen);
+}
 
 void PanZoomTool::EndPan() {
   if (!window) return;

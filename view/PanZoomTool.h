@@ -24,6 +24,10 @@ protected:
 
   PanZoomTool();
 
+  // Shows the cursor for an UpdateCursor state: the hand (closed while
+  // pressed) for lens 0, the lens that zooms in for +1 and out (zoomOut) for
+  // -1, the empty lens once the zoom can go no further that way.
+  void ShowCursor(int state, int lens, const QCursor& zoomOut);
   void ZoomInAt(const QPoint& pos, bool clickOperation);
   void ZoomOutAt(const QPoint& pos, bool clickOperation);
   void EndPan();

@@ -1,7 +1,5 @@
 #include "view/ZoomTool.h"
 
-#include "gpu/GPUWidget.h"
-#include "gpu/Zoom.h"
 #include "style/StyleIcons.h"
 #include "view/ImageWindow.h"
 
@@ -49,19 +47,7 @@ ZoomTool::~ZoomTool() {
 }
 
 void ZoomTool::UpdateCursor(int state) {
-  if (state == 0 && !MayShowCursor()) return;
-  if (!window || !GPUWidget()) return;
-  if (state == 2) {
-    GPUWidget()->RestoreCursor();
-    return;
-  }
-  const double z = window->DeviceZoom();
-  if (hand || panning)
-    GPUWidget()->SetCursor(pressed ? handClosed : handOpen);
-  else if (zoomOut)
-    GPUWidget()->SetCursor(z <= Tavro::Zoom::minimum() ? zoomNone : zoomOutCursor);
-  else
-    GPUWidget()->SetCursor(z >= Tavro::Zoom::maximum() ? zoomNone : zoomIn);
+  ShowCursor(state, (hand || panning) ? 0 : (zoomOut ? -1 : 1), zoomOutCursor);
 }
 
 void ZoomTool::Attach(ImageWindow* w) {

@@ -1,7 +1,7 @@
 // Draw items on a viewport of a shown widget: the base image's offset rule,
 // the pyramid level of a zoom, images outside the view, and selection
 // outlines of empty and non-empty masks.
-#include "GLTestWindow.h"
+#include "ShownViewportTest.h"
 #include "ViewportSupport.h"
 
 #include "gpu/FastViewport.h"
@@ -18,31 +18,20 @@ namespace Tavro::Test {
 namespace {
 
 using GPU::DRect;
-using GPU::FastViewport;
 using GPU::IRect;
 using Region = Tavro::Detail::Region;
 
-class ItemFixture : public ::testing::Test {
+class ItemFixture : public ShownViewportTest {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(win.showAndWait());
-    vp.SetGPUWidget(win.widget());
-    vp.SetViewportRect(IRect(0, 0, 100, 100));
-    vp.show();
+    ShownViewportTest::SetUp();
+    if (HasFatalFailure()) return;
     ASSERT_TRUE(win.widget()->MakeCurrent());
   }
   void TearDown() override {
     win.widget()->DoneCurrent();
-    vp.SetGPUWidget(nullptr);
+    ShownViewportTest::TearDown();
   }
-  DataStorage::DataPyramid* keep(std::unique_ptr<DataStorage::DataPyramid> p) {
-    sources.push_back(std::move(p));
-    return sources.back().get();
-  }
-
-  GLTestWindow win{100, 100};
-  std::vector<std::unique_ptr<DataStorage::DataPyramid>> sources;
-  FastViewport vp;
 };
 
 // Suites named after the draw items.

@@ -1,6 +1,7 @@
 // The fast viewport's geometry, sources, misuse reports and repaint
 // scheduling; values come from the view formulas worked by hand.
 #include "GLTestWindow.h"
+#include "ShownViewportTest.h"
 #include "ViewportSupport.h"
 
 #include "cmm/ManagerCMM.h"
@@ -199,20 +200,12 @@ TEST(FastViewport, ItemsAreKeptInRankOrder) {
 }
 
 // A viewport on a shown widget, so that it becomes ready, maps and signals.
-class FastViewportOnWidget : public ::testing::Test {
+class FastViewportOnWidget : public Tavro::Test::ShownViewportTest {
 protected:
   void SetUp() override {
-    ASSERT_TRUE(win.showAndWait());
-    vp.SetGPUWidget(win.widget());
-    vp.SetViewportRect(IRect(0, 0, 100, 100));
-    vp.show();
+    ShownViewportTest::SetUp();
+    if (HasFatalFailure()) return;
     vp.SetClock(clock.function());
-  }
-  void TearDown() override { vp.SetGPUWidget(nullptr); }
-  // Sources live as long as the fixture, past the viewport.
-  DataStorage::DataPyramid* keep(std::unique_ptr<DataStorage::DataPyramid> p) {
-    sources.push_back(std::move(p));
-    return sources.back().get();
   }
   // One paint cycle, after which nothing is pending.
   void settle() {
@@ -221,9 +214,6 @@ protected:
     for (int i = 0; i < 20 && (i == 0 || vp.TimerActive()); ++i) win.paintAndRead();
   }
 
-  Tavro::Test::GLTestWindow win{100, 100};
-  std::vector<std::unique_ptr<DataStorage::DataPyramid>> sources;
-  FastViewport vp;
   Tavro::Test::ManualClock clock;
 };
 

@@ -2,6 +2,7 @@
 // differs from the image's, on a private X server whose root window carries
 // the monitor profile.
 #include "GLTestWindow.h"
+#include "PrivateDisplayChild.h"
 
 #include "cmm/CMMProcessing.h"
 #include "cmm/ColorFormat.h"
@@ -13,13 +14,10 @@
 #include "storage/DataPyramid.h"
 #include "storage/InterleavedExchange.h"
 #include "storage/PixelPlane.h"
-#include "tests/support/PrivateDisplay.h"
 #include "tests/support/TestSupport.h"
 
 #include <QFile>
-#include <QFileInfo>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 
 #include <gtest/gtest.h>
@@ -125,21 +123,7 @@ TEST(TextureGridChild, DISABLED_PortraitThroughTheMonitorProfile) {
 }
 
 TEST(TextureGrid, PortraitThroughTheMonitorProfileOnAPrivateServer) {
-  const Tavro::Test::PrivateDisplay server;
-  ASSERT_FALSE(server.name().empty()) << server.error();
-  QProcess child;
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(server.name()));
-  env.remove(QStringLiteral("XAUTHORITY"));
-  child.setProcessEnvironment(env);
-  child.start(
-      QFileInfo("/proc/self/exe").symLinkTarget(),
-      {"--gtest_filter=TextureGridChild.DISABLED_PortraitThroughTheMonitorProfile", "--gtest_also_run_disabled_tests"});
-  ASSERT_TRUE(child.waitForFinished(120000));
-  const QByteArray log = child.readAll();
-  EXPECT_EQ(child.exitCode(), 0) << log.toStdString();
-  EXPECT_TRUE(log.contains("[  PASSED  ] 1 test.")) << log.toStdString();
+  Tavro::Test::expectChildPassesOnPrivateDisplay("TextureGridChild.DISABLED_PortraitThroughTheMonitorProfile");
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 // Node layout, reuse on panning, refresh budget and shared cache entries of
 // the texture grid, on the software renderer.
-#include "GLTestWindow.h"
+#include "CurrentGLTest.h"
 
 #include "gpu/CacheEntry.h"
 #include "gpu/TextureGrid.h"
@@ -42,18 +42,7 @@ int64_t fakeClock() {
   return t;
 }
 
-class TextureGridGL : public ::testing::Test {
-protected:
-  void SetUp() override {
-    ASSERT_TRUE(win.showAndWait());
-    ASSERT_TRUE(win.widget()->MakeCurrent());
-  }
-  void TearDown() override {
-    win.widget()->Context()->monotoneCache.ReleaseAll();
-    win.widget()->DoneCurrent();
-  }
-  Tavro::Test::GLTestWindow win;
-};
+class TextureGridGL : public Tavro::Test::CurrentGLTest {};
 
 TEST_F(TextureGridGL, LevelOf300x200GivesThreeByTwoNodes) {
   auto src = rgbPyramid(300, 200);

@@ -1,6 +1,6 @@
 // Upload buffers, pixel conversions for the card, one-colour sharing and
 // texture set-up, in memory and on the software renderer.
-#include "GLTestWindow.h"
+#include "CurrentGLTest.h"
 
 #include "gpu/GPUCaps.h"
 #include "gpu/MonotoneCache.h"
@@ -170,16 +170,8 @@ TEST(ScratchHeap, TestUniformTable) {
 }
 
 // Texture work on a real context.
-class TextureGL : public ::testing::Test {
+class TextureGL : public Tavro::Test::CurrentGLTest {
 protected:
-  void SetUp() override {
-    ASSERT_TRUE(win.showAndWait());
-    ASSERT_TRUE(win.widget()->MakeCurrent());
-  }
-  void TearDown() override {
-    win.widget()->Context()->monotoneCache.ReleaseAll();
-    win.widget()->DoneCurrent();
-  }
   MonotoneCache& cache() { return win.widget()->Context()->monotoneCache; }
 
   // Commits a whole texture of one 32-bit pixel value with the uniform test.
@@ -192,8 +184,6 @@ protected:
                     size_t(TextureFormatBytes(format)));
     CreateTexture(t, lock);
   }
-
-  Tavro::Test::GLTestWindow win;
 };
 
 TEST_F(TextureGL, SetupRoundsDownToPowersOfTwo) {

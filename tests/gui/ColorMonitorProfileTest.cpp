@@ -9,7 +9,7 @@
 #include "WidgetTestSupport.h"
 #include "cmm/ManagerCMM.h"
 #include "cmm/X11Access.h"
-#include "tests/support/PrivateDisplay.h"
+#include "tests/gpu/PrivateDisplayChild.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Screenshots.h"
 
@@ -18,7 +18,6 @@
 #include <QHBoxLayout>
 #include <QFileInfo>
 #include <QGuiApplication>
-#include <QProcess>
 #include <QScreen>
 
 #include <X11/Xatom.h>
@@ -121,21 +120,7 @@ TEST(ColorMonitorChild, DISABLED_SwatchesAreConvertedForTheMonitor) {
 
 TEST(ColorMonitor, SwatchesAreConvertedOnAPrivateServerWithAProfile) {
   if (!QFileInfo::exists(QString::fromLatin1(kMonitorProfile))) GTEST_SKIP() << "no " << kMonitorProfile;
-  const Tavro::Test::PrivateDisplay server;
-  ASSERT_FALSE(server.name().empty()) << server.error();
-  QProcess child;
-  child.setProcessChannelMode(QProcess::MergedChannels);
-  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-  env.insert(QStringLiteral("DISPLAY"), QString::fromStdString(server.name()));
-  env.remove(QStringLiteral("XAUTHORITY"));
-  child.setProcessEnvironment(env);
-  child.start(QFileInfo("/proc/self/exe").symLinkTarget(),
-              {"--gtest_filter=ColorMonitorChild.DISABLED_SwatchesAreConvertedForTheMonitor",
-               "--gtest_also_run_disabled_tests"});
-  ASSERT_TRUE(child.waitForFinished(120000));
-  const QByteArray log = child.readAll();
-  EXPECT_EQ(child.exitCode(), 0) << log.toStdString();
-  EXPECT_TRUE(log.contains("[  PASSED  ] 1 test.")) << log.toStdString();
+  Tavro::Test::expectChildPassesOnPrivateDisplay("ColorMonitorChild.DISABLED_SwatchesAreConvertedForTheMonitor");
 }
 
 }  // namespace

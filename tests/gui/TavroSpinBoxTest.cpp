@@ -30,6 +30,13 @@ struct SpinFixture {
   SpinFixture() : changed(&box, &TavroSpinBox::valueChanged), finalized(&box, &TavroSpinBox::finalizedValue) {
     box.setRange(0, 1000);
   }
+  // The inner box, focused with all its text selected: ready for keys.
+  QSpinBox* typing() {
+    QSpinBox* inner = box.spinBox();
+    focusIn(inner);
+    inner->selectAll();
+    return inner;
+  }
   TavroSpinBox box;
   QSignalSpy changed;
   QSignalSpy finalized;
@@ -38,9 +45,7 @@ struct SpinFixture {
 // Three keys, about 100 ms apart (three ticks), then the rest ticks.
 TEST(TavroSpinBox, TypingIsReportedOnceAfterTheEighthQuietTick) {
   SpinFixture f;
-  QSpinBox* inner = f.box.spinBox();
-  focusIn(inner);
-  inner->selectAll();
+  QSpinBox* inner = f.typing();
   for (char c : {'1', '2', '3'}) {
     QTest::keyClick(inner, c);
     ASSERT_TRUE(f.box.restTimer().isRunning());
@@ -59,9 +64,7 @@ TEST(TavroSpinBox, TypingIsReportedOnceAfterTheEighthQuietTick) {
 
 TEST(TavroSpinBox, EnterReportsAndCommitsAtOnce) {
   SpinFixture f;
-  QSpinBox* inner = f.box.spinBox();
-  focusIn(inner);
-  inner->selectAll();
+  QSpinBox* inner = f.typing();
   QTest::keyClicks(inner, "123");
   EXPECT_EQ(f.changed.count(), 0);
   QTest::keyClick(inner, Qt::Key_Enter);
@@ -74,9 +77,7 @@ TEST(TavroSpinBox, EnterReportsAndCommitsAtOnce) {
 
 TEST(TavroSpinBox, WallClockReportFollowsTheLastKey) {
   SpinFixture f;
-  QSpinBox* inner = f.box.spinBox();
-  focusIn(inner);
-  inner->selectAll();
+  QSpinBox* inner = f.typing();
   QTest::keyClick(inner, '4');
   // No event is handled between the keys, so no tick can report the first
   // alone however slow the machine is.

@@ -35,6 +35,18 @@ protected:
     for (int i = 0; i < buttons; ++i) palette->addAction(new QAction(QStringLiteral("a%1").arg(i), palette));
     return palette;
   }
+  // A palette of that many buttons docked in the area of a shown window
+  // around a fixed central box; null when the window never showed.
+  ToolPalette* dockShown(TavroMainWindow& window, int buttons, int area, const QSize& size) {
+    window.setCentralWidget(new Box(QSize(200, 200), QSize(100, 100)));
+    ToolPalette* palette = make(buttons);
+    window.addDock(area, palette);
+    window.resize(size);
+    window.show();
+    if (!QTest::qWaitForWindowExposed(&window, 60000)) return nullptr;
+    DockingTest::settle(20);
+    return palette;
+  }
   DockingTest::StyleScope style;
 };
 
@@ -141,13 +153,8 @@ TEST_F(Palette, SettersEmitOnlyOnChange) {
 
 TEST_F(Palette, AHorizontalPaletteTornOffTurnsUprightAboutThePointer) {
   TavroMainWindow window;
-  window.setCentralWidget(new Box(QSize(200, 200), QSize(100, 100)));
-  ToolPalette* palette = make(4);
-  window.addDock(TopArea, palette);
-  window.resize(800, 600);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
-  DockingTest::settle(20);
+  ToolPalette* palette = dockShown(window, 4, TopArea, QSize(800, 600));
+  ASSERT_TRUE(palette);
   DockingTest::settlePlacement(window);
   ASSERT_EQ(palette->paletteLayout()->orientation(), Qt::Horizontal);
   const QPoint P = palette->mapToGlobal(QPoint(0, 0));
@@ -184,13 +191,8 @@ TEST_F(Palette, AHorizontalPaletteTornOffTurnsUprightAboutThePointer) {
 
 TEST_F(Palette, AHandlePressWithoutADragIsForgottenOnRelease) {
   TavroMainWindow window;
-  window.setCentralWidget(new Box(QSize(200, 200), QSize(100, 100)));
-  ToolPalette* palette = make(3);
-  window.addDock(LeftArea, palette);
-  window.resize(600, 500);
-  window.show();
-  ASSERT_TRUE(QTest::qWaitForWindowExposed(&window, 60000));
-  DockingTest::settle(20);
+  ToolPalette* palette = dockShown(window, 3, LeftArea, QSize(600, 500));
+  ASSERT_TRUE(palette);
   QWindow* win = window.windowHandle();
   const QPoint handle = palette->mapTo(&window, QPoint(palette->width() / 2, 5));
   QTest::mousePress(win, Qt::LeftButton, Qt::NoModifier, handle);

@@ -31,10 +31,7 @@ public:
 const QColor kBackground(1, 2, 3);
 
 bool untouched(const QImage& image) {
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if (image.pixel(x, y) != kBackground.rgb()) return false;
-  return true;
+  return StyleTest::onlyColour(image, kBackground);
 }
 
 TEST(ClassicDrawing, PlainFrameLineFollowsTheScaleAndZeroDrawsNothing) {

@@ -63,10 +63,7 @@ public:
 };
 
 bool untouched(const QImage& image) {
-  for (int y = 0; y < image.height(); ++y)
-    for (int x = 0; x < image.width(); ++x)
-      if (image.pixel(x, y) != kBackground.rgb()) return false;
-  return true;
+  return StyleTest::onlyColour(image, kBackground);
 }
 
 TEST(ModernDrawing, ButtonColoursFollowTheirPrecedenceAndFocusTakesTheOutline) {

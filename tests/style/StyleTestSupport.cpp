@@ -34,4 +34,11 @@ QImage paint(const QSize& size, const QColor& background, const std::function<vo
   return image;
 }
 
+bool onlyColour(const QImage& image, const QColor& colour) {
+  for (int y = 0; y < image.height(); ++y)
+    for (int x = 0; x < image.width(); ++x)
+      if (image.pixel(x, y) != colour.rgb()) return false;
+  return true;
+}
+
 }  // namespace StyleTest

@@ -70,5 +70,8 @@ private:
 
 // An image of the size filled with a colour, painted on by the function.
 QImage paint(const QSize& size, const QColor& background, const std::function<void(QPainter&)>& draw);
+// Whether every pixel of the image is that colour: nothing was drawn on a
+// background of it.
+bool onlyColour(const QImage& image, const QColor& colour);
 
 }  // namespace StyleTest

@@ -113,9 +113,7 @@ TEST(AbstractTool, DefaultMaskGivesUpTheCursorOnASwitchToTheSlaveTab) {
 
 TEST(AbstractTool, DefaultMaskGetsNoInputOverTheSlave) {
   ShownWindow shown;
-  shown.Show(shown.window.MasterViewport(), Ramp(600, 400));
-  shown.window.SetSplitMode(3, 0);
-  shown.Show(shown.window.SlaveViewport(), Ramp(600, 400));
+  shown.ShowSplit(3, Ramp(600, 400), Ramp(600, 400));
   struct Case {
     uint32_t mask;
     bool overMaster, expectMoves;

@@ -48,6 +48,26 @@ struct ImageShown : ShownWindow {
   FastViewport* master;
 };
 
+// A recording tool on a shown image whose events take their times from a
+// clock the test moves; the pointer stands at one place in the master view.
+struct ClockedTool : ImageShown {
+  ClockedTool() {
+    window.SetTool(&tool);
+    window.SetEventClock([this] { return now; });
+  }
+  ~ClockedTool() { window.SetTool(nullptr); }
+  RecordingTool tool;
+  qint64 now = 1000000;
+  const QPoint at = WidgetPos(master, {30, 40});
+};
+
+// How long after a tablet press the mouse event comes, and whether the two
+// should pair.
+struct PairCase {
+  int waitMs;
+  bool matched;
+};
+
 TEST(ImageWindow, AltWheelStepsTheZoomAroundThePointer) {
   struct Case {
     double start;
@@ -121,25 +141,17 @@ TEST(ImageWindow, AToolThatAcceptsTheWheelKeepsTheView) {
 }
 
 TEST(ImageWindow, TabletRecordsPairWithMouseEventsInTime) {
-  ImageShown shown;
-  RecordingTool tool;
-  shown.window.SetTool(&tool);
-  // The events' times come from a clock the test moves.
-  qint64 now = 1000000;
-  shown.window.SetEventClock([&now] { return now; });
-  const QPoint at = shown.WidgetPos(shown.master, {30, 40});
-  struct Case {
-    int waitMs;
-    bool matched;
-  } cases[] = {{0, true}, {ImageWindow::kTabletMatchMs - 1, true}, {ImageWindow::kTabletMatchMs, false}, {250, false}};
-  for (const Case& c : cases) {
-    tool.calls.clear();
-    now += 1000;
-    SendTablet(shown.gpu(), QEvent::TabletPress, at, 0.4);
-    now += c.waitMs;
-    QTest::mousePress(shown.gpu(), Qt::LeftButton, Qt::NoModifier, at);
-    QTest::mouseRelease(shown.gpu(), Qt::LeftButton, Qt::NoModifier, at);
-    const auto presses = tool.Named("press");
+  ClockedTool shown;
+  const PairCase cases[] = {
+      {0, true}, {ImageWindow::kTabletMatchMs - 1, true}, {ImageWindow::kTabletMatchMs, false}, {250, false}};
+  for (const PairCase& c : cases) {
+    shown.tool.calls.clear();
+    shown.now += 1000;
+    SendTablet(shown.gpu(), QEvent::TabletPress, shown.at, 0.4);
+    shown.now += c.waitMs;
+    QTest::mousePress(shown.gpu(), Qt::LeftButton, Qt::NoModifier, shown.at);
+    QTest::mouseRelease(shown.gpu(), Qt::LeftButton, Qt::NoModifier, shown.at);
+    const auto presses = shown.tool.Named("press");
     ASSERT_EQ(presses.size(), 1u);
     EXPECT_EQ(presses[0].tablet.has_value(), c.matched) << c.waitMs;
     if (presses[0].tablet) {
@@ -150,39 +162,29 @@ TEST(ImageWindow, TabletRecordsPairWithMouseEventsInTime) {
       EXPECT_EQ(presses[0].tablet->pointerType, int(QTabletEvent::Pen));
     }
   }
-  shown.window.SetTool(nullptr);
 }
 
 TEST(ImageWindow, DoubleClickUsesThePressRecordWithinSixtyMilliseconds) {
-  ImageShown shown;
-  RecordingTool tool;
-  shown.window.SetTool(&tool);
-  qint64 now = 1000000;
-  shown.window.SetEventClock([&now] { return now; });
-  const QPoint at = shown.WidgetPos(shown.master, {30, 40});
-  struct Case {
-    int waitMs;
-    bool matched;
-  } cases[] = {{0, true}, {59, true}, {60, false}, {120, false}};
-  for (const Case& c : cases) {
-    tool.calls.clear();
-    now += 1000;
-    SendTablet(shown.gpu(), QEvent::TabletPress, at, 0.7);
-    QMouseEvent press(QEvent::MouseButtonPress, at, shown.gpu()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                      Qt::NoModifier);
+  ClockedTool shown;
+  const PairCase cases[] = {{0, true}, {59, true}, {60, false}, {120, false}};
+  for (const PairCase& c : cases) {
+    shown.tool.calls.clear();
+    shown.now += 1000;
+    SendTablet(shown.gpu(), QEvent::TabletPress, shown.at, 0.7);
+    QMouseEvent press(QEvent::MouseButtonPress, shown.at, shown.gpu()->mapToGlobal(shown.at), Qt::LeftButton,
+                      Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(shown.gpu(), &press);
-    now += c.waitMs;
-    QMouseEvent dbl(QEvent::MouseButtonDblClick, at, shown.gpu()->mapToGlobal(at), Qt::LeftButton, Qt::LeftButton,
-                    Qt::NoModifier);
+    shown.now += c.waitMs;
+    QMouseEvent dbl(QEvent::MouseButtonDblClick, shown.at, shown.gpu()->mapToGlobal(shown.at), Qt::LeftButton,
+                    Qt::LeftButton, Qt::NoModifier);
     QApplication::sendEvent(shown.gpu(), &dbl);
-    QMouseEvent release(QEvent::MouseButtonRelease, at, shown.gpu()->mapToGlobal(at), Qt::LeftButton, Qt::NoButton,
-                        Qt::NoModifier);
+    QMouseEvent release(QEvent::MouseButtonRelease, shown.at, shown.gpu()->mapToGlobal(shown.at), Qt::LeftButton,
+                        Qt::NoButton, Qt::NoModifier);
     QApplication::sendEvent(shown.gpu(), &release);
-    const auto clicks = tool.Named("dblclick");
+    const auto clicks = shown.tool.Named("dblclick");
     ASSERT_EQ(clicks.size(), 1u);
     EXPECT_EQ(clicks[0].tablet.has_value(), c.matched) << c.waitMs;
   }
-  shown.window.SetTool(nullptr);
 }
 
 TEST(ImageWindow, PenInProximityGivesTheDefaultRecord) {

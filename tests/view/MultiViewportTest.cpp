@@ -13,9 +13,7 @@ namespace {
 
 TEST(MultiViewport, TwoViewsOfDifferentSizesStayInStep) {
   ShownWindow shown;
-  shown.Show(shown.window.MasterViewport(), Ramp(2000, 1000));
-  shown.window.SetSplitMode(3, 0);
-  shown.Show(shown.window.SlaveViewport(), Ramp(1000, 500));
+  shown.ShowSplit(3, Ramp(2000, 1000), Ramp(1000, 500));
   struct Case {
     DPoint pivot;
     double zoom;
@@ -35,9 +33,7 @@ TEST(MultiViewport, TwoViewsOfDifferentSizesStayInStep) {
 
 TEST(MultiViewport, TabsHandTheViewOverScaledByTheImageSizes) {
   ShownWindow shown;
-  shown.Show(shown.window.MasterViewport(), Ramp(2000, 1000));
-  shown.window.SetSplitMode(1, 0);
-  shown.Show(shown.window.SlaveViewport(), Ramp(1000, 500));
+  shown.ShowSplit(1, Ramp(2000, 1000), Ramp(1000, 500));
   shown.window.SetImagePivotZoom({900, 450}, 1.0, false);
   shown.window.SetSplitTabbedIndex(1, true);
   FastViewport* slave = shown.window.SlaveViewport();
@@ -63,9 +59,7 @@ TEST(MultiViewport, SplitPictureIsClampedToTheImage) {
   };
   for (const Case& c : cases) {
     ShownWindow shown;
-    shown.Show(shown.window.MasterViewport(), Ramp(c.iw, c.ih));
-    shown.window.SetSplitMode(2, 0);
-    shown.Show(shown.window.SlaveViewport(), Ramp(c.iw, c.ih));
+    shown.ShowSplit(2, Ramp(c.iw, c.ih), Ramp(c.iw, c.ih));
     shown.window.SetImageZoom(1.0, false);
     shown.window.SetImagePivot(c.request);
     const ISize area = shown.views()->ViewSize();
@@ -81,9 +75,7 @@ TEST(MultiViewport, SplitPictureIsClampedToTheImage) {
 
 TEST(MultiViewport, SplitHalvesShowOneContinuousPicture) {
   ShownWindow shown;
-  shown.Show(shown.window.MasterViewport(), Ramp(3000, 2000));
-  shown.window.SetSplitMode(2, 0);
-  shown.Show(shown.window.SlaveViewport(), Ramp(3000, 2000));
+  shown.ShowSplit(2, Ramp(3000, 2000), Ramp(3000, 2000));
   shown.window.SetImagePivotZoom({1500, 1000}, 1.0, false);
   FastViewport* slave = shown.window.SlaveViewport();    // left
   FastViewport* master = shown.window.MasterViewport();  // right
@@ -173,9 +165,7 @@ TEST(MultiViewport, FitsWithAndWithoutTheZoomRange) {
 
 TEST(MultiViewport, SlaveSignalDuringAMasterChangeIsDropped) {
   ShownWindow shown;
-  shown.Show(shown.window.MasterViewport(), Ramp(2000, 1000));
-  shown.window.SetSplitMode(3, 0);
-  shown.Show(shown.window.SlaveViewport(), Ramp(1000, 500));
+  shown.ShowSplit(3, Ramp(2000, 1000), Ramp(1000, 500));
   QSignalSpy zoomed(shown.views(), SIGNAL(ImageZoomed(double)));
   shown.window.SetImageZoom(2.0);
   ASSERT_EQ(zoomed.count(), 1);

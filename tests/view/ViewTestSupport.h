@@ -214,6 +214,13 @@ struct ShownWindow {
   void Show(FastViewport* v, const QImage& picture, const CMM::ProfilePtr& profile = {}) {
     sources.Show(v, picture, profile);
   }
+  // The window split in the mode (direction 0), each half showing its own
+  // picture, the master's first.
+  void ShowSplit(int mode, const QImage& master, const QImage& slave) {
+    Show(window.MasterViewport(), master);
+    window.SetSplitMode(mode, 0);
+    Show(window.SlaveViewport(), slave);
+  }
   ScreenLock lock;
   Sources sources;
   ImageWindow window;
