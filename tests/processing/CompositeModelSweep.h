@@ -12,6 +12,7 @@
 
 #include "tests/processing/CompositeModel.h"
 #include "tests/processing/KernelMembers.h"
+#include "tests/processing/TileSweep.h"
 
 namespace Tavro::CompositeModel {
 
@@ -19,11 +20,6 @@ using Tavro::KernelTest::bitsOf;
 using Tavro::KernelTest::memberName;
 using Tavro::KernelTest::Offsets;
 using Tavro::KernelTest::Params;
-
-struct SweepArea {
-  int width, height, column;
-};
-inline constexpr SweepArea kSweepAreas[] = {{16, 1, 0}, {32, 7, 0}, {48, 64, 16}, {4096, 1, 0}};
 
 // Family: a KernelTest family tag; Weight::k<M>(params, a2) gives k for the model.
 template <class Family, class Weight>
@@ -43,45 +39,19 @@ struct ModelSweep {
       if (run || rng() % 4 == 0) t.in2->v[i] = Sample<B>{};
       if (run || rng() % 4 == 0) t.in4->v[i] = Sample<M>{};
     }
-    const std::string name = memberName(Family::kName, D, B, S, M);
-    auto before = Tavro::KernelTest::makeTile<D>();
-    for (const SweepArea& area : kSweepAreas) {
-      const int extent[2] = {area.width, area.height};
-      for (int off = -1; off < 5; ++off) {
-        Offsets f;
-        for (int& o : f.o) o = area.column;
-        if (off >= 0) f.o[off] += 1;
-        for (bool ref : {false, true}) {
-          for (auto& v : before->v) v = Tavro::KernelTest::randomSample<D>(rng);
-          std::copy(std::begin(before->v), std::end(before->v), std::begin(t.dst->v));
+    Tavro::KernelTest::sweepAreas(
+        memberName(Family::kName, D, B, S, M), *t.dst, 5, rng,
+        [&](bool ref, const int* extent, const Offsets& f) {
           Family::template call<D, B, S, M>(t, ref, extent, f, params);
-          int bad = 0;
-          for (int i = 0; i < 4096 + 64 && bad < 3; ++i) {
-            const int rel = i - f.o[0];
-            const int row = rel >= 0 ? rel / 64 : -1;
-            const int col = rel >= 0 ? rel % 64 : -1;
-            // A single row may run past 64 samples (whole tiles come as 4096 x 1).
-            const bool inside = rel >= 0 &&
-                                (area.height == 1 ? rel < area.width : row < area.height && col < area.width);
-            Sample<D> want = before->v[i];
-            if (inside) {
-              const int at = rel;  // every operand shares the area's layout
-              const auto x1 = t.in1->v[f.o[1] + at];
-              const auto a1 = t.in2->v[f.o[2] + at];
-              const auto x2 = t.in3->v[f.o[3] + at];
-              const auto a2 = t.in4->v[f.o[4] + at];
-              want = composite<D, B, S>(x1, a1, x2, Weight::template k<M>(params, a2));
-            }
-            if (bitsOf(t.dst->v[i]) != bitsOf(want)) {
-              ++bad;
-              ADD_FAILURE() << name << (ref ? " reference" : " entry") << " extent " << area.width << 'x' << area.height
-                            << " misaligned operand " << off << " sample " << i << ": got " << +bitsOf(t.dst->v[i])
-                            << " want " << +bitsOf(want);
-            }
-          }
-        }
-      }
-    }
+        },
+        [&](const Offsets& f, int at) {
+          const auto x1 = t.in1->v[f.o[1] + at];
+          const auto a1 = t.in2->v[f.o[2] + at];
+          const auto x2 = t.in3->v[f.o[3] + at];
+          const auto a2 = t.in4->v[f.o[4] + at];
+          return composite<D, B, S>(x1, a1, x2, Weight::template k<M>(params, a2));
+        },
+        [](Sample<D> got, Sample<D> want) { return bitsOf(got) == bitsOf(want); });
   }
 };
 

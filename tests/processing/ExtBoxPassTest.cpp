@@ -45,6 +45,30 @@ void runPass(PassFn pass, const float* src, float* dst, const sExtBoxAxis& axis,
   for (int b = 0; b < bands(length); ++b) pass(src, dst, acc, axis, b, length, count, 64, dstStride, transposed);
 }
 
+// The vector and the plain form over every band of one strip, each with its
+// own accumulator primed from the same start, into buffers that start zero;
+// with carried set, the accumulators must agree between bands.
+struct TwoForms {
+  sBlurBuffers source, vec, plain;
+  int stride;
+  float accV[64], accP[64];
+
+  TwoForms(int length, bool transposed)
+      : source(length), vec(length), plain(length), stride(transposed ? vec.rowStride() : 64) {}
+
+  void run(const sExtBoxAxis& axis, int length, int count, bool transposed, bool carried) {
+    Detail::extBoxStartSum(source.first, accV, axis, length, 64, 64);
+    std::memcpy(accP, accV, sizeof accV);
+    for (int b = 0; b < bands(length); ++b) {
+      Detail::extBoxPass(source.first, vec.first, accV, axis, b, length, count, 64, stride, transposed);
+      Detail::extBoxPassAlt(source.first, plain.first, accP, axis, b, length, count, 64, stride, transposed);
+      if (carried && b + 1 < bands(length)) {
+        for (int col = 0; col < count; ++col) ASSERT_EQ(accV[col], accP[col]) << "accumulator after band " << b;
+      }
+    }
+  }
+};
+
 // S(i) of one column, written out from its definition.
 double boxAt(const std::vector<float>& strip, int column, int i, const sExtBoxAxis& axis, int length) {
   auto x = [&](int j) { return double(strip[std::min(std::max(j, 0), length - 1) * 64 + column]); };
@@ -84,21 +108,12 @@ TEST(ExtBoxPass, VectorAndPlainFormsAgreeBitForBit) {
     for (bool transposed : {false, true}) {
       SCOPED_TRACE(testing::Message() << "sigma " << c.sigma << ", length " << c.length << ", count " << c.count
                                       << ", transposed " << transposed);
-      const sExtBoxAxis axis = paramsFor(c.sigma);
-      sBlurBuffers source(c.length), vec(c.length), plain(c.length);
-      for (int i = 0; i < c.length * 64; ++i) source.first[i] = value(rng);
-      const int stride = transposed ? vec.rowStride() : 64;
-
-      float accV[64], accP[64];
-      Detail::extBoxStartSum(source.first, accV, axis, c.length, 64, 64);
-      std::memcpy(accP, accV, sizeof accV);
-      for (int b = 0; b < bands(c.length); ++b) {
-        Detail::extBoxPass(source.first, vec.first, accV, axis, b, c.length, c.count, 64, stride, transposed);
-        Detail::extBoxPassAlt(source.first, plain.first, accP, axis, b, c.length, c.count, 64, stride, transposed);
-        if (b + 1 < bands(c.length)) {
-          for (int col = 0; col < c.count; ++col) ASSERT_EQ(accV[col], accP[col]) << "accumulator after band " << b;
-        }
-      }
+      TwoForms r(c.length, transposed);
+      for (int i = 0; i < c.length * 64; ++i) r.source.first[i] = value(rng);
+      ASSERT_NO_FATAL_FAILURE(r.run(paramsFor(c.sigma), c.length, c.count, transposed, true));
+      const int stride = r.stride;
+      const sBlurBuffers& vec = r.vec;
+      const sBlurBuffers& plain = r.plain;
       for (int col = 0; col < c.count; ++col)
         for (int i = 0; i < c.length; ++i) {
           const int at = transposed ? col * stride + i : i * 64 + col;
@@ -129,17 +144,14 @@ TEST(ExtBoxPass, ClampedStretchesAgreeWithThePlainForm) {
     for (bool transposed : {false, true}) {
       SCOPED_TRACE(testing::Message() << "sigma " << c.sigma << ", length " << c.length << ", count " << c.count
                                       << ", transposed " << transposed);
-      const sExtBoxAxis axis = paramsFor(c.sigma);
-      sBlurBuffers source(c.length), vec(c.length), plain(c.length);
-      for (int i = 0; i < c.length * 64; ++i) source.first[i] = value(rng);
-      const int stride = transposed ? vec.rowStride() : 64;
-      float accV[64], accP[64];
-      Detail::extBoxStartSum(source.first, accV, axis, c.length, 64, 64);
-      std::memcpy(accP, accV, sizeof accV);
-      for (int b = 0; b < bands(c.length); ++b) {
-        Detail::extBoxPass(source.first, vec.first, accV, axis, b, c.length, c.count, 64, stride, transposed);
-        Detail::extBoxPassAlt(source.first, plain.first, accP, axis, b, c.length, c.count, 64, stride, transposed);
-      }
+      TwoForms r(c.length, transposed);
+      for (int i = 0; i < c.length * 64; ++i) r.source.first[i] = value(rng);
+      r.run(paramsFor(c.sigma), c.length, c.count, transposed, false);
+      const int stride = r.stride;
+      const sBlurBuffers& vec = r.vec;
+      const sBlurBuffers& plain = r.plain;
+      const float* accV = r.accV;
+      const float* accP = r.accP;
       for (int col = 0; col < c.count; ++col) {
         // A transposed last group runs on past the end, and so does its sum.
         if (!transposed || c.length % 4 == 0) {
