@@ -1,8 +1,7 @@
 #pragma once
-// Random tiles through a compositing member, held sample by sample to the
-// test-side model: entry and scalar reference, all pointers aligned and each
-// pointer one sample off, at extents 16 x 1, 32 x 7, 48 x 64 from column 16
-// and 4096 x 1. Samples outside the extent must keep their previous bits.
+// Random tiles through a compositing member, with transparent runs among
+// them, held to the test-side model by the area sweep; one worked value
+// through every path of a member.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +17,6 @@ namespace Tavro::CompositeModel {
 
 using Tavro::KernelTest::bitsOf;
 using Tavro::KernelTest::memberName;
-using Tavro::KernelTest::Offsets;
 using Tavro::KernelTest::Params;
 
 // Family: a KernelTest family tag; Weight::k<M>(params, a2) gives k for the model.
@@ -41,10 +39,10 @@ struct ModelSweep {
     }
     Tavro::KernelTest::sweepAreas(
         memberName(Family::kName, D, B, S, M), *t.dst, 5, rng,
-        [&](bool ref, const int* extent, const Offsets& f) {
+        [&](bool ref, const int* extent, const KernelTest::Offsets& f) {
           Family::template call<D, B, S, M>(t, ref, extent, f, params);
         },
-        [&](const Offsets& f, int at) {
+        [&](const KernelTest::Offsets& f, int at) {
           const auto x1 = t.in1->v[f.o[1] + at];
           const auto a1 = t.in2->v[f.o[2] + at];
           const auto x2 = t.in3->v[f.o[3] + at];
@@ -74,7 +72,7 @@ void expectModeValue(const Params& p, Sample<B> x1, Sample<B> a1, Sample<S> x2, 
   t.in4->fill(a2);
   const int extent[2] = {32, 2};
   for (int run = 0; run < 3; ++run) {
-    Offsets f;
+    KernelTest::Offsets f;
     f.o[0] = run == 1 ? 1 : 0;
     std::memset(t.dst->v, 0xA5, sizeof t.dst->v);  // no worked value has these bits
     Family::template call<D, B, S, M>(t, run == 2, extent, f, p);

@@ -1,8 +1,6 @@
 #pragma once
-// Random tiles through an interpolation member, held sample by sample to the
-// test-side model: entry and scalar reference, all pointers aligned and each
-// pointer one sample off, at extents 16 x 1, 32 x 7, 48 x 64 from column 16
-// and 4096 x 1. Samples outside the extent must keep their previous bits.
+// Random tiles through an interpolation member held to the test-side model
+// by the area sweep, with the weight form and opacity each family takes.
 
 #include <gtest/gtest.h>
 
@@ -18,7 +16,6 @@ namespace Tavro::LerpModel {
 
 using Tavro::KernelTest::bitsOf;
 using Tavro::KernelTest::memberName;
-using Tavro::KernelTest::Offsets;
 using Tavro::KernelTest::Params;
 
 // Equal bits, or NaN on both sides: which NaN a float lerp gives is left open.
@@ -78,10 +75,10 @@ struct ModelSweep {
     t.randomise(rng);
     Tavro::KernelTest::sweepAreas(
         memberName(Family::kName, D, A, B, M), *t.dst, 4, rng,
-        [&](bool ref, const int* extent, const Offsets& f) {
+        [&](bool ref, const int* extent, const KernelTest::Offsets& f) {
           Family::template call<D, A, B, M>(t, ref, extent, f, params);
         },
-        [&](const Offsets& f, int rel) {
+        [&](const KernelTest::Offsets& f, int rel) {
           return Rule::template want<D, A, B, M>(params, t.in1->v[f.o[1] + rel], t.in2->v[f.o[2] + rel],
                                                  t.in3->v[f.o[3] + rel]);
         },
