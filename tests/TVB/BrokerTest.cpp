@@ -15,6 +15,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstring>
+#include <functional>
 #include <thread>
 #include <fstream>
 #include <sstream>
@@ -63,9 +64,7 @@ TEST(Broker, HandshakeAnswersStartedAndEngineReturnsWithFirstRequest) {
   EXPECT_EQ(link.master->msg_id(), uint32_t(S2M_Done));
   // The engine's answer is what the master's next message waits for; let
   // the engine end its script and post its quit notice.
-  link.master->pad()->msgId = M2S_Quit;
-  sem_post(&link.master->pad()->engineSemaphore);
-  link.joinEngine();
+  link.quitEngine();
   EXPECT_EQ(firstRequest, uint32_t(M2S_Run));
   EXPECT_EQ(link.engineErrorText(), "");
 }
@@ -80,6 +79,26 @@ void PrintTo(const StreamCase& c, std::ostream* os) {
 }
 
 class BrokerStream : public ::testing::TestWithParam<StreamCase> {};
+
+namespace {
+
+// The master's side of a stream the engine sends after its request: run,
+// grant the request, take the stream by receive, grant again and see the
+// engine done; then quit it.
+void takeEngineStream(LinkPair& link, const StreamCase& c, const std::function<bool()>& receive) {
+  ASSERT_TRUE(link.connect());
+  ASSERT_TRUE(link.master->send_message(M2S_Run, nullptr, 0, 0));
+  ASSERT_EQ(link.master->msg_id(), uint32_t(S2M_PutChannel));
+  ASSERT_TRUE(link.master->send_message(M2S_ClearToSend, nullptr, 0, 0));
+  ASSERT_TRUE(receive());
+  EXPECT_EQ(link.master->lastStreamBlocks(), c.blocks);
+  ASSERT_TRUE(link.master->send_message(M2S_ClearToSend, nullptr, 0, 0));
+  EXPECT_EQ(link.master->msg_id(), uint32_t(S2M_Done));
+  link.quitEngine();
+  EXPECT_EQ(link.engineErrorText(), "");
+}
+
+}  // namespace
 
 // The engine asks, the master sends the stream (as for a channel fetch).
 TEST_P(BrokerStream, MasterToEngine) {
@@ -101,9 +120,7 @@ TEST_P(BrokerStream, MasterToEngine) {
   ASSERT_TRUE(link.master->send_data_block(data.data(), c.size));
   EXPECT_EQ(link.master->lastStreamBlocks(), c.blocks);
   EXPECT_EQ(link.master->msg_id(), uint32_t(S2M_Done));
-  link.master->pad()->msgId = M2S_Quit;
-  sem_post(&link.master->pad()->engineSemaphore);
-  link.joinEngine();
+  link.quitEngine();
   EXPECT_EQ(link.engineErrorText(), "");
   EXPECT_TRUE(received);
   EXPECT_EQ(engineBlocks, c.blocks);
@@ -123,18 +140,8 @@ TEST_P(BrokerStream, EngineToMaster) {
     engineBlocks = engine.lastStreamBlocks();
     engine.send_message(S2M_Done, nullptr, 0, 0);
   });
-  ASSERT_TRUE(link.connect());
-  ASSERT_TRUE(link.master->send_message(M2S_Run, nullptr, 0, 0));
-  ASSERT_EQ(link.master->msg_id(), uint32_t(S2M_PutChannel));
-  ASSERT_TRUE(link.master->send_message(M2S_ClearToSend, nullptr, 0, 0));
-  ASSERT_TRUE(link.master->receive_data_block(got.data(), c.size));
-  EXPECT_EQ(link.master->lastStreamBlocks(), c.blocks);
-  ASSERT_TRUE(link.master->send_message(M2S_ClearToSend, nullptr, 0, 0));
-  EXPECT_EQ(link.master->msg_id(), uint32_t(S2M_Done));
-  link.master->pad()->msgId = M2S_Quit;
-  sem_post(&link.master->pad()->engineSemaphore);
-  link.joinEngine();
-  EXPECT_EQ(link.engineErrorText(), "");
+  ASSERT_NO_FATAL_FAILURE(
+      takeEngineStream(link, c, [&] { return link.master->receive_data_block(got.data(), c.size); }));
   EXPECT_EQ(engineBlocks, c.blocks);
   EXPECT_TRUE(got == data);
 }
@@ -160,21 +167,12 @@ TEST_P(BrokerStream, StraightThroughThePad) {
     });
     engine.send_message(S2M_Done, nullptr, 0, 0);
   });
-  ASSERT_TRUE(link.connect());
-  ASSERT_TRUE(link.master->send_message(M2S_Run, nullptr, 0, 0));
-  ASSERT_EQ(link.master->msg_id(), uint32_t(S2M_PutChannel));
-  ASSERT_TRUE(link.master->send_message(M2S_ClearToSend, nullptr, 0, 0));
-  ASSERT_TRUE(link.master->receive_data_stream(c.size, [&](const uint8_t* block, uint64_t offset, uint32_t n) {
-    taken.emplace_back(offset, n);
-    std::memcpy(got.data() + offset, block, n);
+  ASSERT_NO_FATAL_FAILURE(takeEngineStream(link, c, [&] {
+    return link.master->receive_data_stream(c.size, [&](const uint8_t* block, uint64_t offset, uint32_t n) {
+      taken.emplace_back(offset, n);
+      std::memcpy(got.data() + offset, block, n);
+    });
   }));
-  EXPECT_EQ(link.master->lastStreamBlocks(), c.blocks);
-  ASSERT_TRUE(link.master->send_message(M2S_ClearToSend, nullptr, 0, 0));
-  EXPECT_EQ(link.master->msg_id(), uint32_t(S2M_Done));
-  link.master->pad()->msgId = M2S_Quit;
-  sem_post(&link.master->pad()->engineSemaphore);
-  link.joinEngine();
-  EXPECT_EQ(link.engineErrorText(), "");
   EXPECT_TRUE(sent);
   // An empty stream is one empty block that neither side touches.
   EXPECT_EQ(filled, expected);
@@ -310,9 +308,7 @@ TEST(Broker, EngineDestructorLeavesTheQuitNotice) {
   link.startEngine([&](Broker&) {});
   ASSERT_TRUE(link.connect());
   // The engine's constructor waits for the master's first request.
-  link.master->pad()->msgId = M2S_Quit;
-  sem_post(&link.master->pad()->engineSemaphore);
-  link.joinEngine();
+  link.quitEngine();
   EXPECT_EQ(link.master->msg_id(), uint32_t(S2M_Quit));
   EXPECT_EQ(link.master->msg_size(), 0u);
 }
@@ -421,9 +417,7 @@ TEST(Broker, PreparingThePayloadKeepsWhatIsThere) {
   link.master->preparePayload(uint64_t(TVBDataPad::MaxDataSize) + 1);
   ASSERT_TRUE(link.master->send_prepared_message(M2S_Run, uint32_t(written), 0));
   EXPECT_EQ(link.master->msg_id(), uint32_t(S2M_Done));
-  link.master->pad()->msgId = M2S_Quit;
-  sem_post(&link.master->pad()->engineSemaphore);
-  link.joinEngine();
+  link.quitEngine();
   EXPECT_EQ(link.engineErrorText(), "");
   EXPECT_TRUE(same);
   EXPECT_EQ(std::memcmp(link.master->msg_data(), data.data(), data.size()), 0);

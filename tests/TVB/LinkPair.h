@@ -6,6 +6,8 @@
 #include "TVB/TVBBroker.h"
 #include "tests/support/TestSupport.h"
 
+#include <semaphore.h>
+
 #include <atomic>
 #include <exception>
 #include <functional>
@@ -48,6 +50,18 @@ public:
 
   void joinEngine() {
     if (m_engine.joinable()) m_engine.join();
+  }
+
+  // Answers the engine's wait for the next request with the quit notice.
+  void releaseEngine() {
+    master->pad()->msgId = TVB::M2S_Quit;
+    sem_post(&master->pad()->engineSemaphore);
+  }
+
+  // Quits the engine and waits for its thread to end.
+  void quitEngine() {
+    releaseEngine();
+    joinEngine();
   }
 
   std::string engineErrorText() {

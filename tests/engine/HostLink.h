@@ -113,8 +113,7 @@ inline RunOutcome runWithEngine(const HostImage& source, HostImage& target, cons
   Master::HostSession session(*link.master, source, target);
   const RunOutcome outcome = session.run(order);
   if (outcome.end == RunOutcome::End::Done) {
-    link.master->pad()->msgId = TVB::M2S_Quit;
-    sem_post(&link.master->pad()->engineSemaphore);
+    link.releaseEngine();
   }
   link.joinEngine();
   EXPECT_EQ(link.engineErrorText(), "");

@@ -46,6 +46,14 @@ void fillEarlier(QSettings& s) {
   s.sync();
 }
 
+// A settings file in dir holding the earlier values, as the toolkit wrote it.
+QString earlierFile(const TempDir& dir, const char* name) {
+  const QString path = QString::fromStdString(dir.file(name));
+  QSettings file(path, QSettings::IniFormat);
+  fillEarlier(file);
+  return path;
+}
+
 // The file's inode: a write replaces the file by a new one.
 ino_t fileNode(const QString& path) {
   struct stat st {};
@@ -126,11 +134,7 @@ TEST(SettingsFile, ReadsAndTheSavedFileAreThoseOfTheToolkitsOwnStore) {
 // does not write an ordinary setting; a real change writes once.
 TEST(SettingsFile, ChangesThatComeBackToTheFilesValuesWriteNothing) {
   TempDir dir;
-  const QString path = QString::fromStdString(dir.file("settings.conf"));
-  {
-    QSettings file(path, QSettings::IniFormat);
-    fillEarlier(file);
-  }
+  const QString path = earlierFile(dir, "settings.conf");
   const ino_t written = fileNode(path);
   SettingsFile store(path);
   store.setValue("Filters/TVB/Brisel/Tools/Size", 7);
@@ -156,11 +160,7 @@ TEST(SettingsFile, ChangesThatComeBackToTheFilesValuesWriteNothing) {
 // file renamed into place; the settings held beside it wait for save().
 TEST(SettingsFile, SyncWritesTheCrashGuardAtOnceAndNothingElse) {
   TempDir dir;
-  const QString path = QString::fromStdString(dir.file("settings.conf"));
-  {
-    QSettings first(path, QSettings::IniFormat);
-    fillEarlier(first);
-  }
+  const QString path = earlierFile(dir, "settings.conf");
   SettingsFile store(path);
   auto onDisk = [&](const char* key) { return ToolkitSettings(path).value(key, "none"); };
   store.setValue("LangNo", "de");
@@ -201,11 +201,7 @@ TEST(SettingsFile, SyncWritesTheCrashGuardAtOnceAndNothingElse) {
 // held for the one write at the end of the run.
 TEST(SettingsFile, AGroupWrittenAtOnceLeavesTheOtherChangesHeld) {
   TempDir dir;
-  const QString path = QString::fromStdString(dir.file("settings.conf"));
-  {
-    QSettings file(path, QSettings::IniFormat);
-    fillEarlier(file);
-  }
+  const QString path = earlierFile(dir, "settings.conf");
   const ino_t earlier = fileNode(path);
   SettingsFile store(path);
   store.setValue("Filters/TVB/Brisel/Presets/UserPresetCount", 1);
@@ -302,11 +298,7 @@ TEST(SettingsFile, TwoStoresOnOneFileKeepEachOthersChanges) {
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
     TempDir dir;
-    const QString path = QString::fromStdString(dir.file("shared.conf"));
-    {
-      QSettings first(path, QSettings::IniFormat);
-      fillEarlier(first);
-    }
+    const QString path = earlierFile(dir, "shared.conf");
     SettingsFile a(path), b(path);
     for (const Step& step : c.steps) step(a, b);
     ToolkitSettings disk(path);
@@ -325,11 +317,7 @@ TEST(SettingsFile, TwoStoresOnOneFileKeepEachOthersChanges) {
 // engine's other changes held; one that changes nothing writes nothing.
 TEST(SettingsFile, AnUpdateWorksOnTheFileAsItIsNow) {
   TempDir dir;
-  const QString path = QString::fromStdString(dir.file("shared.conf"));
-  {
-    QSettings first(path, QSettings::IniFormat);
-    fillEarlier(first);
-  }
+  const QString path = earlierFile(dir, "shared.conf");
   SettingsFile mine(path), other(path);
   mine.setValue("Filters/TVB/Brisel/Tools/Size", 8);  // held for the end of the run
   other.setValue("Presets/UserPresetCount", 1);
@@ -370,11 +358,7 @@ TEST(SettingsFile, AnUpdateWorksOnTheFileAsItIsNow) {
 // The file's permissions stay the user's choice: a private file stays private.
 TEST(SettingsFile, TheNewFileKeepsTheOldOnesPermissions) {
   TempDir dir;
-  const QString path = QString::fromStdString(dir.file("private.conf"));
-  {
-    QSettings first(path, QSettings::IniFormat);
-    fillEarlier(first);
-  }
+  const QString path = earlierFile(dir, "private.conf");
   ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0600), 0);
   SettingsFile store(path);
   store.setValue("LangNo", "fr");

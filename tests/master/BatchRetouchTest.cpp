@@ -7,6 +7,7 @@
 #include "cmm/XForm.h"
 #include "master/HostImage.h"
 #include "master/ImageFile.h"
+#include "tests/master/HostImages.h"
 #include "tests/master/LaunchRuns.h"
 #include "tests/support/TestSupport.h"
 
@@ -97,12 +98,7 @@ TEST(BatchRetouch, NeutralParametersGiveThePortraitBackExactly) {
 // A smooth image of the mode: a diagonal ramp in the first channel, the
 // others held mid-way, so corner and centre differ and nothing is clipped.
 HostImage ramp(int8_t mode, int bytes, int w, int h) {
-  HostImage img;
-  img.width = w;
-  img.height = h;
-  img.colorMode = mode;
-  img.bytesPerChannel = bytes;
-  img.allocate();
+  HostImage img = Tavro::Test::blankHostImage(mode, bytes, false, w, h);
   const std::vector<uint8_t> codes = HostImage::colorChannels(mode);
   for (size_t c = 0; c < codes.size(); ++c)
     for (int y = 0; y < h; ++y) {
@@ -157,12 +153,7 @@ cProfile::ptr_t modeProfile(int8_t mode) {
 // models' default profiles, the ones the engine assumes without a profile).
 HostImage portraitIn(int8_t mode) {
   const HostImage rgb = Tavro::Master::readImageFile(sourcePath("samples/portrait-512.png"));
-  HostImage out;
-  out.width = rgb.width;
-  out.height = rgb.height;
-  out.colorMode = mode;
-  out.bytesPerChannel = 1;
-  out.allocate();
+  HostImage out = Tavro::Test::blankHostImage(mode, 1, false, rgb.width, rgb.height);
   cProfile::ptr_t srgb = createSRGBProfile(), target = modeProfile(mode);
   cXForm x(srgb.get(), kRgb8, target.get(), mode == Tavro::HostCMYK ? kCmyk8 : kLab8, 0, 0);
   cInternalProcessing to(x);

@@ -8,6 +8,7 @@
 #include "cmm/XForm.h"
 #include "master/HostImage.h"
 #include "master/ImageFile.h"
+#include "tests/master/HostImages.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
@@ -56,12 +57,7 @@ std::string log(const TempDir& dir) {
 
 // The portrait's inks by plain inversion: C, M, Y = 255 - R, G, B, K = 0.
 HostImage inverted(const HostImage& rgb) {
-  HostImage out;
-  out.width = rgb.width;
-  out.height = rgb.height;
-  out.colorMode = Tavro::HostCMYK;
-  out.bytesPerChannel = 1;
-  out.allocate();
+  HostImage out = Tavro::Test::blankHostImage(Tavro::HostCMYK, 1, false, rgb.width, rgb.height);
   const std::vector<uint8_t> in = HostImage::colorChannels(rgb.colorMode);
   const std::vector<uint8_t> inks = HostImage::colorChannels(Tavro::HostCMYK);
   for (int y = 0; y < rgb.height; ++y)

@@ -5,6 +5,7 @@
 // how many samples were not finite.
 #include "master/HostImage.h"
 #include "master/ImageFile.h"
+#include "tests/master/HostImages.h"
 #include "tests/master/LaunchRuns.h"
 #include "tests/support/DisplayFixture.h"
 #include "tests/support/TestSupport.h"
@@ -57,12 +58,7 @@ void setFloat(HostImage& img, uint8_t code, int x, int y, float v) {
 // The sample portrait as float RGB or grey (the mean of its three channels).
 HostImage floatPortrait(int8_t mode) {
   const HostImage rgb = Tavro::Master::readImageFile(sourcePath("samples/portrait-512.png"));
-  HostImage out;
-  out.width = rgb.width;
-  out.height = rgb.height;
-  out.colorMode = mode;
-  out.bytesPerChannel = 4;
-  out.allocate();
+  HostImage out = Tavro::Test::blankHostImage(mode, 4, false, rgb.width, rgb.height);
   const std::vector<uint8_t> in = HostImage::colorChannels(rgb.colorMode);
   const std::vector<uint8_t> codes = HostImage::colorChannels(mode);
   for (int y = 0; y < rgb.height; ++y)

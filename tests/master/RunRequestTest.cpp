@@ -61,8 +61,7 @@ ReplySeen serveOne(const std::vector<uint8_t>& payload, const ImageRun& run, std
     r.params.assign(t + r.header.errorLength, r.header.paramLength);
     r.size = link.master->msg_size();
     // Release the engine's wait for the next message.
-    link.master->pad()->msgId = TVB::M2S_Quit;
-    sem_post(&link.master->pad()->engineSemaphore);
+    link.releaseEngine();
   }
   link.joinEngine();
   if (engineError) *engineError = link.engineErrorText();

@@ -113,53 +113,18 @@ inline float kernelComposite(Mode mode, float ab, float as, float cb, float cs) 
 // One pixel of the scalar loops; x3 is read only by the precomputed family.
 inline std::uint32_t scalar(Mode mode, const Pixel& p, bool inverted, float opacity, float x3 = 0.0f,
                             Trace* trace = nullptr) {
-  namespace G = CombinerGolden;
   Trace local;
   Trace& tr = trace ? *trace : local;
-  const float ab = G::norm(p.t1, p.a1);
-  float as = G::norm(p.t4, p.a2);
-  if (!(opacity == 1.0f)) as = as * opacity;
-  const float ar = (ab + as) - (ab * as);
-  tr.ar = ar;
-  if (ar == 0.0f) {
-    tr.bare = true;
-    if (p.t1 == -3 && p.t0 != -3) tr.scaled = bitsToFloat(inverted ? G::complementOf(-3, p.x1) : p.x1) * fullF(p.t0);
-    return G::passthrough(p.t0, p.t1, p.x1, inverted, false);
-  }
-  const float cb = G::colour(p.t1, p.x1, inverted), cs = G::colour(p.t3, p.x2, inverted);
-  const float co = scalarComposite(mode, ab, as, cb, cs, x3, tr);
-  tr.co = co;
-  if (p.t0 == -3) {
-    const float r = co >= ar ? 1.0f : (co / ar) + 0.0f;
-    return floatToBits(inverted ? 1.0f - r : r);
-  }
-  if (co >= ar) {
-    tr.scaled = fullF(p.t0);
-    return inverted ? 0u : fullOf(p.t0);
-  }
-  const float x = (co / ar) * fullF(p.t0);
-  tr.scaled = x;
-  const std::uint32_t t = G::halfUp(p.t0, x);
-  return inverted ? fullOf(p.t0) - t : t;
+  return CombinerGolden::scalarPixel(p, inverted, opacity, tr, [&](float ab, float as, float cb, float cs) {
+    return scalarComposite(mode, ab, as, cb, cs, x3, tr);
+  });
 }
 
 // One lane of the SSE2 kernels.
 inline std::uint32_t kernel(Mode mode, const Pixel& p, bool inverted, float opacity) {
-  namespace G = CombinerGolden;
-  const float ab = G::norm(p.t1, p.a1);
-  const float as = G::norm(p.t4, p.a2) * opacity;
-  const float ar = (ab + as) - (ab * as);
-  if (ar == 0.0f) return G::passthrough(p.t0, p.t1, p.x1, inverted, true);
-  const float cb = G::colour(p.t1, p.x1, inverted), cs = G::colour(p.t3, p.x2, inverted);
-  const float co = kernelComposite(mode, ab, as, cb, cs);
-  const bool below = co < ar;
-  if (p.t0 == -3) {
-    const float r = below ? co / ar : 1.0f;
-    return floatToBits(inverted ? 1.0f - r : r);
-  }
-  const float x = below ? (co / ar) * fullF(p.t0) : fullF(p.t0);
-  const std::uint32_t t = G::halfEven(p.t0, x);
-  return inverted ? fullOf(p.t0) - t : t;
+  return CombinerGolden::kernelPixel(p, inverted, opacity, [&](float ab, float as, float cb, float cs) {
+    return kernelComposite(mode, ab, as, cb, cs);
+  });
 }
 
 // Where the two paths may write different samples for one pixel: integer

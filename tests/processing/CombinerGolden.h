@@ -332,10 +332,12 @@ inline float colour(int t, std::uint32_t v, bool inverted) {
   return norm(t, inverted ? complementOf(t, v) : v);
 }
 
-// One pixel of the scalar loops.
-inline std::uint32_t scalar(Mode mode, const Pixel& p, bool inverted, float opacity, Trace* trace = nullptr) {
-  Trace local;
-  Trace& tr = trace ? *trace : local;
+// The frame of one pixel of the scalar loops around a family's composite
+// co = composite(ab, as, cb, cs): the result alpha, the backdrop copy where
+// it is 0, and co / ar stored in the destination's type. Tr is the family's
+// trace, with at least bare, ar, co and scaled.
+template <class Tr, class Composite>
+std::uint32_t scalarPixel(const Pixel& p, bool inverted, float opacity, Tr& tr, Composite&& composite) {
   const float ab = norm(p.t1, p.a1);
   float as = norm(p.t4, p.a2);
   if (!(opacity == 1.0f)) as = as * opacity;
@@ -348,7 +350,7 @@ inline std::uint32_t scalar(Mode mode, const Pixel& p, bool inverted, float opac
     return passthrough(p.t0, p.t1, p.x1, inverted, false);
   }
   const float cb = colour(p.t1, p.x1, inverted), cs = colour(p.t3, p.x2, inverted);
-  const float co = scalarComposite(mode, ab, as, cb, cs, tr);
+  const float co = composite(ab, as, cb, cs);
   tr.co = co;
   if (p.t0 == -3) {
     const float r = co >= ar ? 1.0f : (co / ar) + 0.0f;
@@ -364,14 +366,15 @@ inline std::uint32_t scalar(Mode mode, const Pixel& p, bool inverted, float opac
   return inverted ? fullOf(p.t0) - t : t;
 }
 
-// One lane of the SSE2 kernels.
-inline std::uint32_t kernel(Mode mode, const Pixel& p, bool inverted, float opacity) {
+// The same frame for one lane of the SSE2 kernels.
+template <class Composite>
+std::uint32_t kernelPixel(const Pixel& p, bool inverted, float opacity, Composite&& composite) {
   const float ab = norm(p.t1, p.a1);
   const float as = norm(p.t4, p.a2) * opacity;
   const float ar = (ab + as) - (ab * as);
   if (ar == 0.0f) return passthrough(p.t0, p.t1, p.x1, inverted, true);
   const float cb = colour(p.t1, p.x1, inverted), cs = colour(p.t3, p.x2, inverted);
-  const float co = kernelComposite(mode, ab, as, cb, cs);
+  const float co = composite(ab, as, cb, cs);
   const bool below = co < ar;
   if (p.t0 == -3) {
     const float r = below ? co / ar : 1.0f;
@@ -380,6 +383,20 @@ inline std::uint32_t kernel(Mode mode, const Pixel& p, bool inverted, float opac
   const float x = below ? (co / ar) * fullF(p.t0) : fullF(p.t0);
   const std::uint32_t t = halfEven(p.t0, x);
   return inverted ? fullOf(p.t0) - t : t;
+}
+
+// One pixel of the scalar loops.
+inline std::uint32_t scalar(Mode mode, const Pixel& p, bool inverted, float opacity, Trace* trace = nullptr) {
+  Trace local;
+  Trace& tr = trace ? *trace : local;
+  return scalarPixel(p, inverted, opacity, tr,
+                     [&](float ab, float as, float cb, float cs) { return scalarComposite(mode, ab, as, cb, cs, tr); });
+}
+
+// One lane of the SSE2 kernels.
+inline std::uint32_t kernel(Mode mode, const Pixel& p, bool inverted, float opacity) {
+  return kernelPixel(p, inverted, opacity,
+                     [&](float ab, float as, float cb, float cs) { return kernelComposite(mode, ab, as, cb, cs); });
 }
 
 inline bool hasKernel(Mode mode) {

@@ -1,8 +1,7 @@
 #pragma once
-// Random tiles through a compositing member, held sample by sample to the
-// test-side model: entry and scalar reference, all pointers aligned and each
-// pointer one sample off, at extents 16 x 1, 32 x 7, 48 x 64 from column 16
-// and 4096 x 1. Samples outside the extent must keep their previous bits.
+// Random tiles through a compositing member, with transparent runs among
+// them, held to the test-side model by the area sweep; one worked value
+// through every path of a member.
 
 #include <gtest/gtest.h>
 
@@ -12,18 +11,13 @@
 
 #include "tests/processing/CompositeModel.h"
 #include "tests/processing/KernelMembers.h"
+#include "tests/processing/TileSweep.h"
 
 namespace Tavro::CompositeModel {
 
 using Tavro::KernelTest::bitsOf;
 using Tavro::KernelTest::memberName;
-using Tavro::KernelTest::Offsets;
 using Tavro::KernelTest::Params;
-
-struct SweepArea {
-  int width, height, column;
-};
-inline constexpr SweepArea kSweepAreas[] = {{16, 1, 0}, {32, 7, 0}, {48, 64, 16}, {4096, 1, 0}};
 
 // Family: a KernelTest family tag; Weight::k<M>(params, a2) gives k for the model.
 template <class Family, class Weight>
@@ -43,45 +37,19 @@ struct ModelSweep {
       if (run || rng() % 4 == 0) t.in2->v[i] = Sample<B>{};
       if (run || rng() % 4 == 0) t.in4->v[i] = Sample<M>{};
     }
-    const std::string name = memberName(Family::kName, D, B, S, M);
-    auto before = Tavro::KernelTest::makeTile<D>();
-    for (const SweepArea& area : kSweepAreas) {
-      const int extent[2] = {area.width, area.height};
-      for (int off = -1; off < 5; ++off) {
-        Offsets f;
-        for (int& o : f.o) o = area.column;
-        if (off >= 0) f.o[off] += 1;
-        for (bool ref : {false, true}) {
-          for (auto& v : before->v) v = Tavro::KernelTest::randomSample<D>(rng);
-          std::copy(std::begin(before->v), std::end(before->v), std::begin(t.dst->v));
+    Tavro::KernelTest::sweepAreas(
+        memberName(Family::kName, D, B, S, M), *t.dst, 5, rng,
+        [&](bool ref, const int* extent, const KernelTest::Offsets& f) {
           Family::template call<D, B, S, M>(t, ref, extent, f, params);
-          int bad = 0;
-          for (int i = 0; i < 4096 + 64 && bad < 3; ++i) {
-            const int rel = i - f.o[0];
-            const int row = rel >= 0 ? rel / 64 : -1;
-            const int col = rel >= 0 ? rel % 64 : -1;
-            // A single row may run past 64 samples (whole tiles come as 4096 x 1).
-            const bool inside = rel >= 0 &&
-                                (area.height == 1 ? rel < area.width : row < area.height && col < area.width);
-            Sample<D> want = before->v[i];
-            if (inside) {
-              const int at = rel;  // every operand shares the area's layout
-              const auto x1 = t.in1->v[f.o[1] + at];
-              const auto a1 = t.in2->v[f.o[2] + at];
-              const auto x2 = t.in3->v[f.o[3] + at];
-              const auto a2 = t.in4->v[f.o[4] + at];
-              want = composite<D, B, S>(x1, a1, x2, Weight::template k<M>(params, a2));
-            }
-            if (bitsOf(t.dst->v[i]) != bitsOf(want)) {
-              ++bad;
-              ADD_FAILURE() << name << (ref ? " reference" : " entry") << " extent " << area.width << 'x' << area.height
-                            << " misaligned operand " << off << " sample " << i << ": got " << +bitsOf(t.dst->v[i])
-                            << " want " << +bitsOf(want);
-            }
-          }
-        }
-      }
-    }
+        },
+        [&](const KernelTest::Offsets& f, int at) {
+          const auto x1 = t.in1->v[f.o[1] + at];
+          const auto a1 = t.in2->v[f.o[2] + at];
+          const auto x2 = t.in3->v[f.o[3] + at];
+          const auto a2 = t.in4->v[f.o[4] + at];
+          return composite<D, B, S>(x1, a1, x2, Weight::template k<M>(params, a2));
+        },
+        [](Sample<D> got, Sample<D> want) { return bitsOf(got) == bitsOf(want); });
   }
 };
 
@@ -104,7 +72,7 @@ void expectModeValue(const Params& p, Sample<B> x1, Sample<B> a1, Sample<S> x2, 
   t.in4->fill(a2);
   const int extent[2] = {32, 2};
   for (int run = 0; run < 3; ++run) {
-    Offsets f;
+    KernelTest::Offsets f;
     f.o[0] = run == 1 ? 1 : 0;
     std::memset(t.dst->v, 0xA5, sizeof t.dst->v);  // no worked value has these bits
     Family::template call<D, B, S, M>(t, run == 2, extent, f, p);

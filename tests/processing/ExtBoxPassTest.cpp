@@ -16,6 +16,7 @@
 #include <cstring>
 #include <limits>
 #include <random>
+#include <string>
 #include <vector>
 
 namespace {
@@ -45,6 +46,61 @@ void runPass(PassFn pass, const float* src, float* dst, const sExtBoxAxis& axis,
   for (int b = 0; b < bands(length); ++b) pass(src, dst, acc, axis, b, length, count, 64, dstStride, transposed);
 }
 
+// A strip through both forms: its blur, its length and the columns written.
+struct PassCase {
+  float sigma;
+  int length, count;
+};
+
+// The vector and the plain form over every band of one strip of random
+// samples, each with its own accumulator primed from the same start, into
+// buffers that start zero; with carried set, the accumulators must agree
+// between bands.
+struct TwoForms {
+  PassCase c;
+  bool transposed;
+  sBlurBuffers source, vec, plain;
+  int stride;
+  float accV[64], accP[64];
+
+  TwoForms(const PassCase& pc, bool t)
+      : c(pc),
+        transposed(t),
+        source(c.length),
+        vec(c.length),
+        plain(c.length),
+        stride(transposed ? vec.rowStride() : 64) {}
+
+  std::string what() const {
+    return (testing::Message() << "sigma " << c.sigma << ", length " << c.length << ", count " << c.count
+                               << ", transposed " << transposed)
+        .GetString();
+  }
+
+  template <class Value>
+  void run(std::mt19937& rng, Value& value, bool carried) {
+    for (int i = 0; i < c.length * 64; ++i) source.first[i] = value(rng);
+    const sExtBoxAxis axis = paramsFor(c.sigma);
+    Detail::extBoxStartSum(source.first, accV, axis, c.length, 64, 64);
+    std::memcpy(accP, accV, sizeof accV);
+    for (int b = 0; b < bands(c.length); ++b) {
+      Detail::extBoxPass(source.first, vec.first, accV, axis, b, c.length, c.count, 64, stride, transposed);
+      Detail::extBoxPassAlt(source.first, plain.first, accP, axis, b, c.length, c.count, 64, stride, transposed);
+      if (carried && b + 1 < bands(c.length)) {
+        for (int col = 0; col < c.count; ++col) ASSERT_EQ(accV[col], accP[col]) << "accumulator after band " << b;
+      }
+    }
+  }
+
+  // Both forms wrote the same bits down column col.
+  void sameColumn(int col) const {
+    for (int i = 0; i < c.length; ++i) {
+      const int at = transposed ? col * stride + i : i * 64 + col;
+      ASSERT_EQ(vec.first[at], plain.first[at]) << "column " << col << ", position " << i;
+    }
+  }
+};
+
 // S(i) of one column, written out from its definition.
 double boxAt(const std::vector<float>& strip, int column, int i, const sExtBoxAxis& axis, int length) {
   auto x = [&](int j) { return double(strip[std::min(std::max(j, 0), length - 1) * 64 + column]); };
@@ -72,42 +128,21 @@ TEST(ExtBoxPass, ProcessorReportsSSE) {
 TEST(ExtBoxPass, VectorAndPlainFormsAgreeBitForBit) {
   std::mt19937 rng(3);
   std::uniform_real_distribution<float> value(0.0f, 1.0f);
-  struct Case {
-    float sigma;
-    int length, count;
-  };
   // Last bands of 22, 7, 1 and 64 positions; counts with and without a
   // partial group of four; radii within one band and across several.
-  const Case cases[] = {{2.0f, 150, 64},  {10.0f, 199, 37},  {0.6f, 65, 3},
-                        {50.0f, 256, 64}, {200.0f, 403, 13}, {0.0f, 70, 64}};
-  for (const Case& c : cases) {
+  const PassCase cases[] = {{2.0f, 150, 64},  {10.0f, 199, 37},  {0.6f, 65, 3},
+                            {50.0f, 256, 64}, {200.0f, 403, 13}, {0.0f, 70, 64}};
+  for (const PassCase& c : cases) {
     for (bool transposed : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "sigma " << c.sigma << ", length " << c.length << ", count " << c.count
-                                      << ", transposed " << transposed);
-      const sExtBoxAxis axis = paramsFor(c.sigma);
-      sBlurBuffers source(c.length), vec(c.length), plain(c.length);
-      for (int i = 0; i < c.length * 64; ++i) source.first[i] = value(rng);
-      const int stride = transposed ? vec.rowStride() : 64;
-
-      float accV[64], accP[64];
-      Detail::extBoxStartSum(source.first, accV, axis, c.length, 64, 64);
-      std::memcpy(accP, accV, sizeof accV);
-      for (int b = 0; b < bands(c.length); ++b) {
-        Detail::extBoxPass(source.first, vec.first, accV, axis, b, c.length, c.count, 64, stride, transposed);
-        Detail::extBoxPassAlt(source.first, plain.first, accP, axis, b, c.length, c.count, 64, stride, transposed);
-        if (b + 1 < bands(c.length)) {
-          for (int col = 0; col < c.count; ++col) ASSERT_EQ(accV[col], accP[col]) << "accumulator after band " << b;
-        }
-      }
-      for (int col = 0; col < c.count; ++col)
-        for (int i = 0; i < c.length; ++i) {
-          const int at = transposed ? col * stride + i : i * 64 + col;
-          ASSERT_EQ(vec.first[at], plain.first[at]) << "column " << col << ", position " << i;
-        }
+      TwoForms r(c, transposed);
+      SCOPED_TRACE(r.what());
+      ASSERT_NO_FATAL_FAILURE(r.run(rng, value, true));
+      for (int col = 0; col < c.count; ++col) ASSERT_NO_FATAL_FAILURE(r.sameColumn(col));
       // The plain form leaves everything else alone.
+      const int stride = r.stride;
       for (int row = 0; row < (transposed ? 64 : c.length); ++row)
         for (int k = transposed ? c.length : c.count; k < (transposed ? stride : 64); ++k)
-          ASSERT_EQ(plain.first[row * (transposed ? stride : 64) + k], 0.0f);
+          ASSERT_EQ(r.plain.first[row * (transposed ? stride : 64) + k], 0.0f);
     }
   }
 }
@@ -119,36 +154,19 @@ TEST(ExtBoxPass, VectorAndPlainFormsAgreeBitForBit) {
 TEST(ExtBoxPass, ClampedStretchesAgreeWithThePlainForm) {
   std::mt19937 rng(11);
   std::uniform_real_distribution<float> value(-1.0f, 2.0f);
-  struct Case {
-    float sigma;
-    int length, count;
-  };
-  const Case cases[] = {{10.0f, 12, 64}, {10.0f, 21, 16}, {10.0f, 22, 20},  {2.0f, 5, 48},
-                        {2.0f, 1, 16},   {50.0f, 90, 36}, {10.0f, 130, 32}, {2.0f, 64, 8}};
-  for (const Case& c : cases) {
+  const PassCase cases[] = {{10.0f, 12, 64}, {10.0f, 21, 16}, {10.0f, 22, 20},  {2.0f, 5, 48},
+                            {2.0f, 1, 16},   {50.0f, 90, 36}, {10.0f, 130, 32}, {2.0f, 64, 8}};
+  for (const PassCase& c : cases) {
     for (bool transposed : {false, true}) {
-      SCOPED_TRACE(testing::Message() << "sigma " << c.sigma << ", length " << c.length << ", count " << c.count
-                                      << ", transposed " << transposed);
-      const sExtBoxAxis axis = paramsFor(c.sigma);
-      sBlurBuffers source(c.length), vec(c.length), plain(c.length);
-      for (int i = 0; i < c.length * 64; ++i) source.first[i] = value(rng);
-      const int stride = transposed ? vec.rowStride() : 64;
-      float accV[64], accP[64];
-      Detail::extBoxStartSum(source.first, accV, axis, c.length, 64, 64);
-      std::memcpy(accP, accV, sizeof accV);
-      for (int b = 0; b < bands(c.length); ++b) {
-        Detail::extBoxPass(source.first, vec.first, accV, axis, b, c.length, c.count, 64, stride, transposed);
-        Detail::extBoxPassAlt(source.first, plain.first, accP, axis, b, c.length, c.count, 64, stride, transposed);
-      }
+      TwoForms r(c, transposed);
+      SCOPED_TRACE(r.what());
+      r.run(rng, value, false);
       for (int col = 0; col < c.count; ++col) {
         // A transposed last group runs on past the end, and so does its sum.
         if (!transposed || c.length % 4 == 0) {
-          ASSERT_EQ(accV[col], accP[col]) << "accumulator of column " << col;
+          ASSERT_EQ(r.accV[col], r.accP[col]) << "accumulator of column " << col;
         }
-        for (int i = 0; i < c.length; ++i) {
-          const int at = transposed ? col * stride + i : i * 64 + col;
-          ASSERT_EQ(vec.first[at], plain.first[at]) << "column " << col << ", position " << i;
-        }
+        ASSERT_NO_FATAL_FAILURE(r.sameColumn(col));
       }
     }
   }

@@ -1,8 +1,6 @@
 #pragma once
-// Random tiles through an interpolation member, held sample by sample to the
-// test-side model: entry and scalar reference, all pointers aligned and each
-// pointer one sample off, at extents 16 x 1, 32 x 7, 48 x 64 from column 16
-// and 4096 x 1. Samples outside the extent must keep their previous bits.
+// Random tiles through an interpolation member held to the test-side model
+// by the area sweep, with the weight form and opacity each family takes.
 
 #include <gtest/gtest.h>
 
@@ -12,12 +10,12 @@
 
 #include "tests/processing/KernelMembers.h"
 #include "tests/processing/LerpModel.h"
+#include "tests/processing/TileSweep.h"
 
 namespace Tavro::LerpModel {
 
 using Tavro::KernelTest::bitsOf;
 using Tavro::KernelTest::memberName;
-using Tavro::KernelTest::Offsets;
 using Tavro::KernelTest::Params;
 
 // Equal bits, or NaN on both sides: which NaN a float lerp gives is left open.
@@ -27,11 +25,6 @@ bool sameSample(V got, V want) {
     if (std::isnan(got) && std::isnan(want)) return true;
   return bitsOf(got) == bitsOf(want);
 }
-
-struct SweepArea {
-  int width, height, column;
-};
-inline constexpr SweepArea kSweepAreas[] = {{16, 1, 0}, {32, 7, 0}, {48, 64, 16}, {4096, 1, 0}};
 
 // The integer opacity as the family tags pass it, in the member's precision.
 inline int integerOpacity(const Params& p, int precision) {
@@ -80,40 +73,16 @@ struct ModelSweep {
   void run() {
     typename Family::template Ops<D, A, B, M> t;
     t.randomise(rng);
-    const std::string name = memberName(Family::kName, D, A, B, M);
-    auto before = Tavro::KernelTest::makeTile<D>();
-    for (const SweepArea& area : kSweepAreas) {
-      const int extent[2] = {area.width, area.height};
-      for (int off = -1; off < 4; ++off) {
-        Offsets f;
-        for (int& o : f.o) o = area.column;
-        if (off >= 0) f.o[off] += 1;
-        for (bool ref : {false, true}) {
-          for (auto& v : before->v) v = Tavro::KernelTest::randomSample<D>(rng);
-          std::copy(std::begin(before->v), std::end(before->v), std::begin(t.dst->v));
+    Tavro::KernelTest::sweepAreas(
+        memberName(Family::kName, D, A, B, M), *t.dst, 4, rng,
+        [&](bool ref, const int* extent, const KernelTest::Offsets& f) {
           Family::template call<D, A, B, M>(t, ref, extent, f, params);
-          int bad = 0;
-          for (int i = 0; i < 4096 + 64 && bad < 3; ++i) {
-            const int rel = i - f.o[0];
-            const int row = rel >= 0 ? rel / 64 : -1;
-            const int col = rel >= 0 ? rel % 64 : -1;
-            // A single row may run past 64 samples (whole tiles come as 4096 x 1).
-            const bool inside = rel >= 0 &&
-                                (area.height == 1 ? rel < area.width : row < area.height && col < area.width);
-            S<D> want = before->v[i];
-            if (inside)
-              want = Rule::template want<D, A, B, M>(params, t.in1->v[f.o[1] + rel], t.in2->v[f.o[2] + rel],
-                                                     t.in3->v[f.o[3] + rel]);
-            if (inside ? !sameSample(t.dst->v[i], want) : bitsOf(t.dst->v[i]) != bitsOf(want)) {
-              ++bad;
-              ADD_FAILURE() << name << (ref ? " reference" : " entry") << " extent " << area.width << 'x' << area.height
-                            << " misaligned operand " << off << " sample " << i << ": got " << +bitsOf(t.dst->v[i])
-                            << " want " << +bitsOf(want);
-            }
-          }
-        }
-      }
-    }
+        },
+        [&](const KernelTest::Offsets& f, int rel) {
+          return Rule::template want<D, A, B, M>(params, t.in1->v[f.o[1] + rel], t.in2->v[f.o[2] + rel],
+                                                 t.in3->v[f.o[3] + rel]);
+        },
+        [](S<D> got, S<D> want) { return sameSample(got, want); });
   }
 };
 

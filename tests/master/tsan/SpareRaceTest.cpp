@@ -65,9 +65,7 @@ TEST(SpareRace, ResultPlanesReadiedWhileTheEngineFetches) {
     HostSession session(*link.master, source, target);
     const RunOutcome o = session.run(order);
     EXPECT_EQ(o.end, RunOutcome::End::Done) << o.problem;
-    link.master->pad()->msgId = TVB::M2S_Quit;
-    sem_post(&link.master->pad()->engineSemaphore);
-    link.joinEngine();
+    link.quitEngine();
     EXPECT_EQ(link.engineErrorText(), "");
     for (uint8_t code : {HostRed, HostGreen, HostBlue})
       for (int y = 0; y < int(kHeight); y += 7)

@@ -122,27 +122,30 @@ TEST(EngineWaits, HandshakeThatNeverComesTimesOut) {
 }
 
 // A flag that the master sets while the engine waits, seen at the slice's
-// end.
-TEST(EngineWaits, HostFatalFlagEndsTheWait) {
-  EngineClock time;
-  EngineDriver d(kClockedEngine);
-  runOnce(d);
-  const SharedLinkClock::Wait wait = time.clock.waitOf(d.pid());
-  ASSERT_NE(wait.count, 0u);
-  __atomic_store_n(&d.master->pad()->hostFatal, 1u, __ATOMIC_RELEASE);
-  time.clock.moveTo(wait.deadline);
-  EXPECT_EQ(d.waitExit(60), 2);
-  EXPECT_EQ(d.log(), "[S] Exception caught: Fatal error in host process\nCan't continue\n");
-}
-
-TEST(EngineWaits, ShutdownFlagWithoutAPostEndsTheWaitSilently) {
-  EngineClock time;
-  EngineDriver d(kClockedEngine);
-  runOnce(d);
-  const SharedLinkClock::Wait wait = time.clock.waitOf(d.pid());
-  ASSERT_NE(wait.count, 0u);
-  __atomic_store_n(&d.master->pad()->shutdown, uint8_t(1), __ATOMIC_RELEASE);
-  time.clock.moveTo(wait.deadline);
-  EXPECT_EQ(d.waitExit(60), 1);
-  EXPECT_EQ(d.log(), "");
+// end: the host's fatal flag ends the engine with its message, the shutdown
+// flag without a post ends it silently.
+TEST(EngineWaits, FlagsSetDuringTheWaitEndIt) {
+  struct Case {
+    const char* what;
+    void (*raise)(TVB::TVBDataPad* pad);
+    int exitCode;
+    const char* log;
+  };
+  const Case cases[] = {
+      {"host fatal", [](TVB::TVBDataPad* pad) { __atomic_store_n(&pad->hostFatal, 1u, __ATOMIC_RELEASE); }, 2,
+       "[S] Exception caught: Fatal error in host process\nCan't continue\n"},
+      {"shutdown", [](TVB::TVBDataPad* pad) { __atomic_store_n(&pad->shutdown, uint8_t(1), __ATOMIC_RELEASE); }, 1, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    EngineClock time;
+    EngineDriver d(kClockedEngine);
+    runOnce(d);
+    const SharedLinkClock::Wait wait = time.clock.waitOf(d.pid());
+    ASSERT_NE(wait.count, 0u);
+    c.raise(d.master->pad());
+    time.clock.moveTo(wait.deadline);
+    EXPECT_EQ(d.waitExit(60), c.exitCode);
+    EXPECT_EQ(d.log(), c.log);
+  }
 }
