@@ -90,16 +90,6 @@ protected:
   Ui::BriselUIClass& ui() { return filter().panel()->form(); }
   PresetsComboUI& combo() { return *filter().presetsCombo(); }
 
-  void openWith(const BriselParams& params) {
-    window = std::make_unique<PluginUI>(nullptr, &status, std::make_unique<Tavro::Test::PortraitPort>(state));
-    window->setParameters(params);
-    window->resize(1100, 760);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 60000));
-    Tavro::Test::settle(100);
-    idle();
-  }
-
   QString boxText() { return combo().comboBox()->currentText(); }
 };
 
