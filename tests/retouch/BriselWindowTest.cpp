@@ -21,6 +21,7 @@
 #include "storage/PlaneCopy.h"
 #include "tests/retouch/FilterTestSupport.h"
 #include "tests/retouch/RunFixtures.h"
+#include "tests/retouch/StartPlanes.h"
 #include "tests/retouch/ToolTestSupport.h"
 #include "tests/support/ViewWaits.h"
 #include "tests/support/Screenshots.h"
@@ -92,13 +93,10 @@ PixelPlane previewOracle(const PixelPlane& image, const Rect& r, const BriselPar
   const int w = r.width(), h = r.height();
   PixelPlane crop(image.pixelFormat(), w, h, image.profile());
   Tavro::DataStorage::copy(crop, image, image.channelMask(), r, F::Point(0, 0));
-  PixelPlane working;
-  Tavro::CMM::ProfilePtr profile;
-  F::makeInnerRgb(crop, working, profile);
+  Tavro::Test::StartPlanes start = Tavro::Test::startPlanes(crop);
+  EXPECT_TRUE(start.converted);
+  PixelPlane &working = start.rgb, &yuv = start.yuv, &hsi = start.hsi;
   const Rect whole(0, 0, w, h);
-  PixelPlane yuv(F::kHsiChannels, kTypeF32, w, h), hsi(F::kHsiChannels, kTypeF32, w, h);
-  EXPECT_TRUE(F::convertRGBtoYUV(working, yuv, whole, nullptr));
-  EXPECT_TRUE(F::convertRGBtoHSI(working, hsi, whole, nullptr));
   DataChannel mask(w, h, kTypeU8);
   QString error;
   EXPECT_TRUE(F::BriselMasking(nullptr, F::Point(0, 0), F::Point(w, h), nullptr, hsi, working,

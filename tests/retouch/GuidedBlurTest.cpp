@@ -102,26 +102,35 @@ TEST(GuidedRadii, FromTheSmallerSide) {
   }
 }
 
+// A box mean case: image size, radii and the region written.
+struct BoxMeanRow {
+  int w, h, rx, ry;
+  Rect region;
+};
+
+// Runs the box mean over random values seeded by `seed` into a plane that
+// starts at 7 everywhere; returns the input values and the whole output.
+std::pair<std::vector<float>, std::vector<float>> runBoxMean(const BoxMeanRow& r, uint32_t seed) {
+  auto v = randomValues<float>(size_t(r.w) * r.h, seed, 0, 1);
+  DataChannel src(r.w, r.h, kTypeF32), dst(r.w, r.h, kTypeF32);
+  writeAll(src, v);
+  const float seven = 7.0f;
+  dst.fill(dst.bounds(), &seven);
+  Tavro::Detail::Region region;
+  region = r.region;
+  boxMean(dst, src, r.rx, r.ry, region, nullptr);
+  return {std::move(v), readAll<float>(dst)};
+}
+
 TEST(BoxMean, MatchesTheNaiveWindowedMean) {
-  struct Row {
-    int w, h, rx, ry;
-    Rect region;
-  } rows[] = {{100, 80, 3, 3, Rect(0, 0, 100, 80)},
-              {150, 200, 7, 2, Rect(10, 70, 140, 190)},
-              {40, 300, 25, 40, Rect(0, 0, 40, 300)},
-              {70, 9, 2, 9, Rect(0, 0, 70, 9)},
-              {300, 150, 40, 40, Rect(20, 5, 280, 149)}};
-  for (const Row& r : rows) {
-    const auto v = randomValues<float>(size_t(r.w) * r.h, uint32_t(r.w + r.h), 0, 1);
-    DataChannel src(r.w, r.h, kTypeF32), dst(r.w, r.h, kTypeF32);
-    writeAll(src, v);
-    const float seven = 7.0f;
-    dst.fill(dst.bounds(), &seven);
-    Tavro::Detail::Region region;
-    region = r.region;
-    boxMean(dst, src, r.rx, r.ry, region, nullptr);
+  const BoxMeanRow rows[] = {{100, 80, 3, 3, Rect(0, 0, 100, 80)},
+                             {150, 200, 7, 2, Rect(10, 70, 140, 190)},
+                             {40, 300, 25, 40, Rect(0, 0, 40, 300)},
+                             {70, 9, 2, 9, Rect(0, 0, 70, 9)},
+                             {300, 150, 40, 40, Rect(20, 5, 280, 149)}};
+  for (const BoxMeanRow& r : rows) {
+    const auto [v, out] = runBoxMean(r, uint32_t(r.w + r.h));
     const auto ref = naiveMean(std::vector<double>(v.begin(), v.end()), r.w, r.h, r.rx, r.ry);
-    const auto out = readAll<float>(dst);
     double worst = 0;
     for (int y = 0; y < r.h; ++y)
       for (int x = 0; x < r.w; ++x) {
@@ -139,25 +148,14 @@ TEST(BoxMean, MatchesTheNaiveWindowedMean) {
 // must still be bit for bit the one-pass running sum, across piece and tile
 // borders, for regions that start and end anywhere.
 TEST(BoxMean, KeepsTheOnePassSummationOrderBitForBit) {
-  struct Row {
-    int w, h, rx, ry;
-    Rect region;
-  } rows[] = {{700, 600, 8, 8, Rect(0, 0, 700, 600)},
-              {650, 530, 3, 40, Rect(33, 250, 617, 529)},
-              {300, 900, 40, 5, Rect(1, 255, 299, 770)},
-              {1100, 70, 26, 26, Rect(250, 3, 1090, 70)},
-              {129, 513, 0, 7, Rect(64, 256, 129, 513)}};
-  for (const Row& r : rows) {
-    const auto v = randomValues<float>(size_t(r.w) * r.h, uint32_t(3 * r.w + r.h), 0, 1);
-    DataChannel src(r.w, r.h, kTypeF32), dst(r.w, r.h, kTypeF32);
-    writeAll(src, v);
-    const float seven = 7.0f;
-    dst.fill(dst.bounds(), &seven);
-    Tavro::Detail::Region region;
-    region = r.region;
-    boxMean(dst, src, r.rx, r.ry, region, nullptr);
+  const BoxMeanRow rows[] = {{700, 600, 8, 8, Rect(0, 0, 700, 600)},
+                             {650, 530, 3, 40, Rect(33, 250, 617, 529)},
+                             {300, 900, 40, 5, Rect(1, 255, 299, 770)},
+                             {1100, 70, 26, 26, Rect(250, 3, 1090, 70)},
+                             {129, 513, 0, 7, Rect(64, 256, 129, 513)}};
+  for (const BoxMeanRow& r : rows) {
+    const auto [v, out] = runBoxMean(r, uint32_t(3 * r.w + r.h));
     const auto ref = runningMean(v, r.w, r.h, r.rx, r.ry, r.region, 7.0f);
-    const auto out = readAll<float>(dst);
     size_t differ = 0;
     for (size_t k = 0; k < out.size(); ++k) differ += std::memcmp(&out[k], &ref[k], sizeof(float)) != 0;
     EXPECT_EQ(differ, 0u) << r.w << "x" << r.h << " r " << r.rx << "," << r.ry;

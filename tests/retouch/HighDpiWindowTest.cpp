@@ -243,7 +243,7 @@ TEST_F(HighDpiChild, DISABLED_HundredPercentIsOneToOne) {
   const QRect area = deviceOf(QRect(vr.left, vr.top, vr.width(), vr.height()), f).toAlignedRect() & shot.rect();
   ASSERT_GE(area.width(), kPortraitSide + 2);
   ASSERT_GE(area.height(), kPortraitSide + 2);
-  const QImage result = toImage(filter().m_resultPlane);
+  const QImage result = Tavro::Test::rgbPlaneImage(filter().m_resultPlane);
   ASSERT_EQ(result.size(), QSize(kPortraitSide, kPortraitSide));
 
   // The place near the view's centre where the screen shows the result

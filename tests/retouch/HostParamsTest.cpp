@@ -90,17 +90,20 @@ protected:
   Ui::BriselUIClass& ui() { return filter().panel()->form(); }
   PresetsComboUI& combo() { return *filter().presetsCombo(); }
 
-  void openWith(const BriselParams& params) {
-    window = std::make_unique<PluginUI>(nullptr, &status, std::make_unique<Tavro::Test::PortraitPort>(state));
-    window->setParameters(params);
-    window->resize(1100, 760);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 60000));
-    Tavro::Test::settle(100);
-    idle();
-  }
-
   QString boxText() { return combo().comboBox()->currentText(); }
+
+  // What the last session left: one user preset, chosen and changed, and
+  // the sliders as they stood on the screen.
+  void rememberChangedUserPreset(const Preset& user, const Preset& screen) {
+    QString userText, screenText;
+    user.toString(userText);
+    screen.toString(screenText);
+    services.set("Brisel/Presets/UserPresetCount", 1);
+    services.set("Brisel/Presets/UserPreset1", userText);
+    services.set("Brisel/Presets/UserCurNamePreset", user.name);
+    services.set("Brisel/Presets/UserChangedPreset", true);
+    services.set("Brisel/Presets/UserScreenPreset", screenText);
+  }
 };
 
 TEST_F(HostParams, APresetTheBoxDoesNotListReachesPanelAndResult) {
@@ -223,17 +226,9 @@ TEST_F(HostParams, AfterARestartTheBoxNamesWhatTheSlidersHold) {
   warm.name = QStringLiteral("Warm Skin");
   warm.setInt(kSSm, 22);
   warm.setInt(kSDe, 9);
-  QString warmText;
-  warm.toString(warmText);
   Preset screen = warm;
   screen.setInt(kSSm, 24);
-  QString screenText;
-  screen.toString(screenText);
-  services.set("Brisel/Presets/UserPresetCount", 1);
-  services.set("Brisel/Presets/UserPreset1", warmText);
-  services.set("Brisel/Presets/UserCurNamePreset", QStringLiteral("Warm Skin"));
-  services.set("Brisel/Presets/UserChangedPreset", true);
-  services.set("Brisel/Presets/UserScreenPreset", screenText);
+  rememberChangedUserPreset(warm, screen);
 
   // The master's values are those of a built-in preset: the box names it.
   openWith(recordOf(builtIn("TAVRO Aphrodite")));
@@ -247,13 +242,7 @@ TEST_F(HostParams, AfterARestartAnUnlistedTextMarksTheEntryItCameFrom) {
   Preset warm = builtIn("TAVRO Default");
   warm.name = QStringLiteral("Warm Skin");
   warm.setInt(kSSm, 22);
-  QString warmText;
-  warm.toString(warmText);
-  services.set("Brisel/Presets/UserPresetCount", 1);
-  services.set("Brisel/Presets/UserPreset1", warmText);
-  services.set("Brisel/Presets/UserCurNamePreset", QStringLiteral("Warm Skin"));
-  services.set("Brisel/Presets/UserChangedPreset", true);
-  services.set("Brisel/Presets/UserScreenPreset", warmText);
+  rememberChangedUserPreset(warm, warm);
 
   // The default sliders with a correction no listed preset has.
   BriselParams params = recordOf(builtIn("TAVRO Default"));

@@ -6,6 +6,7 @@
 #include "retouch/window/ProductActions.h"
 #include "retouch/pipeline/RetouchHarness.h"
 #include "tests/retouch/ToolTestSupport.h"
+#include "tests/retouch/WindowShot.h"
 #include "tests/support/ModalBoxes.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Screenshots.h"
@@ -153,16 +154,6 @@ protected:
   int16_t status = 99;
 };
 
-// From the screen: a widget grab leaves the OpenGL view black.
-QImage screenshot(QWidget& w, const char* name) {
-  const QString dir = QString::fromStdString(Tavro::Test::buildPath("screenshots"));
-  QDir().mkpath(dir);
-  QScreen* screen = w.screen();
-  const QImage shot = (screen ? screen->grabWindow(w.winId()) : w.grab()).toImage();
-  Tavro::Test::savePicture(shot, dir + QStringLiteral("/PluginUI-%1.png").arg(QLatin1String(name)));
-  return shot;
-}
-
 }  // namespace
 
 TEST(PluginUI, TitleTable) {
@@ -218,7 +209,7 @@ TEST_F(Window, OpensOnTheLoadedImageWithItsTitle) {
   EXPECT_TRUE(w->PLtextInfo->isVisible());
   EXPECT_FALSE(w->frameHints_2->isVisible());
   settle(300);
-  const QImage shot = screenshot(*w, "loaded");
+  const QImage shot = Tavro::Test::productWindowShot(*w, "loaded");
   // The portrait shows in the view, not a black area.
   const QPoint centre = w->mainView->mapTo(w.get(), w->mainView->rect().center());
   if (QGuiApplication::platformName() == QLatin1String("xcb")) {

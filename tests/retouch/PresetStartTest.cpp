@@ -76,30 +76,13 @@ protected:
   Ui::BriselUIClass& ui() { return filter().panel()->form(); }
   PresetsComboUI& combo() { return *filter().presetsCombo(); }
 
-  // The run request's order: construct, hand over the master's record, show.
-  void openWith(const Tavro::Document::Filters::BriselParams& params) {
-    window = std::make_unique<PluginUI>(nullptr, &status, std::make_unique<Tavro::Test::PortraitPort>(state));
-    window->setParameters(params);
-    window->resize(1100, 760);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 60000));
-    Tavro::Test::settle(100);
-    idle();
-  }
-
   // What the engine hands the window for a run whose master sent this
   // parameter text (empty: nothing stored yet).
   void openWithText(const std::string& text) {
-    window = std::make_unique<PluginUI>(nullptr, &status, std::make_unique<Tavro::Test::PortraitPort>(state));
     Tavro::Document::Filters::BriselParams params;
     Tavro::Document::Filters::readParams(params,
                                          text.empty() ? boost::property_tree::ptree() : Tavro::readInfoText(text));
-    window->setParameters(params);
-    window->resize(1100, 760);
-    window->show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 60000));
-    Tavro::Test::settle(100);
-    idle();
+    openWith(params);
   }
 
   // The box's text: the selected entry, or the proposed name while changed.

@@ -148,6 +148,18 @@ protected:
     return *window;
   }
 
+  // Opens the window as a run request does: construct, hand over the
+  // master's parameters, show; then waits until the filter sits idle.
+  void openWith(const Tavro::Document::Filters::BriselParams& params) {
+    window = std::make_unique<PluginUI>(nullptr, &status, std::make_unique<PortraitPort>(state));
+    window->setParameters(params);
+    window->resize(1100, 760);
+    window->show();
+    ASSERT_TRUE(QTest::qWaitForWindowExposed(window.get(), 60000));
+    settle(100);
+    idle();
+  }
+
   Filter& filter() { return *window->filter(); }
   PortraitPort& port() { return static_cast<PortraitPort&>(window->port()); }
 

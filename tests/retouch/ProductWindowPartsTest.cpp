@@ -10,6 +10,7 @@
 #include "retouch/pipeline/RetouchHarness.h"
 #include "tests/gui/ColorTestSupport.h"
 #include "tests/retouch/ToolTestSupport.h"
+#include "tests/retouch/WindowShot.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/ViewWaits.h"
 #include "gpu/FastViewport.h"
@@ -99,16 +100,6 @@ bool waitFor(const std::function<bool()>& done, int ms) {
   return true;
 }
 
-// From the screen: a widget grab leaves the OpenGL views black.
-QImage screenshot(QWidget& w, const char* name) {
-  const QString dir = QString::fromStdString(Tavro::Test::buildPath("screenshots"));
-  QDir().mkpath(dir);
-  QScreen* screen = w.screen();
-  const QImage shot = (screen ? screen->grabWindow(w.winId()) : w.grab()).toImage();
-  Tavro::Test::savePicture(shot, dir + QStringLiteral("/PluginUI-%1.png").arg(QLatin1String(name)));
-  return shot;
-}
-
 bool onScreen() {
   return QGuiApplication::platformName() == QLatin1String("xcb");
 }
@@ -168,7 +159,7 @@ TEST_F(ProductWindow, NavigatorShowsThePortraitAndFollowsTheView) {
   w->zoomFitToView();
   settle(300);
 
-  const QImage shot = screenshot(*w, "navigator");
+  const QImage shot = Tavro::Test::productWindowShot(*w, "navigator");
   if (!onScreen()) return;
   // The portrait's middle (the dark collar) shows in the navigator
   // with about the source's colour.
@@ -232,7 +223,7 @@ TEST_F(ProductWindow, GalleryShowsTheBuiltInPresetsWithThumbnails) {
       60000);
   EXPECT_TRUE(drawn);
   settle(300);
-  screenshot(*w, "gallery");
+  Tavro::Test::productWindowShot(*w, "gallery");
   w->OnDoCloseView();
 }
 
@@ -305,7 +296,7 @@ TEST_F(EnglishWindow, NoControlShowsABareKey) {
       << qPrintable(w->PLtextInfo->toPlainText());
   w->scrollArea->ensureWidgetVisible(w->PLtextInfo);
   settle(100);
-  screenshot(*w, "hints");
+  Tavro::Test::productWindowShot(*w, "hints");
 }
 
 namespace {
@@ -349,7 +340,7 @@ QImage settledScreenshot(PluginUI& w, const char* name) {
   const auto busy = [f] { return f->IsWorking() || f->m_inTransaction.load(); };
   EXPECT_TRUE(Tavro::Test::pumpUntil([&] { return !busy() && Tavro::Test::viewsSettled(*w.mainView); }))
       << "the filter " << (busy() ? "still works" : "stopped, the views did not settle");
-  return Tavro::Test::stableRead(*w.mainView, [&] { return screenshot(w, name); });
+  return Tavro::Test::stableRead(*w.mainView, [&] { return Tavro::Test::productWindowShot(w, name); });
 }
 
 // Moves the row's slider and waits until the row reports the value, which
@@ -402,7 +393,7 @@ TEST_F(EnglishWindow, ResultFirstBoxSaysAttentionAndWhatToPress) {
     if (!box) return;
     title = box->windowTitle();
     text = box->text();
-    screenshot(*box, "result-first-box");
+    Tavro::Test::productWindowShot(*box, "result-first-box");
     box->close();
   });
   watch.start(50);

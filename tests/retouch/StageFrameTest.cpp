@@ -5,6 +5,7 @@
 #include "retouch/kernels/SkinSmoothing.h"
 #include "retouch/kernels/ToneMask.h"
 #include "tests/retouch/RetouchFixtures.h"
+#include "tests/retouch/StartPlanes.h"
 
 #include <gtest/gtest.h>
 
@@ -36,12 +37,9 @@ TEST(StageFrame, StagesNeverWriteTheirSources) {
   const auto original = snapshot(input);
   const Rect whole(0, 0, w, h);
 
-  PixelPlane working;
-  Tavro::CMM::ProfilePtr profile;
-  makeInnerRgb(input, working, profile);
-  PixelPlane yuv(kHsiChannels, kTypeF32, w, h), hsi(kHsiChannels, kTypeF32, w, h);
-  ASSERT_TRUE(convertRGBtoYUV(working, yuv, whole, nullptr));
-  ASSERT_TRUE(convertRGBtoHSI(working, hsi, whole, nullptr));
+  StartPlanes start = startPlanes(input);
+  ASSERT_TRUE(start.converted);
+  PixelPlane &working = start.rgb, &yuv = start.yuv, &hsi = start.hsi;
   const auto hue = readAll<float>(*hsi.channel(kChannelHue));
 
   DataChannel mask(w, h, kTypeU8);

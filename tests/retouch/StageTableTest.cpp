@@ -197,6 +197,23 @@ DS::PixelPlane skinImage(uint32_t ids, int type, int w, int h) {
   return image;
 }
 
+// The batch thread run over `image` in place with the parameters.
+void runBatch(DS::PixelPlane& image, const BriselParams& p) {
+  CalcThread thread;
+  thread.image = &image;
+  thread.params = &p;
+  thread.calculate();
+  ASSERT_TRUE(thread.succeeded) << thread.errorText.toStdString();
+}
+
+// A channel's samples, the whole plane, as bytes.
+std::vector<uint8_t> channelBytes(const DS::PixelPlane& plane, int id) {
+  const int w = plane.width(), h = plane.height(), bytes = int(DS::elementSizeOf(plane.channel(id)->type()));
+  std::vector<uint8_t> out(size_t(w) * h * size_t(bytes));
+  DS::getData(*plane.channel(id), Rect(0, 0, w, h), out.data(), w * bytes);
+  return out;
+}
+
 // Every stage on, off the tile grid: the batch thread's image is, bit for
 // bit, the reference run's over whole planes.
 TEST(StageTable, TheBatchGivesTheWholePlaneReferenceWithEveryStageOn) {
@@ -215,20 +232,12 @@ TEST(StageTable, TheBatchGivesTheWholePlaneReferenceWithEveryStageOn) {
     QString error;
     ASSERT_TRUE(runRetouchStages(input, p, reference, profile, nullptr, nullptr, error));
     DS::PixelPlane image(input);
-    CalcThread thread;
-    thread.image = &image;
-    thread.params = &p;
-    thread.calculate();
-    ASSERT_TRUE(thread.succeeded) << thread.errorText.toStdString();
-    const size_t bytes = DS::elementSizeOf(c.type);
+    ASSERT_NO_FATAL_FAILURE(runBatch(image, p));
     for (int id = 1; id <= 4; ++id) {
       if (!input.hasChannel(id)) continue;
-      std::vector<uint8_t> a(size_t(w) * h * bytes), b(a.size()), before(a.size());
-      DS::getData(*image.channel(id), Rect(0, 0, w, h), a.data(), w * int(bytes));
-      DS::getData(*reference.channel(id), Rect(0, 0, w, h), b.data(), w * int(bytes));
-      DS::getData(*input.channel(id), Rect(0, 0, w, h), before.data(), w * int(bytes));
-      EXPECT_EQ(a, b) << "channel " << id;
-      EXPECT_NE(a, before) << "channel " << id;
+      const std::vector<uint8_t> a = channelBytes(image, id);
+      EXPECT_EQ(a, channelBytes(reference, id)) << "channel " << id;
+      EXPECT_NE(a, channelBytes(input, id)) << "channel " << id;
     }
   }
 }
@@ -265,18 +274,10 @@ TEST(StageTable, TheBatchInBandsGivesTheBitsOfWholePlanes) {
       Detail::setBlurChain(true);
       ASSERT_TRUE(made);
       DS::PixelPlane image(input);
-      CalcThread thread;
-      thread.image = &image;
-      thread.params = &p;
-      thread.calculate();
-      ASSERT_TRUE(thread.succeeded) << thread.errorText.toStdString();
-      const size_t bytes = DS::elementSizeOf(c.type);
+      ASSERT_NO_FATAL_FAILURE(runBatch(image, p));
       for (int id = 1; id <= 4; ++id) {
         if (!input.hasChannel(id)) continue;
-        std::vector<uint8_t> a(size_t(c.w) * c.h * bytes), b(a.size());
-        DS::getData(*image.channel(id), Rect(0, 0, c.w, c.h), a.data(), c.w * int(bytes));
-        DS::getData(*reference.channel(id), Rect(0, 0, c.w, c.h), b.data(), c.w * int(bytes));
-        EXPECT_EQ(a, b) << "channel " << id;
+        EXPECT_EQ(channelBytes(image, id), channelBytes(reference, id)) << "channel " << id;
       }
     }
 }

@@ -10,6 +10,7 @@
 #include "retouch/kernels/ToneScan.h"
 #include "tests/retouch/FilterTestSupport.h"
 #include "tests/retouch/RunFixtures.h"
+#include "tests/retouch/StartPlanes.h"
 #include "storage/ChannelCopy.h"
 #include "storage/TileMemory.h"
 #include "tests/storage/HeldTileBytes.h"
@@ -81,12 +82,9 @@ TEST(makeStartup, FilledPlanesAreTheStagesRunOneAfterTheOther) {
   for (const PixelPlane& image : {skinPlane(700, 560), portraitPlane()}) {
     const int w = image.width(), h = image.height();
     const Rect whole(0, 0, w, h);
-    PixelPlane rgb;
-    Tavro::CMM::ProfilePtr profile;
-    makeInnerRgb(image, rgb, profile);
-    PixelPlane hsi(kHsiChannels, kTypeF32, w, h), yuv(kHsiChannels, kTypeF32, w, h);
-    ASSERT_TRUE(convertRGBtoHSI(rgb, hsi, whole, nullptr));
-    ASSERT_TRUE(convertRGBtoYUV(rgb, yuv, whole, nullptr));
+    StartPlanes start = startPlanes(image);
+    ASSERT_TRUE(start.converted);
+    PixelPlane &rgb = start.rgb, &yuv = start.yuv, &hsi = start.hsi;
     const ToneColour tone = ScanAuto_PP(hsi, whole, nullptr);
     PixelPlane fine(kRgbOnly, kTypeF32, w, h), medium(kRgbOnly, kTypeF32, w, h), coarse(kRgbOnly, kTypeF32, w, h);
     DataChannel grain(w, h, kTypeF32);

@@ -8,6 +8,7 @@
 #include "retouch/brushes/TeethDab.h"
 #include "RetouchFixtures.h"
 #include "storage/PlaneCopy.h"
+#include "tests/retouch/PlaneImage.h"
 #include "tests/support/TestSupport.h"
 #include "tests/support/Screenshots.h"
 
@@ -39,18 +40,6 @@ PixelPlane portrait() {
                                [&](int x, int y) { return uint32_t(image.pixel(x, y)) & 0xFFFFFFu; });
 }
 
-QImage toImage(const PixelPlane& p) {
-  QImage image(p.width(), p.height(), QImage::Format_RGB32);
-  const auto r = readAll<uint8_t>(*p.channel(2)), g = readAll<uint8_t>(*p.channel(3)),
-             b = readAll<uint8_t>(*p.channel(4));
-  for (int y = 0; y < p.height(); ++y)
-    for (int x = 0; x < p.width(); ++x) {
-      const size_t i = size_t(y) * size_t(p.width()) + size_t(x);
-      image.setPixel(x, y, qRgb(r[i], g[i], b[i]));
-    }
-  return image;
-}
-
 QString checksum(const PixelPlane& p) {
   QCryptographicHash hash(QCryptographicHash::Md5);
   for (int id : {2, 3, 4}) {
@@ -63,7 +52,7 @@ QString checksum(const PixelPlane& p) {
 void save(const PixelPlane& p, const char* name) {
   const QString dir = QString::fromStdString(Tavro::Test::buildPath("screenshots"));
   QDir().mkpath(dir);
-  ASSERT_TRUE(Tavro::Test::savePicture(toImage(p), dir + "/" + name));
+  ASSERT_TRUE(Tavro::Test::savePicture(Tavro::Test::rgbPlaneImage(p), dir + "/" + name));
 }
 
 struct Stroke {

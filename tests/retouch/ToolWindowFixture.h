@@ -9,6 +9,7 @@
 #include "gpu/FastViewport.h"
 #include "gpu/GPUWidget.h"
 #include "tests/retouch/FacePortrait.h"
+#include "tests/retouch/PlaneImage.h"
 #include "tests/retouch/ProductWindowFixture.h"
 #include "tests/retouch/RetouchFixtures.h"
 #include "tests/support/Screenshots.h"
@@ -96,24 +97,12 @@ protected:
     return qRgb(c[0], c[1], c[2]);
   }
 
-  static QImage toImage(const Tavro::DataStorage::PixelPlane& p) {
-    QImage image(p.width(), p.height(), QImage::Format_RGB32);
-    const auto r = readAll<uint8_t>(*p.channel(2)), g = readAll<uint8_t>(*p.channel(3)),
-               b = readAll<uint8_t>(*p.channel(4));
-    for (int y = 0; y < p.height(); ++y)
-      for (int x = 0; x < p.width(); ++x) {
-        const size_t i = size_t(y) * size_t(p.width()) + size_t(x);
-        image.setPixel(x, y, qRgb(r[i], g[i], b[i]));
-      }
-    return image;
-  }
-
   // Before and after side by side, cut around the place the tool worked
   // and enlarged, for review.
   void saveBeforeAfter(const Tavro::DataStorage::PixelPlane& before, const QRect& area, const std::string& name) {
     const QString dir = screenshotDir(QStringLiteral("tools"));
     QDir().mkpath(dir);
-    const QImage a = toImage(before).copy(area), b = toImage(filter().m_resultPlane).copy(area);
+    const QImage a = rgbPlaneImage(before).copy(area), b = rgbPlaneImage(filter().m_resultPlane).copy(area);
     const int kZoom = std::max(1, 420 / std::max(area.width(), area.height()));
     constexpr int kGap = 8;
     QImage both(area.width() * kZoom * 2 + kGap, area.height() * kZoom, QImage::Format_RGB32);

@@ -3,9 +3,6 @@
 // uses go, so nothing reads or writes freed memory.
 #include "retouch/filter/Brisel.h"
 
-#include "core/SettingsGroup.h"
-#include "core/SettingsMap.h"
-#include "document/CreateDocument.h"
 #include "document/WorkSpace.h"
 #include "gui/TavroParam.h"
 #include "presets/PresetsComboUI.h"
@@ -14,11 +11,10 @@
 #include "retouch/panel/ui_BriselUI.h"
 #include "storage/ChannelCopy.h"
 
+#include "tests/retouch/FilterTestSupport.h"
+
 #include <QApplication>
-#include <QElapsedTimer>
-#include <QImage>
 #include <QSignalBlocker>
-#include <QThread>
 
 #include <gtest/gtest.h>
 
@@ -31,7 +27,6 @@ namespace {
 
 using Tavro::DataStorage::kTypeU8;
 using Tavro::DataStorage::PixelPlane;
-using Tavro::Document::WorkSpace;
 using Tavro::Document::WorkSpaceFilter;
 using Filter = Tavro::Document::Filters::Brisel;
 using Rect = Tavro::Detail::RectT<int>;
@@ -68,17 +63,8 @@ void handler(QtMsgType, const QMessageLogContext&, const QString& msg) {
   if (msg == QLatin1String("RunCore() finished")) g_finished.fetch_add(1);
 }
 
-template <class P>
-bool waitFor(P done, int ms = 300000) {
-  QElapsedTimer t;
-  t.start();
-  while (!done()) {
-    if (t.elapsed() > ms) return false;
-    QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
-    QThread::msleep(1);
-  }
-  return true;
-}
+// A deadline that only guards against a hang: the race build runs slowly.
+constexpr int kHangMs = 300000;
 
 TEST(BriselDestroyRace, TheFilterGoesWithItsWorkspaceWhileAJobRuns) {
   ensureApplication();
@@ -86,31 +72,21 @@ TEST(BriselDestroyRace, TheFilterGoesWithItsWorkspaceWhileAJobRuns) {
   for (bool cacheReady : {false, true}) {
     SCOPED_TRACE(cacheReady ? "computing cells" : "waiting for the start-up");
     g_started = g_cancelled = g_finished = 0;
-    auto ws = std::make_unique<WorkSpace>(3, false);
-    {
-      PixelPlane::ptr_t plane(new PixelPlane(skin(640, 480)));
-      Tavro::Document::UndoRedoTree::States states;
-      int index = 0;
-      Tavro::SettingsMap store;
-      Tavro::SettingsGroupRO settings(&store, QString());
-      Tavro::Document::CreateDocument(states, index, plane, QImage(), kTypeU8, &settings);
-      ws->OpenDocument(states, index, QStringLiteral("skin"), 1);
-      ws->Selection().layerIds = {1};
-    }
+    auto ws = Tavro::Test::openPlaneDocument(skin(640, 480), QStringLiteral("skin"));
     auto* raw = new Filter;
     ws->SetFilter(WorkSpaceFilter::ptr_t(raw));
     // Only the work thread is under test here: the preset thumbnails, whose
     // workers share one progress object, are stopped before they start.
     raw->presetsCombo()->stopRendering();
     if (cacheReady) {
-      ASSERT_TRUE(waitFor([&] { return Tavro::Document::Filters::isCacheValid(raw->m_cache); }));
+      ASSERT_TRUE(Tavro::Test::waitFor([&] { return Tavro::Document::Filters::isCacheValid(raw->m_cache); }, kHangMs));
     }
     {
       const QSignalBlocker quiet(raw->panel()->form().smoothAmount);
       raw->panel()->form().smoothAmount->setIntValue(25);
     }
     raw->OnCalcResult();
-    ASSERT_TRUE(waitFor([&] { return g_started.load() > 0; }));
+    ASSERT_TRUE(Tavro::Test::waitFor([&] { return g_started.load() > 0; }, kHangMs));
     ws.reset();
     // The job saw the cancel before the filter was gone; nothing ran on.
     EXPECT_EQ(g_cancelled.load() + g_finished.load(), 1);
