@@ -24,9 +24,8 @@ constexpr double kShiftScale = 100.0;
 template <class W, class F>
 void quietly(W* widget, F write) {
   if (!widget) return;
-  const bool was = widget->blockSignals(true);
+  const QSignalBlocker block(widget);
   write(widget);
-  widget->blockSignals(was);
 }
 
 void showInt(TavroParam* row, int value) {
