@@ -138,8 +138,7 @@ void BriselPanel::showOffPanelGroups(const BriselParams& p) {
   showIntRows(ui, true, p);
   quietly(ui.effVintColor, [&](colorButton* b) { b->setColor(p.vignetteColor); });
   const QPointF shift(p.vignetteShiftX / kShiftScale, p.vignetteShiftY / kShiftScale);
-  quietly(ui.vintageShift_X, [&](QDoubleSpinBox* b) { b->setValue(shift.x()); });
-  quietly(ui.vintageShift_Y, [&](QDoubleSpinBox* b) { b->setValue(shift.y()); });
+  showVignetteShift(shift);
   quietly(ui.vintageShiftFrame, [&](Tavro::GUI::TavroShift* f) { f->setValue(shift); });
 }
 
