@@ -1,6 +1,6 @@
 #include "retouch/brushes/SpotRemover.h"
 
-#include "storage/ChannelIds.h"
+#include "retouch/brushes/ColourIds.h"
 #include "storage/ChannelCopy.h"
 
 #include <QtGlobal>
@@ -26,13 +26,6 @@ constexpr uint64_t kModulus = 2147483647u;  // 2^31 - 1
 // Draws per candidate before the search gives up on a window too small to
 // hold a far enough centre.
 constexpr int kMaxDraws = 10000;
-
-std::vector<int> colourIds(const PixelPlane& p) {
-  std::vector<int> ids;
-  for (int id = 1; id <= DataStorage::kMaxColourId; ++id)
-    if (p.channel(id)) ids.push_back(id);
-  return ids;
-}
 
 // Reads one channel of r, normalised to 0..1, into every n-th float.
 void readChannel(const DataChannel& ch, const Rect& r, float* out, int n) {

@@ -1,5 +1,6 @@
 #include "retouch/brushes/StrokeComposite.h"
 
+#include "retouch/brushes/ColourIds.h"
 #include "processing/blend/NormalBlend.h"
 #include "processing/blur/GaussianKernel.h"
 #include "processing/kernels/Kernels.h"
@@ -8,7 +9,6 @@
 #include "processing/ops/AlphaBlend.h"
 #include "processing/ops/ChannelDrivers.h"
 #include "processing/ops/Multiply.h"
-#include "storage/ChannelIds.h"
 #include "storage/ChannelCopy.h"
 #include "core/LaneWidth.h"
 #include "core/VectorLanes.h"
@@ -69,13 +69,6 @@ std::vector<T> readWindow(const DataChannel& ch, const Rect& r) {
 template <class T>
 void writeWindow(DataChannel& ch, const Rect& r, const std::vector<T>& v) {
   Tavro::DataStorage::setData(ch, r, v.data(), int32_t(sizeof(T)) * r.width());
-}
-
-std::vector<int> colourIds(const PixelPlane& p) {
-  std::vector<int> ids;
-  for (int id = 1; id <= DataStorage::kMaxColourId; ++id)
-    if (p.channel(id)) ids.push_back(id);
-  return ids;
 }
 
 template <class T>

@@ -233,6 +233,16 @@ private:
   StrokeContext& m_ctx;
 };
 
+// The edge smoothing and tolerance a teeth stroke was pressed with.
+struct TeethOptions {
+  int32_t smooth = 0, tolerance = 0;
+};
+TeethOptions teethOptionsOf(StrokeState& strokes, int32_t serial) {
+  QMutexLocker lock(&strokes.optionsLock);
+  const StrokeParams options = strokes.options.value(serial);
+  return {options.value(kKeyEdgeSmooth, 0).toInt(), options.value(kKeyTolerance, 0).toInt()};
+}
+
 }  // namespace
 
 void Brisel::pen_key_pressed(QObject* from, bool pressed, QPointF pt) {
@@ -417,15 +427,10 @@ void Brisel::runStrokeJob() {
 bool Brisel::replayCoverage(const StrokeRecord& record, int32_t serial) {
   const Rect clip = m_layerGeometry.clip();
   if (!record.dabs.empty()) {
-    int32_t smooth = 0, tolerance = 0;
-    {
-      QMutexLocker lock(&m_strokes.optionsLock);
-      const StrokeParams options = m_strokes.options.value(serial);
-      smooth = options.value(kKeyEdgeSmooth, 0).toInt();
-      tolerance = options.value(kKeyTolerance, 0).toInt();
-    }
+    const TeethOptions teeth = teethOptionsOf(m_strokes, serial);
     StrokeBinding bind(*this, serial);
-    for (const StrokeRecord::Dab& d : record.dabs) paintTeethDab(bind.ctx(), smooth, tolerance, d.x, d.y, d.r);
+    for (const StrokeRecord::Dab& d : record.dabs)
+      paintTeethDab(bind.ctx(), teeth.smooth, teeth.tolerance, d.x, d.y, d.r);
     return true;
   }
   if (record.mask.width() <= 0 || record.mask.height() <= 0) return false;
@@ -461,15 +466,9 @@ void Brisel::strokeDab(const StrokeJob& job) {
     break;
   }
   case kToolTeeth: {
-    int32_t smooth = 0, tolerance = 0;
-    {
-      QMutexLocker lock(&m_strokes.optionsLock);
-      const StrokeParams options = m_strokes.options.value(job.serial);
-      smooth = options.value(kKeyEdgeSmooth, 0).toInt();
-      tolerance = options.value(kKeyTolerance, 0).toInt();
-    }
+    const TeethOptions teeth = teethOptionsOf(m_strokes, job.serial);
     StrokeBinding bind(*this, job.serial);
-    paintTeethDab(bind.ctx(), smooth, tolerance, x, y, r);
+    paintTeethDab(bind.ctx(), teeth.smooth, teeth.tolerance, x, y, r);
     m_strokes.dabs.push_back({x, y, r});
     break;
   }

@@ -24,9 +24,8 @@ constexpr double kShiftScale = 100.0;
 template <class W, class F>
 void quietly(W* widget, F write) {
   if (!widget) return;
-  const bool was = widget->blockSignals(true);
+  const QSignalBlocker block(widget);
   write(widget);
-  widget->blockSignals(was);
 }
 
 void showInt(TavroParam* row, int value) {
@@ -139,8 +138,7 @@ void BriselPanel::showOffPanelGroups(const BriselParams& p) {
   showIntRows(ui, true, p);
   quietly(ui.effVintColor, [&](colorButton* b) { b->setColor(p.vignetteColor); });
   const QPointF shift(p.vignetteShiftX / kShiftScale, p.vignetteShiftY / kShiftScale);
-  quietly(ui.vintageShift_X, [&](QDoubleSpinBox* b) { b->setValue(shift.x()); });
-  quietly(ui.vintageShift_Y, [&](QDoubleSpinBox* b) { b->setValue(shift.y()); });
+  showVignetteShift(shift);
   quietly(ui.vintageShiftFrame, [&](Tavro::GUI::TavroShift* f) { f->setValue(shift); });
 }
 
