@@ -12,7 +12,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -290,6 +289,20 @@ bool decodeInterlacedRows(PngDecoder& d, const std::string& path, int passes, Ho
   return true;
 }
 
+// The profile of the first iCCP chunk before the image data, the one a
+// reader takes; empty when there is none, its name is unterminated, its
+// compression is not zlib, it does not inflate or it inflates beyond
+// kMaxPngProfileBytes.
+std::string iccProfileOf(const std::vector<PngChunk>& chunks) {
+  const auto chunk =
+      std::find_if(chunks.begin(), chunks.end(), [](const PngChunk& c) { return c.type == "iCCP" && !c.afterImage; });
+  if (chunk == chunks.end()) return {};
+  const std::string& body = chunk->data;
+  const size_t nameEnd = body.find('\0');
+  if (nameEnd == std::string::npos || nameEnd + 2 > body.size() || body[nameEnd + 1] != 0) return {};
+  return inflateChunkData(body.data() + nameEnd + 2, body.size() - nameEnd - 2, kMaxPngProfileBytes);
+}
+
 }  // namespace
 
 HostImage readPngFile(const std::string& path, uint64_t maxPixels,
@@ -315,39 +328,12 @@ HostImage readPngFile(const std::string& path, uint64_t maxPixels,
   // the data is missing.
   if (!readEnd(d)) refusePng(path, "cannot read the image (" + std::string(d.error()) + ")");
 
-  image.iccProfile = readPngIccProfile(path);
-  image.stored.pngProfile = image.iccProfile;
   image.stored.pngChunks = readDescribingPngChunks(path, &image.stored.pngLeftOut);
+  image.iccProfile = iccProfileOf(image.stored.pngChunks);
+  image.stored.pngProfile = image.iccProfile;
   for (const PngChunk& chunk : image.stored.pngChunks)
     if (chunk.type == "eXIf" && !chunk.afterImage) image.stored.orientation = exifOrientation(chunk.data);
   return image;
-}
-
-std::string readPngIccProfile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  const std::streamoff fileSize = in.tellg();
-  in.seekg(0);
-  char signature[8];
-  if (!in.read(signature, 8) || std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8) != 0) return {};
-  // The profile chunk must come before the image data.
-  for (;;) {
-    unsigned char head[8];
-    if (!in.read(reinterpret_cast<char*>(head), 8)) return {};
-    const uint32_t length = uint32_t(head[0]) << 24 | uint32_t(head[1]) << 16 | uint32_t(head[2]) << 8 | head[3];
-    const std::string type(reinterpret_cast<char*>(head + 4), 4);
-    // A chunk cannot be longer than what is left of the file; nothing is
-    // set aside for one that claims more.
-    if (type == "IDAT" || type == "IEND" || std::streamoff(length) > fileSize - in.tellg()) return {};
-    if (type != "iCCP") {
-      in.seekg(std::streamoff(length) + 4, std::ios::cur);
-      continue;
-    }
-    std::string body(length, '\0');
-    if (!in.read(body.data(), std::streamsize(length))) return {};
-    const size_t nameEnd = body.find('\0');
-    if (nameEnd == std::string::npos || nameEnd + 2 > body.size() || body[nameEnd + 1] != 0) return {};
-    return inflateChunkData(body.data() + nameEnd + 2, body.size() - nameEnd - 2, kMaxPngProfileBytes);
-  }
 }
 
 }  // namespace Tavro::Master
