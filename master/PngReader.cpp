@@ -92,6 +92,11 @@ private:
   char m_error[256] = {};
 };
 
+// The decoder's error refused, in its words.
+[[noreturn]] void refuseDecoding(const std::string& path, const PngDecoder& d) {
+  refusePng(path, "cannot read the image (" + std::string(d.error()) + ")");
+}
+
 // Each false where libpng met an error (its words in the decoder).
 bool readHeader(PngDecoder& d) {
   if (setjmp(png_jmpbuf(d.png))) return false;
@@ -257,7 +262,7 @@ bool decodeRows(PngDecoder& d, const std::string& path, HostImage& image,
   for (uint32_t y = 0; y < height; y += batch) {
     const uint32_t count = std::min(batch, height - y);
     png_bytepp rows = splitter.freeRows();
-    if (!readRows(d, rows, count)) refusePng(path, "cannot read the image (" + std::string(d.error()) + ")");
+    if (!readRows(d, rows, count)) refuseDecoding(path, d);
     splitter.split(y, count);
     if (progress && !progress(y + count, height)) return false;
   }
@@ -281,8 +286,7 @@ bool decodeInterlacedRows(PngDecoder& d, const std::string& path, int passes, Ho
   for (int pass = 0; pass < passes; ++pass)
     for (uint32_t y = 0; y < height; y += batch) {
       const uint32_t count = std::min(batch, height - y);
-      if (!readRows(d, rows.data() + y, count))
-        refusePng(path, "cannot read the image (" + std::string(d.error()) + ")");
+      if (!readRows(d, rows.data() + y, count)) refuseDecoding(path, d);
       if (progress && !progress(uint64_t(pass) * height + y + count, all)) return false;
     }
   for (uint32_t y = 0; y < height; ++y) splitRow(rows[y], image, codes, int(y));
@@ -312,13 +316,13 @@ HostImage readPngFile(const std::string& path, uint64_t maxPixels,
   // sets memory aside for it.
   if (const std::string problem = pngChunkProblem(path); !problem.empty()) refusePng(path, problem);
   PngDecoder d(path);
-  if (!readHeader(d)) refusePng(path, "cannot read the image (" + std::string(d.error()) + ")");
+  if (!readHeader(d)) refuseDecoding(path, d);
   const png_uint_32 width = png_get_image_width(d.png, d.info), height = png_get_image_height(d.png, d.info);
   if (uint64_t(width) * height > maxPixels)
     refusePng(path, "image too large (" + std::to_string(width) + "x" + std::to_string(height) + " pixels; at most " +
                         std::to_string(maxPixels) + " are read)");
   int passes = 1;
-  if (!setTransforms(d, passes)) refusePng(path, "cannot read the image (" + std::string(d.error()) + ")");
+  if (!setTransforms(d, passes)) refuseDecoding(path, d);
   HostImage image = shapedImage(d);
   if (shaped) shaped(image);
   const bool decoded = passes > 1 ? decodeInterlacedRows(d, path, passes, image, progress)
@@ -326,7 +330,7 @@ HostImage readPngFile(const std::string& path, uint64_t maxPixels,
   if (!decoded) throw ImageReadStopped(path + ": the reading was cancelled");
   // A file cut short after its image data is refused too: what followed
   // the data is missing.
-  if (!readEnd(d)) refusePng(path, "cannot read the image (" + std::string(d.error()) + ")");
+  if (!readEnd(d)) refuseDecoding(path, d);
 
   image.stored.pngChunks = readDescribingPngChunks(path, &image.stored.pngLeftOut);
   image.iccProfile = iccProfileOf(image.stored.pngChunks);
