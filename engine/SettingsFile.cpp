@@ -10,6 +10,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <set>
@@ -314,9 +315,10 @@ bool SettingsFile::writeChanges(const Changes& changes, bool durable, bool& wrot
     int fd = ::open(dir.constData(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666);
     const bool unnamed = fd >= 0;
     QByteArray temp;
-    static unsigned written = 0;
     // The process and a count: unique among the engines, and a name left by
-    // one that died is stepped over.
+    // one that died is stepped over. One count for every store of the
+    // process, whichever thread writes it.
+    static std::atomic<unsigned> written{0};
     auto nextName = [&] {
       temp = target + '.' + QByteArray::number(qint64(::getpid())) + '-' + QByteArray::number(++written);
     };

@@ -31,6 +31,7 @@
 #include <stdexcept>
 #include <thread>
 #include <utility>
+#include <vector>
 
 namespace Tavro::Master {
 
@@ -164,17 +165,16 @@ void takePicture(const QImage& img, HostImage& image) {
     return;
   }
   const QImage c = img.convertToFormat(QImage::Format_RGBA8888);
+  // Plane s takes sample s of each RGBA pixel (grey its red), the alpha
+  // plane the alpha.
+  const std::vector<uint8_t> codes = image.channels();
+  const size_t colours = codes.size() - (image.hasAlpha ? 1 : 0);
   for (int y = 0; y < image.height; ++y) {
     const uint8_t* in = c.constScanLine(y);
-    for (int x = 0; x < w; ++x) {
-      if (grey) {
-        image.row(HostGreyChannel, y)[x] = in[4 * x];
-      } else {
-        image.row(HostRed, y)[x] = in[4 * x];
-        image.row(HostGreen, y)[x] = in[4 * x + 1];
-        image.row(HostBlue, y)[x] = in[4 * x + 2];
-      }
-      if (image.hasAlpha) image.row(HostAlpha, y)[x] = in[4 * x + 3];
+    for (size_t s = 0; s < codes.size(); ++s) {
+      uint8_t* out = image.row(codes[s], y);
+      const size_t from = s < colours ? s : 3;
+      for (int x = 0; x < w; ++x) out[x] = in[4 * size_t(x) + from];
     }
   }
 }

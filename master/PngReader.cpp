@@ -12,7 +12,6 @@
 #include <csetjmp>
 #include <cstdio>
 #include <cstring>
-#include <fstream>
 #include <mutex>
 #include <stdexcept>
 #include <thread>
@@ -92,6 +91,11 @@ private:
   std::FILE* m_file = nullptr;
   char m_error[256] = {};
 };
+
+// The decoder's error refused, in its words.
+[[noreturn]] void refuseDecoding(const std::string& path, const PngDecoder& d) {
+  refusePng(path, "cannot read the image (" + std::string(d.error()) + ")");
+}
 
 // Each false where libpng met an error (its words in the decoder).
 bool readHeader(PngDecoder& d) {
@@ -258,7 +262,7 @@ bool decodeRows(PngDecoder& d, const std::string& path, HostImage& image,
   for (uint32_t y = 0; y < height; y += batch) {
     const uint32_t count = std::min(batch, height - y);
     png_bytepp rows = splitter.freeRows();
-    if (!readRows(d, rows, count)) refusePng(path, "cannot read the image (" + std::string(d.error()) + ")");
+    if (!readRows(d, rows, count)) refuseDecoding(path, d);
     splitter.split(y, count);
     if (progress && !progress(y + count, height)) return false;
   }
@@ -282,12 +286,25 @@ bool decodeInterlacedRows(PngDecoder& d, const std::string& path, int passes, Ho
   for (int pass = 0; pass < passes; ++pass)
     for (uint32_t y = 0; y < height; y += batch) {
       const uint32_t count = std::min(batch, height - y);
-      if (!readRows(d, rows.data() + y, count))
-        refusePng(path, "cannot read the image (" + std::string(d.error()) + ")");
+      if (!readRows(d, rows.data() + y, count)) refuseDecoding(path, d);
       if (progress && !progress(uint64_t(pass) * height + y + count, all)) return false;
     }
   for (uint32_t y = 0; y < height; ++y) splitRow(rows[y], image, codes, int(y));
   return true;
+}
+
+// The profile of the first iCCP chunk before the image data, the one a
+// reader takes; empty when there is none, its name is unterminated, its
+// compression is not zlib, it does not inflate or it inflates beyond
+// kMaxPngProfileBytes.
+std::string iccProfileOf(const std::vector<PngChunk>& chunks) {
+  const auto chunk =
+      std::find_if(chunks.begin(), chunks.end(), [](const PngChunk& c) { return c.type == "iCCP" && !c.afterImage; });
+  if (chunk == chunks.end()) return {};
+  const std::string& body = chunk->data;
+  const size_t nameEnd = body.find('\0');
+  if (nameEnd == std::string::npos || nameEnd + 2 > body.size() || body[nameEnd + 1] != 0) return {};
+  return inflateChunkData(body.data() + nameEnd + 2, body.size() - nameEnd - 2, kMaxPngProfileBytes);
 }
 
 }  // namespace
@@ -299,13 +316,13 @@ HostImage readPngFile(const std::string& path, uint64_t maxPixels,
   // sets memory aside for it.
   if (const std::string problem = pngChunkProblem(path); !problem.empty()) refusePng(path, problem);
   PngDecoder d(path);
-  if (!readHeader(d)) refusePng(path, "cannot read the image (" + std::string(d.error()) + ")");
+  if (!readHeader(d)) refuseDecoding(path, d);
   const png_uint_32 width = png_get_image_width(d.png, d.info), height = png_get_image_height(d.png, d.info);
   if (uint64_t(width) * height > maxPixels)
     refusePng(path, "image too large (" + std::to_string(width) + "x" + std::to_string(height) + " pixels; at most " +
                         std::to_string(maxPixels) + " are read)");
   int passes = 1;
-  if (!setTransforms(d, passes)) refusePng(path, "cannot read the image (" + std::string(d.error()) + ")");
+  if (!setTransforms(d, passes)) refuseDecoding(path, d);
   HostImage image = shapedImage(d);
   if (shaped) shaped(image);
   const bool decoded = passes > 1 ? decodeInterlacedRows(d, path, passes, image, progress)
@@ -313,41 +330,14 @@ HostImage readPngFile(const std::string& path, uint64_t maxPixels,
   if (!decoded) throw ImageReadStopped(path + ": the reading was cancelled");
   // A file cut short after its image data is refused too: what followed
   // the data is missing.
-  if (!readEnd(d)) refusePng(path, "cannot read the image (" + std::string(d.error()) + ")");
+  if (!readEnd(d)) refuseDecoding(path, d);
 
-  image.iccProfile = readPngIccProfile(path);
-  image.stored.pngProfile = image.iccProfile;
   image.stored.pngChunks = readDescribingPngChunks(path, &image.stored.pngLeftOut);
+  image.iccProfile = iccProfileOf(image.stored.pngChunks);
+  image.stored.pngProfile = image.iccProfile;
   for (const PngChunk& chunk : image.stored.pngChunks)
     if (chunk.type == "eXIf" && !chunk.afterImage) image.stored.orientation = exifOrientation(chunk.data);
   return image;
-}
-
-std::string readPngIccProfile(const std::string& path) {
-  std::ifstream in(path, std::ios::binary | std::ios::ate);
-  const std::streamoff fileSize = in.tellg();
-  in.seekg(0);
-  char signature[8];
-  if (!in.read(signature, 8) || std::memcmp(signature, "\x89PNG\r\n\x1a\n", 8) != 0) return {};
-  // The profile chunk must come before the image data.
-  for (;;) {
-    unsigned char head[8];
-    if (!in.read(reinterpret_cast<char*>(head), 8)) return {};
-    const uint32_t length = uint32_t(head[0]) << 24 | uint32_t(head[1]) << 16 | uint32_t(head[2]) << 8 | head[3];
-    const std::string type(reinterpret_cast<char*>(head + 4), 4);
-    // A chunk cannot be longer than what is left of the file; nothing is
-    // set aside for one that claims more.
-    if (type == "IDAT" || type == "IEND" || std::streamoff(length) > fileSize - in.tellg()) return {};
-    if (type != "iCCP") {
-      in.seekg(std::streamoff(length) + 4, std::ios::cur);
-      continue;
-    }
-    std::string body(length, '\0');
-    if (!in.read(body.data(), std::streamsize(length))) return {};
-    const size_t nameEnd = body.find('\0');
-    if (nameEnd == std::string::npos || nameEnd + 2 > body.size() || body[nameEnd + 1] != 0) return {};
-    return inflateChunkData(body.data() + nameEnd + 2, body.size() - nameEnd - 2, kMaxPngProfileBytes);
-  }
 }
 
 }  // namespace Tavro::Master

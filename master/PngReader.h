@@ -31,8 +31,4 @@ HostImage readPngFile(const std::string& path, uint64_t maxPixels,
 // The largest embedded profile read; real profiles stay far below it.
 constexpr size_t kMaxPngProfileBytes = size_t(1) << 24;
 
-// The ICC profile of a PNG's iCCP chunk; empty when there is none, it cannot
-// be decompressed or it inflates beyond kMaxPngProfileBytes.
-std::string readPngIccProfile(const std::string& path);
-
 }  // namespace Tavro::Master

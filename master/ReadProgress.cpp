@@ -1,19 +1,12 @@
 #include "master/ReadProgress.h"
 
-#include "core/Product.h"
 #include "gui/TavroProgressWindow.h"
+#include "master/WriteProgress.h"
 
 #include <QApplication>
 #include <QCoreApplication>
 
 namespace Tavro::Master {
-
-namespace {
-
-// The bar's steps from none to all.
-constexpr int kBarSteps = 1000;
-
-}  // namespace
 
 ReadProgress::ReadProgress(std::chrono::milliseconds shownAfter) : m_shownAfter(shownAfter) {}
 
@@ -22,11 +15,7 @@ ReadProgress::~ReadProgress() {
 }
 
 void ReadProgress::show() {
-  const QString title =
-      QStringLiteral("%1 %2 v.%3")
-          .arg(QLatin1String(organizationName), QLatin1String(productName), QLatin1String(productVersion));
-  m_window = std::make_unique<TavroProgressWindow>(QCoreApplication::translate("QObject", "Reading the file"), title, 0,
-                                                   kBarSteps, nullptr);
+  m_window = launcherProgressWindow(QCoreApplication::translate("QObject", "Reading the file"));
   QObject::connect(m_window.get(), &QDialog::finished, [this] { m_cancelled = true; });
   m_window->show();
 }
@@ -40,7 +29,7 @@ bool ReadProgress::advance(uint64_t done, uint64_t all) {
   }
   if (!m_window && !m_cancelled && now - m_start >= m_shownAfter) show();
   if (m_window && all > 0) {
-    const int value = int(done * kBarSteps / all);
+    const int value = int(done * kProgressSteps / all);
     if (value != m_window->lastShownValue()) m_window->setValue(value);
   }
   if (m_window) QCoreApplication::processEvents();

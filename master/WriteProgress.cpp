@@ -12,11 +12,12 @@
 
 namespace Tavro::Master {
 
-namespace {
-
-constexpr int kRange = 1000;
-
-}  // namespace
+std::unique_ptr<TavroProgressWindow> launcherProgressWindow(const QString& step) {
+  const QString title =
+      QStringLiteral("%1 %2 v.%3")
+          .arg(QLatin1String(organizationName), QLatin1String(productName), QLatin1String(productVersion));
+  return std::make_unique<TavroProgressWindow>(step, title, 0, kProgressSteps, nullptr);
+}
 
 bool launcherWantsWidgets(bool batch) {
   if (!batch) return false;
@@ -29,11 +30,7 @@ bool launcherWantsWidgets(bool batch) {
 
 WriteProgress::WriteProgress() {
   if (!qobject_cast<QApplication*>(QCoreApplication::instance())) return;
-  const QString title =
-      QStringLiteral("%1 %2 v.%3")
-          .arg(QLatin1String(organizationName), QLatin1String(productName), QLatin1String(productVersion));
-  m_window = std::make_unique<TavroProgressWindow>(QCoreApplication::translate("QObject", "Writing the file"), title, 0,
-                                                   kRange, nullptr);
+  m_window = launcherProgressWindow(QCoreApplication::translate("QObject", "Writing the file"));
   m_window->show();
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
@@ -44,7 +41,7 @@ WriteProgress::~WriteProgress() {
 
 void WriteProgress::advance(uint32_t done, uint32_t all) {
   if (!m_window || all == 0) return;
-  m_window->setValue(int(uint64_t(done) * kRange / all));
+  m_window->setValue(int(uint64_t(done) * kProgressSteps / all));
   QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
 }
 

@@ -5,6 +5,8 @@
 // (a batch run on a display) the launcher shows a window of its own, in
 // the batch window's form, that names the step.
 
+#include <QString>
+
 #include <cstdint>
 #include <memory>
 
@@ -27,6 +29,12 @@ public:
 private:
   std::unique_ptr<TavroProgressWindow> m_window;
 };
+
+// The launcher's progress window, in the batch window's form and under its
+// title, naming the step; its bar runs from 0 to kProgressSteps. Not yet
+// shown.
+constexpr int kProgressSteps = 1000;
+std::unique_ptr<TavroProgressWindow> launcherProgressWindow(const QString& step);
 
 // Whether the launcher's application object should have widgets: a batch
 // run with a display to show them on.
