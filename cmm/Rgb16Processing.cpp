@@ -14,14 +14,6 @@ constexpr int kColours = 3;
 constexpr int kPixelBytes6 = 6;
 constexpr uint64_t kNoPixel6 = ~uint64_t(0);  // no six bytes read to this
 
-// The 16.16 position of a word on an axis of the given range, as the
-// general lookup takes it; both ranges here are below 2^16, so every term
-// stays below 2^32.
-[[gnu::always_inline]] inline uint32_t positionOn(uint32_t w, uint32_t range) {
-  const uint32_t xd = w * range;
-  return xd + (xd + 32767) / 65535;
-}
-
 // Each run records the width it took: the grid step's 128-bit form, or
 // the scalar one where the lanes are capped at 0.
 const Simd::LaneKernelOf<128> kRgb16Cells("colour converter: rgb16 grid cells");
@@ -98,11 +90,11 @@ void cRgb16Processing::run(const uint8_t* src, uint8_t* dst, int32_t count) cons
   // to the cell's first node.
   const auto locate = [&](uint32_t w, int k, uint32_t& first) __attribute__((always_inline)) {
     if constexpr (curves) {
-      const uint32_t p = positionOn(w, curveRange);
+      const uint32_t p = Detail::gridPosition(w, curveRange);
       const int64_t lo = curve[k][p >> 16], diff = int64_t(curve[k][(p >> 16) + 1]) - lo;
       w = uint32_t(lo + ((diff * int64_t(p & 0xFFFF) + 32768) >> 16));
     }
-    const uint32_t p = positionOn(w, range[k]);
+    const uint32_t p = Detail::gridPosition(w, range[k]);
     first += (p >> 16) * stride[k];
     return Detail::axisKey(p & 0xFFFF, w == 65535 ? 0u : stride[k]);
   };

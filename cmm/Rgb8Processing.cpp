@@ -38,25 +38,6 @@ constexpr int positionOf(const sLayout& l, int k) {
 // the scalar one where the lanes are capped at 0.
 const Simd::LaneKernelOf<128> kRgb8Cells("colour converter: rgb8 grid cells");
 
-// The 16-bit results narrowed to 8 bits as (w + 127) / 257 =
-// (min(w + 127, 65535) * 65281) >> 24.
-template <bool kLanes>
-[[gnu::always_inline]] inline uint32_t convertCell(const Detail::sCell& c) {
-  if constexpr (kLanes) {
-    using Simd::Words;
-    const Words<8> t = Simd::addSat(Detail::cellWords(Simd::Width<4>(), c), Words<8>::splat(127));
-    const Words<8> out8 = Simd::shr<8>(Simd::mulhi(t, Words<8>::splat(65281)));
-    return static_cast<uint32_t>(Simd::asInts(Simd::packU8(out8, out8)).firstLane());
-  } else {
-    uint16_t w[kChannels];
-    Detail::cellWords(c, w);
-    uint32_t out = 0;
-    for (int k = 0; k < kChannels; ++k)
-      out |= uint32_t(CMM::Detail::SampleArith<CMM::Detail::kU8>::out(w[k], k)) << (8 * k);
-    return out;
-  }
-}
-
 }  // namespace
 
 CMM::cProcessing* cRgb8Processing::create(const CMM::cXForm::ptr_t& xf) {
@@ -116,8 +97,9 @@ cRgb8Processing::cRgb8Processing(const CMM::cXForm::ptr_t& xf, uint32_t src, uin
 // Inlined into every loop: a call per pixel costs a fifth.
 template <bool kLanes>
 [[gnu::always_inline]] inline uint32_t cRgb8Processing::convert(uint32_t s0, uint32_t s1, uint32_t s2) const {
-  return convertCell<kLanes>(Detail::cellOf(m_grid.data() + m_offset[0][s0] + m_offset[1][s1] + m_offset[2][s2],
-                                            m_key[0][s0], m_key[1][s1], m_key[2][s2]));
+  return Detail::cellBytes<kLanes>(Detail::cellOf(m_grid.data() + m_offset[0][s0] + m_offset[1][s1] + m_offset[2][s2],
+                                                  m_key[0][s0], m_key[1][s1], m_key[2][s2]),
+                                   kChannels);
 }
 
 template <bool kLanes, bool wholeStores>

@@ -17,20 +17,12 @@ constexpr int kWidenBlock = 256;
 constexpr uint64_t kNoRgbWords = ~uint64_t(0);  // no three words pack to this
 
 using FloatIn = CMM::Detail::SampleArith<CMM::Detail::kF32>;
-using InkByte = CMM::Detail::SampleArith<CMM::Detail::kU8>;
 
 // The widening of floats to words runs as wide as the lanes go; the grid
 // step of one pixel fills 128 bits, or takes its scalar form where the
 // lanes are capped at 0.
 const Simd::LaneKernelOf<512> kWiden("colour converter: float rgb to words");
 const Simd::LaneKernelOf<128> kInkCells("colour converter: rgb to cmyk8 grid cells");
-
-// The 16.16 position of a word on an axis of a range below 2^16, as the
-// general lookup takes it; every term stays below 2^32.
-[[gnu::always_inline]] inline uint32_t gridPosition(uint32_t w, uint32_t range) {
-  const uint32_t xd = w * range;
-  return xd + (xd + 32767) / 65535;
-}
 
 // n floats to the words the float unpacker gives them: f 65535 rounded half
 // away from zero, 0 below the range and for NaN, 65535 above it.
@@ -90,24 +82,11 @@ template <bool kLanes>
   uint64_t keys[kRgbIn];
   const uint32_t w[kRgbIn] = {r, g, b};
   for (int k = 0; k < kRgbIn; ++k) {
-    const uint32_t p = gridPosition(w[k], m_range[k]);
+    const uint32_t p = Detail::gridPosition(w[k], m_range[k]);
     first += (p >> 16) * m_stride[k];
     keys[k] = Detail::axisKey(p & 0xFFFF, w[k] == 65535 ? 0u : m_stride[k]);
   }
-  const Detail::sCell cell = Detail::cellOf(m_grid + first, keys[0], keys[1], keys[2]);
-  if constexpr (kLanes) {
-    using Simd::Words;
-    // (w + 127) / 257 = (min(w + 127, 65535) * 65281) >> 24, as the 8-bit packer.
-    const Words<8> t = Simd::addSat(Detail::cellWords(Simd::Width<4>(), cell), Words<8>::splat(127));
-    const Words<8> out8 = Simd::shr<8>(Simd::mulhi(t, Words<8>::splat(65281)));
-    return static_cast<uint32_t>(Simd::asInts(Simd::packU8(out8, out8)).firstLane());
-  } else {
-    uint16_t out[kInksOut];
-    Detail::cellWords(cell, out, kInksOut);
-    uint32_t bytes = 0;
-    for (int k = 0; k < kInksOut; ++k) bytes |= uint32_t(InkByte::out(out[k], k)) << (8 * k);
-    return bytes;
-  }
+  return Detail::cellBytes<kLanes>(Detail::cellOf(m_grid + first, keys[0], keys[1], keys[2]), kInksOut);
 }
 
 template <bool kLanes>

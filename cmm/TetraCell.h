@@ -8,6 +8,7 @@
 
 #include <cstdint>
 
+#include "cmm/PixelFormatters.h"
 #include "core/VectorLanes.h"
 
 namespace Tavro::DataStorage::Detail {
@@ -15,6 +16,13 @@ namespace Tavro::DataStorage::Detail {
 // The grids these converters read hold a fourth, unused sample a node, so
 // that one 8-byte load reads a node whole and never straddles a cache line.
 constexpr int kCellNodeSamples = 4;
+
+// The 16.16 position of a word on an axis of a range below 2^16, as the
+// general lookup takes it; every term stays below 2^32.
+[[gnu::always_inline]] inline uint32_t gridPosition(uint32_t w, uint32_t range) {
+  const uint32_t xd = w * range;
+  return xd + (xd + 32767) / 65535;
+}
 
 // Where a word falls on one grid axis: the position inside the cell (16.16
 // rest) in the high half beside the step to the far node (0 at the last
@@ -93,6 +101,27 @@ inline void cellWords(const sCell& c, uint16_t* out, int outputs = 3) {
     const uint32_t sum = c.n[c.second + k] * w1 + c.n[c.third + k] * w2 + c.n[c.far + k] * wf - c0 * w0;
     const int64_t s = static_cast<int32_t>(sum);
     out[k] = static_cast<uint16_t>(int32_t(c0) + (s + 32767) / 65535);
+  }
+}
+
+// The cell's 16-bit results narrowed to bytes as the 8-bit packer narrows
+// them, (w + 127) / 257 = (min(w + 127, 65535) * 65281) >> 24, output k in
+// byte k: the first outputs ones in the scalar form, all four lanes (the
+// fourth meaning nothing on a grid of three outputs) in the lane form.
+template <bool kLanes>
+[[gnu::always_inline]] inline uint32_t cellBytes(const sCell& c, int outputs) {
+  if constexpr (kLanes) {
+    using Simd::Words;
+    const Words<8> t = Simd::addSat(cellWords(Simd::Width<4>(), c), Words<8>::splat(127));
+    const Words<8> out8 = Simd::shr<8>(Simd::mulhi(t, Words<8>::splat(65281)));
+    return static_cast<uint32_t>(Simd::asInts(Simd::packU8(out8, out8)).firstLane());
+  } else {
+    uint16_t w[kCellNodeSamples];
+    cellWords(c, w, outputs);
+    uint32_t out = 0;
+    for (int k = 0; k < outputs; ++k)
+      out |= uint32_t(CMM::Detail::SampleArith<CMM::Detail::kU8>::out(w[k], k)) << (8 * k);
+    return out;
   }
 }
 
