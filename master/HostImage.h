@@ -77,11 +77,9 @@ struct TiffStorage {
   std::vector<std::pair<uint32_t, std::string>> texts;
   std::string xmp, imageResources;
   // Its EXIF and GPS directories and its fields the writer does not make,
-  // as they came, null when it has none that can come back; what of them
-  // the written file goes without, and why, and which later pages no
-  // reader could decode (for the user's warnings).
+  // as they came, null when it has none that can come back (what of them
+  // the written file goes without is in StoredForm::leftOut).
   std::shared_ptr<const TiffSubDirectories> subDirectories;
-  std::vector<std::string> leftOut;
   // The pages after a break in the file's chain of pages, which could not
   // be read ("pages 2-3", "the pages after page 1"); empty when every page
   // was.
@@ -124,14 +122,23 @@ struct StoredForm {
   // (another format's pixel size), 0 where the read file gave none.
   uint32_t jpegPixelsAMetreX = 0, jpegPixelsAMetreY = 0;
   std::vector<PngChunk> pngChunks;  // a PNG's chunks that describe the image, in file order
-  // The PNG's chunks a PNG written from it goes without, and why.
-  std::vector<std::string> pngLeftOut;
-  std::string pngProfile;  // the profile its iCCP chunk holds
+  std::string pngProfile;           // the profile its iCCP chunk holds
   // The profile made of its gAMA and cHRM chunks, which say it themselves:
   // a PNG gets no iCCP chunk for it.
   std::string pngChunkProfile;
   std::optional<TiffStorage> tiff;
   std::shared_ptr<const TiffPages> tiffPages;  // a TIFF's pages after the first
+
+  // What the reading said of the file, one sentence each, every one named
+  // in a warning. leftOut: what the file holds that no file written from
+  // the image keeps (an animated PNG's later frames, a damaged EXIF block,
+  // the pages after a break in a TIFF's chain); undecoded: what of the
+  // picture itself could not be decoded (a JPEG that ends before its last
+  // scan), which the user is also shown before the window opens. Either
+  // refuses a run whose output is its input, so that no file is replaced by
+  // one without them. said: damage that costs no written file anything (a
+  // later page that no reader decodes, carried as it came).
+  std::vector<std::string> leftOut, undecoded, said;
 };
 
 // A band of one channel: columns [left, right), rows [top, bottom).

@@ -311,6 +311,20 @@ std::string whyNotWritable(const HostImage& image, ImageFileKind kind) {
   return {};
 }
 
+std::string whyNotWrittenOverItself(const HostImage& image) {
+  const StoredForm& stored = image.stored;
+  if (stored.tiff && !stored.tiff->pagesLost.empty())
+    return "this is the image itself, and " + stored.tiff->pagesLost +
+           " of it cannot be read: the written file would be without them; name another output file";
+  if (!stored.undecoded.empty())
+    return "this is the image itself, and part of its picture cannot be decoded (see the warning above): the "
+           "written file would keep only what was; name another output file";
+  if (!stored.leftOut.empty())
+    return "this is the image itself, and the written file would be without what the warning" +
+           std::string(stored.leftOut.size() == 1 ? " above names" : "s above name") + "; name another output file";
+  return {};
+}
+
 std::string foreignProfileSpace(const HostImage& image) {
   // Bytes 16 to 19 of an ICC profile's header: the colour space of its data;
   // 36 to 39 the profile file signature. Bytes without the signature are no

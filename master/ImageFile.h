@@ -57,6 +57,11 @@ std::string writeImageFile(const HostImage& image, const std::string& path,
 // image has no profile, one for its mode, or one too short to name any.
 std::string foreignProfileSpace(const HostImage& image);
 
+// Why the image may not be written over the file it was read from, or
+// empty: a file is never replaced by one that goes without what its reading
+// left out or could not decode (StoredForm::leftOut and undecoded).
+std::string whyNotWrittenOverItself(const HostImage& image);
+
 // Empty when the image can be written as that kind; else why not.
 std::string whyNotWritable(const HostImage& image, ImageFileKind kind);
 

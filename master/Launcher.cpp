@@ -9,7 +9,6 @@
 #include "master/PngColourProfile.h"
 #include "master/ProfileCheck.h"
 #include "master/ReadProgress.h"
-#include "master/TiffFile.h"
 #include "master/WriteProgress.h"
 #include "presets/BriselParams.h"
 #include "presets/BuiltInPresets.h"
@@ -666,11 +665,8 @@ std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std
         << " above +127, the most the engine's 16-bit Lab holds; " << (clipped == 1 ? "it comes" : "they come")
         << " back as +127\n";
   }
-  for (const std::string& why : source.stored.tiff ? source.stored.tiff->leftOut : std::vector<std::string>())
-    err << "brisel: warning: " << named(o.input) << ": " << named(why) << "\n";
-  // What the PNG's reading left out is left out of any written file.
-  for (const std::string& why : source.stored.pngLeftOut)
-    err << "brisel: warning: " << named(o.input) << ": " << named(why) << "\n";
+  for (const auto* said : {&source.stored.leftOut, &source.stored.undecoded, &source.stored.said})
+    for (const std::string& why : *said) err << "brisel: warning: " << named(o.input) << ": " << named(why) << "\n";
   if (const uint64_t clipped = source.lightnessAbove100; clipped > 0) {
     err << "brisel: warning: " << named(o.input) << ": " << clipped
         << (clipped == 1 ? " L* sample lies" : " L* samples lie") << " above 100, the most ICC Lab holds; "

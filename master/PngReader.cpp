@@ -332,7 +332,7 @@ HostImage readPngFile(const std::string& path, uint64_t maxPixels,
   // the data is missing.
   if (!readEnd(d)) refuseDecoding(path, d);
 
-  image.stored.pngChunks = readDescribingPngChunks(path, &image.stored.pngLeftOut);
+  image.stored.pngChunks = readDescribingPngChunks(path, &image.stored.leftOut);
   image.iccProfile = iccProfileOf(image.stored.pngChunks);
   image.stored.pngProfile = image.iccProfile;
   for (const PngChunk& chunk : image.stored.pngChunks)

@@ -288,7 +288,7 @@ void readStoredForm(TIFF* t, const TiffLayout& l, HostImage& image, const std::s
     TIFFGetField(t, TIFFTAG_TILELENGTH, &storage.tileLength);
   }
   readDescription(t, storage);
-  storage.subDirectories = TiffSubDirectories::read(path, storage.leftOut);
+  storage.subDirectories = TiffSubDirectories::read(path, image.stored.leftOut);
   image.stored.tiff = storage;
   uint16_t orientation = 0;
   if (TIFFGetField(t, TIFFTAG_ORIENTATION, &orientation) && orientation >= 1 && orientation <= 8)
@@ -296,7 +296,7 @@ void readStoredForm(TIFF* t, const TiffLayout& l, HostImage& image, const std::s
   // Pages after the first come back as they are, or the file is refused
   // now, before any work on it; those after a break in their chain are left
   // out, with a word.
-  image.stored.tiffPages = TiffPages::read(path, image.stored.tiff->leftOut, image.stored.tiff->pagesLost);
+  image.stored.tiffPages = TiffPages::read(path, image.stored.leftOut, image.stored.tiff->pagesLost);
 }
 
 // Where the file's decoded samples go in the image's planes.
@@ -836,12 +836,6 @@ bool setImageFields(TIFF* t, const HostImage& image, const TiffStorage& stored, 
 }
 
 }  // namespace
-
-std::string whyNotWrittenOverItself(const HostImage& image) {
-  if (!image.stored.tiff || image.stored.tiff->pagesLost.empty()) return {};
-  return "this is the image itself, and " + image.stored.tiff->pagesLost +
-         " of it cannot be read: the written file would be without them; name another output file";
-}
 
 std::string writeTiffFile(const HostImage& image, OutputFile& out) {
   const std::string& path = out.name();

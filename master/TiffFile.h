@@ -27,9 +27,4 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
 // the user when the compression could not be kept, else empty. A write
 // that fails says the system's reason.
 std::string writeTiffFile(const HostImage& image, OutputFile& out);
-// Why the image may not be written over the file it was read from, or
-// empty: a file is never replaced by one with fewer pages, and the pages
-// after a break in a TIFF's chain of pages could not be read.
-std::string whyNotWrittenOverItself(const HostImage& image);
-
 }  // namespace Tavro::Master

@@ -1136,7 +1136,7 @@ TEST(ImageFileLimits, PngChunksMustLieWithinTheFileAndTextBeyondTheCapIsLeftOut)
     EXPECT_EQ(image.describe(), "2x2 grey 8-bit");
     const std::vector<std::string> leftOut = c.leftOut ? std::vector<std::string>{c.leftOut}
                                                        : std::vector<std::string>();
-    EXPECT_EQ(image.stored.pngLeftOut, leftOut);
+    EXPECT_EQ(image.stored.leftOut, leftOut);
     // The chunks within the cap stay; the one beyond it does not.
     std::vector<std::string> types;
     for (const PngChunk& chunk : image.stored.pngChunks) types.push_back(chunk.type);

@@ -110,14 +110,14 @@ TEST(TiffSubDirectories, ComeBackAsTheyCame) {
     EXPECT_EQ(before.interop.size(), c.interop ? 2u : 0u) << describe(before.interop);
     const HostImage image = readImageFile(in);
     ASSERT_TRUE(image.stored.tiff.has_value());
-    EXPECT_TRUE(image.stored.tiff->leftOut.empty()) << image.stored.tiff->leftOut.front();
+    EXPECT_TRUE(image.stored.leftOut.empty()) << image.stored.leftOut.front();
     writeImageFile(image, out);
     expectSameForm(in, out);
     expectSame(before, readTiffSubDirs(out), true, c.gps, c.interop);
     EXPECT_EQ(readTiff(out).pixels, readTiff(in).pixels);
     // The written file reads back the same: its directories are as whole.
     const HostImage again = readImageFile(out);
-    EXPECT_TRUE(again.stored.tiff->leftOut.empty());
+    EXPECT_TRUE(again.stored.leftOut.empty());
   }
 }
 
@@ -233,7 +233,7 @@ TEST(TiffSubDirectories, DamagedOnesAreLeftOutWithAWarning) {
       HostImage image;
       ASSERT_NO_THROW(image = readImageFile(in));
       ASSERT_TRUE(image.stored.tiff.has_value());
-      const std::vector<std::string>& leftOut = image.stored.tiff->leftOut;
+      const std::vector<std::string>& leftOut = image.stored.leftOut;
       ASSERT_EQ(leftOut.size(), 1u);
       EXPECT_THAT(leftOut[0], HasSubstr(c.warning));
       EXPECT_THAT(leftOut[0], HasSubstr("; it is left out of the written file"));
@@ -245,6 +245,6 @@ TEST(TiffSubDirectories, DamagedOnesAreLeftOutWithAWarning) {
       const TiffSubDirs before = readTiffSubDirs(dir.file("whole.tif"));
       expectSame(before, readTiffSubDirs(out), c.back.exif, c.back.gps, c.back.interop);
       EXPECT_EQ(readTiff(out).pixels, readTiff(in).pixels);
-      EXPECT_TRUE(readImageFile(out).stored.tiff->leftOut.empty());
+      EXPECT_TRUE(readImageFile(out).stored.leftOut.empty());
     }
 }
