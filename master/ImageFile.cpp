@@ -427,10 +427,17 @@ std::string writeKind(const HostImage& image, ImageFileKind kind, OutputFile& ou
 
 std::string writeImageFile(const HostImage& image, const std::string& path,
                            const std::function<void(uint32_t, uint32_t)>& progress) {
-  const ImageFileKind kind = imageKindForName(path);
-  const std::string why = whyNotWritable(image, kind);
-  if (!why.empty()) fail(path, why);
+  // Refused before a file is made for it.
+  if (const std::string why = whyNotWritable(image, imageKindForName(path)); !why.empty()) fail(path, why);
   OutputFile out(path);
+  return writeImageFile(image, out, progress);
+}
+
+std::string writeImageFile(const HostImage& image, OutputFile& out,
+                           const std::function<void(uint32_t, uint32_t)>& progress) {
+  const ImageFileKind kind = imageKindForName(out.name());
+  const std::string why = whyNotWritable(image, kind);
+  if (!why.empty()) fail(out.name(), why);
   // What the read file said of its picture goes to the written format's
   // places for it; a copy of the image shares its planes.
   std::vector<std::string> notes;

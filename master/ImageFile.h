@@ -12,6 +12,8 @@
 
 namespace Tavro::Master {
 
+class OutputFile;
+
 enum class ImageFileKind { Png, Jpeg, Tiff, Unknown };
 
 // By the name's ending, for output files.
@@ -50,6 +52,9 @@ HostImage readImageFile(const std::string& path, uint64_t maxPixels = kMaxImageP
 // progress, when given, is told how far a PNG's rows have come (pieces
 // written of pieces in all), on the caller's thread.
 std::string writeImageFile(const HostImage& image, const std::string& path,
+                           const std::function<void(uint32_t done, uint32_t all)>& progress = {});
+// The same into out, as the kind its name asks for, committed.
+std::string writeImageFile(const HostImage& image, OutputFile& out,
                            const std::function<void(uint32_t done, uint32_t all)>& progress = {});
 
 // The colour space the embedded profile's header names ("RGB", "CMYK",

@@ -5,10 +5,12 @@
 #include "master/EngineLink.h"
 #include "master/HostSession.h"
 #include "master/ImageFile.h"
+#include "master/KeptResult.h"
 #include "master/OutputFile.h"
 #include "master/PngColourProfile.h"
 #include "master/ProfileCheck.h"
 #include "master/ReadProgress.h"
+#include "master/UndecodedNotice.h"
 #include "master/WriteProgress.h"
 #include "presets/BriselParams.h"
 #include "presets/BuiltInPresets.h"
@@ -62,6 +64,15 @@ const char* resultMeaning(uint32_t result) {
   case 0: return "done";
   case 1: return "cancelled or not saved";
   default: return "error";
+  }
+}
+
+// What a run that ended without the engine's result to report ended with.
+const char* endingMeaning(int status) {
+  switch (status) {
+  case 1: return "cancelled or not saved";
+  case StatusEngineFailed: return "the engine failed";
+  default: return "refused";
   }
 }
 
@@ -261,18 +272,28 @@ protected:
     return c;
   }
 
+public:
+  // The last line that was no warning, as shown and without "brisel: ":
+  // why a run ended before it had a result of the engine's to report.
+  const std::string& lastProblem() const { return m_lastProblem; }
+
 private:
   void flushLine() {
     if (m_line.empty()) return;
     const bool ended = m_line.back() == '\n';
     if (ended) m_line.pop_back();
-    m_to << shownInMessage(m_line) << (ended ? "\n" : "");
+    const std::string shown = shownInMessage(m_line);
+    m_to << shown << (ended ? "\n" : "");
     m_to.flush();
+    static const std::string kOwn = "brisel: ", kWarning = "brisel: warning: ";
+    if (shown.compare(0, kOwn.size(), kOwn) == 0 && shown.compare(0, kWarning.size(), kWarning) != 0)
+      m_lastProblem = shown.substr(kOwn.size());
     m_line.clear();
   }
 
   std::ostream& m_to;
   std::string m_line;
+  std::string m_lastProblem;
 };
 
 }  // namespace
@@ -613,7 +634,7 @@ std::optional<Inputs> readInputs(const LauncherOptions& o, EngineLink& link, std
     // of while the engine waits for the band.
     in.source = readImageFile(
         o.input, kMaxImagePixels, [&](const HostImage& shaped) { link.preparePad(shaped.planeBytes()); },
-        [&](uint64_t done, uint64_t all) { return progress.advance(done, all); });
+        [&](uint64_t done, uint64_t all) { return !o.batch || progress.advance(done, all); });
     stageMark("read end");
   } catch (const ImageReadStopped& e) {
     err << "brisel: " << e.what() << "; nothing is written\n";
@@ -748,9 +769,8 @@ int runEngine(const LauncherOptions& o, EngineLink& link, const Inputs& in, Host
 int writeResults(const LauncherOptions& o, const Inputs& in, const HostImage& target, const Runs& runs,
                  std::ostream& out, std::ostream& err) {
   const RunOutcome& outcome = runs.outcome;
+  int status = int(outcome.result <= 2 ? outcome.result : 2);
   std::ostringstream line;
-  line << "brisel: result " << outcome.result << " (" << resultMeaning(outcome.result) << ") for "
-       << named(baseName(o.input)) << " (" << in.source.describe() << ")";
   if (o.runs > 1) line << " after " << runs.done << (runs.done == 1 ? " run" : " runs");
   // A run that ended well may still have something to say (settings not
   // stored, a profile set aside): that goes with the other warnings, and
@@ -781,14 +801,30 @@ int writeResults(const LauncherOptions& o, const Inputs& in, const HostImage& ta
     std::string note;
     try {
       stageMark("write begin");
-      WriteProgress progress;
-      note = writeImageFile(target, o.output, [&](uint32_t done, uint32_t all) { progress.advance(done, all); });
+      std::optional<WriteProgress> progress;
+      if (o.batch) progress.emplace();
+      note = writeImageFile(target, o.output, [&](uint32_t done, uint32_t all) {
+        if (progress) progress->advance(done, all);
+      });
       stageMark("write end");
+      line << "; written to " << named(o.output);
     } catch (const std::exception& e) {
       err << "brisel: " << named(e.what()) << "\n";
-      return StatusBadUse;
+      // What the run made is kept whole elsewhere, never thrown away with
+      // the failed file.
+      status = StatusBadUse;
+      std::vector<std::string> failures;
+      const std::optional<std::string> kept = keepResult(target, o.output, failures);
+      for (const std::string& failure : failures)
+        err << "brisel: warning: the retouched image cannot be kept there either: " << named(failure) << "\n";
+      if (kept) {
+        err << "brisel: the retouched image is kept in " << named(*kept) << " instead\n";
+        line << "; " << named(e.what()) << "; the retouched image is kept in " << named(*kept);
+      } else {
+        err << "brisel: the retouched image could not be kept anywhere, and is lost\n";
+        line << "; " << named(e.what()) << "; the retouched image could not be kept anywhere";
+      }
     }
-    line << "; written to " << named(o.output);
     // What the written file could not keep goes with the other warnings.
     for (size_t at = 0; at < note.size();) {
       const size_t end = std::min(note.find('\n', at), note.size());
@@ -796,12 +832,13 @@ int writeResults(const LauncherOptions& o, const Inputs& in, const HostImage& ta
       at = end + 1;
     }
     // The one loss a written file takes without a refusal: say so.
-    if (target.bytesPerChannel == 2 && imageKindForName(o.output) == ImageFileKind::Jpeg)
+    if (status == 0 && target.bytesPerChannel == 2 && imageKindForName(o.output) == ImageFileKind::Jpeg)
       line << " (as 8 bits per channel: JPEG holds no more; name the file "
            << (target.colorMode == HostCMYK ? ".tif" : ".png or .tif") << " to keep 16)";
   }
   // Text that cannot be stored costs the next run its starting point, not
-  // this run its result: the status stays the run's.
+  // this run its result: the status stays the run's. It is stored also
+  // when the image went elsewhere: it belongs to the image kept.
   if (outcome.result == 0 && !o.paramsFile.empty() && runs.params != in.fileParams) {
     try {
       OutputFile(o.paramsFile).writeAll(runs.params);
@@ -810,18 +847,24 @@ int writeResults(const LauncherOptions& o, const Inputs& in, const HostImage& ta
       err << "brisel: warning: " << named(e.what()) << "; the parameter text that came back is not stored there\n";
     }
   }
-  out << line.str() << "\n";
-  return int(outcome.result <= 2 ? outcome.result : 2);
+  out << "brisel: result " << status << " (" << (status == StatusBadUse ? "not written" : resultMeaning(outcome.result))
+      << ") for " << named(baseName(o.input)) << " (" << in.source.describe() << ")" << line.str() << "\n";
+  return status;
 }
 
-}  // namespace
+// The one result line of a run that ended before it had the engine's
+// result to report (refused, the reading cancelled, the engine gone), with
+// why: the last problem said on the way.
+int endedEarly(int status, const LauncherOptions& o, const std::string& why, std::ostream& out) {
+  out << "brisel: result " << status << " (" << endingMeaning(status) << ") for " << named(baseName(o.input));
+  if (!why.empty()) out << ": " << why;
+  out << "\n";
+  return status;
+}
 
-int runLauncher(const LauncherOptions& o, std::ostream& plainOut, std::ostream& plainErr) {
-  // Names come from the user and the files: a message shows them as they
-  // are, never as what the terminal would make of them.
-  ShownLines outLines(plainOut), errLines(plainErr);
-  std::ostream out(&outLines), err(&errLines);
-  stageMark("start");
+// The run from its options to its result: 0, 1 or 2 the engine's result
+// after writeResults' line, else the status of a run that ended early.
+int runSession(const LauncherOptions& o, std::ostream& out, std::ostream& err, bool& reported) {
   if (const int refused = refuseUnusableOptions(o, err)) return refused;
   // The engine starts first and boots while the image is read; anything
   // that goes wrong in starting it is reported only once the image and the
@@ -833,6 +876,10 @@ int runLauncher(const LauncherOptions& o, std::ostream& plainOut, std::ostream& 
   // A reading the user cancelled ends as a cancelled run does, with 1.
   if (!in) return cancelled ? 1 : StatusBadUse;
   if (!o.batch && o.output.empty()) err << "brisel: no output file given (-o): the result will not be written\n";
+  // A picture that could not be decoded whole is shown to the user of a
+  // window before it opens, as a host says it when it opens such a file.
+  if (!o.batch && !in->source.stored.undecoded.empty())
+    showUndecodedPicture(baseName(o.input), in->source.stored.undecoded);
 
   // With one run the result is stored over the image's own planes, as a
   // host stores it in its document: no second set of planes is made, nor
@@ -844,7 +891,29 @@ int runLauncher(const LauncherOptions& o, std::ostream& plainOut, std::ostream& 
   Runs runs;
   if (const int failed = runEngine(o, link, *in, target, runs, err)) return failed;
   if (in->profileWithheld) target.iccProfile = *in->profileWithheld;
+  reported = true;
   return writeResults(o, *in, target, runs, out, err);
+}
+
+}  // namespace
+
+int runLauncher(const LauncherOptions& o, std::ostream& plainOut, std::ostream& plainErr) {
+  // Names come from the user and the files: a message shows them as they
+  // are, never as what the terminal would make of them.
+  ShownLines outLines(plainOut), errLines(plainErr);
+  std::ostream out(&outLines), err(&errLines);
+  stageMark("start");
+  bool reported = false;
+  const int status = runSession(o, out, err, reported);
+  // Every run has its one result line, a refused or cancelled one too.
+  if (reported) return status;
+  err.flush();
+  return endedEarly(status, o, errLines.lastProblem(), out);
+}
+
+std::string refusedArgumentsLine(const std::string& why) {
+  return "brisel: result " + std::to_string(StatusBadUse) + " (" + endingMeaning(StatusBadUse) +
+         "): " + shownInMessage(why);
 }
 
 }  // namespace Tavro::Master

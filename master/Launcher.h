@@ -48,4 +48,7 @@ std::string shownInMessage(const std::string& text);
 // shown as shownInMessage does.
 int runLauncher(const LauncherOptions& options, std::ostream& out, std::ostream& err);
 
+// The result line of a command line that is refused before any run.
+std::string refusedArgumentsLine(const std::string& why);
+
 }  // namespace Tavro::Master

@@ -78,6 +78,7 @@ OutputFile::OutputFile(const std::string& target, Place place) : m_name(target),
     const std::filesystem::path real = std::filesystem::weakly_canonical(target, ec);
     if (!ec) m_target = real.string();
   }
+  m_replaces = place != Place::New;
   const auto held = StopSignals::hold();
   m_path = makePartFile(m_target, m_name);
   m_beside = true;
@@ -98,7 +99,17 @@ void OutputFile::commit() {
   // A stop signal finds the file either not yet there (and its temporary
   // removed) or complete and the launcher finishing.
   const auto held = StopSignals::hold();
-  if (m_beside) {
+  if (m_beside && !m_replaces) {
+    // Where the file system has no such rename, a hard link fails as
+    // surely on a name taken.
+    bool named = ::renameat2(AT_FDCWD, m_path.c_str(), AT_FDCWD, m_target.c_str(), RENAME_NOREPLACE) == 0;
+    if (!named && (errno == EINVAL || errno == ENOSYS) && ::link(m_path.c_str(), m_target.c_str()) == 0) {
+      ::unlink(m_path.c_str());
+      named = true;
+    }
+    if (!named) failOn(m_name, std::string("cannot give the file its name: ") + std::strerror(errno));
+    m_onStop.reset();
+  } else if (m_beside) {
     struct stat st;
     if (::stat(m_target.c_str(), &st) == 0) ::chmod(m_path.c_str(), st.st_mode & 07777);
     if (std::rename(m_path.c_str(), m_target.c_str()) != 0)

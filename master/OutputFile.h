@@ -18,6 +18,7 @@ public:
   enum class Place {
     Beside,   // a temporary file beside the target, renamed over it by commit
     InPlace,  // the target itself, truncated (what devices and pipes get)
+    New,      // beside, as Beside, but commit never replaces a file of the name
   };
 
   // Beside a regular file or where none is yet; in place for anything else.
@@ -38,7 +39,8 @@ public:
   // -1, errno set, when it cannot be. The caller closes it.
   int open(bool readToo) const;
   // Gives the written file the target's name; an earlier file there keeps
-  // its permissions. Throws std::runtime_error naming the target.
+  // its permissions (a New one's commit throws instead of replacing it).
+  // Throws std::runtime_error naming the target.
   void commit();
   // Writes bytes as the whole file (throws std::runtime_error naming the
   // target); writeAll commits it as well.
@@ -50,6 +52,7 @@ private:
   std::string m_target;  // the file replaced: name(), its link followed
   std::string m_path;
   bool m_beside = false;
+  bool m_replaces = true;
   bool m_committed = false;
   std::optional<StopSignals::Cleanup> m_onStop;  // removes the temporary file
 };

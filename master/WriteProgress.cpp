@@ -12,15 +12,16 @@
 
 namespace Tavro::Master {
 
-std::unique_ptr<TavroProgressWindow> launcherProgressWindow(const QString& step) {
-  const QString title =
-      QStringLiteral("%1 %2 v.%3")
-          .arg(QLatin1String(organizationName), QLatin1String(productName), QLatin1String(productVersion));
-  return std::make_unique<TavroProgressWindow>(step, title, 0, kProgressSteps, nullptr);
+QString launcherWindowTitle() {
+  return QStringLiteral("%1 %2 v.%3")
+      .arg(QLatin1String(organizationName), QLatin1String(productName), QLatin1String(productVersion));
 }
 
-bool launcherWantsWidgets(bool batch) {
-  if (!batch) return false;
+std::unique_ptr<TavroProgressWindow> launcherProgressWindow(const QString& step) {
+  return std::make_unique<TavroProgressWindow>(step, launcherWindowTitle(), 0, kProgressSteps, nullptr);
+}
+
+bool launcherWantsWidgets() {
   const char* display = std::getenv("DISPLAY");
   const char* platform = std::getenv("QT_QPA_PLATFORM");
   // A chosen platform that draws nowhere has nothing to show a window on.

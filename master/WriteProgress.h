@@ -34,10 +34,13 @@ private:
 // title, naming the step; its bar runs from 0 to kProgressSteps. Not yet
 // shown.
 constexpr int kProgressSteps = 1000;
+// The batch window's title, which every window of the launcher has.
+QString launcherWindowTitle();
 std::unique_ptr<TavroProgressWindow> launcherProgressWindow(const QString& step);
 
-// Whether the launcher's application object should have widgets: a batch
-// run with a display to show them on.
-bool launcherWantsWidgets(bool batch);
+// Whether the launcher's application object should have widgets: a display
+// to show them on (a batch run's progress windows, the word on a damaged
+// picture before an interactive run's window opens).
+bool launcherWantsWidgets();
 
 }  // namespace Tavro::Master

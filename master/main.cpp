@@ -50,6 +50,7 @@ int main(int argc, char** argv) {
   std::string error;
   if (!parseLauncherArguments(argc, argv, options, error)) {
     std::cerr << "brisel: " << shownInMessage(error) << "\nTry 'brisel --help'.\n";
+    std::cout << refusedArgumentsLine(error) << std::endl;
     return StatusBadUse;
   }
   if (options.help) {
@@ -58,9 +59,9 @@ int main(int argc, char** argv) {
   }
   // Qt's image plug-ins (JPEG) are found through the application object.
   g_defaultHandler = qInstallMessageHandler(messageHandler);
-  // Widgets only where a window can show the write's progress.
+  // Widgets only where there is a display to show the launcher's windows on.
   std::unique_ptr<QCoreApplication> app;
-  if (launcherWantsWidgets(options.batch))
+  if (launcherWantsWidgets())
     app = std::make_unique<QApplication>(argc, argv);
   else
     app = std::make_unique<QCoreApplication>(argc, argv);

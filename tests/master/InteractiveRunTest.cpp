@@ -138,6 +138,65 @@ TEST_F(Interactive, ApplyWithCtrlSGivesResultZeroAndTheBatchRunsPixels) {
   EXPECT_GT(changedShare(viewBefore, viewAfter), 0.03);
 }
 
+// An Apply whose output cannot be written (its disk full: a preloaded shim
+// makes the folder so) keeps the window's work, slider and stroke alike: the
+// retouched image lands in the data folder, named, and equals a batch run of
+// the parameters the window gave back.
+TEST_F(Interactive, ApplyOnAFullDiskKeepsTheRetouchAndSaysWhere) {
+  namespace fs = std::filesystem;
+  for (const char* sub : {"full", "data"}) fs::create_directories(dir.file(sub));
+  const std::string params = dir.file("params.info");
+  const std::string shots = buildPath("screenshots/interactive-apply-full-disk");
+  const Launch r = launchBrisel(dir,
+                                "env BRISEL_SCRIPT=apply BRISEL_SCREENSHOTS=" + shellQuote(shots) +
+                                    " BRISEL_STROKE=" + shellQuote("11 60 200 300 260 300") +
+                                    " LD_PRELOAD=" + shellQuote(buildPath("libbrisel-test-nospace.so")) +
+                                    " BRISEL_TEST_NOSPACE_UNDER=" + shellQuote(dir.file("full")) +
+                                    " XDG_DATA_HOME=" + shellQuote(dir.file("data")),
+                                "--engine " + shellQuote(buildPath("brisel-scripted-engine")) + " " +
+                                    shellQuote(sourcePath("samples/portrait-512.png")) + " -o " +
+                                    shellQuote(dir.file("full/out.png")) + " -p " + shellQuote(params));
+  EXPECT_EQ(r.status, 4) << r.out << r.err;
+  const std::string kept = dir.file("data/TAVRO/Brisel/Kept/out.kept.png");
+  EXPECT_THAT(r.err, HasSubstr("No space left on device"));
+  EXPECT_THAT(r.err, HasSubstr("the retouched image is kept in " + kept));
+  EXPECT_THAT(r.out, HasSubstr("brisel: result 4 (not written) for portrait-512.png"));
+  ASSERT_TRUE(exists(kept)) << r.err;
+  ASSERT_TRUE(exists(params));
+  const std::string batch = dir.file("batch.png");
+  const std::string cmd = "env QT_QPA_PLATFORM=offscreen " + shellQuote(buildPath("brisel")) + " --batch -p " +
+                          shellQuote(params) + " " + shellQuote(sourcePath("samples/portrait-512.png")) + " -o " +
+                          shellQuote(batch) + " >/dev/null 2>&1";
+  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const Tavro::Master::HostImage in = Tavro::Master::readImageFile(sourcePath("samples/portrait-512.png"));
+  const Tavro::Master::HostImage back = Tavro::Master::readImageFile(kept);
+  const Tavro::Master::HostImage oracle = Tavro::Master::readImageFile(batch);
+  ASSERT_EQ(back.width, oracle.width);
+  ASSERT_EQ(back.height, oracle.height);
+  // The parameter text holds the sliders, not the stroke (a mask of the
+  // window's): off the stroke's reach the two agree within one step, on it
+  // the kept image holds the stroke the batch has not.
+  constexpr int kReach = 60;
+  int worst = 0;
+  long changed = 0, stroked = 0;
+  for (uint8_t code : oracle.channels())
+    for (int y = 0; y < oracle.height; ++y) {
+      const uint8_t* a = back.row(code, y);
+      const uint8_t* b = oracle.row(code, y);
+      const uint8_t* c = in.row(code, y);
+      for (int x = 0; x < oracle.width; ++x) {
+        changed += a[x] != c[x];
+        if (x >= 200 - kReach && x <= 260 + kReach && y >= 300 - kReach && y <= 300 + kReach)
+          stroked += std::abs(int(a[x]) - int(b[x])) > 1;
+        else
+          worst = std::max(worst, std::abs(int(a[x]) - int(b[x])));
+      }
+    }
+  EXPECT_LE(worst, 1);
+  EXPECT_GT(changed, 1000);  // the retouch is in it
+  EXPECT_GT(stroked, 100);   // and so is the stroke
+}
+
 // Apply in a window whose controls nobody touched gives back the settings
 // it was sent, in the window's own words (its order, the neutral groups
 // left out, 20 for 20.0): the report says so.

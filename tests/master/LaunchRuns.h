@@ -35,6 +35,12 @@ inline std::string launchFileText(const std::string& path) {
   return ss.str();
 }
 
+// The one line on standard output of a run refused before its work, for
+// the image named input (its file name) and the reason standard error gave.
+inline std::string refusedLine(const std::string& input, const std::string& why) {
+  return "brisel: result 4 (refused) for " + input + ": " + why + "\n";
+}
+
 // env: what goes before the launcher (variables, the scripted engine's
 // switches); args: its arguments, quoted where they must be.
 inline LaunchResult launchBrisel(const TempDir& dir, const std::string& env, const std::string& args) {

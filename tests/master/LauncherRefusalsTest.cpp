@@ -104,11 +104,12 @@ TEST(LauncherRefusals, ParameterFileIsWrittenOnlyWhereParameterTextIs) {
       if (preset) args.insert(args.end(), {"--preset", "TAVRO Glamour"});
       const Result r = run(dir, args);
       EXPECT_EQ(r.status, 4);
-      EXPECT_EQ(r.out, "");
       std::string message = c.message;
       if (message.back() != '\n')
         message += preset ? "; the file is left as it is (only a file of parameter text is written over)\n" : "\n";
       EXPECT_EQ(r.err, "brisel: " + c.params + message);
+      EXPECT_EQ(r.out, refusedLine(std::filesystem::path(scan).filename().string(),
+                                   c.params + message.substr(0, message.size() - 1)));
       EXPECT_FALSE(std::filesystem::exists(mark)) << "work began";
     }
   }
@@ -274,7 +275,10 @@ TEST(LauncherRefusals, OutputThatIsNoRegularFileIsRefusedBeforeWork) {
                             shellQuote(dir.file("status")) + "; } | cat >" + shellQuote(dir.file("stdout"));
     ASSERT_EQ(std::system(cmd.c_str()), 0);
     EXPECT_EQ(launchFileText(dir.file("status")), "4\n");
-    EXPECT_EQ(launchFileText(dir.file("stdout")), "");
+    // Nothing of the image reached the pipe; the result line did.
+    EXPECT_EQ(launchFileText(dir.file("stdout")),
+              refusedLine("portrait-512.png",
+                          output + ": not a regular file (a pipe, a device or a socket); name an image file"));
     EXPECT_EQ(launchFileText(dir.file("stderr")),
               "brisel: " + output + ": not a regular file (a pipe, a device or a socket); name an image file\n");
     EXPECT_FALSE(std::filesystem::exists(mark)) << "work began";

@@ -185,7 +185,9 @@ TEST(Launcher, InteractiveRunNeedsADisplayOrAChosenPlatform) {
   EXPECT_EQ(run(""), 4);
   EXPECT_THAT(readTextFile(dir.file("stderr")), HasSubstr("--batch"));
   EXPECT_THAT(readTextFile(dir.file("stderr")), Not(HasSubstr("no-engine")));
-  EXPECT_EQ(readTextFile(dir.file("stdout")), "");
+  EXPECT_THAT(
+      readTextFile(dir.file("stdout")),
+      ::testing::StartsWith("brisel: result 4 (refused) for portrait-512.png: an interactive run opens a window"));
   // A platform chosen by the caller lets the run go ahead (to the missing
   // engine here).
   EXPECT_EQ(run("QT_QPA_PLATFORM=offscreen"), 3);
@@ -286,7 +288,7 @@ TEST(Launcher, BadParameterTextIsRefusedWithItsLine) {
       const LaunchResult r = launch(dir, args);
       EXPECT_EQ(r.status, 4);
       EXPECT_EQ(r.err, "brisel: " + params + ": bad parameter text: " + c.message + "\n");
-      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.out, refusedLine("portrait-512.png", params + ": bad parameter text: " + c.message));
     }
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.png")));
     EXPECT_EQ(readTextFile(params), c.text);
@@ -401,7 +403,9 @@ TEST(Launcher, OutputFormatMustHoldTheImage) {
     EXPECT_EQ(r.status, 4) << c.out;
     EXPECT_THAT(r.err, HasSubstr("brisel: " + c.out + ": " + c.message));
     EXPECT_THAT(r.err, Not(HasSubstr("no-engine")));
-    EXPECT_EQ(r.out, "");
+    EXPECT_THAT(r.out, ::testing::StartsWith("brisel: result 4 (refused) for " +
+                                             std::filesystem::path(c.in).filename().string() + ": " + c.out + ": " +
+                                             c.message));
     EXPECT_FALSE(std::filesystem::exists(c.out)) << c.out;
   }
 }
@@ -473,7 +477,7 @@ TEST(Launcher, OutputFolderMustBeUsableBeforeAnythingStarts) {
       const LaunchResult r = launch(dir, args);
       EXPECT_EQ(r.status, 4) << c.out;
       EXPECT_EQ(r.err, "brisel: " + c.out + ": " + c.message + "\n");
-      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.out, refusedLine("portrait-512.png", c.out + ": " + c.message));
       EXPECT_FALSE(std::filesystem::exists(mark)) << c.out;
     }
   }

@@ -182,7 +182,10 @@ TEST(TiffPageChain, BrokenChainNamesThePagesLeftOutAndIsNeverWrittenOverItself) 
                                  " of it cannot be read: the written file would be without them; name another "
                                  "output file\n"));
     EXPECT_THAT(r.err, Not(HasSubstr("no-engine")));
-    EXPECT_EQ(r.out, "");
+    EXPECT_EQ(r.out, refusedLine(std::filesystem::path(in).filename().string(),
+                                 in + ": this is the image itself, and " + c.lost +
+                                     " of it cannot be read: the written file would be without them; name another "
+                                     "output file"));
     EXPECT_TRUE(bytesOf(in) == bytes) << "the input changed";
   }
 }
