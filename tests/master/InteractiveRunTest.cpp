@@ -74,6 +74,16 @@ double changedShare(const Tavro::Master::HostImage& a, const Tavro::Master::Host
   return double(std::count(moved.begin(), moved.end(), 1)) / double(moved.size());
 }
 
+// The portrait as a batch run of the parameter text gives it.
+Tavro::Master::HostImage batchRunOf(const TempDir& dir, const std::string& params) {
+  const std::string batch = dir.file("batch.png");
+  const std::string cmd = "env QT_QPA_PLATFORM=offscreen " + shellQuote(buildPath("brisel")) + " --batch -p " +
+                          shellQuote(params) + " " + shellQuote(sourcePath("samples/portrait-512.png")) + " -o " +
+                          shellQuote(batch) + " >/dev/null 2>&1";
+  EXPECT_EQ(std::system(cmd.c_str()), 0);
+  return Tavro::Master::readImageFile(batch);
+}
+
 class Interactive : public OnDisplay<> {
 protected:
   TempDir dir;
@@ -94,14 +104,9 @@ TEST_F(Interactive, ApplyWithCtrlSGivesResultZeroAndTheBatchRunsPixels) {
   ASSERT_TRUE(exists(params));
   // A batch run of the parameter text the window returned gives the pixels
   // the window sent back, within one step.
-  const std::string batch = dir.file("batch.png");
-  const std::string cmd = "env QT_QPA_PLATFORM=offscreen " + shellQuote(buildPath("brisel")) + " --batch -p " +
-                          shellQuote(params) + " " + shellQuote(sourcePath("samples/portrait-512.png")) + " -o " +
-                          shellQuote(batch) + " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const Tavro::Master::HostImage oracle = batchRunOf(dir, params);
   const Tavro::Master::HostImage in = Tavro::Master::readImageFile(sourcePath("samples/portrait-512.png"));
   const Tavro::Master::HostImage back = Tavro::Master::readImageFile(out);
-  const Tavro::Master::HostImage oracle = Tavro::Master::readImageFile(batch);
   ASSERT_EQ(back.width, oracle.width);
   ASSERT_EQ(back.height, oracle.height);
   int worst = 0;
@@ -163,14 +168,9 @@ TEST_F(Interactive, ApplyOnAFullDiskKeepsTheRetouchAndSaysWhere) {
   EXPECT_THAT(r.out, HasSubstr("brisel: result 4 (not written) for portrait-512.png"));
   ASSERT_TRUE(exists(kept)) << r.err;
   ASSERT_TRUE(exists(params));
-  const std::string batch = dir.file("batch.png");
-  const std::string cmd = "env QT_QPA_PLATFORM=offscreen " + shellQuote(buildPath("brisel")) + " --batch -p " +
-                          shellQuote(params) + " " + shellQuote(sourcePath("samples/portrait-512.png")) + " -o " +
-                          shellQuote(batch) + " >/dev/null 2>&1";
-  ASSERT_EQ(std::system(cmd.c_str()), 0);
+  const Tavro::Master::HostImage oracle = batchRunOf(dir, params);
   const Tavro::Master::HostImage in = Tavro::Master::readImageFile(sourcePath("samples/portrait-512.png"));
   const Tavro::Master::HostImage back = Tavro::Master::readImageFile(kept);
-  const Tavro::Master::HostImage oracle = Tavro::Master::readImageFile(batch);
   ASSERT_EQ(back.width, oracle.width);
   ASSERT_EQ(back.height, oracle.height);
   // The parameter text holds the sliders, not the stroke (a mask of the
