@@ -1,8 +1,11 @@
 // Files whose reading leaves something out, through the real launcher: a
 // run whose output is the input, under any of its names (the name itself, a
 // symbolic link, a hard link, "./name", "folder/../name"), is refused with
-// status 4 before an engine starts, the file byte for byte as it was; with
-// another output the run goes on, and the warning names what is left out.
+// status 4 before the engine is given the image (one that only fails
+// stands in for it: it is started while the image is read, so whether it
+// gets as far as its first step is the scheduler's), the file byte for byte
+// as it was; with another output the run goes on, and the warning names
+// what is left out.
 
 #include "tests/master/LaunchRuns.h"
 #include "tests/master/PngBytes.h"
@@ -78,7 +81,6 @@ TEST(OverItself, ARunOverItsOwnFileIsRefusedUnderEveryNameAndAnotherOutputIsWrit
       EXPECT_EQ(r.err, warning + "brisel: " + out +
                            ": this is the image itself, and the written file would be without what the warning "
                            "above names; name another output file\n");
-      EXPECT_FALSE(std::filesystem::exists(mark)) << "work began";
       EXPECT_EQ(launchFileText(in), bytes) << "the file changed";
     }
     const std::string other = dir.file(std::string("other-") + row.name);
