@@ -71,9 +71,10 @@ std::string shownSignature(uint32_t sig) {
 // What of the header names nothing the ICC format knows, or empty: its
 // profile class, its major version, or (but for a device link, whose field
 // names the colour space it ends in) its connection space. Such a header
-// is no profile's, whatever its tags hold. Version 5 adds classes of its
-// own, whose connection space is none or a multiplex one: they are known,
-// and the engine finds no way through them later.
+// is no profile's, whatever its tags hold. The classes version 5 adds
+// describe colours in ways the engine does not read (by an encoding's
+// name, by multiplexed channels): taken for a display's, their tags would
+// be read wrongly.
 std::string whyNoIccHeader(const CMM::cProfile& profile) {
   static constexpr uint32_t kClasses[] = {CMM::iccSig("scnr"), CMM::iccSig("mntr"), CMM::iccSig("prtr"),
                                           CMM::iccSig("link"), CMM::iccSig("spac"), CMM::iccSig("abst"),
@@ -81,16 +82,18 @@ std::string whyNoIccHeader(const CMM::cProfile& profile) {
   static constexpr uint32_t kVersion5Classes[] = {CMM::iccSig("cenc"), CMM::iccSig("mid "), CMM::iccSig("mlnk"),
                                                   CMM::iccSig("mvis")};
   const uint32_t major = profile.version >> 24;
-  const bool version5Class = major == 5 && std::find(std::begin(kVersion5Classes), std::end(kVersion5Classes),
-                                                     profile.deviceClass) != std::end(kVersion5Classes);
-  const bool classKnown = version5Class || std::find(std::begin(kClasses), std::end(kClasses), profile.deviceClass) !=
-                                               std::end(kClasses);
-  if (!classKnown)
+  auto among = [&](const auto& classes) {
+    return std::find(std::begin(classes), std::end(classes), profile.deviceClass) != std::end(classes);
+  };
+  if (major == 5 && among(kVersion5Classes))
+    return "it is of class " + shownSignature(profile.deviceClass) +
+           ", which only ICC version 5 has and the engine does not read";
+  if (!among(kClasses))
     return "its header names no profile class: " + shownSignature(profile.deviceClass) +
            " where scnr, mntr, prtr, link, spac, abst or nmcl belongs";
   if (major != 2 && major != 4 && major != 5)
     return "its header names no ICC version: major version " + std::to_string(major) + " where 2, 4 or 5 belongs";
-  if (!version5Class && profile.deviceClass != CMM::iccSig("link") && profile.pcs != CMM::iccSig("XYZ ") &&
+  if (profile.deviceClass != CMM::iccSig("link") && profile.pcs != CMM::iccSig("XYZ ") &&
       profile.pcs != CMM::iccSig("Lab "))
     return "its header names no connection space: " + shownSignature(profile.pcs) + " where 'XYZ ' or 'Lab ' belongs";
   return {};

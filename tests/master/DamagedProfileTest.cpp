@@ -2,7 +2,8 @@
 // through the real launcher and engine: a profile that cannot be trusted
 // (a table whose channel counts do not fit its tag, a curve of gamma 0 or
 // below, a header that claims more bytes than there are, or that names no
-// profile class, ICC version or connection space) is set aside with
+// profile class, ICC version or connection space, or a class of version 5
+// alone) is set aside with
 // a warning that says why, the image is retouched through the engine's
 // built-in profile of its model, as the same pixels without a profile are,
 // and the file gets its own profile back byte for byte. A profile whose
@@ -174,6 +175,13 @@ TEST(DamagedProfile, EachIsSetAsideOrUsedWithAWarningThatSaysWhy) {
       {"no connection space in the header", Tavro::HostCMYK, v4PressProfile,
        [](std::string& b) { b.replace(20, 4, std::string("JU\nK", 4)); },
        "cannot be read (its header names no connection space: 'JU?K' where 'XYZ ' or 'Lab ' belongs)", false},
+      {"a class of version 5 alone", Tavro::HostRGB, [] { return rgbProfile(4.3); },
+       [](std::string& b) {
+         b[8] = 5;
+         b.replace(12, 4, "cenc");
+         b.replace(20, 4, std::string(4, '\0'));
+       },
+       "cannot be read (it is of class 'cenc', which only ICC version 5 has and the engine does not read)", false},
       {"a wrong profile ID", Tavro::HostCMYK, v4PressProfile, [](std::string& b) { b[90] ^= 0x5A; },
        "has a profile ID that does not match its bytes; it is used as it is", true},
   };
