@@ -366,6 +366,21 @@ HostImage readPngFile(const std::string& path, uint64_t maxPixels,
 
   std::vector<PngChunk>& chunks = image.stored.pngChunks;
   chunks = readDescribingPngChunks(path, &image.stored.leftOut);
+  // A profile comes once, before the image data: no reader takes another,
+  // and written back it would say other than the one read.
+  const size_t firstAt = size_t(profileChunk(chunks) - chunks.begin());
+  size_t others = 0, late = 0;
+  for (size_t at = chunks.size(); at-- > 0;) {
+    if (chunks[at].type != "iCCP" || at == firstAt) continue;
+    ++others;
+    late += chunks[at].afterImage;
+    chunks.erase(chunks.begin() + std::ptrdiff_t(at));
+  }
+  if (others > 0)
+    image.stored.leftOut.push_back(
+        (others == 1 ? std::string("a PNG iCCP chunk") : std::to_string(others) + " PNG iCCP chunks") +
+        (late == others ? " after the image data" : " beyond the first") + (others == 1 ? " is" : " are") +
+        " left out: a profile is read once, before the image data");
   if (const auto iccp = profileChunk(chunks); iccp != chunks.end()) {
     std::string why;
     image.iccProfile = profileOfChunk(iccp->data, why);

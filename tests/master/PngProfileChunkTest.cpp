@@ -6,14 +6,17 @@
 // (its gAMA and cHRM chunks where it has them, else sRGB or the engine's
 // grey), so the written file is the one the same file without the chunk
 // gives; a run over its own file is refused, the file as it was. The
-// streams are made with zlib itself.
+// streams are made with zlib itself. An iCCP chunk beyond the first or
+// after the image data is left out so too.
 
 #include "master/PngReader.h"
 #include "tests/master/LaunchRuns.h"
 #include "tests/master/PngBytes.h"
+#include "tests/support/LittleCmsProfiles.h"
 #include "tests/support/TestSupport.h"
 
 #include <gtest/gtest.h>
+#include <lcms2.h>
 #include <zlib.h>
 
 #include <fstream>
@@ -165,6 +168,68 @@ TEST(PngProfileChunk, AProfileThatCannotBeHadIsNamedLeftOutAndTheColoursReadWith
     EXPECT_EQ(over.err, warning + "brisel: " + in +
                             ": this is the image itself, and the written file would be without what the warning "
                             "above names; name another output file\n");
+    EXPECT_EQ(launchFileText(in), bytes) << "the file changed";
+  }
+}
+
+// The data of every iCCP chunk of a PNG file, in file order.
+std::vector<std::string> iccpChunksOf(const std::string& file) {
+  std::vector<std::string> found;
+  for (size_t at = 8; at + 12 <= file.size();) {
+    const size_t length = size_t(uint8_t(file[at])) << 24 | size_t(uint8_t(file[at + 1])) << 16 |
+                          size_t(uint8_t(file[at + 2])) << 8 | size_t(uint8_t(file[at + 3]));
+    if (file.compare(at + 4, 4, "iCCP") == 0) found.push_back(file.substr(at + 8, length));
+    at += 12 + length;
+  }
+  return found;
+}
+
+struct Placing {
+  const char* what;
+  std::vector<Chunk> before, after;
+  std::string leftOut;            // the warning's words
+  std::vector<std::string> kept;  // the iCCP chunks written
+};
+
+// A profile is read once, from before the image data: another iCCP chunk,
+// a second one or one after the data, is left out with a word instead of
+// going back beside the one read (or, with none read, vanishing).
+TEST(PngProfileChunk, AnotherThanTheFirstBeforeTheImageDataIsLeftOutWithAWord) {
+  const std::string profile = profileBytes(cmsCreate_sRGBProfile(), true);
+  const std::string sound = std::string("sRGB\0\0", 6) + zlibOf(profile);
+  const std::string other = std::string("other\0\0", 7) + zlibOf(profile + profile);
+  const Placing placings[] = {
+      {"a second before the image data",
+       {{"iCCP", sound}, {"iCCP", other}},
+       {},
+       "a PNG iCCP chunk beyond the first is left out: a profile is read once, before the image data",
+       {sound}},
+      {"one after the image data alone",
+       {},
+       {{"iCCP", sound}},
+       "a PNG iCCP chunk after the image data is left out: a profile is read once, before the image data",
+       {}},
+      {"two after the image data",
+       {{"iCCP", sound}},
+       {{"iCCP", other}, {"iCCP", other}},
+       "2 PNG iCCP chunks after the image data are left out: a profile is read once, before the image data",
+       {sound}},
+  };
+  for (const Placing& p : placings) {
+    SCOPED_TRACE(p.what);
+    TempDir dir;
+    const std::string in = dir.file("in.png"), out = dir.file("out.png");
+    const std::string bytes = PngBytes::pngFromFilteredRows(8, 6, 2, 8, rowsOf(8, 6, 3), p.before, p.after);
+    putBytes(in, bytes);
+    const std::string warning = "brisel: warning: " + in + ": " + p.leftOut + "\n";
+    const LaunchResult r =
+        launchBrisel(dir, "QT_QPA_PLATFORM=offscreen", "--batch " + shellQuote(in) + " -o " + shellQuote(out));
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.err, warning);
+    EXPECT_EQ(iccpChunksOf(launchFileText(out)), p.kept);
+    const LaunchResult over =
+        launchBrisel(dir, "QT_QPA_PLATFORM=offscreen", "--batch " + shellQuote(in) + " -o " + shellQuote(in));
+    EXPECT_EQ(over.status, 4);
     EXPECT_EQ(launchFileText(in), bytes) << "the file changed";
   }
 }
