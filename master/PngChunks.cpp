@@ -213,15 +213,18 @@ std::vector<PngChunk> readDescribingPngChunks(const std::string& path, std::vect
   return chunks;
 }
 
-std::string inflateChunkData(const char* data, size_t size, size_t cap) {
+std::string inflateChunkData(const char* data, size_t size, size_t cap, std::string* why) {
   z_stream z;
   std::memset(&z, 0, sizeof z);
-  if (inflateInit(&z) != Z_OK) return {};
+  int status = inflateInit(&z);
+  if (status != Z_OK) {
+    if (why) *why = "there is not memory enough to inflate it";
+    return {};
+  }
   z.next_in = reinterpret_cast<Bytef*>(const_cast<char*>(data));
   z.avail_in = uInt(size);
   std::string out;
   char piece[kPiece];
-  int status = Z_OK;
   // A few compressed bytes can inflate to any size: past the cap the data
   // is dropped like data that does not inflate.
   while (status == Z_OK && out.size() <= cap) {
@@ -229,6 +232,18 @@ std::string inflateChunkData(const char* data, size_t size, size_t cap) {
     z.avail_out = sizeof piece;
     status = inflate(&z, Z_NO_FLUSH);
     out.append(piece, sizeof piece - z.avail_out);
+  }
+  if (why) {
+    if (out.size() > cap)
+      *why = "it inflates beyond " + std::to_string(cap) + " bytes";
+    else if (status == Z_DATA_ERROR)
+      *why = std::string("its zlib stream is damaged (") + (z.msg ? z.msg : "no reason given") + ")";
+    else if (status == Z_NEED_DICT)
+      *why = "its zlib stream asks for a preset dictionary, which no PNG has";
+    else if (status == Z_MEM_ERROR)
+      *why = "there is not memory enough to inflate it";
+    else if (status != Z_STREAM_END)
+      *why = "its zlib stream is cut short";
   }
   inflateEnd(&z);
   return status == Z_STREAM_END && out.size() <= cap ? out : std::string();

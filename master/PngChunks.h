@@ -21,8 +21,9 @@ constexpr size_t kMaxPngTextBytes = size_t(1) << 24;
 std::string pngChunkProblem(const std::string& path);
 
 // The zlib stream of size bytes at data inflated whole; empty where it does
-// not inflate to its end or inflates to more than cap bytes.
-std::string inflateChunkData(const char* data, size_t size, size_t cap);
+// not inflate to its end or inflates to more than cap bytes, and then why,
+// when asked, for the user ("its zlib stream is cut short").
+std::string inflateChunkData(const char* data, size_t size, size_t cap, std::string* why = nullptr);
 
 // The chunks of a PNG file that describe the image and stay true of it
 // when its pixels change (gamma, chromaticities, sRGB, the profile, the

@@ -3,6 +3,8 @@
 #include "master/Exif.h"
 #include "master/ImageFile.h"
 #include "master/PngChunks.h"
+#include "master/PngColourProfile.h"
+#include "master/ProfileCheck.h"
 
 #include <png.h>
 
@@ -293,18 +295,48 @@ bool decodeInterlacedRows(PngDecoder& d, const std::string& path, int passes, Ho
   return true;
 }
 
-// The profile of the first iCCP chunk before the image data, the one a
-// reader takes; empty when there is none, its name is unterminated, its
-// compression is not zlib, it does not inflate or it inflates beyond
-// kMaxPngProfileBytes.
-std::string iccProfileOf(const std::vector<PngChunk>& chunks) {
-  const auto chunk =
-      std::find_if(chunks.begin(), chunks.end(), [](const PngChunk& c) { return c.type == "iCCP" && !c.afterImage; });
-  if (chunk == chunks.end()) return {};
-  const std::string& body = chunk->data;
+// The first iCCP chunk before the image data, the one a reader takes.
+std::vector<PngChunk>::iterator profileChunk(std::vector<PngChunk>& chunks) {
+  return std::find_if(chunks.begin(), chunks.end(),
+                      [](const PngChunk& c) { return c.type == "iCCP" && !c.afterImage; });
+}
+
+// The profile an iCCP chunk's data holds; empty, with why for the user,
+// when its name has no end, its compression is not zlib, it does not
+// inflate, it inflates beyond kMaxPngProfileBytes or to nothing.
+std::string profileOfChunk(const std::string& body, std::string& why) {
   const size_t nameEnd = body.find('\0');
-  if (nameEnd == std::string::npos || nameEnd + 2 > body.size() || body[nameEnd + 1] != 0) return {};
-  return inflateChunkData(body.data() + nameEnd + 2, body.size() - nameEnd - 2, kMaxPngProfileBytes);
+  if (nameEnd == std::string::npos) {
+    why = "its profile name has no end";
+    return {};
+  }
+  if (nameEnd + 2 > body.size()) {
+    why = "it ends after its profile name";
+    return {};
+  }
+  // zlib is the one method there is (0).
+  if (const int method = uint8_t(body[nameEnd + 1]); method != 0) {
+    why = "it names compression method " + std::to_string(method) + ", where 0 (zlib) is the only one";
+    return {};
+  }
+  std::string profile =
+      inflateChunkData(body.data() + nameEnd + 2, body.size() - nameEnd - 2, kMaxPngProfileBytes, &why);
+  if (profile.empty() && why.empty()) why = "it inflates to no bytes";
+  return profile;
+}
+
+// What the colours of an image whose iCCP chunk is left out are taken as:
+// the profile its gAMA and cHRM chunks stand for where the launcher takes
+// it, else the engine's own.
+std::string coloursWithoutTheProfile(const std::vector<PngChunk>& chunks, int8_t colorMode) {
+  const std::string described = profileFromPngChunks(chunks, colorMode == HostGrey);
+  if (!described.empty() && checkEmbeddedProfile(described, colorMode).kind == ProfileVerdict::Kind::Usable) {
+    const bool chromaticities =
+        std::any_of(chunks.begin(), chunks.end(), [](const PngChunk& c) { return c.type == "cHRM" && !c.afterImage; });
+    return chromaticities ? "its colours are taken as its gAMA and cHRM chunks say"
+                          : "its colours are taken as its gAMA chunk says";
+  }
+  return colorMode == HostGrey ? "the engine takes its built-in grey profile instead" : "the image is taken as sRGB";
 }
 
 }  // namespace
@@ -332,8 +364,35 @@ HostImage readPngFile(const std::string& path, uint64_t maxPixels,
   // the data is missing.
   if (!readEnd(d)) refuseDecoding(path, d);
 
-  image.stored.pngChunks = readDescribingPngChunks(path, &image.stored.leftOut);
-  image.iccProfile = iccProfileOf(image.stored.pngChunks);
+  std::vector<PngChunk>& chunks = image.stored.pngChunks;
+  chunks = readDescribingPngChunks(path, &image.stored.leftOut);
+  // A profile comes once, before the image data: no reader takes another,
+  // and written back it would say other than the one read.
+  const size_t firstAt = size_t(profileChunk(chunks) - chunks.begin());
+  size_t others = 0, late = 0;
+  for (size_t at = chunks.size(); at-- > 0;) {
+    if (chunks[at].type != "iCCP" || at == firstAt) continue;
+    ++others;
+    late += chunks[at].afterImage;
+    chunks.erase(chunks.begin() + std::ptrdiff_t(at));
+  }
+  if (others > 0)
+    image.stored.leftOut.push_back(
+        (others == 1 ? std::string("a PNG iCCP chunk") : std::to_string(others) + " PNG iCCP chunks") +
+        (late == others ? " after the image data" : " beyond the first") + (others == 1 ? " is" : " are") +
+        " left out: a profile is read once, before the image data");
+  if (const auto iccp = profileChunk(chunks); iccp != chunks.end()) {
+    std::string why;
+    image.iccProfile = profileOfChunk(iccp->data, why);
+    // A profile that cannot be had is no profile: the chunk is not written
+    // back, and the colours are read as they would be without it.
+    if (image.iccProfile.empty()) {
+      chunks.erase(iccp);
+      image.stored.leftOut.push_back("the profile in the PNG iCCP chunk cannot be read (" + why +
+                                     "); the chunk is left out, and " +
+                                     coloursWithoutTheProfile(chunks, image.colorMode));
+    }
+  }
   image.stored.pngProfile = image.iccProfile;
   for (const PngChunk& chunk : image.stored.pngChunks)
     if (chunk.type == "eXIf" && !chunk.afterImage) image.stored.orientation = exifOrientation(chunk.data);

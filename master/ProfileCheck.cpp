@@ -7,8 +7,11 @@
 
 #include <QtGlobal>
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
+#include <utility>
 
 namespace Tavro::Master {
 
@@ -54,6 +57,48 @@ bool finite(const CMM::sXYZ& v) {
   return std::isfinite(v.X) && std::isfinite(v.Y) && std::isfinite(v.Z);
 }
 
+// A signature of the header as the user is shown it: its printable bytes,
+// '?' for any other.
+std::string shownSignature(uint32_t sig) {
+  std::string shown;
+  for (int shift = 24; shift >= 0; shift -= 8) {
+    const char c = char(sig >> shift & 0xFF);
+    shown += c >= 0x20 && c <= 0x7E ? c : '?';
+  }
+  return "'" + shown + "'";
+}
+
+// What of the header names nothing the ICC format knows, or empty: its
+// profile class, its major version, or (but for a device link, whose field
+// names the colour space it ends in) its connection space. Such a header
+// is no profile's, whatever its tags hold. The classes version 5 adds
+// describe colours in ways the engine does not read (by an encoding's
+// name, by multiplexed channels): taken for a display's, their tags would
+// be read wrongly.
+std::string whyNoIccHeader(const CMM::cProfile& profile) {
+  static constexpr uint32_t kClasses[] = {CMM::iccSig("scnr"), CMM::iccSig("mntr"), CMM::iccSig("prtr"),
+                                          CMM::iccSig("link"), CMM::iccSig("spac"), CMM::iccSig("abst"),
+                                          CMM::iccSig("nmcl")};
+  static constexpr uint32_t kVersion5Classes[] = {CMM::iccSig("cenc"), CMM::iccSig("mid "), CMM::iccSig("mlnk"),
+                                                  CMM::iccSig("mvis")};
+  const uint32_t major = profile.version >> 24;
+  auto among = [&](const auto& classes) {
+    return std::find(std::begin(classes), std::end(classes), profile.deviceClass) != std::end(classes);
+  };
+  if (major == 5 && among(kVersion5Classes))
+    return "it is of class " + shownSignature(profile.deviceClass) +
+           ", which only ICC version 5 has and the engine does not read";
+  if (!among(kClasses))
+    return "its header names no profile class: " + shownSignature(profile.deviceClass) +
+           " where scnr, mntr, prtr, link, spac, abst or nmcl belongs";
+  if (major != 2 && major != 4 && major != 5)
+    return "its header names no ICC version: major version " + std::to_string(major) + " where 2, 4 or 5 belongs";
+  if (profile.deviceClass != CMM::iccSig("link") && profile.pcs != CMM::iccSig("XYZ ") &&
+      profile.pcs != CMM::iccSig("Lab "))
+    return "its header names no connection space: " + shownSignature(profile.pcs) + " where 'XYZ ' or 'Lab ' belongs";
+  return {};
+}
+
 }  // namespace
 
 ProfileVerdict checkEmbeddedProfile(const std::string& bytes, int8_t colorMode) {
@@ -67,6 +112,11 @@ ProfileVerdict checkEmbeddedProfile(const std::string& bytes, int8_t colorMode) 
   if (!loaded) {
     verdict.kind = ProfileVerdict::Kind::Unreadable;
     verdict.why = "it is damaged, or of a form the engine does not read";
+    return verdict;
+  }
+  if (std::string why = whyNoIccHeader(*profile); !why.empty()) {
+    verdict.kind = ProfileVerdict::Kind::Unreadable;
+    verdict.why = std::move(why);
     return verdict;
   }
   // A profile cut short, a curve of no gamma or a table filed under a tag

@@ -1,7 +1,9 @@
 // Images whose embedded profile is a sound one with a few bytes damaged,
 // through the real launcher and engine: a profile that cannot be trusted
 // (a table whose channel counts do not fit its tag, a curve of gamma 0 or
-// below, a header that claims more bytes than there are) is set aside with
+// below, a header that claims more bytes than there are, or that names no
+// profile class, ICC version or connection space, or a class of version 5
+// alone) is set aside with
 // a warning that says why, the image is retouched through the engine's
 // built-in profile of its model, as the same pixels without a profile are,
 // and the file gets its own profile back byte for byte. A profile whose
@@ -23,6 +25,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <functional>
 #include <string>
 #include <vector>
@@ -162,6 +165,23 @@ TEST(DamagedProfile, EachIsSetAsideOrUsedWithAWarningThatSaysWhy) {
       {"a header size past the data", Tavro::HostCMYK, v4PressProfile,
        [](std::string& b) { put32(b, 0, uint32_t(b.size() + 100)); },
        "cannot be read (it is cut short: its header counts 100 bytes more than there are)", false},
+      {"no profile class in the header", Tavro::HostRGB, [] { return rgbProfile(2.1); },
+       [](std::string& b) { b.replace(12, 4, "JUNK"); },
+       "cannot be read (its header names no profile class: 'JUNK' where scnr, mntr, prtr, link, spac, abst or nmcl "
+       "belongs)",
+       false},
+      {"no ICC version in the header", Tavro::HostRGB, [] { return rgbProfile(4.3); }, [](std::string& b) { b[8] = 7; },
+       "cannot be read (its header names no ICC version: major version 7 where 2, 4 or 5 belongs)", false},
+      {"no connection space in the header", Tavro::HostCMYK, v4PressProfile,
+       [](std::string& b) { b.replace(20, 4, std::string("JU\nK", 4)); },
+       "cannot be read (its header names no connection space: 'JU?K' where 'XYZ ' or 'Lab ' belongs)", false},
+      {"a class of version 5 alone", Tavro::HostRGB, [] { return rgbProfile(4.3); },
+       [](std::string& b) {
+         b[8] = 5;
+         b.replace(12, 4, "cenc");
+         b.replace(20, 4, std::string(4, '\0'));
+       },
+       "cannot be read (it is of class 'cenc', which only ICC version 5 has and the engine does not read)", false},
       {"a wrong profile ID", Tavro::HostCMYK, v4PressProfile, [](std::string& b) { b[90] ^= 0x5A; },
        "has a profile ID that does not match its bytes; it is used as it is", true},
   };
@@ -191,6 +211,58 @@ TEST(DamagedProfile, EachIsSetAsideOrUsedWithAWarningThatSaysWhy) {
     EXPECT_NE(hurt.launch.err.find(std::string("the embedded profile ") + d.why), std::string::npos) << hurt.launch.err;
     EXPECT_TRUE(colourSamplesOf(hurt.back) == colourSamplesOf(d.used ? fine.back : bare.back))
         << (d.used ? "retouched otherwise than with the sound profile" : "retouched otherwise than without it");
+    EXPECT_TRUE(hurt.back.iccProfile == damaged) << "the profile did not come back as it was";
+  }
+}
+
+// The image with the profile as dir's name.ext, through a batch run of
+// "TAVRO Default" into a file of the same format, read back. A JPEG made
+// anew gets its profile through the toolkit's colour space, which keeps no
+// damaged one: it is written with the sound profile, whose bytes in the
+// file then become the damaged ones.
+ProfileRun retouchAs(const TempDir& dir, HostImage image, const std::string& sound, const std::string& profile,
+                     const std::string& name, const std::string& ext) {
+  image.iccProfile = ext == "jpg" ? sound : profile;
+  ProfileRun r;
+  r.in = dir.file(name + "." + ext);
+  const std::string out = dir.file(name + "-out." + ext);
+  Tavro::Master::writeImageFile(image, r.in);
+  if (ext == "jpg" && profile != sound) {
+    std::string bytes = launchFileText(r.in);
+    const size_t at = bytes.find(sound);
+    EXPECT_NE(at, std::string::npos) << "the JPEG does not hold the profile in one piece";
+    if (at != std::string::npos) bytes.replace(at, sound.size(), profile);
+    std::ofstream(r.in, std::ios::binary | std::ios::trunc) << bytes;
+  }
+  EXPECT_TRUE(Tavro::Master::readImageFile(r.in).iccProfile == profile) << "the file does not hold the profile";
+  r.launch = launchBrisel(dir, "QT_QPA_PLATFORM=offscreen",
+                          " --batch --preset 'TAVRO Default' " + shellQuote(r.in) + " -o " + shellQuote(out));
+  if (r.launch.status == 0) r.back = Tavro::Master::readImageFile(out);
+  return r;
+}
+
+// Every format's embedded profile goes through the one check: a header of
+// no profile class is set aside alike whether a PNG's iCCP chunk, a TIFF's
+// field or a JPEG's APP2 segments carry it.
+TEST(DamagedProfile, AHeaderOfNoProfileIsSetAsideInEveryFormat) {
+  const std::string sound = rgbProfile(2.1);
+  ASSERT_TRUE(littleCmsOpens(sound));
+  std::string damaged = sound;
+  damaged.replace(12, 4, "JUNK");
+  const std::string warning =
+      ": the embedded profile cannot be read (its header names no profile class: 'JUNK' where scnr, mntr, prtr, "
+      "link, spac, abst or nmcl belongs); the engine takes its built-in profile instead, and the file gets this one "
+      "back unchanged\n";
+  const HostImage image = portraitFaceIn(Tavro::HostRGB, kSide);
+  TempDir dir;
+  for (const char* ext : {"png", "tif", "jpg"}) {
+    SCOPED_TRACE(ext);
+    const ProfileRun bare = retouchAs(dir, image, std::string(), std::string(), "bare", ext);
+    const ProfileRun hurt = retouchAs(dir, image, sound, damaged, "damaged", ext);
+    ASSERT_EQ(bare.launch.status, 0) << bare.launch.err;
+    ASSERT_EQ(hurt.launch.status, 0) << hurt.launch.err;
+    EXPECT_EQ(hurt.launch.err, "brisel: warning: " + hurt.in + warning);
+    EXPECT_TRUE(colourSamplesOf(hurt.back) == colourSamplesOf(bare.back)) << "retouched otherwise than without it";
     EXPECT_TRUE(hurt.back.iccProfile == damaged) << "the profile did not come back as it was";
   }
 }
