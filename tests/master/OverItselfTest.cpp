@@ -77,10 +77,11 @@ TEST(OverItself, ARunOverItsOwnFileIsRefusedUnderEveryNameAndAnotherOutputIsWrit
           launchBrisel(dir, "QT_QPA_PLATFORM=offscreen",
                        "--batch --engine " + shellQuote(engine) + " " + shellQuote(in) + " -o " + shellQuote(out));
       EXPECT_EQ(r.status, 4);
-      EXPECT_EQ(r.out, "");
-      EXPECT_EQ(r.err, warning + "brisel: " + out +
-                           ": this is the image itself, and the written file would be without what the warning "
-                           "above names; name another output file\n");
+      const std::string refusal =
+          out + ": this is the image itself, and the written file would be without what the warning above names; "
+                "name another output file";
+      EXPECT_EQ(r.err, warning + "brisel: " + refusal + "\n");
+      EXPECT_EQ(r.out, refusedLine(row.name, refusal));
       EXPECT_EQ(launchFileText(in), bytes) << "the file changed";
     }
     const std::string other = dir.file(std::string("other-") + row.name);
