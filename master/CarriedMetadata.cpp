@@ -1,6 +1,8 @@
 #include "master/CarriedMetadata.h"
 
 #include "master/Exif.h"
+#include "master/ExifBlock.h"
+#include "master/ExtendedXmp.h"
 #include "master/PngChunks.h"
 #include "master/TiffPages.h"
 #include "master/TiffSubDirectories.h"
@@ -20,12 +22,12 @@ namespace {
 using TiffRaw::Entry;
 
 const std::string kCarriedXmpHeader("http://ns.adobe.com/xap/1.0/\0", 29);
-const std::string kCarriedExtendedXmpHeader("http://ns.adobe.com/xmp/extension/\0", 35);
 const std::string kCarriedResourcesHeader("Photoshop 3.0\0", 14);
 const std::string kPngXmpKeyword("XML:com.adobe.xmp");
 constexpr uint16_t kIptcResource = 0x0404;
 constexpr uint16_t kIptcField = 33723, kLayersField = 37724, kImageDescriptionField = 270;
-constexpr uint16_t kCentimetreUnit = 3;
+constexpr uint16_t kInchUnit = 2, kCentimetreUnit = 3;
+constexpr uint8_t kJfifInch = 1, kJfifCentimetre = 2;
 constexpr uint16_t kAsciiType = 2, kShortFieldType = 3, kLongFieldType = 4, kRationalType = 5;
 // A segment's length counts itself.
 constexpr size_t kMostJpegPayload = 65533;
@@ -212,6 +214,36 @@ Entry rationalField(const TiffRaw::Form& form, uint16_t tag, float value) {
   return {tag, kRationalType, 1, form.bytes(4, n) + form.bytes(4, denominator)};
 }
 
+// A resolution as the read file gave it, in its own unit: a TIFF's or
+// EXIF's per inch or centimetre, a JFIF density's the same, a PNG's pixels
+// a metre.
+struct Resolution {
+  enum Unit { None, Inch, Centimetre, Metre } unit = None;
+  double x = 0, y = 0;
+
+  bool known() const { return unit != None && x > 0 && y > 0; }
+  double perMetre(double v) const { return unit == Inch ? v / 0.0254 : unit == Centimetre ? v * 100 : v; }
+};
+
+Resolution fromExif(const ExifResolution& r) {
+  return {r.unit == kCentimetreUnit ? Resolution::Centimetre : Resolution::Inch, r.x, r.y};
+}
+
+// The resolution in EXIF's terms: a PNG's per metre as per centimetre.
+ExifResolution exifTermsOf(const Resolution& r) {
+  if (r.unit == Resolution::Inch) return {kInchUnit, r.x, r.y};
+  if (r.unit == Resolution::Centimetre) return {kCentimetreUnit, r.x, r.y};
+  return {kCentimetreUnit, r.x / 100, r.y / 100};
+}
+
+uint16_t jfifDensity(double v) {
+  return uint16_t(std::clamp<double>(std::nearbyint(v), 1, 65535));
+}
+
+uint32_t pngPixelsAMetre(double v) {
+  return uint32_t(std::clamp<double>(std::nearbyint(v), 1, 2147483647));
+}
+
 // Something of the read file, named for the user, and whether its name is
 // plural.
 struct Named {
@@ -228,14 +260,31 @@ struct Described {
   std::string iptc;                   // IIM datasets
   std::string resources;              // an image resource block
   std::vector<std::string> comments;  // UTF-8, in file order
-  // A PNG's physical pixel size (pHYs in pixels a metre), 0 where it gave
-  // none.
-  uint32_t pixelsAMetreX = 0, pixelsAMetreY = 0;
+  // The resolution of the format's own place for it, or else of the EXIF
+  // block's first directory (fromExif).
+  Resolution resolution;
+  bool resolutionFromExif = false;
   // The TIFF's own: its directories and fields as they came, in its form.
   std::shared_ptr<const TiffSubDirectories> tiffTree;
   TiffRaw::Form tiffForm;
   std::vector<Named> withoutPlace;  // what no other format has a place for
+  std::vector<std::string> notes;   // what cannot be carried, in sentences
 };
+
+// The EXIF block's resolution where the format's own place gave none, or
+// where it says the same as a PNG's pixels a metre, only more finely (and
+// so goes over as it is).
+void takeExifResolution(Described& d) {
+  const std::optional<ExifResolution> r = exifResolution(d.exif);
+  if (!r) return;
+  const Resolution e = fromExif(*r);
+  const Resolution& own = d.resolution;
+  const bool same = own.unit == Resolution::Metre && pngPixelsAMetre(e.perMetre(e.x)) == uint32_t(own.x) &&
+                    pngPixelsAMetre(e.perMetre(e.y)) == uint32_t(own.y);
+  if (own.known() && !same) return;
+  d.resolution = e;
+  d.resolutionFromExif = true;
+}
 
 // The IPTC and image resources of a profile as the tools that keep them in
 // text write them: the datasets themselves, or an image resource block;
@@ -279,6 +328,9 @@ void describeTiff(const StoredForm& stored, Described& d) {
   // EXIF's.
   const TiffRaw::Form form = d.tiffTree ? d.tiffTree->form() : d.tiffForm;
   for (const auto& [tag, text] : tiff.texts) main.push_back({uint16_t(tag), kAsciiType, text.size() + 1, text + '\0'});
+  if (tiff.xResolution > 0 && tiff.yResolution > 0 && tiff.resolutionUnit != 1)
+    d.resolution = {tiff.resolutionUnit == kCentimetreUnit ? Resolution::Centimetre : Resolution::Inch,
+                    tiff.xResolution, tiff.yResolution};
   if (tiff.xResolution > 0 && tiff.yResolution > 0) {
     main.push_back(rationalField(form, 282, tiff.xResolution));
     main.push_back(rationalField(form, 283, tiff.yResolution));
@@ -294,13 +346,13 @@ void describeTiff(const StoredForm& stored, Described& d) {
 void describeJpeg(const StoredForm& stored, Described& d) {
   d.from = ImageFileKind::Jpeg;
   d.exif = beginsWith(stored.jpegExif, kExifHeader) ? stored.jpegExif.substr(kExifHeader.size()) : stored.jpegExif;
-  bool extended = false;
+  std::vector<std::string> extended;
   std::vector<std::string> others;
   for (const JpegSegment& s : stored.jpegSegments) {
     if (s.marker == 0xE1 && beginsWith(s.payload, kCarriedXmpHeader)) {
       if (d.xmp.empty()) d.xmp = s.payload.substr(kCarriedXmpHeader.size());
-    } else if (s.marker == 0xE1 && beginsWith(s.payload, kCarriedExtendedXmpHeader)) {
-      extended = true;
+    } else if (s.marker == 0xE1 && beginsWith(s.payload, kExtendedXmpHeader)) {
+      extended.push_back(s.payload);
     } else if (s.marker == 0xED && beginsWith(s.payload, kCarriedResourcesHeader)) {
       // A block too large for one segment goes on in the next.
       d.resources += s.payload.substr(kCarriedResourcesHeader.size());
@@ -311,7 +363,20 @@ void describeJpeg(const StoredForm& stored, Described& d) {
     }
   }
   d.iptc = iimDatasets(resourceData(d.resources, kIptcResource));
-  if (extended) d.withoutPlace.push_back({"the XMP that goes on in further segments (extended XMP)", false});
+  if (!extended.empty()) {
+    // The formats that hold XMP of any size take it as one packet.
+    std::string why;
+    const std::string merged = mergedXmp(d.xmp, extended, why);
+    if (!merged.empty())
+      d.xmp = merged;
+    else
+      d.notes.push_back("the extended XMP (the XMP that goes on in further segments) " + why + "; it is left out");
+  }
+  takeExifResolution(d);
+  if (!d.resolution.known() && stored.jpeg && stored.jpeg->jfif &&
+      (stored.jpeg->densityUnit == kJfifInch || stored.jpeg->densityUnit == kJfifCentimetre))
+    d.resolution = {stored.jpeg->densityUnit == kJfifInch ? Resolution::Inch : Resolution::Centimetre,
+                    double(stored.jpeg->xDensity), double(stored.jpeg->yDensity)};
   if (!others.empty())
     d.withoutPlace.push_back(
         {"the JPEG segment" + std::string(others.size() == 1 ? " " : "s ") + listed(others), others.size() > 1});
@@ -336,9 +401,9 @@ void describePng(const StoredForm& stored, Described& d) {
         return uint32_t(uint8_t(c.data[at])) << 24 | uint32_t(uint8_t(c.data[at + 1])) << 16 |
                uint32_t(uint8_t(c.data[at + 2])) << 8 | uint8_t(c.data[at + 3]);
       };
-      d.pixelsAMetreX = big(0);
-      d.pixelsAMetreY = big(4);
-      if (d.pixelsAMetreX > 0 && d.pixelsAMetreY > 0) continue;
+      d.resolution = {Resolution::Metre, double(big(0)), double(big(4))};
+      if (d.resolution.known()) continue;
+      d.resolution = {};
     }
     if (saysColours(c.type)) continue;
     if (c.type != "tEXt" && c.type != "zTXt" && c.type != "iTXt") {
@@ -375,6 +440,7 @@ void describePng(const StoredForm& stored, Described& d) {
     const std::string iptc = iimDatasets(resourceData(d.resources, kIptcResource));
     if (!iptc.empty()) d.iptc = iptc;
   }
+  takeExifResolution(d);
   if (!texts.empty())
     d.withoutPlace.push_back(
         {"the PNG text chunk" + std::string(texts.size() == 1 ? " " : "s ") + listed(texts), texts.size() > 1});
@@ -424,15 +490,46 @@ bool hasField(const std::shared_ptr<const TiffSubDirectories>& tree, uint16_t ta
   return std::any_of(fields.begin(), fields.end(), [&](const Entry& e) { return e.tag == tag; });
 }
 
-}  // namespace
+// The EXIF block (with or without "Exif\0\0") with its thumbnail made of
+// the image written.
+std::string withNewThumbnail(const std::string& exif, const HostImage& image, size_t most,
+                             std::vector<std::string>& notes) {
+  const bool headed = beginsWith(exif, kExifHeader);
+  const size_t head = headed ? kExifHeader.size() : 0;
+  std::string note;
+  const std::string block = withThumbnailOf(exif.substr(head), image, image.stored.orientation, most - head, note);
+  if (!note.empty()) notes.push_back(note);
+  return (headed ? kExifHeader : std::string()) + block;
+}
 
-StoredForm storedFormFor(const HostImage& image, ImageFileKind to, std::vector<std::string>& notes) {
+// A thumbnail is of the picture read: the written file's is made anew.
+void renewThumbnails(StoredForm& out, const HostImage& image, ImageFileKind to, std::vector<std::string>& notes) {
+  if (to == ImageFileKind::Jpeg && !out.jpegExif.empty())
+    out.jpegExif = withNewThumbnail(out.jpegExif, image, kMostJpegPayload, notes);
+  if (to == ImageFileKind::Png)
+    for (PngChunk& c : out.pngChunks)
+      if (c.type == "eXIf") c.data = withNewThumbnail(c.data, image, size_t(-1), notes);
+}
+
+StoredForm carriedForm(const HostImage& image, ImageFileKind to, std::vector<std::string>& notes) {
   StoredForm out = image.stored;
   const Described d = describedBy(image);
   if (d.from == ImageFileKind::Tiff && to == ImageFileKind::Tiff && hasField(d.tiffTree, kLayersField))
     notes.push_back("the read file's Photoshop layers (ImageSourceData) come back as they were, without the "
                     "retouch");
+  if (d.from == ImageFileKind::Jpeg && to == ImageFileKind::Jpeg && out.jpeg && out.jpeg->jfif) {
+    // For a coding the coder refuses: the file made anew keeps the density.
+    out.jpegDensityUnit = out.jpeg->densityUnit;
+    out.jpegXDensity = out.jpeg->xDensity;
+    out.jpegYDensity = out.jpeg->yDensity;
+  }
   if (d.from == ImageFileKind::Unknown || d.from == to) return out;
+  notes.insert(notes.end(), d.notes.begin(), d.notes.end());
+  const Resolution& res = d.resolution;
+  // One resolution in the written file: its EXIF says the one its own place
+  // says, where the read file's EXIF was not where that came from.
+  std::string exif = d.exif;
+  if (res.known() && !d.resolutionFromExif && !exif.empty()) exif = withExifResolution(exif, exifTermsOf(res));
   const std::string exifName = d.from == ImageFileKind::Jpeg  ? "the read file's Exif segment"
                                : d.from == ImageFileKind::Png ? "the read file's eXIf chunk"
                                                               : "the read file's EXIF";
@@ -441,7 +538,7 @@ StoredForm storedFormFor(const HostImage& image, ImageFileKind to, std::vector<s
   case ImageFileKind::Tiff: {
     TiffStorage storage;
     std::shared_ptr<const TiffSubDirectories> tree;
-    if (!d.exif.empty()) tree = TiffSubDirectories::fromExifBlock(d.exif, exifName, notes);
+    if (!exif.empty()) tree = TiffSubDirectories::fromExifBlock(exif, exifName, notes);
     TiffRaw::Form form = tree ? tree->form() : TiffRaw::Form();
     if (!d.iptc.empty()) {
       // As LONGs, padded to whole ones, as the readers of the field expect.
@@ -464,10 +561,12 @@ StoredForm storedFormFor(const HostImage& image, ImageFileKind to, std::vector<s
                         " left out: a TIFF file holds one, as its ImageDescription, and that holds " +
                         (described ? "the read file's image description" : "the first comment"));
     }
-    if (d.pixelsAMetreX > 0) {
-      storage.xResolution = float(d.pixelsAMetreX / 100.0);
-      storage.yResolution = float(d.pixelsAMetreY / 100.0);
-      storage.resolutionUnit = kCentimetreUnit;
+    // Where it came from the EXIF block, its fields go over as they are.
+    if (res.known() && !d.resolutionFromExif) {
+      const ExifResolution r = exifTermsOf(res);
+      storage.xResolution = float(r.x);
+      storage.yResolution = float(r.y);
+      storage.resolutionUnit = r.unit;
     }
     storage.subDirectories = std::move(tree);
     storage.xmp = d.xmp;
@@ -479,7 +578,15 @@ StoredForm storedFormFor(const HostImage& image, ImageFileKind to, std::vector<s
   }
   case ImageFileKind::Png: {
     out.pngChunks.clear();
-    if (!d.exif.empty()) out.pngChunks.push_back({"eXIf", d.exif, false});
+    if (res.known()) {
+      std::string phys;
+      for (const double v : {res.perMetre(res.x), res.perMetre(res.y)}) {
+        const uint32_t n = pngPixelsAMetre(v);
+        phys += std::string{char(n >> 24), char(n >> 16 & 0xFF), char(n >> 8 & 0xFF), char(n & 0xFF)};
+      }
+      out.pngChunks.push_back({"pHYs", phys + '\1', false});
+    }
+    if (!exif.empty()) out.pngChunks.push_back({"eXIf", exif, false});
     // XMP in iTXt always, uncompressed, no language, no translated keyword.
     if (!d.xmp.empty()) out.pngChunks.push_back({"iTXt", kPngXmpKeyword + std::string(5, '\0') + d.xmp, false});
     // PNG has no chunk of its own for IPTC: it goes where most tools keep
@@ -495,18 +602,20 @@ StoredForm storedFormFor(const HostImage& image, ImageFileKind to, std::vector<s
     break;
   }
   case ImageFileKind::Jpeg: {
-    if (!d.exif.empty()) {
-      if (kExifHeader.size() + d.exif.size() <= kMostJpegPayload)
-        out.jpegExif = kExifHeader + d.exif;
+    if (!exif.empty()) {
+      if (kExifHeader.size() + exif.size() <= kMostJpegPayload)
+        out.jpegExif = kExifHeader + exif;
       else
         notes.push_back(exifName + " is too large for a JPEG segment and is left out");
     }
     out.jpegSegments.clear();
     if (!d.xmp.empty()) {
-      if (kCarriedXmpHeader.size() + d.xmp.size() <= kMostJpegPayload)
-        out.jpegSegments.push_back({0xE1, kCarriedXmpHeader + d.xmp});
-      else
-        notes.push_back("the read file's XMP is too large for a JPEG segment and is left out");
+      // Too large for one segment, it goes on in further ones.
+      const std::vector<std::string> payloads = jpegXmpPayloads(d.xmp);
+      for (const std::string& p : payloads) out.jpegSegments.push_back({0xE1, p});
+      if (payloads.empty())
+        notes.push_back("the read file's XMP is too large for a JPEG segment and cannot be read as RDF to go on in "
+                        "further ones; it is left out");
     }
     std::string resources = d.resources;
     if (!d.iptc.empty() && resourceData(resources, kIptcResource) != d.iptc)
@@ -523,14 +632,42 @@ StoredForm storedFormFor(const HostImage& image, ImageFileKind to, std::vector<s
       else
         notes.push_back("a comment of the read file is too large for a JPEG segment and is left out");
     }
-    out.jpegPixelsAMetreX = d.pixelsAMetreX;
-    out.jpegPixelsAMetreY = d.pixelsAMetreY;
+    if (res.known()) {
+      // JFIF has dots an inch or a centimetre: a PNG's metres become inches.
+      const bool centimetres = res.unit == Resolution::Centimetre;
+      out.jpegDensityUnit = centimetres ? kJfifCentimetre : kJfifInch;
+      const double scale = res.unit == Resolution::Metre ? 0.0254 : 1;
+      out.jpegXDensity = jfifDensity(res.x * scale);
+      out.jpegYDensity = jfifDensity(res.y * scale);
+    }
     break;
   }
   case ImageFileKind::Unknown: break;
   }
   const char* format = to == ImageFileKind::Tiff ? "TIFF" : to == ImageFileKind::Png ? "PNG" : "JPEG";
   if (!withoutPlace.empty()) notes.push_back(sentenceOf(withoutPlace, format));
+  return out;
+}
+
+}  // namespace
+
+StoredForm storedFormFor(const HostImage& image, ImageFileKind to, std::vector<std::string>& notes) {
+  StoredForm out = carriedForm(image, to, notes);
+  renewThumbnails(out, image, to, notes);
+  return out;
+}
+
+std::string withJfifDensity(const std::string& jpeg, uint8_t unit, uint16_t x, uint16_t y) {
+  // The start, then APP0 with "JFIF\0", its version, the unit and the two
+  // densities.
+  if (jpeg.size() < 20 || jpeg.compare(0, 4, "\xFF\xD8\xFF\xE0", 4) != 0 || jpeg.compare(6, 5, "JFIF\0", 5) != 0)
+    return jpeg;
+  std::string out = jpeg;
+  out[13] = char(unit);
+  out[14] = char(x >> 8);
+  out[15] = char(x & 0xFF);
+  out[16] = char(y >> 8);
+  out[17] = char(y & 0xFF);
   return out;
 }
 

@@ -13,6 +13,7 @@
 #include "master/HostImage.h"
 #include "master/ImageFile.h"
 
+#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -23,6 +24,15 @@ namespace Tavro::Master {
 // with the EXIF, XMP and IPTC the read file had in to's places for them.
 // What to has no place for is named in notes, one sentence each, as is a
 // comment that to cannot hold.
+// The stored form's resolution, EXIF and XMP agree with the written
+// format's own places: one resolution in the file, whichever place of the
+// read file gave it; XMP too large for one JPEG segment as extended XMP,
+// and a JPEG's extended XMP merged into one packet elsewhere; an EXIF
+// thumbnail made anew of image, or left out.
 StoredForm storedFormFor(const HostImage& image, ImageFileKind to, std::vector<std::string>& notes);
+
+// The JPEG file with its JFIF segment's density set (unit 0 for a ratio, 1
+// dots an inch, 2 a centimetre); the file as it is without one.
+std::string withJfifDensity(const std::string& jpeg, uint8_t unit, uint16_t x, uint16_t y);
 
 }  // namespace Tavro::Master

@@ -118,9 +118,11 @@ struct StoredForm {
   std::string jpegExif;                   // a JPEG's Exif segment, from "Exif\0\0" on
   std::optional<JpegCoding> jpeg;         // a JPEG's coding
   std::vector<JpegSegment> jpegSegments;  // a JPEG's XMP, image resources, comments, private APPn
-  // A JPEG made anew: the density of its JFIF segment, in pixels a metre
-  // (another format's pixel size), 0 where the read file gave none.
-  uint32_t jpegPixelsAMetreX = 0, jpegPixelsAMetreY = 0;
+  // A JPEG made anew: the density of its JFIF segment (JFIF's unit: 1 dots
+  // an inch, 2 dots a centimetre; 0 with 1:1 where the read file gave no
+  // resolution).
+  uint8_t jpegDensityUnit = 0;
+  uint16_t jpegXDensity = 1, jpegYDensity = 1;
   std::vector<PngChunk> pngChunks;  // a PNG's chunks that describe the image, in file order
   std::string pngProfile;           // the profile its iCCP chunk holds
   // The profile made of its gAMA and cHRM chunks, which say it themselves:

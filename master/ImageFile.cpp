@@ -268,12 +268,8 @@ QImage toJpegPicture(const HostImage& image) {
         QColorSpace::fromIccProfile(QByteArray(image.iccProfile.data(), int(image.iccProfile.size())));
     if (space.isValid()) out.setColorSpace(space);
   }
-  // The toolkit's coder writes the JFIF density from these, in whole dots
-  // an inch.
-  if (image.stored.jpegPixelsAMetreX > 0 && image.stored.jpegPixelsAMetreY > 0) {
-    out.setDotsPerMeterX(int(std::min<uint32_t>(image.stored.jpegPixelsAMetreX, INT32_MAX)));
-    out.setDotsPerMeterY(int(std::min<uint32_t>(image.stored.jpegPixelsAMetreY, INT32_MAX)));
-  }
+  // The JFIF density is set in the coded file (writeKind): the toolkit's
+  // coder knows dots an inch only.
   return out;
 }
 
@@ -419,6 +415,8 @@ std::string writeKind(const HostImage& image, ImageFileKind kind, OutputFile& ou
     writer.setQuality(95);
     if (!writer.write(picture)) fail(out.name(), "cannot write the image (" + writer.errorString().toStdString() + ")");
     file.assign(coded.data().constData(), size_t(coded.data().size()));
+    const StoredForm& stored = image.stored;
+    file = withJfifDensity(file, stored.jpegDensityUnit, stored.jpegXDensity, stored.jpegYDensity);
   }
   return writeJpegWithSegments(image, file, out, note);
 }

@@ -6,6 +6,7 @@
 // from the formats' layouts or with libtiff and libjpeg, and read the same
 // ways.
 
+#include "tests/master/EngineDriver.h"
 #include "tests/master/JpegFixtures.h"
 #include "tests/master/TiffExifFixtures.h"
 #include "tests/master/TiffFixtures.h"
