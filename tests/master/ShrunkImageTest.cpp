@@ -11,6 +11,7 @@
 #include <cstring>
 #include <vector>
 
+using namespace Tavro;
 using namespace Tavro::Master;
 using Tavro::Test::blankHostImage;
 
