@@ -118,6 +118,9 @@ struct StoredForm {
   std::string jpegExif;                   // a JPEG's Exif segment, from "Exif\0\0" on
   std::optional<JpegCoding> jpeg;         // a JPEG's coding
   std::vector<JpegSegment> jpegSegments;  // a JPEG's XMP, image resources, comments, private APPn
+  // A JPEG's MPF index with the pictures it lists, and its JFXX thumbnail;
+  // null where it has neither.
+  std::shared_ptr<const JpegSidePictures> jpegSides;
   // A JPEG made anew: the density of its JFIF segment, in pixels a metre
   // (another format's pixel size), 0 where the read file gave none.
   uint32_t jpegPixelsAMetreX = 0, jpegPixelsAMetreY = 0;

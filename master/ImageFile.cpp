@@ -6,6 +6,7 @@
 #include "master/OutputFile.h"
 #include "master/PngFile.h"
 #include "master/PngReader.h"
+#include "master/ShrunkImage.h"
 #include "master/TiffFile.h"
 #include "master/TiffPages.h"
 
@@ -65,6 +66,7 @@ void describeJpeg(const std::string& path, HostImage& image) {
   image.stored.jpegExif = readJpegExifSegment(path);
   image.stored.orientation = exifOrientation(image.stored.jpegExif);
   image.stored.jpegSegments = readDescribingJpegSegments(path);
+  image.stored.jpegSides = readJpegSidePictures(path, image.colorMode == HostCMYK, image.stored.leftOut);
 }
 
 HostImage readJpegImage(const std::string& path, const std::string& head, uint64_t maxPixels) {
@@ -215,19 +217,105 @@ HostImage readImageFile(const std::string& path, uint64_t maxPixels, const Image
 
 namespace {
 
+// The image at width x height, coded with coding where it can be and else
+// at quality 95, with the profile icc; empty, with the coder's words in
+// why, where it refuses.
+std::string codedPreview(const HostImage& image, int width, int height, const std::optional<JpegCoding>& coding,
+                         const std::string& icc, std::string& why) {
+  const HostImage small = shrunkImage(image, width, height);
+  std::string file;
+  if (small.colorMode == HostCMYK) {
+    if (coding && coding->inks && encodeInkJpeg(small, &*coding, icc, file, why)) return file;
+    return encodeInkJpeg(small, nullptr, icc, file, why) ? file : std::string();
+  }
+  const QImage picture = toJpegPicture(small);
+  if (coding && codesPicture(*coding, picture) && encodeJpeg(picture, &*coding, icc, file, why)) return file;
+  return encodeJpeg(picture, nullptr, icc, file, why) ? file : std::string();
+}
+
+// The JFXX segment of the thumbnail t made anew from the image; empty, with
+// a note, where it cannot be.
+std::string remadeJfxx(const HostImage& image, const JpegSidePicture& t, std::vector<std::string>& notes) {
+  std::string payload("JFXX\0", 5);
+  payload += char(t.attribute);
+  std::string why;
+  if (t.attribute == kJfxxJpeg) {
+    const std::string coded = codedPreview(image, t.width, t.height, std::nullopt, {}, why);
+    if (coded.empty()) {
+      notes.push_back("the JFXX thumbnail cannot be made anew (" + why + "); it is left out of the written file");
+      return {};
+    }
+    payload += coded;
+  } else {
+    const HostImage small = shrunkImage(image, t.width, t.height);
+    payload += char(t.width);
+    payload += char(t.height);
+    std::vector<uint8_t> rgb(size_t(t.width) * 3);
+    const bool grey = small.colorMode == HostGrey;
+    for (int y = 0; y < t.height; ++y) {
+      for (int k = 0; k < 3; ++k)
+        small.eightBitRow(grey ? uint8_t(HostGreyChannel) : uint8_t(HostRed + k), y, rgb.data() + k, 3);
+      payload.append(reinterpret_cast<const char*>(rgb.data()), rgb.size());
+    }
+  }
+  // A segment's length field counts itself and its two bytes.
+  if (payload.size() > 65533) {
+    notes.push_back("the JFXX thumbnail made anew is too large for its segment; it is left out of the written file");
+    return {};
+  }
+  return payload;
+}
+
 // Writes a coded JPEG with the segments that describe the image: a JPEG
 // read keeps its Exif segment, one from elsewhere gets one that says only
-// its orientation. Answers note.
+// its orientation. The pictures it held beside its own come along: the
+// previews of it made anew from the image, the others as they came, after
+// its own picture as its MPF index lists them. Answers note.
 std::string writeJpegWithSegments(const HostImage& image, const std::string& file, OutputFile& out,
                                   const std::string& note) {
   std::string exif = image.stored.jpegExif;
   if (exif.empty() && image.stored.orientation != 0)
     exif = kExifHeader + exifBlockForOrientation(image.stored.orientation);
+  std::vector<std::string> notes;
+  if (!note.empty()) notes.push_back(note);
   std::vector<JpegSegment> segments;
+  const JpegSidePictures* sides = image.stored.jpegSides.get();
+  // The JFXX segment follows the JFIF one, where the written file has one.
+  if (sides && sides->thumbnail) {
+    const bool jfif = file.size() >= 11 && file.compare(2, 2, "\xFF\xE0", 2) == 0 &&
+                      file.compare(6, 5, "JFIF\0", 5) == 0;
+    if (!jfif)
+      notes.push_back("the JFXX thumbnail is left out: the written file has no JFIF segment for it to follow");
+    else if (std::string jfxx = remadeJfxx(image, *sides->thumbnail, notes); !jfxx.empty())
+      segments.push_back({kJpegApp0, std::move(jfxx)});
+  }
   if (!exif.empty()) segments.push_back({0xE1, exif});
+  // The MPF index right after the Exif segment, where readers look for it.
+  std::vector<std::string> pictures;
+  if (sides && !sides->index.empty()) {
+    for (const JpegSidePicture& p : sides->listed) {
+      if (!p.remade) {
+        pictures.push_back(p.file);
+        continue;
+      }
+      std::string icc, why;
+      const std::optional<JpegCoding> coding = readJpegCodingOf(p.file, &icc);
+      const std::string coded = codedPreview(image, p.width, p.height, coding, icc, why);
+      if (coded.empty()) {
+        notes.push_back("a preview the MPF index lists cannot be made anew (" + why +
+                        "); the index and the pictures it lists are left out of the written file");
+        pictures.clear();
+        break;
+      }
+      pictures.push_back(withJpegSegments(coded, p.segments));
+    }
+    if (pictures.size() == sides->listed.size()) segments.push_back({0xE2, sides->index});
+  }
   segments.insert(segments.end(), image.stored.jpegSegments.begin(), image.stored.jpegSegments.end());
-  out.write(withJpegSegments(file, segments));
-  return note;
+  out.write(withMpfPictures(withJpegSegments(file, segments), pictures));
+  std::string said;
+  for (const std::string& n : notes) said += (said.empty() ? "" : "\n") + n;
+  return said;
 }
 
 // Writes the file in the kind the output's name asks for; a note for the
@@ -255,7 +343,7 @@ std::string writeKind(const HostImage& image, ImageFileKind kind, OutputFile& ou
   const QImage picture = toJpegPicture(image);
   if (image.stored.jpeg && codesPicture(*image.stored.jpeg, picture)) {
     std::string why;
-    if (!encodeJpeg(picture, *image.stored.jpeg, image.iccProfile, file, why))
+    if (!encodeJpeg(picture, &*image.stored.jpeg, image.iccProfile, file, why))
       note = "the read file's JPEG coding cannot be written (" + why + "); written at quality 95";
   }
   if (file.empty()) {

@@ -61,7 +61,8 @@ std::string loneUncountedProfile(const jpeg_decompress_struct& d) {
   return std::string(reinterpret_cast<const char*>(lone->data) + kIccSegmentHead, lone->data_length - kIccSegmentHead);
 }
 
-bool readHeader(std::FILE* f, JpegCoding& coding, std::string* icc) {
+// The header of the file f, or of the bytes in memory where f is null.
+bool readHeader(std::FILE* f, const std::string* bytes, JpegCoding& coding, std::string* icc) {
   jpeg_decompress_struct d;
   ErrorJump e;
   installJump(e);
@@ -71,7 +72,10 @@ bool readHeader(std::FILE* f, JpegCoding& coding, std::string* icc) {
     jpeg_destroy_decompress(&d);
     return false;
   }
-  jpeg_stdio_src(&d, f);
+  if (f)
+    jpeg_stdio_src(&d, f);
+  else
+    jpeg_mem_src(&d, reinterpret_cast<const unsigned char*>(bytes->data()), static_cast<unsigned long>(bytes->size()));
   if (icc) jpeg_save_markers(&d, JPEG_APP0 + 2, 0xFFFF);
   jpeg_read_header(&d, TRUE);
   JOCTET* profile = nullptr;
@@ -145,7 +149,8 @@ struct Rows {
 };
 
 // Codes rows with coding's tables, sampling and scans, or without one at
-// quality 95 with the coder's own sampling for the colour space.
+// quality 95 with the coder's own sampling for the colour space and no
+// JFIF segment.
 bool encode(const Rows& rows, const JpegCoding* coding, const std::string& icc, std::string& file, char* why) {
   jpeg_compress_struct c;
   ErrorJump e;
@@ -172,6 +177,7 @@ bool encode(const Rows& rows, const JpegCoding* coding, const std::string& icc, 
   c.optimize_coding = TRUE;
   if (!coding) {
     jpeg_set_quality(&c, 95, TRUE);
+    c.write_JFIF_header = FALSE;
   } else {
     for (int t = 0; t < NUM_QUANT_TBLS; ++t) {
       if (!coding->tables[t]) continue;
@@ -425,9 +431,15 @@ std::optional<JpegCoding> readJpegCoding(const std::string& path, std::string* i
   std::FILE* f = std::fopen(path.c_str(), "rb");
   if (!f) return std::nullopt;
   JpegCoding coding;
-  const bool read = readHeader(f, coding, icc);
+  const bool read = readHeader(f, nullptr, coding, icc);
   std::fclose(f);
   if (!read) return std::nullopt;
+  return coding;
+}
+
+std::optional<JpegCoding> readJpegCodingOf(const std::string& file, std::string* icc) {
+  JpegCoding coding;
+  if (!readHeader(nullptr, &file, coding, icc)) return std::nullopt;
   return coding;
 }
 
@@ -445,10 +457,14 @@ bool codesPicture(const JpegCoding& coding, const QImage& picture) {
   return !coding.inks && codesComponents(coding, grey ? 1 : 3);
 }
 
-bool encodeJpeg(const QImage& picture, const JpegCoding& coding, const std::string& icc, std::string& file,
+bool encodeJpeg(const QImage& picture, const JpegCoding* coding, const std::string& icc, std::string& file,
                 std::string& why) {
-  if (!codesPicture(coding, picture)) {
+  if (coding && !codesPicture(*coding, picture)) {
     why = "a coding of other components";
+    return false;
+  }
+  if (!coding && picture.format() != QImage::Format_Grayscale8 && picture.format() != QImage::Format_RGBX8888) {
+    why = "a picture neither grey nor RGBX";
     return false;
   }
   const bool grey = picture.format() == QImage::Format_Grayscale8;
@@ -461,7 +477,7 @@ bool encodeJpeg(const QImage& picture, const JpegCoding& coding, const std::stri
   rows.context = const_cast<QImage*>(&picture);
   char message[JMSG_LENGTH_MAX] = {};
   file.clear();
-  if (!encode(rows, &coding, icc, file, message)) {
+  if (!encode(rows, coding, icc, file, message)) {
     file.clear();
     why = message;
     return false;

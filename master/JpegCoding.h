@@ -22,6 +22,10 @@ namespace Tavro::Master {
 // none).
 std::optional<JpegCoding> readJpegCoding(const std::string& path, std::string* icc = nullptr);
 
+// The coding of a JPEG file held in memory (a picture another file holds
+// beside its own), as readJpegCoding gives it.
+std::optional<JpegCoding> readJpegCodingOf(const std::string& file, std::string* icc = nullptr);
+
 // Whether coding has count components, each with its quantisation table
 // and sampling factors of 1 to 4.
 bool codesComponents(const JpegCoding& coding, size_t count);
@@ -31,9 +35,11 @@ bool codesComponents(const JpegCoding& coding, size_t count);
 bool codesPicture(const JpegCoding& coding, const QImage& picture);
 
 // The JPEG file of picture coded with coding (Huffman tables made for the
-// picture), with the ICC profile icc where it is not empty. False, with the
-// coder's words in why, where the coder refuses.
-bool encodeJpeg(const QImage& picture, const JpegCoding& coding, const std::string& icc, std::string& file,
+// picture), or without one at quality 95 with no JFIF segment (as a
+// thumbnail or a preview another file holds is written), with the ICC
+// profile icc where it is not empty. False, with the coder's words in why,
+// where the coder refuses.
+bool encodeJpeg(const QImage& picture, const JpegCoding* coding, const std::string& icc, std::string& file,
                 std::string& why);
 
 // What the decoder met in a JPEG's data, one sentence each: what of the
