@@ -350,7 +350,8 @@ std::shared_ptr<const JpegSidePictures> readJpegSidePictures(const std::string& 
     JpegSidePicture t;
     t.attribute = uint32_t(kind);
     t.remade = true;
-    const bool read = (kind == kJfxxJpeg && jpegFrameSize(jfxx.substr(head), t.width, t.height)) ||
+    if (kind == kJfxxJpeg) t.file = jfxx.substr(head);
+    const bool read = (kind == kJfxxJpeg && jpegFrameSize(t.file, t.width, t.height)) ||
                       (kind == kJfxxRgb && jfxx.size() >= head + 2 && (t.width = uint8_t(jfxx[head])) > 0 &&
                        (t.height = uint8_t(jfxx[head + 1])) > 0 &&
                        jfxx.size() == head + 2 + 3 * size_t(t.width) * size_t(t.height));

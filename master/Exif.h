@@ -58,7 +58,7 @@ struct JpegSidePicture {
   // The MPF entry's attribute (flags, data format, MP type); a JFXX
   // thumbnail's kind.
   uint32_t attribute = 0;
-  std::string file;  // a listed picture's JPEG file, as it came
+  std::string file;  // its JPEG file, as it came (a listed picture's, a JPEG-coded thumbnail's)
   // A preview of the picture itself (an MPF large thumbnail, the JFXX
   // thumbnail): made anew at its size from the image written, with its own
   // segments other than the coder's (a listed one's).

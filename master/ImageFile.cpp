@@ -240,7 +240,10 @@ std::string remadeJfxx(const HostImage& image, const JpegSidePicture& t, std::ve
   payload += char(t.attribute);
   std::string why;
   if (t.attribute == kJfxxJpeg) {
-    const std::string coded = codedPreview(image, t.width, t.height, std::nullopt, {}, why);
+    // Coded as it came, at its quality and sampling.
+    std::string icc;
+    const std::optional<JpegCoding> coding = readJpegCodingOf(t.file, &icc);
+    const std::string coded = codedPreview(image, t.width, t.height, coding, icc, why);
     if (coded.empty()) {
       notes.push_back("the JFXX thumbnail cannot be made anew (" + why + "); it is left out of the written file");
       return {};

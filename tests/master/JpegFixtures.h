@@ -8,6 +8,7 @@
 
 #include <QImage>
 
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -112,6 +113,30 @@ inline JpegPixels decodeJpegFile(const std::string& bytes) {
   jpeg_finish_decompress(&d);
   jpeg_destroy_decompress(&d);
   return p;
+}
+
+// Checks that small is picture shrunk by factor each way, each pixel the
+// mean of its factor x factor block, within the error of coding both (the
+// small one from the picture before its coding, the mean from the picture
+// after it): a picture that is not the mean is some hundred levels off.
+inline void expectBlockMeans(const JpegPixels& picture, const JpegPixels& small, int factor) {
+  ASSERT_EQ(small.width * factor, picture.width);
+  ASSERT_EQ(small.height * factor, picture.height);
+  ASSERT_EQ(small.components, picture.components);
+  const int area = factor * factor;
+  long worst = 0, total = 0;
+  for (int y = 0; y < small.height; ++y)
+    for (int x = 0; x < small.width; ++x)
+      for (int k = 0; k < small.components; ++k) {
+        long sum = 0;
+        for (int dy = 0; dy < factor; ++dy)
+          for (int dx = 0; dx < factor; ++dx) sum += picture.at(factor * x + dx, factor * y + dy, k);
+        const long off = std::labs((sum + area / 2) / area - small.at(x, y, k));
+        worst = std::max(worst, off);
+        total += off;
+      }
+  EXPECT_LE(worst, 24) << "not the picture's block means";
+  EXPECT_LE(total, 3L * small.width * small.height * small.components) << "not the picture's block means";
 }
 
 // Where each scan of a JPEG file starts (its SOS marker): the coded data

@@ -153,7 +153,7 @@ std::vector<std::string> listedPictures(const std::string& file, FoundIndex& ind
 
 // Checks that file carries the three pictures: its index at their places,
 // the second view as it came, and the preview the mean of the written
-// picture over each 4 x 4 block, within the coding's error.
+// picture over each 4 x 4 block.
 void expectCarried(const std::string& file, const std::string& secondView) {
   FoundIndex index;
   const std::vector<std::string> pictures = listedPictures(file, index);
@@ -165,26 +165,10 @@ void expectCarried(const std::string& file, const std::string& secondView) {
   EXPECT_EQ(index.entries[0][1] + index.entries[1][1] + index.entries[2][1], file.size());
   EXPECT_EQ(index.base + index.entries[1][2], index.entries[0][1]) << "the preview follows the picture";
   EXPECT_TRUE(pictures[1] == secondView) << "the second view changed";
-  const JpegPixels primary = decodeJpegFile(file.substr(0, index.entries[0][1]));
   const JpegPixels preview = decodeJpegFile(pictures[0]);
   ASSERT_EQ(preview.width, kPreviewWidth);
   ASSERT_EQ(preview.height, kPreviewHeight);
-  // Both are coded: the preview from the result before its coding, the
-  // mean from the written picture after it. The carried preview is the
-  // picture inverted, some hundred levels off.
-  int worst = 0, total = 0;
-  for (int y = 0; y < kPreviewHeight; ++y)
-    for (int x = 0; x < kPreviewWidth; ++x)
-      for (int k = 0; k < 3; ++k) {
-        int sum = 0;
-        for (int dy = 0; dy < 4; ++dy)
-          for (int dx = 0; dx < 4; ++dx) sum += primary.at(4 * x + dx, 4 * y + dy, k);
-        const int off = std::abs((sum + 8) / 16 - preview.at(x, y, k));
-        worst = std::max(worst, off);
-        total += off;
-      }
-  EXPECT_LE(worst, 24) << "the preview is not the written picture";
-  EXPECT_LE(total, 3 * 3 * kPreviewWidth * kPreviewHeight) << "the preview is not the written picture";
+  expectBlockMeans(decodeJpegFile(file.substr(0, index.entries[0][1])), preview, kWidth / kPreviewWidth);
 }
 
 TEST(MpfPictures, PicturesAfterTheFirstAreCarriedToAnotherFile) {
@@ -235,6 +219,80 @@ TEST(MpfPictures, OverItselfByAnyNameOnlyWhereEveryPictureComesBack) {
       EXPECT_THAT(r.err, Not(HasSubstr("no-engine")));
       EXPECT_TRUE(launchFileText(in) == bytes) << "the input changed";
     }
+  }
+}
+
+// The payload of the file's JFXX segment (APP0, "JFXX\0"); empty without
+// one.
+std::string jfxxOf(const std::string& file) {
+  for (size_t at = 2; at + 4 <= file.size() && uint8_t(file[at]) == 0xFF && uint8_t(file[at + 1]) != 0xDA;) {
+    const size_t length = bigAt(file, at + 2, 2);
+    if (uint8_t(file[at + 1]) == 0xE0 && file.compare(at + 4, 5, std::string("JFXX\0", 5)) == 0)
+      return file.substr(at + 4, length - 2);
+    at += 2 + length;
+  }
+  return {};
+}
+
+// A JFXX thumbnail shows the result: made anew at its size, in its kind, or
+// left out with a word (and then the file is not written over itself).
+TEST(JfxxThumbnail, IsMadeAnewOrLeftOutWithAWord) {
+  TempDir dir;
+  const QImage thumbnail = picture(kPreviewWidth, kPreviewHeight, true);
+  JpegForm thumbnailForm;
+  thumbnailForm.jfif = false;
+  thumbnailForm.h0 = thumbnailForm.v0 = 1;
+  thumbnailForm.quality = 95;
+  const std::string coded = jpegOf(dir, thumbnail, thumbnailForm);
+  std::string rgb = std::string(1, char(kPreviewWidth)) + char(kPreviewHeight);
+  for (int y = 0; y < kPreviewHeight; ++y)
+    rgb.append(reinterpret_cast<const char*>(thumbnail.constScanLine(y)), size_t(kPreviewWidth) * 3);
+  const std::string palette = std::string(1, char(2)) + char(2) + std::string(768, '\x40') + std::string(4, '\0');
+  struct Case {
+    const char* what;
+    int kind;
+    std::string data;
+  };
+  const Case cases[] = {{"JPEG-coded", 0x10, coded}, {"RGB", 0x13, rgb}, {"of a palette", 0x11, palette}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    const std::string in = dir.file("in.jpg"), out = dir.file("out.jpg");
+    JpegForm form;
+    form.quality = 90;
+    form.markers = {{0xE0, std::string("JFXX\0", 5) + char(c.kind) + c.data}};
+    writeJpeg(in, picture(kWidth, kHeight, false), form);
+    ASSERT_FALSE(jfxxOf(launchFileText(in)).empty());
+    const std::string bytes = launchFileText(in);
+    LaunchResult r = neutralRun(dir, in, out);
+    ASSERT_EQ(r.status, 0) << r.err;
+    const std::string written = launchFileText(out);
+    const std::string jfxx = jfxxOf(written);
+    if (c.kind == 0x11) {
+      const std::string warning = "brisel: warning: " + in +
+                                  ": the JFXX thumbnail (APP0) is one of a palette, which is not made anew; it is "
+                                  "left out of the written file\n";
+      EXPECT_THAT(r.err, HasSubstr(warning));
+      EXPECT_EQ(jfxx, "");
+      r = neutralRun(dir, in, in, dir.file("no-engine"));
+      EXPECT_EQ(r.status, 4);
+      EXPECT_THAT(r.err, HasSubstr(warning));
+      EXPECT_TRUE(launchFileText(in) == bytes) << "the input changed";
+      continue;
+    }
+    EXPECT_THAT(r.err, Not(HasSubstr("warning")));
+    ASSERT_GE(jfxx.size(), 6u);
+    ASSERT_EQ(int(uint8_t(jfxx[5])), c.kind) << "of another kind";
+    JpegPixels small;
+    if (c.kind == 0x10) {
+      small = decodeJpegFile(jfxx.substr(6));
+    } else {
+      small.width = uint8_t(jfxx[6]);
+      small.height = uint8_t(jfxx[7]);
+      small.components = 3;
+      small.samples.assign(jfxx.begin() + 8, jfxx.end());
+      ASSERT_EQ(small.samples.size(), size_t(small.width) * size_t(small.height) * 3);
+    }
+    expectBlockMeans(decodeJpegFile(written), small, kWidth / kPreviewWidth);
   }
 }
 
