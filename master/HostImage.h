@@ -118,6 +118,9 @@ struct StoredForm {
   std::string jpegExif;                   // a JPEG's Exif segment, from "Exif\0\0" on
   std::optional<JpegCoding> jpeg;         // a JPEG's coding
   std::vector<JpegSegment> jpegSegments;  // a JPEG's XMP, image resources, comments, private APPn
+  // A JPEG's MPF index with the pictures it lists, and its JFXX thumbnail;
+  // null where it has neither.
+  std::shared_ptr<const JpegSidePictures> jpegSides;
   // A JPEG made anew: the density of its JFIF segment (JFIF's unit: 1 dots
   // an inch, 2 dots a centimetre; 0 with 1:1 where the read file gave no
   // resolution).

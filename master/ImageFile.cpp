@@ -6,30 +6,23 @@
 #include "master/OutputFile.h"
 #include "master/PngFile.h"
 #include "master/PngReader.h"
+#include "master/ShrunkImage.h"
 #include "master/TiffFile.h"
 #include "master/TiffPages.h"
 
 #include <QBuffer>
 #include <QByteArray>
 #include <QColorSpace>
-#include <QFile>
 #include <QImage>
-#include <QImageReader>
 #include <QImageWriter>
-#include <QLoggingCategory>
 
-#include <fcntl.h>
 #include <sys/stat.h>
-#include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
-#include <mutex>
 #include <stdexcept>
-#include <thread>
 #include <utility>
 #include <vector>
 
@@ -59,85 +52,6 @@ std::string fileHead(const std::string& path) {
   return head;
 }
 
-// The JPEG decoder's own words: it carries on after missing or corrupt
-// data (filling the rest with grey) and only warns through the toolkit's
-// messages, and it says why it failed only there (the reader's own error
-// is "Unknown error"). Its messages are watched while it reads: a failure
-// quotes the decoder, and what a read that went well said goes on as
-// before.
-class DecoderWarnings {
-public:
-  // The decoder warns in the default category: logging rules that silence
-  // it (the user's, or an application's in the same process) must not hide
-  // damage, so its warnings are on while the watch lasts; those the rules
-  // had silenced still go nowhere.
-  DecoderWarnings()
-      : m_lock(s_mutex),
-        m_thread(std::this_thread::get_id()),
-        m_warningsWereOn(QLoggingCategory::defaultCategory()->isWarningEnabled()) {
-    s_current = this;
-    s_previous = qInstallMessageHandler(handler);
-    QLoggingCategory::defaultCategory()->setEnabled(QtWarningMsg, true);
-  }
-  ~DecoderWarnings() {
-    QLoggingCategory::defaultCategory()->setEnabled(QtWarningMsg, m_warningsWereOn);
-    qInstallMessageHandler(s_previous);
-    s_current = nullptr;
-  }
-  DecoderWarnings(const DecoderWarnings&) = delete;
-  DecoderWarnings& operator=(const DecoderWarnings&) = delete;
-
-  // The first warning that says the data is damaged; empty when none did.
-  const std::string& damage() const { return m_damage; }
-  // The decoder's last word, to quote when it failed; empty when it said
-  // nothing.
-  std::string lastWord() const {
-    if (m_held.empty()) return {};
-    return m_held.back().toStdString();
-  }
-  // Passes on what the decoder said, for a read that went well.
-  void passOn() {
-    if (!m_warningsWereOn) return;
-    const QMessageLogContext context(nullptr, 0, nullptr, "default");
-    for (const QString& text : m_held)
-      if (const QtMessageHandler previous = s_previous) previous(QtWarningMsg, context, text);
-    m_held.clear();
-  }
-
-private:
-  static bool saysDamaged(const QString& text) {
-    return text.startsWith(QLatin1String("Corrupt JPEG data")) ||
-           text.startsWith(QLatin1String("Premature end of JPEG file"));
-  }
-  // Other messages, and those of other threads, go on as before.
-  static void handler(QtMsgType type, const QMessageLogContext& context, const QString& text) {
-    DecoderWarnings* self = s_current;
-    if (self && type == QtWarningMsg && std::this_thread::get_id() == self->m_thread &&
-        (!context.category || std::strcmp(context.category, "default") == 0)) {
-      if (saysDamaged(text)) {
-        if (self->m_damage.empty()) self->m_damage = text.toStdString();
-        return;
-      }
-      self->m_held.push_back(text);
-      return;
-    }
-    if (const QtMessageHandler previous = s_previous) previous(type, context, text);
-  }
-
-  static std::mutex s_mutex;
-  static std::atomic<DecoderWarnings*> s_current;
-  static std::atomic<QtMessageHandler> s_previous;
-  std::lock_guard<std::mutex> m_lock;
-  std::thread::id m_thread;
-  bool m_warningsWereOn;
-  std::string m_damage;
-  QStringList m_held;
-};
-
-std::mutex DecoderWarnings::s_mutex;
-std::atomic<DecoderWarnings*> DecoderWarnings::s_current{nullptr};
-std::atomic<QtMessageHandler> DecoderWarnings::s_previous{nullptr};
-
 // The signature, then the IHDR chunk, which always comes first.
 bool looksLikePng(const std::string& head) {
   return head.size() >= 26 && head.compare(0, 8, "\x89PNG\r\n\x1a\n", 8) == 0 && head.compare(12, 4, "IHDR") == 0;
@@ -152,66 +66,7 @@ void describeJpeg(const std::string& path, HostImage& image) {
   image.stored.jpegExif = readJpegExifSegment(path);
   image.stored.orientation = exifOrientation(image.stored.jpegExif);
   image.stored.jpegSegments = readDescribingJpegSegments(path);
-}
-
-// The samples of the toolkit's picture in the image's planes: grey or RGB,
-// with or without alpha, 8 bits (all that JPEG holds).
-void takePicture(const QImage& img, HostImage& image) {
-  const int w = image.width;
-  const bool grey = image.colorMode == HostGrey;
-  if (grey && !image.hasAlpha) {
-    const QImage g = img.convertToFormat(QImage::Format_Grayscale8);
-    for (int y = 0; y < image.height; ++y) std::memcpy(image.row(HostGreyChannel, y), g.constScanLine(y), size_t(w));
-    return;
-  }
-  const QImage c = img.convertToFormat(QImage::Format_RGBA8888);
-  // Plane s takes sample s of each RGBA pixel (grey its red), the alpha
-  // plane the alpha.
-  const std::vector<uint8_t> codes = image.channels();
-  const size_t colours = codes.size() - (image.hasAlpha ? 1 : 0);
-  for (int y = 0; y < image.height; ++y) {
-    const uint8_t* in = c.constScanLine(y);
-    for (size_t s = 0; s < codes.size(); ++s) {
-      uint8_t* out = image.row(codes[s], y);
-      const size_t from = s < colours ? s : 3;
-      for (int x = 0; x < w; ++x) out[x] = in[4 * size_t(x) + from];
-    }
-  }
-}
-
-// The toolkit's decoding of a JPEG, refused where the decoder says the data
-// is damaged (it would carry on, filling the rest with grey).
-QImage decodeJpegPicture(const std::string& path, uint64_t maxPixels) {
-  // Opened by the name's own bytes: the toolkit would take them for UTF-8,
-  // and a name in another encoding would open nothing.
-  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) fail(path, "cannot open: " + std::string(std::strerror(errno)));
-  QFile file;
-  if (!file.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-    ::close(fd);
-    fail(path, "cannot open: " + file.errorString().toStdString());
-  }
-  QImageReader reader(&file, QByteArray("jpeg"));
-  reader.setAutoDetectImageFormat(false);
-  reader.setAutoTransform(false);
-  DecoderWarnings decoder;
-  // The decoder's word first, the reader's only when it said none.
-  auto why = [&] {
-    const std::string word = decoder.lastWord();
-    return word.empty() ? reader.errorString().toStdString() : word;
-  };
-  const QSize size = reader.size();
-  if (!size.isValid() || size.isEmpty()) fail(path, "cannot read the image (" + why() + ")");
-  if (uint64_t(size.width()) * uint64_t(size.height()) > maxPixels)
-    fail(path, "image too large (" + std::to_string(size.width()) + "x" + std::to_string(size.height()) +
-                   " pixels; at most " + std::to_string(maxPixels) + " are read)");
-  const QImage img = reader.read();
-  if (!img.isNull() && !decoder.damage().empty())
-    fail(path, "the image data is damaged or incomplete (" + decoder.damage() + ")");
-  if (img.isNull()) fail(path, "cannot read the image (" + why() + ")");
-  if (img.size() != size) fail(path, "cannot read the image (its size changed while decoding)");
-  decoder.passOn();
-  return img;
+  image.stored.jpegSides = readJpegSidePictures(path, image.colorMode == HostCMYK, image.stored.leftOut);
 }
 
 HostImage readJpegImage(const std::string& path, const std::string& head, uint64_t maxPixels) {
@@ -223,21 +78,14 @@ HostImage readJpegImage(const std::string& path, const std::string& head, uint64
   std::string jpegProfile;
   std::optional<JpegCoding> jpegCoding = readJpegCoding(path, &jpegProfile);
   HostImage image;
-  if (jpegCoding && jpegCoding->inks) {
-    // The toolkit would turn inks into colours.
-    const std::string problem = decodeInkJpeg(path, *jpegCoding, maxPixels, image);
-    if (!problem.empty()) fail(path, problem);
-  } else {
-    const QImage img = decodeJpegPicture(path, maxPixels);
-    image.width = img.width();
-    image.height = img.height();
-    image.hasAlpha = img.hasAlphaChannel();
-    const bool grey = img.format() == QImage::Format_Grayscale8 || img.format() == QImage::Format_Grayscale16 ||
-                      img.format() == QImage::Format_Mono || img.format() == QImage::Format_MonoLSB;
-    image.colorMode = grey ? HostGrey : HostRGB;
-    image.allocate();
-    takePicture(img, image);
-  }
+  // Decoded here rather than by the toolkit, which says nothing of a file
+  // that ends between two scans or in arithmetic-coded data, and turns inks
+  // into colours.
+  JpegDamage damage;
+  const std::string problem = decodeJpeg(path, jpegCoding ? &*jpegCoding : nullptr, maxPixels, image, damage);
+  if (!problem.empty()) fail(path, problem);
+  for (std::string& s : damage.undecoded) image.stored.undecoded.push_back(std::move(s));
+  for (std::string& s : damage.said) image.stored.said.push_back(std::move(s));
   image.iccProfile = std::move(jpegProfile);
   image.stored.jpeg = std::move(jpegCoding);
   describeJpeg(path, image);
@@ -365,19 +213,108 @@ HostImage readImageFile(const std::string& path, uint64_t maxPixels, const Image
 
 namespace {
 
+// The image at width x height, coded with coding where it can be and else
+// at quality 95, with the profile icc; empty, with the coder's words in
+// why, where it refuses.
+std::string codedPreview(const HostImage& image, int width, int height, const std::optional<JpegCoding>& coding,
+                         const std::string& icc, std::string& why) {
+  const HostImage small = shrunkImage(image, width, height);
+  std::string file;
+  if (small.colorMode == HostCMYK) {
+    if (coding && coding->inks && encodeInkJpeg(small, &*coding, icc, file, why)) return file;
+    return encodeInkJpeg(small, nullptr, icc, file, why) ? file : std::string();
+  }
+  const QImage picture = toJpegPicture(small);
+  if (coding && codesPicture(*coding, picture) && encodeJpeg(picture, &*coding, icc, file, why)) return file;
+  return encodeJpeg(picture, nullptr, icc, file, why) ? file : std::string();
+}
+
+// The JFXX segment of the thumbnail t made anew from the image; empty, with
+// a note, where it cannot be.
+std::string remadeJfxx(const HostImage& image, const JpegSidePicture& t, std::vector<std::string>& notes) {
+  std::string payload("JFXX\0", 5);
+  payload += char(t.attribute);
+  std::string why;
+  if (t.attribute == kJfxxJpeg) {
+    // Coded as it came, at its quality and sampling.
+    std::string icc;
+    const std::optional<JpegCoding> coding = readJpegCodingOf(t.file, &icc);
+    const std::string coded = codedPreview(image, t.width, t.height, coding, icc, why);
+    if (coded.empty()) {
+      notes.push_back("the JFXX thumbnail cannot be made anew (" + why + "); it is left out of the written file");
+      return {};
+    }
+    payload += coded;
+  } else {
+    const HostImage small = shrunkImage(image, t.width, t.height);
+    payload += char(t.width);
+    payload += char(t.height);
+    std::vector<uint8_t> rgb(size_t(t.width) * 3);
+    const bool grey = small.colorMode == HostGrey;
+    for (int y = 0; y < t.height; ++y) {
+      for (int k = 0; k < 3; ++k)
+        small.eightBitRow(grey ? uint8_t(HostGreyChannel) : uint8_t(HostRed + k), y, rgb.data() + k, 3);
+      payload.append(reinterpret_cast<const char*>(rgb.data()), rgb.size());
+    }
+  }
+  // A segment's length field counts itself and its two bytes.
+  if (payload.size() > 65533) {
+    notes.push_back("the JFXX thumbnail made anew is too large for its segment; it is left out of the written file");
+    return {};
+  }
+  return payload;
+}
+
 // Writes a coded JPEG with the segments that describe the image: a JPEG
 // read keeps its Exif segment, one from elsewhere gets one that says only
-// its orientation. Answers note.
+// its orientation. The pictures it held beside its own come along: the
+// previews of it made anew from the image, the others as they came, after
+// its own picture as its MPF index lists them. Answers note.
 std::string writeJpegWithSegments(const HostImage& image, const std::string& file, OutputFile& out,
                                   const std::string& note) {
   std::string exif = image.stored.jpegExif;
   if (exif.empty() && image.stored.orientation != 0)
     exif = kExifHeader + exifBlockForOrientation(image.stored.orientation);
+  std::vector<std::string> notes;
+  if (!note.empty()) notes.push_back(note);
   std::vector<JpegSegment> segments;
+  const JpegSidePictures* sides = image.stored.jpegSides.get();
+  // The JFXX segment follows the JFIF one, where the written file has one.
+  if (sides && sides->thumbnail) {
+    const bool jfif = file.size() >= 11 && file.compare(2, 2, "\xFF\xE0", 2) == 0 &&
+                      file.compare(6, 5, "JFIF\0", 5) == 0;
+    if (!jfif)
+      notes.push_back("the JFXX thumbnail is left out: the written file has no JFIF segment for it to follow");
+    else if (std::string jfxx = remadeJfxx(image, *sides->thumbnail, notes); !jfxx.empty())
+      segments.push_back({kJpegApp0, std::move(jfxx)});
+  }
   if (!exif.empty()) segments.push_back({0xE1, exif});
+  // The MPF index right after the Exif segment, where readers look for it.
+  std::vector<std::string> pictures;
+  if (sides && !sides->index.empty()) {
+    for (const JpegSidePicture& p : sides->listed) {
+      if (!p.remade) {
+        pictures.push_back(p.file);
+        continue;
+      }
+      std::string icc, why;
+      const std::optional<JpegCoding> coding = readJpegCodingOf(p.file, &icc);
+      const std::string coded = codedPreview(image, p.width, p.height, coding, icc, why);
+      if (coded.empty()) {
+        notes.push_back("a preview the MPF index lists cannot be made anew (" + why +
+                        "); the index and the pictures it lists are left out of the written file");
+        pictures.clear();
+        break;
+      }
+      pictures.push_back(withJpegSegments(coded, p.segments));
+    }
+    if (pictures.size() == sides->listed.size()) segments.push_back({0xE2, sides->index});
+  }
   segments.insert(segments.end(), image.stored.jpegSegments.begin(), image.stored.jpegSegments.end());
-  out.write(withJpegSegments(file, segments));
-  return note;
+  out.write(withMpfPictures(withJpegSegments(file, segments), pictures));
+  std::string said;
+  for (const std::string& n : notes) said += (said.empty() ? "" : "\n") + n;
+  return said;
 }
 
 // Writes the file in the kind the output's name asks for; a note for the
@@ -405,7 +342,7 @@ std::string writeKind(const HostImage& image, ImageFileKind kind, OutputFile& ou
   const QImage picture = toJpegPicture(image);
   if (image.stored.jpeg && codesPicture(*image.stored.jpeg, picture)) {
     std::string why;
-    if (!encodeJpeg(picture, *image.stored.jpeg, image.iccProfile, file, why))
+    if (!encodeJpeg(picture, &*image.stored.jpeg, image.iccProfile, file, why))
       note = "the read file's JPEG coding cannot be written (" + why + "); written at quality 95";
   }
   if (file.empty()) {

@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 class QImage;
 
@@ -21,6 +22,10 @@ namespace Tavro::Master {
 // none).
 std::optional<JpegCoding> readJpegCoding(const std::string& path, std::string* icc = nullptr);
 
+// The coding of a JPEG file held in memory (a picture another file holds
+// beside its own), as readJpegCoding gives it.
+std::optional<JpegCoding> readJpegCodingOf(const std::string& file, std::string* icc = nullptr);
+
 // Whether coding has count components, each with its quantisation table
 // and sampling factors of 1 to 4.
 bool codesComponents(const JpegCoding& coding, size_t count);
@@ -30,17 +35,30 @@ bool codesComponents(const JpegCoding& coding, size_t count);
 bool codesPicture(const JpegCoding& coding, const QImage& picture);
 
 // The JPEG file of picture coded with coding (Huffman tables made for the
-// picture), with the ICC profile icc where it is not empty. False, with the
-// coder's words in why, where the coder refuses.
-bool encodeJpeg(const QImage& picture, const JpegCoding& coding, const std::string& icc, std::string& file,
+// picture), or without one at quality 95 with no JFIF segment (as a
+// thumbnail or a preview another file holds is written), with the ICC
+// profile icc where it is not empty. False, with the coder's words in why,
+// where the coder refuses.
+bool encodeJpeg(const QImage& picture, const JpegCoding* coding, const std::string& icc, std::string& file,
                 std::string& why);
 
-// The inks of a CMYK or YCCK JPEG file into image, sized and allocated as
-// the file's header says (at most maxPixels), its mode CMYK and 8-bit: an
-// ink is the stored value, or 255 minus it in a file with an Adobe segment
-// (whose writers store inks inverted). Empty, or what went wrong, in the
-// decoder's words where it says.
-std::string decodeInkJpeg(const std::string& path, const JpegCoding& coding, uint64_t maxPixels, HostImage& image);
+// What the decoder met in a JPEG's data, one sentence each: what of the
+// picture it could not decode (the rows or scans after the point where the
+// data ends early or is damaged), and what it warned of that cost the
+// picture nothing. Both empty for a whole file.
+struct JpegDamage {
+  std::vector<std::string> undecoded, said;
+};
+
+// The picture of a JPEG file into image, sized and allocated as the file's
+// header says (at most maxPixels), 8-bit: grey for one component, RGB for
+// three (YCbCr or RGB), and where coding says inks, CMYK: an ink is the
+// stored value, or 255 minus it in a file with an Adobe segment (whose
+// writers store inks inverted). Empty, or what went wrong, in the
+// decoder's words where it says; what it decoded of a damaged file is kept,
+// with damage saying what it is without.
+std::string decodeJpeg(const std::string& path, const JpegCoding* coding, uint64_t maxPixels, HostImage& image,
+                       JpegDamage& damage);
 
 // The JPEG file of a CMYK image (8 or 16-bit; 16-bit inks rounded to 8),
 // coded with coding (CMYK or YCCK as it was, inks inverted where it had an

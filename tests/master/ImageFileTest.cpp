@@ -886,7 +886,8 @@ TEST(ImageFileErrors, TiffThatCannotBeStoredIsAnError) {
 }
 
 // A decoder that meets missing or corrupt data and carries on would hand
-// over a half-grey picture: the file is refused instead.
+// over a half-grey picture: the PNG is refused instead, and the JPEG says
+// which of its rows it is without.
 TEST(ImageFileErrors, DamagedJpegAndPngAreRefused) {
   TempDir dir;
   const QImage portrait(QString::fromStdString(sourcePath("samples/portrait-512.png")));
@@ -900,23 +901,29 @@ TEST(ImageFileErrors, DamagedJpegAndPngAreRefused) {
   std::ofstream(dir.file("half.png"), std::ios::binary) << png.substr(0, png.size() / 2);
   EXPECT_EQ(readImageFile(dir.file("whole.jpg")).describe(), "512x512 RGB 8-bit");
   EXPECT_EQ(readImageFile(dir.file("whole.png")).describe(), "512x512 RGB 8-bit");
+  EXPECT_TRUE(readImageFile(dir.file("whole.jpg")).stored.undecoded.empty());
+  for (const char* name : {"half.jpg", "tenth.jpg"}) {
+    const HostImage cut = readImageFile(dir.file(name));
+    EXPECT_EQ(cut.describe(), "512x512 RGB 8-bit") << name;
+    ASSERT_EQ(cut.stored.undecoded.size(), 1u) << name;
+    EXPECT_THAT(cut.stored.undecoded[0], ::testing::StartsWith("the image data ends early (")) << name;
+    EXPECT_THAT(cut.stored.undecoded[0], ::testing::EndsWith(" to 512 are not decoded")) << name;
+  }
   // Also where logging rules silence warnings (a user's QT_LOGGING_RULES, or
   // another application object in the same process): the decoder's warning
   // is how the damage shows.
   for (const char* rules : {"", "*.warning=false"}) {
     QLoggingCategory::setFilterRules(QString::fromLatin1(rules));
     const bool warningsOn = QLoggingCategory::defaultCategory()->isWarningEnabled();
-    for (const char* name : {"half.jpg", "tenth.jpg", "half.png"}) {
+    for (const char* name : {"half.png"}) {
       try {
         readImageFile(dir.file(name));
         ADD_FAILURE() << name << " was read with rules \"" << rules << '"';
       } catch (const std::runtime_error& e) {
         EXPECT_THAT(e.what(), ::testing::StartsWith(dir.file(name) + ": ")) << name;
-        if (std::string(name).find(".jpg") != std::string::npos) {
-          EXPECT_THAT(e.what(), ::testing::HasSubstr("the image data is damaged or incomplete (")) << name;
-        }
       }
     }
+    EXPECT_EQ(readImageFile(dir.file("half.jpg")).stored.undecoded.size(), 1u);
     EXPECT_EQ(QLoggingCategory::defaultCategory()->isWarningEnabled(), warningsOn) << "rules put back";
   }
   QLoggingCategory::setFilterRules(QString());

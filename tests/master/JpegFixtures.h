@@ -8,6 +8,8 @@
 
 #include <QImage>
 
+#include <algorithm>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -23,6 +25,7 @@ struct JpegForm {
   int quality = 75;
   int h0 = 2, v0 = 2;  // the first component's sampling; the others 1 x 1
   bool progressive = false;
+  bool arithmetic = false;  // arithmetic-coded rather than Huffman-coded
   bool jfif = true;
   int unit = 0, density = 1;  // the JFIF density, the same both ways
   // Inks from the RGB picture (cyan 255 - R ..., no black), stored inverted
@@ -52,6 +55,7 @@ inline void writeJpeg(const std::string& path, const QImage& picture, const Jpeg
   c.comp_info[0].h_samp_factor = form.h0;
   c.comp_info[0].v_samp_factor = form.v0;
   if (form.progressive) jpeg_simple_progression(&c);
+  c.arith_code = form.arithmetic ? TRUE : FALSE;
   c.write_JFIF_header = form.jfif ? TRUE : FALSE;
   c.density_unit = UINT8(form.unit);
   c.X_density = c.Y_density = UINT16(form.density);
@@ -75,6 +79,73 @@ inline void writeJpeg(const std::string& path, const QImage& picture, const Jpeg
   jpeg_finish_compress(&c);
   jpeg_destroy_compress(&c);
   std::fclose(f);
+}
+
+// A JPEG file's picture as the library decodes it on its own (RGB, or grey
+// for one component), rows packed; its width and height.
+struct JpegPixels {
+  int width = 0, height = 0, components = 0;
+  std::vector<uint8_t> samples;
+  // Of row y, sample k (0 to components - 1) of pixel x.
+  uint8_t at(int x, int y, int k) const {
+    return samples[(size_t(y) * size_t(width) + size_t(x)) * size_t(components) + size_t(k)];
+  }
+};
+
+inline JpegPixels decodeJpegFile(const std::string& bytes) {
+  JpegPixels p;
+  jpeg_decompress_struct d;
+  jpeg_error_mgr e;
+  d.err = jpeg_std_error(&e);
+  e.emit_message = [](j_common_ptr, int) {};
+  jpeg_create_decompress(&d);
+  jpeg_mem_src(&d, reinterpret_cast<const unsigned char*>(bytes.data()), static_cast<unsigned long>(bytes.size()));
+  jpeg_read_header(&d, TRUE);
+  jpeg_start_decompress(&d);
+  p.width = int(d.output_width);
+  p.height = int(d.output_height);
+  p.components = d.output_components;
+  p.samples.resize(size_t(p.width) * size_t(p.height) * size_t(p.components));
+  while (d.output_scanline < d.output_height) {
+    JSAMPROW row = p.samples.data() + size_t(d.output_scanline) * size_t(p.width) * size_t(p.components);
+    jpeg_read_scanlines(&d, &row, 1);
+  }
+  jpeg_finish_decompress(&d);
+  jpeg_destroy_decompress(&d);
+  return p;
+}
+
+// Checks that small is picture shrunk by factor each way, each pixel the
+// mean of its factor x factor block, within the error of coding both (the
+// small one from the picture before its coding, the mean from the picture
+// after it): a picture that is not the mean is some hundred levels off.
+inline void expectBlockMeans(const JpegPixels& picture, const JpegPixels& small, int factor) {
+  ASSERT_EQ(small.width * factor, picture.width);
+  ASSERT_EQ(small.height * factor, picture.height);
+  ASSERT_EQ(small.components, picture.components);
+  const int area = factor * factor;
+  long worst = 0, total = 0;
+  for (int y = 0; y < small.height; ++y)
+    for (int x = 0; x < small.width; ++x)
+      for (int k = 0; k < small.components; ++k) {
+        long sum = 0;
+        for (int dy = 0; dy < factor; ++dy)
+          for (int dx = 0; dx < factor; ++dx) sum += picture.at(factor * x + dx, factor * y + dy, k);
+        const long off = std::labs((sum + area / 2) / area - small.at(x, y, k));
+        worst = std::max(worst, off);
+        total += off;
+      }
+  EXPECT_LE(worst, 24) << "not the picture's block means";
+  EXPECT_LE(total, 3L * small.width * small.height * small.components) << "not the picture's block means";
+}
+
+// Where each scan of a JPEG file starts (its SOS marker): the coded data
+// stuffs a zero after every 0xFF, so the marker shows nowhere else.
+inline std::vector<size_t> jpegScanStarts(const std::string& bytes) {
+  std::vector<size_t> at;
+  for (size_t i = 0; i + 1 < bytes.size(); ++i)
+    if (uint8_t(bytes[i]) == 0xFF && uint8_t(bytes[i + 1]) == 0xDA) at.push_back(i);
+  return at;
 }
 
 // What a JPEG file's header says of its coding.

@@ -521,7 +521,7 @@ TEST(Launcher, DamagedJpegOrPngIsRefused) {
   const std::string png = readTextFile(sample());
   writeText(dir.file("cut.jpg"), jpeg.substr(0, jpeg.size() * 2 / 3));
   writeText(dir.file("cut.png"), png.substr(0, png.size() * 2 / 3));
-  for (const char* name : {"cut.jpg", "cut.png"}) {
+  for (const char* name : {"cut.png"}) {
     const LaunchResult r =
         launch(dir, {"--batch", "--engine", dir.file("no-engine"), dir.file(name), "-o", dir.file("out.png")});
     EXPECT_EQ(r.status, 4) << name;
@@ -529,6 +529,12 @@ TEST(Launcher, DamagedJpegOrPngIsRefused) {
     EXPECT_THAT(r.err, Not(HasSubstr("no-engine")));
     EXPECT_FALSE(std::filesystem::exists(dir.file("out.png")));
   }
+  // A cut JPEG goes on with a word for the rows it is without (and is
+  // never written over itself: JpegDamageTest).
+  const LaunchResult cut =
+      launch(dir, {"--batch", "--engine", dir.file("no-engine"), dir.file("cut.jpg"), "-o", dir.file("out.png")});
+  EXPECT_THAT(cut.err, HasSubstr("brisel: warning: " + dir.file("cut.jpg") + ": the image data ends early ("));
+  EXPECT_THAT(cut.err, HasSubstr(" to 512 are not decoded\n"));
   const LaunchResult whole = launchOffscreen(dir, {"--batch", dir.file("whole.jpg")});
   EXPECT_EQ(whole.status, 0) << whole.err;
 }
