@@ -19,6 +19,8 @@ using TiffRaw::Entry;
 using TiffRaw::Form;
 
 constexpr uint16_t kTypeLong = 4, kTypeIfd = 13, kTypeLong8 = 16, kTypeIfd8 = 18;
+// GPS fields have tags 0 to 31; an EXIF directory's lie far above.
+constexpr uint16_t kGpsTagsEnd = 32;
 // What the first page's other fields may take in memory, all together.
 constexpr uint64_t kMostPageFieldBytes = uint64_t(1) << 28;
 
@@ -123,7 +125,8 @@ std::shared_ptr<const TiffSubDirectories> TiffSubDirectories::readFrom(int fd, b
       !TiffRaw::readDirectory(file.fd, fileSize, form, first, pageName + "'s directory", pageName, page).empty())
     return nullptr;
 
-  std::vector<uint64_t> seen{first};
+  // Where the directories read lie, and what each is.
+  std::vector<std::pair<uint64_t, std::string>> seen{{first, pageName + "'s directory"}};
   const auto leftOut = [&](const std::string& why) {
     warnings.push_back(why + "; it is left out of the written file");
   };
@@ -136,12 +139,12 @@ std::shared_ptr<const TiffSubDirectories> TiffSubDirectories::readFrom(int fd, b
       leftOut("the entry that points at " + what + " (tag " + std::to_string(dir.tagOf(form, i)) + ") is damaged");
       return false;
     }
-    for (uint64_t other : seen)
+    for (const auto& [other, name] : seen)
       if (other == at) {
-        leftOut(what + " is one of the file's other directories");
+        leftOut(what + " is one of the file's other directories (" + name + ")");
         return false;
       }
-    seen.push_back(at);
+    seen.emplace_back(at, what);
     const auto screen = [&](uint16_t tag, uint16_t type) -> std::string {
       const char* points = tag == allowed ? nullptr : TiffRaw::pointerField(tag, type);
       if (!points) return {};
@@ -166,7 +169,31 @@ std::shared_ptr<const TiffSubDirectories> TiffSubDirectories::readFrom(int fd, b
   const auto fieldLeftOut = [&](const std::string& why) {
     if (++fieldsLeft <= kFieldsNamed) leftOut(why);
   };
-  for (uint64_t i = 0; i < page.count; ++i) {
+  // EXIF and GPS entries that point at one directory: it is the one whose
+  // tags it holds (a GPS directory's are all below 32), and the other entry
+  // is the damaged one. A GPS directory is then read first, so that the
+  // EXIF entry is the one left out.
+  uint64_t gpsFirst = page.count;
+  {
+    uint64_t exifAt = 0, gpsAt = 0, exifEntry = page.count, gpsEntry = page.count;
+    for (uint64_t i = 0; i < page.count; ++i) {
+      const uint16_t tag = page.tagOf(form, i);
+      if (tag == kExifTag && exifEntry == page.count && pointerOf(form, page, i, exifAt)) exifEntry = i;
+      if (tag == kGpsTag && gpsEntry == page.count && pointerOf(form, page, i, gpsAt)) gpsEntry = i;
+    }
+    Directory shared;
+    if (exifEntry < page.count && gpsEntry < page.count && exifAt == gpsAt &&
+        TiffRaw::readDirectory(file.fd, fileSize, form, gpsAt, "", "", shared).empty()) {
+      bool gpsTags = true;
+      for (uint64_t k = 0; k < shared.count; ++k) gpsTags = gpsTags && shared.tagOf(form, k) < kGpsTagsEnd;
+      if (gpsTags) gpsFirst = gpsEntry;
+    }
+  }
+  std::vector<uint64_t> order;
+  if (gpsFirst < page.count) order.push_back(gpsFirst);
+  for (uint64_t i = 0; i < page.count; ++i)
+    if (i != gpsFirst) order.push_back(i);
+  for (const uint64_t i : order) {
     const uint16_t tag = page.tagOf(form, i);
     if (tag != kExifTag && tag != kGpsTag) {
       // A tag the directory names twice goes over once, as its first.
