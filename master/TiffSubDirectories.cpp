@@ -24,25 +24,9 @@ constexpr uint16_t kGpsTagsEnd = 32;
 // What the first page's other fields may take in memory, all together.
 constexpr uint64_t kMostPageFieldBytes = uint64_t(1) << 28;
 
-// The fields of a page that the writer makes itself, or that describe how
-// the pixels it rewrites lie and are coded: never carried over as they
-// came. A TIFF's texts, resolution, XMP and image resources are the
-// writer's too (it writes them from what it read); an EXIF block's go over
-// as they are.
-constexpr uint16_t kRemadeFields[] = {
-    256,   257,   258,   259,                   // size, bits, compression
-    262,   263,   264,   265,   266,            // photometric, bilevel cells, fill order
-    273,   274,   277,   278,   279,            // strips, orientation, samples
-    280,   281,   284,   288,   289,            // sample range, planes, free space
-    292,   293,   317,   320,                   // fax options, predictor, colour map
-    322,   323,   324,   325,                   // tiles
-    332,   338,   339,   340,   341,            // ink set, extra samples, sample format and range
-    347,   512,   513,   514,   515, 517, 518,  // JPEG tables, old-style JPEG
-    519,   520,   521,   529,   530, 531, 532,  // old-style JPEG, YCbCr coding
-    32995, 32996, 32997, 32998,                 // matteing, data type, depths
-    33421, 33422,                               // colour filter array
-    34675,                                      // the profile, which the image's own replaces or drops
-};
+// A TIFF's texts, resolution, XMP and image resources are the writer's
+// too (it writes them from what it read); an EXIF block's go over as they
+// are.
 constexpr uint16_t kWrittenFromTiff[] = {
     269, 270,   271, 272, 285, 306, 315, 316, 33432,  // texts
     282, 283,   296,                                  // resolution
@@ -53,7 +37,7 @@ bool remadeField(uint16_t tag, bool fromTiff) {
   const auto among = [tag](const auto& tags) {
     return std::find(std::begin(tags), std::end(tags), tag) != std::end(tags);
   };
-  return among(kRemadeFields) || (fromTiff && among(kWrittenFromTiff));
+  return TiffRaw::describesPixels(tag) || (fromTiff && among(kWrittenFromTiff));
 }
 
 struct ReadOnlyFile {
