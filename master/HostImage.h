@@ -66,6 +66,9 @@ struct TiffStorage {
   bool separatePlanes = false;
   bool bigEndian = false;
   bool bigTiff = false;
+  // Grey stored white-is-zero: the planes hold it black-is-zero, as the
+  // engine takes it, and the written file stores it white-is-zero again.
+  bool minIsWhite = false;
   // The rows of a strip; 0 for a tiled file, whose tiles' size follows.
   uint32_t rowsPerStrip = 0;
   uint32_t tileWidth = 0, tileLength = 0;

@@ -153,7 +153,9 @@ void readStripsInParallel(const std::string& path, TIFFOpenOptions* options, uin
     Worker& own = workers[w];
     if (!own.handle) {
       t_lastTiffError.clear();
-      own.handle.reset(TIFFOpenExt(path.c_str(), "r", options));
+      // Read, not mapped, as the first handle is: a file cut meanwhile
+      // gives a short read rather than a bus error.
+      own.handle.reset(TIFFOpenExt(path.c_str(), "rm", options));
     }
     TIFF* handle = own.handle.get();
     const uint32_t first = k * kStripsPerTask, last = std::min(strips, first + kStripsPerTask);

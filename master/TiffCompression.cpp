@@ -284,8 +284,8 @@ Coding codingFor(const TiffStorage& stored, int bpc, uint16_t photometric, uint1
   case COMPRESSION_LZMA:
   case COMPRESSION_LERC: writable = true; break;
   case COMPRESSION_JPEG:
-    writable = bpc == 1 && (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_RGB ||
-                            photometric == PHOTOMETRIC_SEPARATED);
+    writable = bpc == 1 && (photometric == PHOTOMETRIC_MINISBLACK || photometric == PHOTOMETRIC_MINISWHITE ||
+                            photometric == PHOTOMETRIC_RGB || photometric == PHOTOMETRIC_SEPARATED);
     break;
   case COMPRESSION_WEBP: writable = bpc == 1 && photometric == PHOTOMETRIC_RGB && (samples == 3 || samples == 4); break;
   default: break;

@@ -1,6 +1,8 @@
 #include "master/TiffFile.h"
 
 #include "master/OutputFile.h"
+#include "master/ReadHold.h"
+#include "master/ShrunkImage.h"
 #include "master/TiffCoders.h"
 #include "master/TiffCompression.h"
 #include "master/TiffPages.h"
@@ -144,10 +146,10 @@ void checkStrilesWithinFile(TIFF* t, const std::string& path) {
   rowsPerStrip = std::max(1u, std::min(rowsPerStrip, height));
   const uint32_t stripsPerPlane = (height + rowsPerStrip - 1) / rowsPerStrip;
   const uint32_t count = tiled ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
+  const uint64_t headerBytes = TIFFIsBigTIFF(t) ? 16 : 8;
   for (uint32_t i = 0; i < count; ++i) {
     const uint64_t offset = TIFFGetStrileOffset(t, i);
     uint64_t bytes = TIFFGetStrileByteCount(t, i);
-    if (bytes == 0) continue;  // a missing strip, which the decoder reports itself
     if (compression == COMPRESSION_NONE) {
       const uint32_t first = i % stripsPerPlane * rowsPerStrip;
       const uint64_t samples =
@@ -155,7 +157,10 @@ void checkStrilesWithinFile(TIFF* t, const std::string& path) {
       bytes = std::min(bytes, samples);
     }
     const std::string what = std::string(tiled ? "tile " : "strip ") + std::to_string(i);
-    if (offset >= fileSize)
+    // An offset inside the header is no strip's: a count of offsets short
+    // of the strips leaves the rest 0 in libtiff, which would read the
+    // header's bytes as samples.
+    if (offset < headerBytes || offset >= fileSize)
       fail(path, what + " lies outside the file (offset " + std::to_string(offset) + ", file size " +
                      std::to_string(fileSize) + ")");
     if (bytes > fileSize - offset)
@@ -269,7 +274,7 @@ std::vector<uint16_t> readExtraKinds(TIFF* t, size_t extras, HostImage& image) {
 
 // The profile, how the file stores its samples (for the written file to
 // store them so), the orientation and the pages after the first.
-void readStoredForm(TIFF* t, const TiffLayout& l, HostImage& image, const std::string& path) {
+void readStoredForm(TIFF* t, const TiffLayout& l, HostImage& image, const std::string& path, TIFFOpenOptions* options) {
   uint32_t iccLength = 0;
   void* iccData = nullptr;
   if (TIFFGetField(t, TIFFTAG_ICCPROFILE, &iccLength, &iccData) && iccData && iccLength)
@@ -296,7 +301,7 @@ void readStoredForm(TIFF* t, const TiffLayout& l, HostImage& image, const std::s
   // Pages after the first come back as they are, or the file is refused
   // now, before any work on it; those after a break in their chain are left
   // out, with a word.
-  image.stored.tiffPages = TiffPages::read(path, image.stored.leftOut, image.stored.tiff->pagesLost);
+  image.stored.tiffPages = TiffPages::read(path, options, image.stored);
 }
 
 // Where the file's decoded samples go in the image's planes.
@@ -355,7 +360,7 @@ SampleCopy sampleCopyOf(HostImage& image, const TiffLayout& l, int colorCount,
 }
 
 void readTiles(TIFF* t, const std::string& path, const TiffLayout& l, const SampleCopy& copy, uint64_t maxPixels,
-               uint64_t bufferBudget) {
+               uint64_t bufferBudget, ReadHold& hold) {
   const uint32_t width = l.width, height = l.height;
   const size_t stride = copy.stride;
   const int bpc = copy.bpc;
@@ -375,6 +380,7 @@ void readTiles(TIFF* t, const std::string& path, const TiffLayout& l, const Samp
           fail(path, "cannot read a TIFF tile (" + TiffCoders::lastError() + ")");
         const uint32_t w = std::min(tw, width - tx), h = std::min(th, height - ty);
         for (uint32_t y = 0; y < h; ++y) {
+          if (p == 0 && tx == 0) hold.reach(ty + y);
           const uint8_t* in = tile.data() + size_t(y) * tw * stride * bpc;
           for (size_t c = copy.contig ? 0 : p; c < (copy.contig ? size_t(l.samples) : p + 1); ++c)
             copy.take(in, c, w, copy.planesOf.row(c, ty + y) + size_t(tx) * bpc);
@@ -385,7 +391,7 @@ void readTiles(TIFF* t, const std::string& path, const TiffLayout& l, const Samp
 // Strips row by row, or decoded on several threads when the image is large
 // and its strips are many and small enough.
 void readStrips(TIFF* t, const std::string& path, TIFFOpenOptions* options, const TiffLayout& l, const SampleCopy& copy,
-                uint64_t bufferBudget) {
+                uint64_t bufferBudget, ReadHold& hold) {
   const uint32_t width = l.width, height = l.height;
   const int bpc = copy.bpc;
   const tmsize_t scanline = TIFFScanlineSize(t);
@@ -398,13 +404,57 @@ void readStrips(TIFF* t, const std::string& path, TIFFOpenOptions* options, cons
   const uint64_t stripBytes = uint64_t(rowsPerStrip) * uint64_t(scanline);
   const uint64_t imageBytes = uint64_t(width) * height * l.samples * uint64_t(bpc);
   const unsigned threads = coderThreads();
-  const auto takeRow = [&copy](const uint8_t* in, size_t p, uint32_t y) { copy.takeRow(in, p, y); };
+  const auto takeRow = [&copy, &hold](const uint8_t* in, size_t p, uint32_t y) {
+    if (p == 0) hold.reach(y);
+    copy.takeRow(in, p, y);
+  };
   if (threads > 1 && rowsPerStrip < height && imageBytes >= kParallelFromBytes && stripBytes <= kLargestParallelStrip) {
     TiffCoders::readStripsInParallel(path, options, height, rowsPerStrip, copy.planes, threads,
                                      TiffCoders::ownLzwStrips(t), takeRow);
   } else {
     readRowByRow(t, path, height, copy.planes, size_t(scanline), takeRow);
   }
+}
+
+// What tells a file's bytes from those of the same file changed: where it
+// lies, its size and when it was last written.
+struct FileState {
+  dev_t device = 0;
+  ino_t inode = 0;
+  off_t size = 0;
+  timespec written{};
+};
+
+FileState fileStateOf(const struct stat& st) {
+  return {st.st_dev, st.st_ino, st.st_size, st.st_mtim};
+}
+
+FileState fileStateOf(int fd) {
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return {};
+  return fileStateOf(st);
+}
+
+// Why the file open on fd, and the one its path names, are no longer the
+// file as it was when opened, or empty when they are: samples read from a
+// file that another program writes, cuts or replaces meanwhile are not its
+// picture.
+std::string changedSince(const FileState& opened, int fd, const std::string& path) {
+  const std::string again = "; read it again once no other program writes to it";
+  struct stat st;
+  if (::fstat(fd, &st) != 0) return {};
+  const FileState now = fileStateOf(st);
+  if (now.size < opened.size)
+    return "the file was cut while it was read (from " + std::to_string(opened.size) + " to " +
+           std::to_string(now.size) + " bytes)" + again;
+  if (now.size > opened.size)
+    return "the file grew while it was read (from " + std::to_string(opened.size) + " to " + std::to_string(now.size) +
+           " bytes)" + again;
+  if (now.written.tv_sec != opened.written.tv_sec || now.written.tv_nsec != opened.written.tv_nsec)
+    return "the file was written to while it was read" + again;
+  if (::stat(path.c_str(), &st) != 0 || st.st_dev != opened.device || st.st_ino != opened.inode)
+    return "another file took the file's name while it was read" + again;
+  return {};
 }
 
 // The samples as the engine takes them: alpha unassociated, white-is-zero
@@ -439,27 +489,41 @@ HostImage readTiffFile(const std::string& path, uint64_t maxPixels,
   const uint64_t pixels = std::min<uint64_t>(maxPixels, uint64_t(INT64_MAX) / kTiffBytesPerPixelBudget / 2);
   const uint64_t bufferBudget = kTiffBookkeepingBudget + pixels * kTiffBytesPerPixelBudget;
   TIFFOpenOptionsSetMaxSingleMemAlloc(options.get(), tmsize_t(bufferBudget));
-  TiffPtr tif(TIFFOpenExt(path.c_str(), "r", options.get()));
+  // Read, not mapped: a file that another program cuts while it is mapped
+  // ends the process with a bus error at the first page past its new end;
+  // read, the short read is an error like any other.
+  TiffPtr tif(TIFFOpenExt(path.c_str(), "rm", options.get()));
   if (!tif)
     fail(path, "cannot open as TIFF" + (TiffCoders::lastError().empty() ? "" : " (" + TiffCoders::lastError() + ")"));
   TIFF* t = tif.get();
+  const FileState opened = fileStateOf(TIFFFileno(t));
+  ReadHold hold;
 
-  const TiffLayout layout = readLayout(t, path, maxPixels);
   HostImage image;
-  image.width = int(layout.width);
-  image.height = int(layout.height);
-  image.bytesPerChannel = bytesPerSample(layout, path);
-  const TiffColours colours = readColours(t, layout, image, path);
-  const std::vector<uint16_t> extraKinds = readExtraKinds(t, size_t(layout.samples - colours.count), image);
-  readStoredForm(t, layout, image, path);
+  TiffColours colours;
+  try {
+    const TiffLayout layout = readLayout(t, path, maxPixels);
+    image.width = int(layout.width);
+    image.height = int(layout.height);
+    image.bytesPerChannel = bytesPerSample(layout, path);
+    colours = readColours(t, layout, image, path);
+    const std::vector<uint16_t> extraKinds = readExtraKinds(t, size_t(layout.samples - colours.count), image);
+    readStoredForm(t, layout, image, path, options.get());
+    image.stored.tiff->minIsWhite = colours.invert;
 
-  image.allocate();
-  if (shaped) shaped(image);
-  const SampleCopy copy = sampleCopyOf(image, layout, colours.count, extraKinds);
-  if (TIFFIsTiled(t))
-    readTiles(t, path, layout, copy, maxPixels, bufferBudget);
-  else
-    readStrips(t, path, options.get(), layout, copy, bufferBudget);
+    image.allocate();
+    if (shaped) shaped(image);
+    const SampleCopy copy = sampleCopyOf(image, layout, colours.count, extraKinds);
+    if (TIFFIsTiled(t))
+      readTiles(t, path, layout, copy, maxPixels, bufferBudget, hold);
+    else
+      readStrips(t, path, options.get(), layout, copy, bufferBudget, hold);
+  } catch (const std::runtime_error&) {
+    // A failure that a change to the file caused is said as that change.
+    if (const std::string why = changedSince(opened, TIFFFileno(t), path); !why.empty()) fail(path, why);
+    throw;
+  }
+  if (const std::string why = changedSince(opened, TIFFFileno(t), path); !why.empty()) fail(path, why);
   toHostSamples(image, colours);
   return image;
 }
@@ -615,9 +679,9 @@ FileSamples fileSamplesOf(const HostImage& image, const std::vector<uint8_t>& co
   return f;
 }
 
-uint16_t photometricOf(const HostImage& image, const std::string& path) {
+uint16_t photometricOf(const HostImage& image, const TiffStorage& stored, const std::string& path) {
   switch (image.colorMode) {
-  case HostGrey: return PHOTOMETRIC_MINISBLACK;
+  case HostGrey: return stored.minIsWhite ? PHOTOMETRIC_MINISWHITE : PHOTOMETRIC_MINISBLACK;
   case HostRGB: return PHOTOMETRIC_RGB;
   case HostCMYK: return PHOTOMETRIC_SEPARATED;
   case HostLab: return image.iccLab ? PHOTOMETRIC_ICCLAB : PHOTOMETRIC_CIELAB;
@@ -635,7 +699,7 @@ struct TiffRowMaker {
   uint16_t samples = 1;
   int bpc = 1;
   bool separate = false;
-  bool signedLab = false, iccLab16 = false, associated = false;
+  bool signedLab = false, iccLab16 = false, associated = false, whiteIsZero = false;
   size_t width = 0, rowBytes = 0;
   size_t perRow = 1;  // samples of a pixel in one of the file's rows
   size_t lineBytes = 0, pixelBytes = 0;
@@ -643,7 +707,8 @@ struct TiffRowMaker {
   bool own = false, swapped = false;
 
   // One row of the file: the planes' samples interleaved, CIE Lab's a and b
-  // signed, associated colours multiplied by their alpha.
+  // signed, white-is-zero grey inverted, associated colours multiplied by
+  // their alpha (as the file had them: after the inversion).
   void interleave(int y, uint8_t* line) const {
     const bool three = samples == 3 && bpc <= 2;
     if (three) {
@@ -657,6 +722,7 @@ struct TiffRowMaker {
       if (signedLab && (s == 1 || s == 2)) TiffSamples::flipSignBit(line + s * size_t(bpc), width, bpc, samples);
     }
     if (iccLab16) TiffSamples::hostLightnessToIcc(line, width, pixelBytes);
+    if (whiteIsZero) TiffSamples::invert(line, width, bpc, samples);
     if (associated)
       for (size_t c = 0; c < colourCount; ++c)
         TiffSamples::premultiply(line + c * size_t(bpc), line + alphaSample * size_t(bpc), width, pixelBytes, bpc,
@@ -668,6 +734,7 @@ struct TiffRowMaker {
     std::memcpy(line, sampleBase[s] + size_t(y) * rowBytes, rowBytes);
     if (signedLab && (s == 1 || s == 2)) TiffSamples::flipSignBit(line, width, bpc);
     if (iccLab16 && s == 0) TiffSamples::hostLightnessToIcc(line, width, 2);
+    if (whiteIsZero && s == 0) TiffSamples::invert(line, width, bpc);
     if (associated && s < colourCount)
       TiffSamples::premultiply(line, sampleBase[alphaSample] + size_t(y) * rowBytes, width, size_t(bpc), bpc,
                                signedLab && s > 0);
@@ -837,8 +904,11 @@ bool setImageFields(TIFF* t, const HostImage& image, const TiffStorage& stored, 
 
 }  // namespace
 
-std::string writeTiffFile(const HostImage& image, OutputFile& out) {
-  const std::string& path = out.name();
+namespace {
+
+// The image as a TIFF file into the file open on fd (empty), named path in
+// messages; the note writeTiffFile returns.
+std::string writeTiffTo(const HostImage& image, int fd, const std::string& path) {
   TiffCoders::installHandlers();
   TiffCoders::clearErrors();
   const TiffStorage stored = image.stored.tiff.value_or(TiffStorage());
@@ -848,9 +918,7 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
   const TiffSubDirectories* subs = stored.subDirectories.get();
   if (subs && (subs->bigEndian() != stored.bigEndian || subs->bigTiff() != stored.bigTiff))
     fail(path, "the EXIF and GPS directories are of another byte order or offset size");
-  FdCloser file{out.open(true)};
-  if (file.fd < 0) fail(path, std::string("cannot create TIFF (") + std::strerror(errno) + ")");
-  BufferedOutput output(file.fd);
+  BufferedOutput output(fd);
   // The read file's byte order and offset size: its later pages are
   // carried over as their bytes lie.
   const std::string mode = std::string("w") + (stored.bigEndian ? "b" : "l") + (stored.bigTiff ? "8" : "");
@@ -866,7 +934,7 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
   const int bpc = image.bytesPerChannel;
   const FileSamples f = fileSamplesOf(image, colours, path);
   const uint16_t samples = uint16_t(f.base.size());
-  const uint16_t photometric = photometricOf(image, path);
+  const uint16_t photometric = photometricOf(image, stored, path);
   const TiffCompression::Coding coding = TiffCompression::codingFor(stored, bpc, photometric, samples);
   const bool separate = stored.separatePlanes && samples > 1;
   const bool tiled = setImageFields(t, image, stored, coding, photometric, f, separate);
@@ -879,6 +947,7 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
   rows.separate = separate;
   rows.signedLab = photometric == PHOTOMETRIC_CIELAB && bpc != 4;
   rows.iccLab16 = photometric == PHOTOMETRIC_ICCLAB && bpc == 2;
+  rows.whiteIsZero = photometric == PHOTOMETRIC_MINISWHITE;
   rows.associated = image.hasAlpha && image.associatedAlpha;
   rows.width = size_t(image.width);
   rows.rowBytes = image.rowBytes();
@@ -906,12 +975,37 @@ std::string writeTiffFile(const HostImage& image, OutputFile& out) {
   if (!TIFFFlush(t)) fail(path, "cannot finish the TIFF file (" + TiffCoders::failureText() + ")");
   tif.reset();
   if (!output.flush()) fail(path, std::string("cannot finish the TIFF file (") + std::strerror(errno) + ")");
-  if (subs) subs->appendTo(file.fd, path);
-  if (pages) pages->appendTo(file.fd, path);
+  if (subs) subs->appendTo(fd, path);
+  if (pages) {
+    // A reduced-resolution copy of the first page is made anew from the
+    // image, at its size and coding, in the image's colours and depth.
+    const auto makeCopy = [&](int copyFd, const TiffPages::ReducedCopy& copy) {
+      HostImage small = shrunkImage(image, int(copy.width), int(copy.height));
+      if (!copy.profile) small.iccProfile.clear();
+      TiffStorage coding = copy.coding;
+      coding.bigEndian = stored.bigEndian;
+      coding.bigTiff = stored.bigTiff;
+      coding.minIsWhite = stored.minIsWhite;
+      small.stored.tiff = coding;
+      small.stored.orientation = image.stored.orientation;
+      writeTiffTo(small, copyFd, path);
+    };
+    pages->appendTo(fd, path, makeCopy);
+  }
+  return coding.note;
+}
+
+}  // namespace
+
+std::string writeTiffFile(const HostImage& image, OutputFile& out) {
+  const std::string& path = out.name();
+  FdCloser file{out.open(true)};
+  if (file.fd < 0) fail(path, std::string("cannot create TIFF (") + std::strerror(errno) + ")");
+  const std::string note = writeTiffTo(image, file.fd, path);
   const int fd = file.fd;
   file.fd = -1;
   if (::close(fd) != 0) fail(path, std::string("cannot finish the TIFF file (") + std::strerror(errno) + ")");
-  return coding.note;
+  return note;
 }
 
 }  // namespace Tavro::Master

@@ -1,8 +1,10 @@
 #include "master/TiffPages.h"
 
-#include <tiffio.h>
+#include "master/TiffCoders.h"
+#include "master/TiffCompression.h"
 
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -18,37 +20,72 @@ namespace Tavro::Master {
 namespace {
 
 constexpr uint16_t kStripOffsets = 273, kStripByteCounts = 279, kTileOffsets = 324, kTileByteCounts = 325;
-constexpr uint16_t kPageNumber = 297;
+constexpr uint16_t kPageNumber = 297, kNewSubfileType = 254, kSubIfds = 330;
+constexpr uint16_t kWidth = 256, kHeight = 257, kCompression = 259, kProfile = 34675;
 constexpr uint16_t kShort = 3, kLong = 4, kLong8 = 16;
 // More pages than any real file has: a chain that goes on is a loop or damage.
 constexpr size_t kMostPages = 100000;
 // What a directory's fields may take in memory, all of them together.
 constexpr uint64_t kMostFieldBytes = uint64_t(1) << 28;
+// The largest strip or tile of a later page decoded to check it.
+constexpr uint64_t kMostCheckedStripBytes = uint64_t(1) << 28;
+
+constexpr uint16_t kPixelFields[] = {
+    256,   257,   258,   259,                   // size, bits, compression
+    262,   263,   264,   265,   266,            // photometric, bilevel cells, fill order
+    273,   274,   277,   278,   279,            // strips, orientation, samples
+    280,   281,   284,   288,   289,            // sample range, planes, free space
+    292,   293,   317,   320,                   // fax options, predictor, colour map
+    322,   323,   324,   325,                   // tiles
+    332,   338,   339,   340,   341,            // ink set, extra samples, sample format and range
+    347,   512,   513,   514,   515, 517, 518,  // JPEG tables, old-style JPEG
+    519,   520,   521,   529,   530, 531, 532,  // old-style JPEG, YCbCr coding
+    32995, 32996, 32997, 32998,                 // matteing, data type, depths
+    33421, 33422,                               // colour filter array
+    34675,                                      // the profile, which the image's own replaces or drops
+};
 
 [[noreturn]] void refuse(const std::string& name, const std::string& why) {
   throw std::runtime_error(name + ": " + why);
+}
+
+// The first number of a field of tag among entries, into v; false where
+// there is none of a whole-number type.
+bool firstNumber(const TiffRaw::Form& form, const std::vector<TiffRaw::Entry>& entries, uint16_t tag, uint64_t& v) {
+  for (const TiffRaw::Entry& e : entries) {
+    const size_t unit = TiffRaw::typeBytes(e.type);
+    if (e.tag != tag || (e.type != kShort && e.type != kLong && e.type != kLong8) || e.value.size() < unit) continue;
+    v = form.get(reinterpret_cast<const uint8_t*>(e.value.data()), unit);
+    return true;
+  }
+  return false;
+}
+
+// The same of a directory whose fields are not read: a value held in its
+// entry.
+uint64_t numberIn(const TiffRaw::Form& form, const TiffRaw::Directory& dir, uint16_t tag) {
+  for (uint64_t i = 0; i < dir.count; ++i) {
+    const uint16_t type = dir.typeOf(form, i);
+    if (dir.tagOf(form, i) != tag || dir.countOf(form, i) < 1) continue;
+    if (type == kShort) return form.get(dir.valueOf(form, i), 2);
+    if (type == kLong) return form.get(dir.valueOf(form, i), 4);
+    if (type == kLong8 && form.bigTiff) return form.get(dir.valueOf(form, i), 8);
+  }
+  return 0;
 }
 
 // Why a reader could not decode a page of these fields, or empty: no
 // size, or a compression no reader here knows. Such a page is still the
 // file's, and goes over as its bytes lie.
 std::string undecodable(const TiffRaw::Form& form, const std::vector<TiffRaw::Entry>& entries) {
-  auto first = [&](uint16_t tag, uint64_t& v) {
-    for (const TiffRaw::Entry& e : entries) {
-      const size_t unit = TiffRaw::typeBytes(e.type);
-      if (e.tag != tag || (e.type != kShort && e.type != kLong && e.type != kLong8) || e.value.size() < unit) continue;
-      v = form.get(reinterpret_cast<const uint8_t*>(e.value.data()), unit);
-      return true;
-    }
-    return false;
-  };
+  auto first = [&](uint16_t tag, uint64_t& v) { return firstNumber(form, entries, tag, v); };
   std::vector<std::string> why;
   uint64_t compression = COMPRESSION_NONE, width = 0, height = 0;
-  first(259, compression);
+  first(kCompression, compression);
   if (compression > 0xFFFF || !TIFFIsCODECConfigured(uint16_t(compression)))
     why.push_back("compression " + std::to_string(compression) + " is not one a reader here knows");
-  if (!first(256, width) || width == 0) why.push_back("its width is " + std::to_string(width));
-  if (!first(257, height) || height == 0) why.push_back("its height is " + std::to_string(height));
+  if (!first(kWidth, width) || width == 0) why.push_back("its width is " + std::to_string(width));
+  if (!first(kHeight, height) || height == 0) why.push_back("its height is " + std::to_string(height));
   std::string text;
   for (const std::string& w : why) text += (text.empty() ? "" : "; ") + w;
   return text;
@@ -71,9 +108,81 @@ std::string pagesAfter(size_t read, uint64_t said) {
   return "pages " + std::to_string(read + 1) + "-" + std::to_string(said);
 }
 
+// The later pages as libtiff decodes them, one handle on the file for
+// all of them, opened when first asked for.
+class PageDecoder {
+public:
+  PageDecoder(const std::string& path, TIFFOpenOptions* options) : m_path(path), m_options(options) {}
+
+  // Why page index (0 the first) does not decode, or empty where it does.
+  std::string check(size_t index) {
+    if (!at(index)) return m_why;
+    TIFF* t = m_tif.get();
+    const bool tiled = TIFFIsTiled(t);
+    const uint64_t bytes = uint64_t(tiled ? TIFFTileSize64(t) : TIFFStripSize64(t));
+    if (bytes == 0) return "its layout is damaged (" + TiffCoders::lastError() + ")";
+    if (bytes > kMostCheckedStripBytes) return "its strips or tiles are too large to decode here";
+    std::vector<uint8_t> buffer(bytes);
+    const uint32_t count = tiled ? TIFFNumberOfTiles(t) : TIFFNumberOfStrips(t);
+    for (uint32_t k = 0; k < count; ++k) {
+      TiffCoders::lastError().clear();
+      const tmsize_t got = tiled ? TIFFReadEncodedTile(t, k, buffer.data(), tmsize_t(bytes))
+                                 : TIFFReadEncodedStrip(t, k, buffer.data(), tmsize_t(bytes));
+      if (got < 0)
+        return std::string(tiled ? "tile " : "strip ") + std::to_string(k) + ": " +
+               (TiffCoders::lastError().empty() ? "it does not decode" : TiffCoders::lastError());
+    }
+    return {};
+  }
+
+  // How page index's samples were coded, for a copy made anew; what a new
+  // file gets where libtiff cannot read its directory.
+  TiffStorage coding(size_t index) {
+    TiffStorage storage;
+    if (!at(index)) return storage;
+    TIFF* t = m_tif.get();
+    TiffCompression::read(t, storage);
+    uint16_t planar = PLANARCONFIG_CONTIG;
+    TIFFGetFieldDefaulted(t, TIFFTAG_PLANARCONFIG, &planar);
+    storage.separatePlanes = planar == PLANARCONFIG_SEPARATE;
+    if (TIFFIsTiled(t)) {
+      TIFFGetField(t, TIFFTAG_TILEWIDTH, &storage.tileWidth);
+      TIFFGetField(t, TIFFTAG_TILELENGTH, &storage.tileLength);
+    } else {
+      TIFFGetField(t, TIFFTAG_IMAGELENGTH, &storage.rowsPerStrip);
+      TIFFGetFieldDefaulted(t, TIFFTAG_ROWSPERSTRIP, &storage.rowsPerStrip);
+    }
+    return storage;
+  }
+
+private:
+  bool at(size_t index) {
+    TiffCoders::lastError().clear();
+    if (!m_tif && !m_failed) {
+      m_tif.reset(TIFFOpenExt(m_path.c_str(), "rm", m_options));
+      m_failed = !m_tif;
+    }
+    if (m_failed || index > 0xFFFFFFFFu || !TIFFSetDirectory(m_tif.get(), tdir_t(index))) {
+      m_why = TiffCoders::lastError().empty() ? std::string("its directory does not read") : TiffCoders::lastError();
+      return false;
+    }
+    return true;
+  }
+
+  std::string m_path;
+  TIFFOpenOptions* m_options;
+  TiffCoders::TiffPtr m_tif;
+  bool m_failed = false;
+  std::string m_why;
+};
+
 }  // namespace
 
 namespace TiffRaw {
+
+bool describesPixels(uint16_t tag) {
+  return std::find(std::begin(kPixelFields), std::end(kPixelFields), tag) != std::end(kPixelFields);
+}
 
 uint64_t Form::get(const uint8_t* p, size_t n) const {
   uint64_t v = 0;
@@ -287,31 +396,40 @@ TiffPages::~TiffPages() {
   if (m_fd >= 0) ::close(m_fd);
 }
 
-std::shared_ptr<const TiffPages> TiffPages::read(const std::string& path, std::vector<std::string>& warnings,
-                                                 std::string& lost) {
+std::shared_ptr<const TiffPages> TiffPages::read(const std::string& path, TIFFOpenOptions* options,
+                                                 StoredForm& stored) {
   std::shared_ptr<TiffPages> pages(new TiffPages);
   pages->m_fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (pages->m_fd < 0) refuse(path, std::string("cannot open: ") + std::strerror(errno));
   const int fd = pages->m_fd;
   struct stat st;
   if (::fstat(fd, &st) != 0) refuse(path, std::string("cannot read: ") + std::strerror(errno));
+  pages->m_size = st.st_size;
+  pages->m_written = st.st_mtim;
   const uint64_t fileSize = uint64_t(st.st_size);
   uint64_t ifd = 0;
   if (!TiffRaw::readHeader(fd, pages->m_form, ifd)) refuse(path, "damaged TIFF header");
   const TiffRaw::Form& form = pages->m_form;
   auto within = [&](uint64_t at, uint64_t n) { return at <= fileSize && n <= fileSize - at; };
+  // A page's SubIFDs are left out of it (below); any other directory of
+  // its own would point at nothing in the written file.
   auto screen = [](const std::string& page) {
     return [page](uint16_t tag, uint16_t type) -> std::string {
-      const char* what = TiffRaw::pointerField(tag, type);
+      const char* what = tag == kSubIfds ? nullptr : TiffRaw::pointerField(tag, type);
       if (!what) return {};
       return page + " holds " + what + " (tag " + std::to_string(tag) +
              "), which cannot be carried over to the written file; save that page on its own or without it";
     };
   };
+  PageDecoder decoder(path, options);
+  std::string lost;
 
   // Where each page read starts, and how many pages they say there are.
   std::map<uint64_t, size_t> seen;
   uint64_t said = 0;
+  // The first page's size; whether every page so far is a reduced copy.
+  uint64_t firstWidth = 0, firstHeight = 0;
+  bool copiesOfTheFirst = true;
   for (size_t index = 0; ifd != 0; ++index) {
     const std::string page = "page " + std::to_string(index + 1);
     if (index >= kMostPages) refuse(path, "more than " + std::to_string(kMostPages) + " pages");
@@ -327,19 +445,30 @@ std::shared_ptr<const TiffPages> TiffPages::read(const std::string& path, std::v
     if (!broken.empty() && index == 0) refuse(path, broken);
     if (!broken.empty()) {
       lost = pagesAfter(index, said);
-      warnings.push_back(broken + "; " + lost +
-                         (said == index + 1 ? " cannot be read and is" : " cannot be read and are") +
-                         " left out of the written file" +
-                         (said > index ? " (its PageNumber fields count " + std::to_string(said) + " pages)" : ""));
+      stored.leftOut.push_back(
+          broken + "; " + lost + (said == index + 1 ? " cannot be read and is" : " cannot be read and are") +
+          " left out of the written file" +
+          (said > index ? " (its PageNumber fields count " + std::to_string(said) + " pages)" : ""));
       break;
     }
     seen.emplace(ifd, index);
     said = std::max(said, pagesSaid(form, dir));
+    if (index == 0) {
+      firstWidth = numberIn(form, dir, kWidth);
+      firstHeight = numberIn(form, dir, kHeight);
+    }
     if (index > 0) {
       if (std::string why = TiffRaw::readFields(fd, fileSize, form, page, screen(page), dir); !why.empty())
         refuse(path, why);
       Page p;
       p.entries = std::move(dir.entries);
+      const auto subIfds =
+          std::remove_if(p.entries.begin(), p.entries.end(), [](const Entry& e) { return e.tag == kSubIfds; });
+      if (subIfds != p.entries.end()) {
+        p.entries.erase(subIfds, p.entries.end());
+        stored.leftOut.push_back(page + " holds directories of its own (SubIFDs) (tag 330), which cannot be carried "
+                                        "over; they are left out of the written file");
+      }
       const Entry* offsets = nullptr;
       const Entry* sizes = nullptr;
       for (size_t i = 0; i < p.entries.size(); ++i) {
@@ -362,24 +491,59 @@ std::shared_ptr<const TiffPages> TiffPages::read(const std::string& path, std::v
       if (!numbers(*offsets, p.offsets) || !numbers(*sizes, p.sizes) || p.offsets.size() != p.sizes.size() ||
           p.offsets.empty())
         refuse(path, page + " has damaged strip or tile offsets");
-      if (std::string why = undecodable(form, p.entries); !why.empty())
-        warnings.push_back(page + " cannot be decoded (" + why + "); it is carried over as it came");
       for (size_t k = 0; k < p.offsets.size(); ++k)
         if (!within(p.offsets[k], p.sizes[k])) refuse(path, page + ": its image data lies outside the file");
+
+      uint64_t subfileType = 0, width = 0, height = 0;
+      firstNumber(form, p.entries, kNewSubfileType, subfileType);
+      copiesOfTheFirst = copiesOfTheFirst && (subfileType & FILETYPE_REDUCEDIMAGE) != 0;
+      if (copiesOfTheFirst) {
+        // The first page's picture at another size: beside the retouched
+        // picture it would show the picture as it was.
+        firstNumber(form, p.entries, kWidth, width);
+        firstNumber(form, p.entries, kHeight, height);
+        if (width == 0 || height == 0 || width > firstWidth || height > firstHeight) {
+          stored.leftOut.push_back(page + ", a reduced-resolution copy of the first page, is " + std::to_string(width) +
+                                   "x" + std::to_string(height) + " pixels against the first's " +
+                                   std::to_string(firstWidth) + "x" + std::to_string(firstHeight) +
+                                   ", so it cannot be made anew from the retouched picture; it is left out of the "
+                                   "written file");
+          ifd = dir.next;
+          continue;
+        }
+        ReducedCopy copy;
+        copy.width = uint32_t(width);
+        copy.height = uint32_t(height);
+        copy.coding = decoder.coding(index);
+        copy.profile =
+            std::any_of(p.entries.begin(), p.entries.end(), [](const Entry& e) { return e.tag == kProfile; });
+        p.reduced = copy;
+      } else if (std::string why = undecodable(form, p.entries); !why.empty()) {
+        stored.said.push_back(page + " cannot be decoded (" + why + "); it is carried over as it came");
+      } else if (std::string broke = decoder.check(index); !broke.empty()) {
+        stored.said.push_back(page + " cannot be decoded (" + broke + "); it is carried over as it came");
+      }
       pages->m_pages.push_back(std::move(p));
     }
     ifd = dir.next;
   }
+  if (stored.tiff) stored.tiff->pagesLost = lost;
   if (pages->m_pages.empty()) return nullptr;
   return pages;
 }
 
-void TiffPages::appendTo(int fd, const std::string& name) const {
+void TiffPages::appendTo(int fd, const std::string& name, const MakeCopy& makeCopy) const {
   TiffRaw::Form form;
   uint64_t ifd = 0;
   if (!TiffRaw::readHeader(fd, form, ifd) || ifd == 0)
     refuse(name, "cannot add the later pages (the first page is not whole)");
   if (form != m_form) refuse(name, "cannot add the later pages to a file of another byte order or offset size");
+  // The pages' bytes are copied from the read file now: a file changed
+  // since would give other bytes than the directories read.
+  struct stat st;
+  if (::fstat(m_fd, &st) != 0 || st.st_size != m_size || st.st_mtim.tv_sec != m_written.tv_sec ||
+      st.st_mtim.tv_nsec != m_written.tv_nsec)
+    refuse(name, "cannot add the later pages: the file they were read from has changed since");
   TiffRaw::Appender out(fd, form, name, "the later pages");
 
   // The field that links the written file's last page to the next.
@@ -393,13 +557,14 @@ void TiffPages::appendTo(int fd, const std::string& name) const {
     ifd = form.get(next, form.offsetBytes());
   }
   std::vector<uint8_t> buffer(size_t(1) << 20);
-  for (const Page& page : m_pages) {
+  // A page with its data copied from the file open on from.
+  const auto append = [&](const Page& page, int from) {
     std::vector<uint64_t> moved(page.offsets.size());
     for (size_t k = 0; k < page.offsets.size(); ++k) {
       moved[k] = out.place(page.sizes[k]);
       for (uint64_t done = 0; done < page.sizes[k];) {
         const size_t n = size_t(std::min<uint64_t>(buffer.size(), page.sizes[k] - done));
-        if (!TiffRaw::readAt(m_fd, buffer.data(), n, page.offsets[k] + done))
+        if (!TiffRaw::readAt(from, buffer.data(), n, page.offsets[k] + done))
           refuse(name, "cannot read the later pages again");
         out.write(buffer.data(), n, moved[k] + done);
         done += n;
@@ -418,6 +583,57 @@ void TiffPages::appendTo(int fd, const std::string& name) const {
     const std::string linked = form.bytes(form.offsetBytes(), at);
     out.write(linked.data(), linked.size(), link);
     link = out.linkOf(at, entries.size());
+  };
+  for (const Page& page : m_pages) {
+    if (!page.reduced) {
+      append(page, m_fd);
+      continue;
+    }
+    // The copy made anew, in a file of its own first: its directory, with
+    // the fields of the page read that say nothing of its pixels, and its
+    // data.
+    struct Closer {
+      int fd;
+      ~Closer() {
+        if (fd >= 0) ::close(fd);
+      }
+    } made{::memfd_create("reduced-page", MFD_CLOEXEC)};
+    if (made.fd < 0) refuse(name, std::string("cannot make a reduced page (") + std::strerror(errno) + ")");
+    makeCopy(made.fd, *page.reduced);
+    TiffRaw::Form madeForm;
+    uint64_t first = 0;
+    Directory dir;
+    if (::fstat(made.fd, &st) != 0 || !TiffRaw::readHeader(made.fd, madeForm, first) || madeForm != form ||
+        !TiffRaw::readDirectory(made.fd, uint64_t(st.st_size), form, first, "the reduced page", "the reduced page", dir)
+             .empty() ||
+        !TiffRaw::readFields(made.fd, uint64_t(st.st_size), form, "the reduced page", {}, dir).empty())
+      refuse(name, "cannot make a reduced page (its directory does not read)");
+    Page copy;
+    copy.entries = std::move(dir.entries);
+    std::set<uint16_t> own;
+    for (const Entry& e : copy.entries) own.insert(e.tag);
+    for (const Entry& e : page.entries)
+      if (!TiffRaw::describesPixels(e.tag) && own.insert(e.tag).second) copy.entries.push_back(e);
+    std::stable_sort(copy.entries.begin(), copy.entries.end(),
+                     [](const Entry& a, const Entry& b) { return a.tag < b.tag; });
+    const Entry* sizes = nullptr;
+    for (size_t i = 0; i < copy.entries.size(); ++i) {
+      const Entry& e = copy.entries[i];
+      if (e.tag == kStripOffsets || e.tag == kTileOffsets) copy.dataEntry = i;
+      if (e.tag == kStripByteCounts || e.tag == kTileByteCounts) sizes = &e;
+    }
+    const Entry& offsets = copy.entries[copy.dataEntry];
+    if (!sizes || (offsets.tag != kStripOffsets && offsets.tag != kTileOffsets) || sizes->count != offsets.count)
+      refuse(name, "cannot make a reduced page (it has no image data)");
+    for (uint64_t k = 0; k < offsets.count; ++k) {
+      const auto number = [&](const Entry& e) {
+        const size_t unit = typeBytes(e.type);
+        return form.get(reinterpret_cast<const uint8_t*>(e.value.data()) + k * unit, unit);
+      };
+      copy.offsets.push_back(number(offsets));
+      copy.sizes.push_back(number(*sizes));
+    }
+    append(copy, made.fd);
   }
 }
 

@@ -6,9 +6,14 @@
 // reading and writing of such directories, which the first page's EXIF and
 // GPS directories (TiffSubDirectories) go through as well.
 
+#include "master/HostImage.h"
+
+#include <tiffio.h>
+
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -40,6 +45,10 @@ struct Form {
 
 // Bytes of one value of each field type; 0 for a type not known.
 size_t typeBytes(uint16_t type);
+// Whether a page's field is one the writer makes itself or one that
+// describes how the pixels it rewrites lie and are coded: never carried
+// over as it came to a page whose pixels are written anew.
+bool describesPixels(uint16_t tag);
 // What a field that points into the file at what it describes points at;
 // null for a field that holds its value itself.
 const char* pointerField(uint16_t tag, uint16_t type);
@@ -120,19 +129,37 @@ private:
 
 class TiffPages {
 public:
+  // A later page marked as a reduced-resolution copy of the first
+  // (NewSubfileType bit 0, with no page of full resolution between): it is
+  // made anew from the written image rather than carried, at its size and
+  // as its samples were coded (its compression, predictor, quality, planes,
+  // strips or tiles).
+  struct ReducedCopy {
+    uint32_t width = 0, height = 0;
+    TiffStorage coding;
+    bool profile = false;  // the page had an ICC profile
+  };
+  // Writes a TIFF of one page, of the pages' byte order and offset size,
+  // into the file open on fd: the copy made anew.
+  using MakeCopy = std::function<void(int fd, const ReducedCopy& copy)>;
+
   // The pages after the first of the TIFF file at path; null when it has
   // only one. Throws std::runtime_error naming the file when a page holds
-  // what cannot be carried over (a directory of its own, offsets into the
-  // file other than its image data's), so that the file is refused before
-  // any work is done on it. A page that no reader could decode (no size,
-  // an unknown compression) still goes over, and why goes to warnings.
+  // what cannot be carried over (a directory other than SubIFDs, offsets
+  // into the file other than its image data's), so that the file is
+  // refused before any work is done on it. A page's SubIFDs are left out
+  // of it, which stored.leftOut says. Every page is decoded once through
+  // libtiff (opened with options): one that does not decode (no size, an
+  // unknown compression, damaged data) still goes over, and why goes to
+  // stored.said. A reduced-resolution copy of the first page too large to
+  // be one, or without a size, is left out, and said in stored.leftOut.
   // A chain of pages that breaks after page N (the next directory outside
   // the file or damaged, or one of an earlier page) ends the pages read
-  // there: which pages are left out, and why, goes to warnings, and lost
-  // names them ("pages 3-5", "the pages after page 2"; counted where a
-  // page's PageNumber field tells how many the file has).
-  static std::shared_ptr<const TiffPages> read(const std::string& path, std::vector<std::string>& warnings,
-                                               std::string& lost);
+  // there: which pages are left out, and why, goes to stored.leftOut, and
+  // stored.tiff->pagesLost names them ("pages 3-5", "the pages after page
+  // 2"; counted where a page's PageNumber field tells how many the file
+  // has).
+  static std::shared_ptr<const TiffPages> read(const std::string& path, TIFFOpenOptions* options, StoredForm& stored);
   ~TiffPages();
   TiffPages(const TiffPages&) = delete;
   TiffPages& operator=(const TiffPages&) = delete;
@@ -143,8 +170,10 @@ public:
 
   // Appends the pages to the TIFF file open on fd for reading and writing
   // (of this byte order and offset size, its pages whole), after its last
-  // page. Throws std::runtime_error naming the file name.
-  void appendTo(int fd, const std::string& name) const;
+  // page; makeCopy makes the reduced-resolution copies. Throws
+  // std::runtime_error naming the file name, also when the read file has
+  // changed since it was read.
+  void appendTo(int fd, const std::string& name, const MakeCopy& makeCopy) const;
 
 private:
   TiffPages() = default;
@@ -153,9 +182,12 @@ private:
     std::vector<TiffRaw::Entry> entries;  // in file order
     size_t dataEntry = 0;                 // the strip or tile offsets among them
     std::vector<uint64_t> offsets, sizes;
+    std::optional<ReducedCopy> reduced;
   };
 
   int m_fd = -1;  // the file read, kept open to copy the image data from
+  off_t m_size = 0;
+  timespec m_written{};  // when the file read was last written, as it was read
   TiffRaw::Form m_form;
   std::vector<Page> m_pages;
 };

@@ -226,8 +226,8 @@ void hostLightnessToIcc(uint8_t* p, size_t count, size_t strideBytes) {
   }
 }
 
-void invert(uint8_t* p, size_t count, int bytes) {
-  for (size_t i = 0; i < count; ++i) {
+void invert(uint8_t* p, size_t count, int bytes, size_t stride) {
+  for (size_t i = 0; i < count * stride; i += stride) {
     if (bytes == 1)
       p[i] = uint8_t(255 - p[i]);
     else if (bytes == 2)

@@ -25,8 +25,8 @@ uint64_t iccLightnessToHost(uint8_t* p, size_t count);
 void hostLightnessToIcc(uint8_t* p, size_t count, size_t strideBytes);
 
 // White-is-zero grey to black-is-zero and back: count samples of bytes (1,
-// 2, or 4 for float) each.
-void invert(uint8_t* p, size_t count, int bytes);
+// 2, or 4 for float) each, every stride-th one.
+void invert(uint8_t* p, size_t count, int bytes, size_t stride = 1);
 
 // Sample `first` of each of count pixels of `stride` samples of bytes (1, 2
 // or 4) each into a packed plane row, and back.

@@ -19,28 +19,14 @@ using TiffRaw::Entry;
 using TiffRaw::Form;
 
 constexpr uint16_t kTypeLong = 4, kTypeIfd = 13, kTypeLong8 = 16, kTypeIfd8 = 18;
+// GPS fields have tags 0 to 31; an EXIF directory's lie far above.
+constexpr uint16_t kGpsTagsEnd = 32;
 // What the first page's other fields may take in memory, all together.
 constexpr uint64_t kMostPageFieldBytes = uint64_t(1) << 28;
 
-// The fields of a page that the writer makes itself, or that describe how
-// the pixels it rewrites lie and are coded: never carried over as they
-// came. A TIFF's texts, resolution, XMP and image resources are the
-// writer's too (it writes them from what it read); an EXIF block's go over
-// as they are.
-constexpr uint16_t kRemadeFields[] = {
-    256,   257,   258,   259,                   // size, bits, compression
-    262,   263,   264,   265,   266,            // photometric, bilevel cells, fill order
-    273,   274,   277,   278,   279,            // strips, orientation, samples
-    280,   281,   284,   288,   289,            // sample range, planes, free space
-    292,   293,   317,   320,                   // fax options, predictor, colour map
-    322,   323,   324,   325,                   // tiles
-    332,   338,   339,   340,   341,            // ink set, extra samples, sample format and range
-    347,   512,   513,   514,   515, 517, 518,  // JPEG tables, old-style JPEG
-    519,   520,   521,   529,   530, 531, 532,  // old-style JPEG, YCbCr coding
-    32995, 32996, 32997, 32998,                 // matteing, data type, depths
-    33421, 33422,                               // colour filter array
-    34675,                                      // the profile, which the image's own replaces or drops
-};
+// A TIFF's texts, resolution, XMP and image resources are the writer's
+// too (it writes them from what it read); an EXIF block's go over as they
+// are.
 constexpr uint16_t kWrittenFromTiff[] = {
     269, 270,   271, 272, 285, 306, 315, 316, 33432,  // texts
     282, 283,   296,                                  // resolution
@@ -51,7 +37,7 @@ bool remadeField(uint16_t tag, bool fromTiff) {
   const auto among = [tag](const auto& tags) {
     return std::find(std::begin(tags), std::end(tags), tag) != std::end(tags);
   };
-  return among(kRemadeFields) || (fromTiff && among(kWrittenFromTiff));
+  return TiffRaw::describesPixels(tag) || (fromTiff && among(kWrittenFromTiff));
 }
 
 struct ReadOnlyFile {
@@ -123,7 +109,8 @@ std::shared_ptr<const TiffSubDirectories> TiffSubDirectories::readFrom(int fd, b
       !TiffRaw::readDirectory(file.fd, fileSize, form, first, pageName + "'s directory", pageName, page).empty())
     return nullptr;
 
-  std::vector<uint64_t> seen{first};
+  // Where the directories read lie, and what each is.
+  std::vector<std::pair<uint64_t, std::string>> seen{{first, pageName + "'s directory"}};
   const auto leftOut = [&](const std::string& why) {
     warnings.push_back(why + "; it is left out of the written file");
   };
@@ -136,12 +123,12 @@ std::shared_ptr<const TiffSubDirectories> TiffSubDirectories::readFrom(int fd, b
       leftOut("the entry that points at " + what + " (tag " + std::to_string(dir.tagOf(form, i)) + ") is damaged");
       return false;
     }
-    for (uint64_t other : seen)
+    for (const auto& [other, name] : seen)
       if (other == at) {
-        leftOut(what + " is one of the file's other directories");
+        leftOut(what + " is one of the file's other directories (" + name + ")");
         return false;
       }
-    seen.push_back(at);
+    seen.emplace_back(at, what);
     const auto screen = [&](uint16_t tag, uint16_t type) -> std::string {
       const char* points = tag == allowed ? nullptr : TiffRaw::pointerField(tag, type);
       if (!points) return {};
@@ -166,7 +153,31 @@ std::shared_ptr<const TiffSubDirectories> TiffSubDirectories::readFrom(int fd, b
   const auto fieldLeftOut = [&](const std::string& why) {
     if (++fieldsLeft <= kFieldsNamed) leftOut(why);
   };
-  for (uint64_t i = 0; i < page.count; ++i) {
+  // EXIF and GPS entries that point at one directory: it is the one whose
+  // tags it holds (a GPS directory's are all below 32), and the other entry
+  // is the damaged one. A GPS directory is then read first, so that the
+  // EXIF entry is the one left out.
+  uint64_t gpsFirst = page.count;
+  {
+    uint64_t exifAt = 0, gpsAt = 0, exifEntry = page.count, gpsEntry = page.count;
+    for (uint64_t i = 0; i < page.count; ++i) {
+      const uint16_t tag = page.tagOf(form, i);
+      if (tag == kExifTag && exifEntry == page.count && pointerOf(form, page, i, exifAt)) exifEntry = i;
+      if (tag == kGpsTag && gpsEntry == page.count && pointerOf(form, page, i, gpsAt)) gpsEntry = i;
+    }
+    Directory shared;
+    if (exifEntry < page.count && gpsEntry < page.count && exifAt == gpsAt &&
+        TiffRaw::readDirectory(file.fd, fileSize, form, gpsAt, "", "", shared).empty()) {
+      bool gpsTags = true;
+      for (uint64_t k = 0; k < shared.count; ++k) gpsTags = gpsTags && shared.tagOf(form, k) < kGpsTagsEnd;
+      if (gpsTags) gpsFirst = gpsEntry;
+    }
+  }
+  std::vector<uint64_t> order;
+  if (gpsFirst < page.count) order.push_back(gpsFirst);
+  for (uint64_t i = 0; i < page.count; ++i)
+    if (i != gpsFirst) order.push_back(i);
+  for (const uint64_t i : order) {
     const uint16_t tag = page.tagOf(form, i);
     if (tag != kExifTag && tag != kGpsTag) {
       // A tag the directory names twice goes over once, as its first.

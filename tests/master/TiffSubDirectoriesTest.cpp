@@ -194,6 +194,13 @@ TEST(TiffSubDirectories, DamagedOnesAreLeftOutWithAWarning) {
        },
        "the interoperability directory lies outside the file",
        {true, true, false}},
+      {"EXIF that is the GPS directory",
+       {},
+       [&](std::string& b, const Layout& l, const RawTiff& r) {
+         patch(b, l.valueAt[0][9], l.dirAt[2], r.offsetBytes(), r);
+       },
+       "the EXIF directory is one of the file's other directories (the GPS directory)",
+       {false, true, false}},
       {"GPS that is the EXIF directory",
        {},
        [&](std::string& b, const Layout& l, const RawTiff& r) {
