@@ -122,10 +122,12 @@ TEST(TiffOverItself, SubIfdsAreLeftOutIntoAnotherFileAndRefusedOverItself) {
                            shellQuote(output));
       EXPECT_EQ(r.status, 4) << r.err;
       EXPECT_THAT(r.err, HasSubstr("brisel: warning: scan.tif: " + std::string(h.warning)));
-      EXPECT_THAT(r.err, HasSubstr(": this is the image itself, and the written file would be without what the "
-                                   "warning above names; name another output file\n"));
+      const std::string refusal = std::string(output) +
+                                  ": this is the image itself, and the written file would be without what the "
+                                  "warning above names; name another output file";
+      EXPECT_THAT(r.err, HasSubstr("brisel: " + refusal + "\n"));
       EXPECT_THAT(r.err, ::testing::Not(HasSubstr("no-engine")));
-      EXPECT_EQ(r.out, "");
+      EXPECT_EQ(r.out, refusedLine("scan.tif", refusal));
       EXPECT_TRUE(launchFileText(in) == bytes) << "the input changed";
     }
   }
