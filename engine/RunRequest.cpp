@@ -61,9 +61,10 @@ void serveRunRequest(TVB::Broker& broker, const QString& settingsPrefix, const I
   // What the run changed goes to the settings file in one write, before
   // the master hears the run is done.
   if (TavroApplication* app = TavroApplication::instance()) app->saveSettings();
-  // A run that succeeded answers with what it noted for the master.
+  // A run that succeeded, or that the user left without applying, answers
+  // with what it noted for the master (settings not stored, say).
   const std::string notes = takeNotesForMaster();
-  if (result == 0) errorText = notes;
+  if (result == 0 || (result == 1 && errorText.empty())) errorText = notes;
 
   std::string paramReply;
   if (result == 0 && !params.empty()) paramReply = writeInfoText(params);

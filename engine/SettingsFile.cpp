@@ -175,8 +175,22 @@ std::optional<QVariant> SettingsFile::known(const QString& key) const {
 }
 
 QVariant SettingsFile::value(const QString& key, const QVariant& defaultValue) const {
-  const std::optional<QVariant> v = known(normalized(key));
-  return v ? *v : defaultValue;
+  const QString k = normalized(key);
+  const std::optional<QVariant> v = known(k);
+  const QVariant answer = v ? *v : defaultValue;
+  const auto seen = m_seen.find(k);
+  if (!m_held.count(k) && !m_disk.count(k) && (seen == m_seen.end() || !seen->second))
+    m_readAbsent[k].insert(SettingsIni::valueText(answer));
+  return answer;
+}
+
+bool SettingsFile::isWhatItRead(const QString& key, const QByteArray& text) const {
+  const auto seen = m_seen.find(key);
+  if (seen != m_seen.end() && seen->second) return *seen->second == text;
+  const auto read = m_readAbsent.find(key);
+  if (read != m_readAbsent.end() && read->second.count(text)) return true;
+  const auto fallback = m_fallbacks.find(key);
+  return fallback != m_fallbacks.end() && SettingsIni::valueText(fallback->second) == text;
 }
 
 bool SettingsFile::contains(const QString& key) const {
@@ -186,12 +200,18 @@ bool SettingsFile::contains(const QString& key) const {
 void SettingsFile::setValue(const QString& key, const QVariant& value) {
   const QString k = normalized(key);
   if (k.isEmpty()) return;
-  const auto seen = m_seen.find(k);
-  // Back to what this process last saw in the file: no change of its own.
-  if (seen != m_seen.end() && seen->second && *seen->second == SettingsIni::valueText(value))
+  m_defaults.erase(k);
+  // Back to what this process read: no change of its own.
+  if (isWhatItRead(k, SettingsIni::valueText(value)))
     m_held.erase(k);
   else
     m_held[k] = value;
+}
+
+void SettingsFile::setDefault(const QString& key, const QVariant& value) {
+  setValue(key, value);
+  const QString k = normalized(key);
+  if (m_held.count(k)) m_defaults.insert(k);
 }
 
 void SettingsFile::remove(const QString& key) {
@@ -202,6 +222,7 @@ void SettingsFile::remove(const QString& key) {
   for (const auto& [k, v] : m_seen)
     if (v && isUnder(k, prefix)) keys.insert(k);
   for (const QString& k : keys) {
+    m_defaults.erase(k);
     const auto seen = m_seen.find(k);
     if (seen != m_seen.end() && seen->second)
       m_held[k] = std::nullopt;
@@ -234,8 +255,48 @@ QString SettingsFile::takeProblem() {
 
 void SettingsFile::fail(const QString& why) {
   m_lastError = why;
+  // Every later write fails the same way until the user acts: once is enough.
+  if (!m_said.insert(why).second) return;
   if (m_problem.isEmpty()) m_problem = why;
   qWarning("%s", qPrintable(why));
+}
+
+QString SettingsFile::whyReadOnly() const {
+  auto readOnly = [](const QByteArray& name) {
+    struct stat st {};
+    if (::stat(name.constData(), &st) != 0) return false;
+    // The mode first: access() grants the super-user everything.
+    return !(st.st_mode & S_IWUSR) || ::access(name.constData(), W_OK) != 0;
+  };
+  const QString dir = QFileInfo(m_path).path();
+  if (readOnly(QFile::encodeName(m_path))) return QStringLiteral("the file is read-only; it is left as it is");
+  if (readOnly(QFile::encodeName(dir)))
+    return QStringLiteral("its folder %1 is read-only; the file is left as it is").arg(dir);
+  return QString();
+}
+
+void SettingsFile::dropOvertakenDefaults(Changes& picked) {
+  for (auto it = picked.begin(); it != picked.end();) {
+    const QString& key = it->first;
+    if (!m_defaults.count(key)) {
+      ++it;
+      continue;
+    }
+    const auto disk = m_disk.find(key);
+    const std::optional<QByteArray> now = disk == m_disk.end() ? std::nullopt
+                                                               : std::optional<QByteArray>(disk->second.text);
+    const auto seen = m_seen.find(key);
+    const std::optional<QByteArray> then = seen == m_seen.end() ? std::nullopt : seen->second;
+    if (now == then) {
+      ++it;
+      continue;
+    }
+    // Another process set it meanwhile: that is the user's choice.
+    m_defaults.erase(key);
+    m_held.erase(key);
+    m_seen[key] = now;
+    it = picked.erase(it);
+  }
 }
 
 bool SettingsFile::lockAndRead(std::optional<SettingsLock>& lock, QString& error) {
@@ -244,6 +305,11 @@ bool SettingsFile::lockAndRead(std::optional<SettingsLock>& lock, QString& error
     return false;
   }
   const QString what = QStringLiteral("the settings could not be stored in %1: ").arg(m_path);
+  // Not even the lock beside a file the user keeps from being written.
+  if (const QString why = whyReadOnly(); !why.isEmpty()) {
+    error = what + why;
+    return false;
+  }
   lock.emplace(m_path + QStringLiteral(".lock"));
   if (!lock->locked()) {
     // The folder is made when the first write needs it.
@@ -380,9 +446,13 @@ bool SettingsFile::write(Pick pick) {
     fail(error);
     return false;
   }
+  dropOvertakenDefaults(picked);
   bool wrote = false;
   if (!writeChanges(picked, false, wrote)) return false;
-  for (const auto& [key, value] : picked) m_held.erase(key);
+  for (const auto& [key, value] : picked) {
+    m_held.erase(key);
+    m_defaults.erase(key);
+  }
   return wrote;
 }
 
@@ -409,6 +479,7 @@ bool SettingsFile::update(const std::function<void(ISettings&)>& change) {
   change(transaction);
   const Changes& changes = transaction.changes();
   if (changes.empty()) return true;
+  for (const auto& [key, value] : changes) m_defaults.erase(key);
   bool wrote = false;
   if (!read) {
     fail(error);

@@ -18,6 +18,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 
 namespace Tavro {
 
@@ -44,6 +45,13 @@ public:
   bool hasKeys() const override { return !allKeys().isEmpty(); }
   QStringList allKeys() const override;
   void setValue(const QString& key, const QVariant& value) override;
+  // A value this process chose by itself, not one the user asked for (the
+  // start-up's language): held like any other, but written only while the
+  // file still holds for the key what this process first read there, so
+  // that another process's change of it meanwhile wins. A later setValue()
+  // or remove() of the key is an ordinary change again.
+  void setDefault(const QString& key, const QVariant& value);
+  // Records what the reader got for a key the file lacks (its default).
   QVariant value(const QString& key, const QVariant& defaultValue = QVariant()) const override;
   // The key and every key below it that this process saw in the file or set.
   void remove(const QString& key) override;
@@ -63,7 +71,8 @@ public:
   bool saveUnder(const QString& key);
 
   const QString& path() const { return m_path; }
-  // The first write failure since the last call, empty when none failed.
+  // The first write failure since the last call that was not said before,
+  // empty when none was.
   QString takeProblem();
 
 private:
@@ -77,6 +86,15 @@ private:
 
   SettingsFile() = default;
   std::optional<QVariant> known(const QString& key) const;
+  // Whether text is what this process read for the key: what it last saw in
+  // the file, or for a key the file lacked, a default it read.
+  bool isWhatItRead(const QString& key, const QByteArray& text) const;
+  // Why the file may not be written (no write permission on it or its
+  // folder); empty when it may.
+  QString whyReadOnly() const;
+  // The default values whose file text changed since this process read it:
+  // no longer held, the file's own value shown instead.
+  void dropOvertakenDefaults(Changes& picked);
   // Takes the lock and reads the file into m_disk; false, with the reason,
   // when either fails.
   bool lockAndRead(std::optional<SettingsLock>& lock, QString& error);
@@ -96,6 +114,10 @@ private:
   // read. A held value equal to it is no change of this process's.
   std::map<QString, std::optional<QByteArray>> m_seen;
   Changes m_held;
+  // The texts this process read for a key while the file lacked it.
+  mutable std::map<QString, std::set<QByteArray>> m_readAbsent;
+  std::set<QString> m_defaults;  // held values set by setDefault()
+  std::set<QString> m_said;      // the write failures already said
   QString m_lastError;
   QString m_problem;
 };

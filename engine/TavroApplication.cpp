@@ -122,6 +122,9 @@ TavroApplication::TavroApplication(int& argc, char** argv, const QString& settin
   QString code = m_settingsInterface.value(QStringLiteral("LangNo")).toString();
   if (code.isEmpty()) code = languageFromEnvironment();
   switchLanguage(code.toLower());
+  // The language found at the start is no choice of the user's: a choice
+  // made in another engine meanwhile is kept over it.
+  m_settingsInterface.setDefault(QStringLiteral("LangNo"), m_currentLanguage);
   qCDebug(logCategory, "TavroApplication ctor: lang done\n");
 
   setOrganizationName(QString::fromLatin1(Tavro::organizationName));

@@ -772,11 +772,12 @@ int writeResults(const LauncherOptions& o, const Inputs& in, const HostImage& ta
   int status = int(outcome.result <= 2 ? outcome.result : 2);
   std::ostringstream line;
   if (o.runs > 1) line << " after " << runs.done << (runs.done == 1 ? " run" : " runs");
-  // A run that ended well may still have something to say (settings not
-  // stored, a profile set aside): that goes with the other warnings, and
-  // the result line keeps to the result.
+  // A run that ended well, or that the user left without applying, may
+  // still have something to say (settings not stored, a profile set aside):
+  // that goes with the other warnings, and the result line keeps to the
+  // result.
   if (!outcome.errorText.empty()) {
-    if (outcome.result == 0)
+    if (outcome.result <= 1)
       err << "brisel: warning: " << named(outcome.errorText) << "\n";
     else
       line << ": " << named(outcome.errorText);

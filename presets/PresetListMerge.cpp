@@ -208,6 +208,7 @@ private:
       if (!taken.contains(p.name)) continue;
       const QString name = numberedName(taken, p.name);
       renamed.insert(p.name, name);
+      merged.renamed.append({p.name, name});
       p.name = name;
       list[k].entry.text = textOf(p);
     }

@@ -8,6 +8,7 @@
 #include "presets/Preset.h"
 
 #include <QList>
+#include <QPair>
 #include <QStringList>
 
 namespace Tavro::XmlTools {
@@ -28,6 +29,9 @@ struct MergedPresets {
   // changed neither writes neither.
   bool listChanged = false;
   bool likesChanged = false;
+  // The names this window gave that another entry bore meanwhile, each with
+  // the numbered name its entry got, in list order.
+  QList<QPair<QString, QString>> renamed;
 };
 
 // base: the list as the window last read or wrote it, with the ids of its

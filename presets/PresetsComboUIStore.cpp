@@ -11,7 +11,9 @@
 #include "presets/PresetListMerge.h"
 #include "presets/PresetsComboUI.h"
 #include "presets/PresetsLog.h"
+#include "presets/PresetsPrompts.h"
 
+#include <QCoreApplication>
 #include <QHash>
 #include <QLineEdit>
 #include <QPushButton>
@@ -226,6 +228,13 @@ bool PresetsComboUI::savePresets(const QString& group, const QMap<int, QString>*
   QList<Preset> users;
   for (const StoredPreset& entry : merged.stored.users) users.append(entry.preset);
   showStored(users, merged.stored.liked, selection.current);
+  // A name another window took meanwhile: the user is told the one it got.
+  for (const auto& [typed, given] : merged.renamed)
+    PresetsPrompts::inform(
+        this, QCoreApplication::translate("PresetsComboUI", "Presets"),
+        QCoreApplication::translate("PresetsComboUI", "Another window has already stored a preset named \"%1\": "
+                                                      "this one is stored as \"%2\".")
+            .arg(typed, given));
   // The entries the store's list holds now, by the ids the panel gave them.
   base.lists = merged.stored;
   for (int i = 0; i < base.lists.users.size(); ++i) base.lists.users[i].preset.id = m_presets.at(m_firstUser + i).id;

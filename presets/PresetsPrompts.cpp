@@ -69,6 +69,19 @@ void PresetsPrompts::critical(QWidget* parent, const QString& title, const QStri
   showBox(Kind::Critical, parent, title, text);
 }
 
+void PresetsPrompts::inform(QWidget* parent, const QString& title, const QString& text) {
+  if (messageHook()) {
+    messageHook()(Kind::Information, parent, title, text);
+    return;
+  }
+  auto* box =
+      new QMessageBox(QMessageBox::Information, title, text, QMessageBox::Ok, parent ? parent->window() : nullptr);
+  box->setTextFormat(Qt::PlainText);
+  box->setAttribute(Qt::WA_DeleteOnClose);
+  box->setModal(false);
+  box->show();
+}
+
 QString PresetsPrompts::openFileName(QWidget* parent, const QString& title, const QString& directory,
                                      const QString& filter) {
   return showFileDialog(false, parent, title, directory, filter);

@@ -17,7 +17,7 @@ namespace Tavro::XmlTools {
 
 class PresetsPrompts {
 public:
-  enum class Kind { Question, Warning, Critical };
+  enum class Kind { Question, Warning, Critical, Information };
   using MessageFn =
       std::function<QMessageBox::StandardButton(Kind, QWidget* parent, const QString& title, const QString& text)>;
   // save is false for the open dialog; the answer is the chosen path or empty.
@@ -28,6 +28,9 @@ public:
   static QMessageBox::StandardButton question(QWidget* parent, const QString& title, const QString& text);
   static void warning(QWidget* parent, const QString& title, const QString& text);
   static void critical(QWidget* parent, const QString& title, const QString& text);
+  // A note that asks nothing: shown beside the window without holding it
+  // (no modal loop), and closed with it.
+  static void inform(QWidget* parent, const QString& title, const QString& text);
   static QString openFileName(QWidget* parent, const QString& title, const QString& directory, const QString& filter);
   static QString saveFileName(QWidget* parent, const QString& title, const QString& directory, const QString& filter);
 

@@ -299,17 +299,19 @@ void Brisel::LoadOptions(const Tavro::SettingsGroupRO& settings, bool) {
   const int size = g.value(QStringLiteral("Option/PreviewSize"), m_previewSize).toInt();
   m_previewSize = std::max(kPreviewSizeMin, std::min(size, kPreviewSizeMax));
   showPreviewSize();
-  if (!g.childGroups().contains(QStringLiteral("Tools"), Qt::CaseSensitive)) return;
+  const bool stored = g.childGroups().contains(QStringLiteral("Tools"), Qt::CaseSensitive);
   const Tavro::SettingsGroupRO tools(g, QStringLiteral("Tools"));
-  const QStringList names = tools.childGroups();
+  // Every option is read, with its own value as the default: the store then
+  // knows what this window started from, and SaveOptions writing it back
+  // unchanged leaves another window's change of it alone.
   for (auto& kv : m_tools) {
     ToolEntry& e = kv.second;
-    if (e.id == 0 || e.options.isEmpty() || !e.text || !names.contains(QString::fromLatin1(e.text))) continue;
+    if (e.id == 0 || e.options.isEmpty() || !e.text) continue;
     const Tavro::SettingsGroupRO t(tools, QString::fromLatin1(e.text));
     for (OptionBinding& b : e.options)
-      if (b.control && t.contains(b.control->objectName())) b.value = t.value(b.control->objectName());
+      if (b.control) b.value = t.value(b.control->objectName(), b.value);
   }
-  if (!panelExists()) return;
+  if (!stored || !panelExists()) return;
   const ToolEntry* e = checkedTool();
   if (e && !e->options.isEmpty()) {
     writeToolControls(*e);

@@ -24,6 +24,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -457,3 +458,185 @@ TEST(SettingsFile, TheFilesBelowAnswerForMissingKeys) {
   EXPECT_FALSE(disk.contains("Style"));
   EXPECT_FALSE(disk.contains("ForceLang"));
 }
+
+namespace settings_file_test {
+namespace {
+
+// The warnings raised while alive.
+class Warnings {
+public:
+  Warnings() {
+    s_current = this;
+    m_previous = qInstallMessageHandler(&Warnings::handler);
+  }
+  ~Warnings() {
+    qInstallMessageHandler(m_previous);
+    s_current = nullptr;
+  }
+  QStringList said;
+
+private:
+  static void handler(QtMsgType type, const QMessageLogContext&, const QString& text) {
+    if (s_current && type == QtWarningMsg) s_current->said << text;
+  }
+  static inline Warnings* s_current = nullptr;
+  QtMessageHandler m_previous = nullptr;
+};
+
+QByteArray fileBytes(const QString& path) {
+  QFile f(path);
+  f.open(QIODevice::ReadOnly);
+  return f.readAll();
+}
+
+// One engine's window over the shared file: it reads its options when it
+// opens, each with the default its reader gives, and writes every one of
+// them back when it closes, changed or not; the start-up's language is the
+// engine's own.
+struct WindowSettings {
+  explicit WindowSettings(const QString& path) : store(path) {
+    store.setDefault("LangNo", store.value("LangNo", "en").toString());
+    for (const auto& [key, fallback] : kOptions) shown[key] = store.value(key, fallback);
+  }
+  void close() {
+    for (const auto& [key, value] : shown) store.setValue(key, value);
+    store.save();
+  }
+  static inline const std::map<QString, QVariant> kOptions = {{"Filters/TVB/Brisel/Style", "ModernGray"},
+                                                              {"Filters/TVB/Brisel/showHints", "right"},
+                                                              {"Filters/TVB/Brisel/isGallery", false},
+                                                              {"Filters/TVB/Brisel/InitZoom", false}};
+  SettingsFile store;
+  std::map<QString, QVariant> shown;
+};
+
+}  // namespace
+
+// Two windows of the account on one file: one picks a style, the other a
+// language (and a gallery mode); whichever closes first, both choices are
+// in the file afterwards, with the keys file had or without them, and what
+// neither changed keeps what the file held.
+TEST(SettingsFile, EachWindowsOwnChoicesSurviveTheOtherClosingInEitherOrder) {
+  struct Case {
+    const char* what;
+    bool filled;      // the file holds every key before
+    bool styleFirst;  // the window that changed the style closes first
+  };
+  const Case cases[] = {{"keys absent, style window first", false, true},
+                        {"keys absent, language window first", false, false},
+                        {"keys present, style window first", true, true},
+                        {"keys present, language window first", true, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const QString path = QString::fromStdString(dir.file("Quenwick.conf"));
+    {
+      QSettings first(path, QSettings::IniFormat);
+      first.setValue("Other/Key", 1);
+      if (c.filled) {
+        first.setValue("LangNo", "en");
+        for (const auto& [key, value] : WindowSettings::kOptions) first.setValue(key, value);
+        first.setValue("Filters/TVB/Brisel/showHints", "left");
+      }
+    }
+    {
+      WindowSettings styled(path), spoken(path);
+      styled.shown["Filters/TVB/Brisel/Style"] = "ModernDark";
+      spoken.store.setValue("LangNo", "de");
+      spoken.shown["Filters/TVB/Brisel/isGallery"] = true;
+      WindowSettings& first = c.styleFirst ? styled : spoken;
+      WindowSettings& second = c.styleFirst ? spoken : styled;
+      first.close();
+      second.close();
+    }
+    ToolkitSettings disk(path);
+    EXPECT_EQ(disk.value("Filters/TVB/Brisel/Style").toString().toStdString(), "ModernDark");
+    EXPECT_EQ(disk.value("LangNo").toString().toStdString(), "de");
+    EXPECT_EQ(disk.value("Filters/TVB/Brisel/isGallery").toString().toStdString(), "true");
+    EXPECT_EQ(disk.value("Filters/TVB/Brisel/showHints", "none").toString().toStdString(), c.filled ? "left" : "none");
+    EXPECT_EQ(disk.value("Other/Key").toInt(), 1);
+  }
+}
+
+// The start-up's own language reaches a file that has none, and replaces
+// a stored code it does not know; another engine's choice made meanwhile
+// stays over it.
+TEST(SettingsFile, ADefaultIsWrittenOnlyOverWhatThisProcessRead) {
+  struct Case {
+    const char* what;
+    const char* stored;  // before, or none
+    const char* other;   // another engine's choice meanwhile, or none
+    const char* expected;
+  };
+  const Case cases[] = {{"no language stored", nullptr, nullptr, "en"},
+                        {"an unknown code stored", "xx", nullptr, "en"},
+                        {"another engine chose meanwhile", nullptr, "de", "de"},
+                        {"another engine changed it meanwhile", "xx", "fr", "fr"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const QString path = QString::fromStdString(dir.file("Quenwick.conf"));
+    if (c.stored) QSettings(path, QSettings::IniFormat).setValue("LangNo", c.stored);
+    SettingsFile mine(path), other(path);
+    mine.setDefault("LangNo", "en");
+    mine.setValue("Filters/TVB/Brisel/Tools/Size", 4);
+    if (c.other) {
+      other.setValue("LangNo", c.other);
+      ASSERT_TRUE(other.save());
+    }
+    EXPECT_TRUE(mine.save());
+    EXPECT_EQ(ToolkitSettings(path).value("LangNo").toString().toStdString(), c.expected);
+    EXPECT_EQ(mine.value("LangNo").toString().toStdString(), c.expected);
+    EXPECT_EQ(ToolkitSettings(path).value("Filters/TVB/Brisel/Tools/Size").toInt(), 4);
+  }
+}
+
+// A settings file or folder the user made read-only (the owner's write
+// permission taken away: the super-user could write it anyway) is left as
+// it is, byte for byte, lock and all: the changes stay readable in this
+// process, and the reason is said once however often a write is tried.
+TEST(SettingsFile, AReadOnlyFileOrFolderIsLeftAsItIsAndSaidOnce) {
+  struct Case {
+    const char* what;
+    bool folder;  // the folder read-only, else the file
+    const char* reason;
+  };
+  const Case cases[] = {{"file mode 444", false, "the file is read-only"},
+                        {"folder mode 555", true, "is read-only; the file is left as it is"}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    TempDir dir;
+    const QString folder = QString::fromStdString(dir.file("TAVRO"));
+    ASSERT_TRUE(QDir().mkpath(folder));
+    const QString path = folder + "/Quenwick.conf";
+    {
+      QSettings first(path, QSettings::IniFormat);
+      fillEarlier(first);
+    }
+    const QByteArray before = fileBytes(path);
+    const ino_t node = fileNode(path);
+    const QByteArray locked = QFile::encodeName(c.folder ? folder : path);
+    ASSERT_EQ(::chmod(locked.constData(), c.folder ? 0555 : 0444), 0);
+    Warnings warnings;
+    {
+      SettingsFile store(path);
+      store.setValue("LangNo", "de");
+      EXPECT_FALSE(store.save());
+      EXPECT_TRUE(store.lastWriteError().contains(c.reason)) << store.lastWriteError().toStdString();
+      EXPECT_FALSE(store.update([](ISettings& now) { now.setValue("Presets/UserPresetCount", 1); }));
+      store.setValue("Filters/TVB/Brisel/Tools/Size", 8);
+      EXPECT_FALSE(store.save());
+      EXPECT_EQ(store.value("LangNo").toString(), "de");
+      EXPECT_EQ(store.value("Presets/UserPresetCount").toInt(), 1);
+      EXPECT_TRUE(store.takeProblem().startsWith("the settings could not be stored in " + path));
+      EXPECT_TRUE(store.takeProblem().isEmpty());
+    }
+    EXPECT_EQ(warnings.said.size(), 1) << warnings.said.join(" | ").toStdString();
+    ::chmod(locked.constData(), c.folder ? 0755 : 0644);
+    EXPECT_EQ(fileBytes(path), before);
+    EXPECT_EQ(fileNode(path), node) << "the file was replaced";
+    EXPECT_EQ(QDir(folder).entryList(QDir::Files | QDir::Hidden).join(' ').toStdString(), "Quenwick.conf");
+  }
+}
+
+}  // namespace settings_file_test

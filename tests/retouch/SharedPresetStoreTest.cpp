@@ -18,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <QFile>
 #include <QLineEdit>
 #include <QSettings>
 
@@ -276,6 +277,81 @@ TEST(SharedPresetStore, AWindowLeftAloneWritesNothing) {
   ASSERT_EQ(::stat(path.toLocal8Bit().constData(), &after), 0);
   EXPECT_EQ(after.st_ino, before.st_ino) << "the untouched window wrote the file";
   EXPECT_EQ(names(storedPresets(path)), QStringList({"A look"}));
+}
+
+// A name another window took meanwhile: the preset is stored under a
+// numbered one, and the window says which, without holding the user up;
+// the window that took the name first hears nothing.
+TEST(SharedPresetStore, ANameAnotherWindowTookIsSaidWithTheNameTheEntryGot) {
+  Tavro::Test::EnsureApplication();
+  using Tavro::XmlTools::PresetsPrompts;
+  struct Case {
+    const char* what;
+    std::function<void(Window& b)> give;  // B gives the name "A look"
+  };
+  const Case cases[] = {
+      {"a new preset saved under it", [](Window& b) { b.savePreset("A look", 7); }},
+      {"a preset renamed to it", [](Window& b) { b.panel.renamePreset(b.indexOf("u1"), "A look"); }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    Tavro::Test::TempDir dir;
+    const QString path = QString::fromStdString(dir.file("Quenwick.conf"));
+    {
+      QSettings first(path, QSettings::IniFormat);
+      Preset p = PresetsUiTest::preset("u1");
+      QString text;
+      p.toString(text);
+      first.setValue(kStored + "UserPresetCount", 1);
+      first.setValue(kStored + "UserPreset1", text);
+    }
+    PresetsUiTest::ScriptedPrompts prompts;
+    Window a(path), b(path);
+    a.open();
+    b.open();
+    a.savePreset("A look", 5);
+    EXPECT_TRUE(prompts.asked.empty());
+    c.give(b);
+    EXPECT_TRUE(names(storedPresets(path)).contains("A look (1)"))
+        << names(storedPresets(path)).join(", ").toStdString();
+    ASSERT_EQ(prompts.asked.size(), 1u);
+    EXPECT_EQ(prompts.asked[0].kind, PresetsPrompts::Kind::Information);
+    EXPECT_TRUE(prompts.asked[0].text.contains("\"A look\"")) << prompts.asked[0].text.toStdString();
+    EXPECT_TRUE(prompts.asked[0].text.contains("\"A look (1)\"")) << prompts.asked[0].text.toStdString();
+    a.close();
+    b.close();
+    EXPECT_EQ(prompts.asked.size(), 1u) << "said again at the close";
+  }
+}
+
+// A settings file the user made read-only is left as it is: the window
+// saves its presets all the same and goes on showing them, the store
+// keeps them for the session and says why they are not stored.
+TEST(SharedPresetStore, PresetsOfAReadOnlyFileLiveOnInTheSession) {
+  Tavro::Test::EnsureApplication();
+  PresetsUiTest::ScriptedPrompts prompts;
+  Tavro::Test::TempDir dir;
+  const QString path = QString::fromStdString(dir.file("Quenwick.conf"));
+  QSettings(path, QSettings::IniFormat).setValue("LangNo", "en");
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QByteArray before = file.readAll();
+  file.close();
+  ASSERT_EQ(::chmod(path.toLocal8Bit().constData(), 0444), 0);
+  Window a(path);
+  a.open();
+  a.savePreset("A look", 5);
+  a.savePreset("B look", 6);
+  EXPECT_FALSE(a.panel.storeError().isEmpty());
+  EXPECT_TRUE(a.panel.storeError().contains("read-only")) << a.panel.storeError().toStdString();
+  a.close();
+  QStringList shown;
+  for (int i = a.panel.firstUserIndex(); i < a.panel.presets().size(); ++i) shown << a.panel.presets().at(i).name;
+  EXPECT_EQ(shown, QStringList({"A look", "B look"}));
+  EXPECT_EQ(a.store.value(kStored + "UserPresetCount").toInt(), 2);
+  ::chmod(path.toLocal8Bit().constData(), 0644);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  EXPECT_EQ(file.readAll(), before);
 }
 
 }  // namespace shared_preset_store
