@@ -161,6 +161,28 @@ std::vector<JpegSegment> readDescribingJpegSegments(const std::string& path) {
   return kept;
 }
 
+bool holdsJpegIccSegment(const std::string& jpeg) {
+  static const std::string kSegmentHead = std::string("\xFF\xE2", 2);
+  for (size_t at = jpeg.find(kIccHeader); at != std::string::npos; at = jpeg.find(kIccHeader, at + 1))
+    if (at >= 4 && jpeg.compare(at - 4, 2, kSegmentHead) == 0) return true;
+  return false;
+}
+
+std::vector<JpegSegment> jpegIccSegments(const std::string& profile) {
+  constexpr size_t kPiece = kMostSegmentPayload - 14;
+  const size_t count = (profile.size() + kPiece - 1) / kPiece;
+  std::vector<JpegSegment> segments;
+  if (count > 255) return segments;  // more than the format can number
+  for (size_t i = 0; i < count; ++i) {
+    std::string payload = kIccHeader;
+    payload += char(i + 1);
+    payload += char(count);
+    payload += profile.substr(i * kPiece, kPiece);
+    segments.push_back({0xE2, std::move(payload)});
+  }
+  return segments;
+}
+
 std::string withJpegSegments(const std::string& jpeg, const std::vector<JpegSegment>& segments) {
   if (jpeg.size() < 4 || uint8_t(jpeg[0]) != 0xFF || uint8_t(jpeg[1]) != 0xD8) return jpeg;
   // After the start, and after a JFIF segment (APP0) where there is one:

@@ -45,6 +45,14 @@ constexpr uint8_t kJpegApp0 = 0xE0, kJpegComment = 0xFE;
 // multi-picture indexes, which would not describe the image written.
 std::vector<JpegSegment> readDescribingJpegSegments(const std::string& path);
 
+// Whether a coded JPEG holds an ICC profile segment (APP2 "ICC_PROFILE").
+bool holdsJpegIccSegment(const std::string& jpeg);
+
+// A profile as the APP2 segments that carry it: "ICC_PROFILE\0", the
+// segment's number from 1 and their count, then its piece; none for a
+// profile longer than 255 segments hold.
+std::vector<JpegSegment> jpegIccSegments(const std::string& profile);
+
 // A JPEG file's bytes with the segments put in, in order, after the start
 // and the JFIF segment; a segment whose payload is empty or too long for
 // one is left out; the bytes as they are when the file does not start as a

@@ -354,6 +354,10 @@ std::string writeKind(const HostImage& image, ImageFileKind kind, OutputFile& ou
     file.assign(coded.data().constData(), size_t(coded.data().size()));
     const StoredForm& stored = image.stored;
     file = withJfifDensity(file, stored.jpegDensityUnit, stored.jpegXDensity, stored.jpegYDensity);
+    // The toolkit writes only a profile it can use itself: one set aside
+    // (damaged, or of a kind it does not read) goes back as it came.
+    if (!image.iccProfile.empty() && !holdsJpegIccSegment(file))
+      file = withJpegSegments(file, jpegIccSegments(image.iccProfile));
   }
   return writeJpegWithSegments(image, file, out, note);
 }

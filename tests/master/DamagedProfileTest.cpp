@@ -221,11 +221,11 @@ TEST(DamagedProfile, EachIsSetAsideOrUsedWithAWarningThatSaysWhy) {
 // damaged one: it is written with the sound profile, whose bytes in the
 // file then become the damaged ones.
 ProfileRun retouchAs(const TempDir& dir, HostImage image, const std::string& sound, const std::string& profile,
-                     const std::string& name, const std::string& ext) {
+                     const std::string& name, const std::string& ext, const std::string& outExt = std::string()) {
   image.iccProfile = ext == "jpg" ? sound : profile;
   ProfileRun r;
   r.in = dir.file(name + "." + ext);
-  const std::string out = dir.file(name + "-out." + ext);
+  const std::string out = dir.file(name + "-out." + (outExt.empty() ? ext : outExt));
   Tavro::Master::writeImageFile(image, r.in);
   if (ext == "jpg" && profile != sound) {
     std::string bytes = launchFileText(r.in);
@@ -263,6 +263,22 @@ TEST(DamagedProfile, AHeaderOfNoProfileIsSetAsideInEveryFormat) {
     ASSERT_EQ(hurt.launch.status, 0) << hurt.launch.err;
     EXPECT_EQ(hurt.launch.err, "brisel: warning: " + hurt.in + warning);
     EXPECT_TRUE(colourSamplesOf(hurt.back) == colourSamplesOf(bare.back)) << "retouched otherwise than without it";
+    EXPECT_TRUE(hurt.back.iccProfile == damaged) << "the profile did not come back as it was";
+  }
+}
+
+// A JPEG made from another format is coded by the toolkit, which writes
+// only a profile it can use itself: one set aside goes back all the same.
+TEST(DamagedProfile, OneSetAsideGoesBackIntoAJpegMadeFromAnotherFormat) {
+  std::string damaged = rgbProfile(2.1);
+  damaged.replace(12, 4, "JUNK");
+  const HostImage image = portraitFaceIn(Tavro::HostRGB, kSide);
+  TempDir dir;
+  for (const char* ext : {"png", "tif"}) {
+    SCOPED_TRACE(ext);
+    const ProfileRun hurt = retouchAs(dir, image, std::string(), damaged, std::string("from-") + ext, ext, "jpg");
+    ASSERT_EQ(hurt.launch.status, 0) << hurt.launch.err;
+    EXPECT_THAT(hurt.launch.err, ::testing::HasSubstr("the file gets this one back unchanged"));
     EXPECT_TRUE(hurt.back.iccProfile == damaged) << "the profile did not come back as it was";
   }
 }
