@@ -380,6 +380,16 @@ void describeJpeg(const StoredForm& stored, Described& d) {
   if (!others.empty())
     d.withoutPlace.push_back(
         {"the JPEG segment" + std::string(others.size() == 1 ? " " : "s ") + listed(others), others.size() > 1});
+  // The pictures beside the primary are a JPEG's own: no other format
+  // holds them.
+  if (const JpegSidePictures* sides = stored.jpegSides.get()) {
+    const size_t pictures = sides->listed.size();
+    if (!sides->index.empty())
+      d.withoutPlace.push_back({"the MPF index with the " +
+                                (pictures == 1 ? std::string("picture") : std::to_string(pictures) + " pictures") +
+                                " it lists after the first"});
+    if (sides->thumbnail) d.withoutPlace.push_back({"the JFXX thumbnail"});
+  }
 }
 
 // The chunks whose meaning goes with the image's colours and alpha, which

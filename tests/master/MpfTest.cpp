@@ -182,6 +182,24 @@ TEST(MpfPictures, PicturesAfterTheFirstAreCarriedToAnotherFile) {
   expectCarried(launchFileText(dir.file("out.jpg")), secondView);
 }
 
+// Another format holds no pictures beside its own: written as PNG or TIFF,
+// the index and its pictures are left out with a word.
+TEST(MpfPictures, AnotherFormatLeavesThemOutWithAWord) {
+  TempDir dir;
+  std::string secondView;
+  const std::string in = dir.file("in.jpg");
+  putBytes(in, mpfFile(dir, false, secondView));
+  for (const char* format : {"png", "tif"}) {
+    SCOPED_TRACE(format);
+    const LaunchResult r = neutralRun(dir, in, dir.file(std::string("out.") + format));
+    ASSERT_EQ(r.status, 0) << r.err;
+    EXPECT_THAT(r.err, HasSubstr("the MPF index with the 2 pictures it lists after the first of the read file has no "
+                                 "place in a " +
+                                 std::string(format == std::string("png") ? "PNG" : "TIFF") + " file and is left out"))
+        << r.err;
+  }
+}
+
 // The same file by every name it may be given: written over itself with
 // its pictures where all of them can come back, else refused, untouched.
 TEST(MpfPictures, OverItselfByAnyNameOnlyWhereEveryPictureComesBack) {
