@@ -91,7 +91,10 @@ void PreviewRectTool::UpdateFrame(FastViewport* v, GPU::Decoration& d, const DPo
 
 void PreviewRectTool::UpdateViewportDecoration() {
   FastViewport* v = ToolViewport();
-  if (rectVisible && v && v->IsVisible()) UpdateFrame(v, rectDecoration, v->ImageScale());
+  if (!rectVisible || !v || !v->IsVisible()) return;
+  // The rectangle may have been laid before the view had its picture.
+  LayCornerMarks(false);
+  UpdateFrame(v, rectDecoration, v->ImageScale());
 }
 
 void PreviewRectTool::UpdateNavigatorDecoration() {
@@ -274,6 +277,7 @@ void PreviewRectTool::Attach(ImageWindow* w) {
   rectDecoration.SetVisible(false);
   if (!v->IsConnected(&rectDecoration)) v->ConnectDecoration(&rectDecoration, 1, nullptr);
   if (rectVisible && HasBase(v)) {
+    LayCornerMarks(false);
     UpdateFrame(v, rectDecoration, v->ImageScale());
     rectDecoration.SetVisible(!effectRect.isEmpty());
     UpdateCursor(0);

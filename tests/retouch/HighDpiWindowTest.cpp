@@ -47,12 +47,10 @@ constexpr int kPlaceSlack = 2;
 constexpr int kBlurTool = 11;
 constexpr int kBrushSize = 30;
 // A picture wider than the view at every factor, so that Fit shrinks it,
-// and a preview box as high as it: the box's top and bottom run along the
-// picture's.
-constexpr int kFitWidth = 2000;
-constexpr int kFitHeight = 1000;
-constexpr int kParamPreviewSize = 1;
-constexpr int kLargestPreview = 1000;
+// and lower than the preview box's start size (600), so that the box the
+// window opens with runs along its top and bottom.
+constexpr int kFitWidth = 1600;
+constexpr int kFitHeight = 560;
 constexpr int kPreviewBoxTool = 1;
 // How far from where the zoom puts it the frame's line is sought.
 constexpr int kFrameSearch = 3;
@@ -362,7 +360,8 @@ TEST_F(HighDpiChild, DISABLED_WindowFitsTheScreen) {
 }
 
 // Run as a child on a scaled screen of its own: at the Fit zoom, with the
-// preview box as high as the picture, the view's background shows
+// preview box the window opens with as high as the picture, the view's
+// background shows
 // nothing but the picture's one-pixel frame round it; the box's corner
 // marks, which lie beside the box, have no picture there to lie on.
 TEST_F(HighDpiChild, DISABLED_FitShowsNothingOverTheBackground) {
@@ -375,7 +374,6 @@ TEST_F(HighDpiChild, DISABLED_FitShowsNothingOverTheBackground) {
   // The view as the product opens it: the Before tab with the Preview Box.
   ASSERT_EQ(w.mainView->SplitMode(), 1);
   ASSERT_EQ(filter().m_currentTool, kPreviewBoxTool);
-  ASSERT_EQ(filter().setParamValue(kParamPreviewSize, kLargestPreview), 1);
   const Tavro::GPU::IRect box = filter().m_previewTool.effectRect;
   ASSERT_EQ(box.top, 0);
   ASSERT_EQ(box.bottom, kFitHeight);
@@ -400,18 +398,19 @@ TEST_F(HighDpiChild, DISABLED_FitShowsNothingOverTheBackground) {
   const QRgb background = vp->BackgroundColor().rgb();
 
   // The frame's lines, found near where the zoom puts the picture's edges:
-  // the row (column) that is black along the picture's whole side. A side
-  // on the view's edge has its line beyond it.
+  // the row (column) black along two thirds of the picture's side at least
+  // (corner marks laid over it take up to 30 % of it). A side on the
+  // view's edge has its line beyond it.
   const QRect span = want.toAlignedRect().adjusted(4, 4, -4, -4) & area;
   const auto blackRow = [&](int y) {
     int n = 0;
     for (int x = span.left(); x <= span.right(); ++x) n += shot.pixel(x, y) == qRgb(0, 0, 0);
-    return n * 10 >= span.width() * 9;
+    return n * 3 >= span.width() * 2;
   };
   const auto blackColumn = [&](int x) {
     int n = 0;
     for (int y = span.top(); y <= span.bottom(); ++y) n += shot.pixel(x, y) == qRgb(0, 0, 0);
-    return n * 10 >= span.height() * 9;
+    return n * 3 >= span.height() * 2;
   };
   const auto line = [&](double at, int first, int last, const std::function<bool(int)>& black) {
     const int from = std::max(first, int(std::floor(at)) - kFrameSearch);
@@ -437,8 +436,18 @@ TEST_F(HighDpiChild, DISABLED_FitShowsNothingOverTheBackground) {
       break;
     }
   const QRect ring(QPoint(left, top), QPoint(right, bottom));
-  ASSERT_LE(std::abs(top - (want.top() - 1)), kFrameSearch);
-  ASSERT_LE(std::abs(bottom - want.bottom()), kFrameSearch);
+  ASSERT_LE(std::abs(top - (want.top() - 1)), kFrameSearch) << "zoom " << z << ", the picture's top at " << want.top();
+  ASSERT_LE(std::abs(bottom - want.bottom()), kFrameSearch) << "zoom " << z << ", its bottom at " << want.bottom();
+
+  // The frame whole: nothing laid over it either.
+  int broken = 0;
+  for (int x = std::max(ring.left(), area.left()); x <= std::min(ring.right(), area.right()); ++x)
+    for (int y : {ring.top(), ring.bottom()})
+      if (area.contains(x, y)) broken += shot.pixel(x, y) != qRgb(0, 0, 0);
+  for (int y = std::max(ring.top(), area.top()); y <= std::min(ring.bottom(), area.bottom()); ++y)
+    for (int x : {ring.left(), ring.right()})
+      if (area.contains(x, y)) broken += shot.pixel(x, y) != qRgb(0, 0, 0);
+  EXPECT_EQ(broken, 0) << "pixels of the frame that are not black";
 
   int stray = 0;
   QPoint first;
