@@ -91,7 +91,10 @@ void PreviewRectTool::UpdateFrame(FastViewport* v, GPU::Decoration& d, const DPo
 
 void PreviewRectTool::UpdateViewportDecoration() {
   FastViewport* v = ToolViewport();
-  if (rectVisible && v && v->IsVisible()) UpdateFrame(v, rectDecoration, v->ImageScale());
+  if (!rectVisible || !v || !v->IsVisible()) return;
+  // The rectangle may have been laid before the view had its picture.
+  LayCornerMarks(false);
+  UpdateFrame(v, rectDecoration, v->ImageScale());
 }
 
 void PreviewRectTool::UpdateNavigatorDecoration() {
@@ -112,12 +115,11 @@ void PreviewRectTool::SetEffectRect(const IRect& rect, bool showImage) {
   const double threshold = kCornerMinimum * (v ? v->ImageZoom() : 1.0);
   if (std::min(cw, ch) > threshold) {
     // Eight segments two pixels outside the frame, two at each corner.
-    const DPoint marks[16] = {{-2, ch},        {-2, -2},       {-2, -2},       {cw, -2},
-                              {w - cw, -2},    {w + 1, -2},    {w + 1, -2},    {w + 1, ch},
-                              {w + 1, h - ch}, {w + 1, h + 1}, {w + 1, h + 1}, {w - cw, h + 1},
-                              {cw, h + 1},     {-2, h + 1},    {-2, h + 1},    {-2, h - ch}};
-    rectDecoration.SetLines(kCornerMarks, marks, 16);
+    cornerMarks = {{-2, ch},    {-2, -2},    {-2, -2},        {cw, -2},       {w - cw, -2},   {w + 1, -2},
+                   {w + 1, -2}, {w + 1, ch}, {w + 1, h - ch}, {w + 1, h + 1}, {w + 1, h + 1}, {w - cw, h + 1},
+                   {cw, h + 1}, {-2, h + 1}, {-2, h + 1},     {-2, h - ch}};
   }
+  LayCornerMarks(true);
   if (hasPreview) rectDecoration.SetShapeVisible(kPreview, showImage);
   rectDecoration.EndUpdate();
   if (v) {
@@ -131,6 +133,50 @@ void PreviewRectTool::SetEffectRect(const IRect& rect, bool showImage) {
   navDecoration.SetArea(kFrame, false, 0, 0, w - 1, h - 1);
   navDecoration.EndUpdate();
   if (FastViewport* n = NavigatorViewport()) UpdateFrame(n, navDecoration, NavigatorScale());
+}
+
+void PreviewRectTool::LayCornerMarks(bool inUpdate) {
+  // Without a picture nothing is known of its edges: the marks stay whole.
+  FastViewport* v = ToolViewport();
+  const ISize b = v ? v->BaseImageSize() : ISize{0, 0};
+  std::vector<DPoint> laid;
+  if (b.width <= 0 || b.height <= 0) {
+    laid = cornerMarks;
+  } else {
+    // The picture's pixels in the rectangle's own coordinates; a mark is a
+    // row or a column of pixels, kept where it lies on them.
+    const double left = -effectRect.left, top = -effectRect.top;
+    const double right = left + b.width - 1, bottom = top + b.height - 1;
+    for (std::size_t i = 0; i + 1 < cornerMarks.size(); i += 2) {
+      DPoint a = cornerMarks[i], e = cornerMarks[i + 1];
+      if (a.y == e.y) {
+        if (a.y < top || a.y > bottom) continue;
+        const bool forward = a.x <= e.x;
+        double lo = std::max(std::min(a.x, e.x), left), hi = std::min(std::max(a.x, e.x), right);
+        if (lo > hi) continue;
+        a.x = forward ? lo : hi;
+        e.x = forward ? hi : lo;
+      } else {
+        if (a.x < left || a.x > right) continue;
+        const bool forward = a.y <= e.y;
+        double lo = std::max(std::min(a.y, e.y), top), hi = std::min(std::max(a.y, e.y), bottom);
+        if (lo > hi) continue;
+        a.y = forward ? lo : hi;
+        e.y = forward ? hi : lo;
+      }
+      laid.push_back(a);
+      laid.push_back(e);
+    }
+  }
+  const auto same = [](const std::vector<DPoint>& x, const std::vector<DPoint>& y) {
+    return std::equal(x.begin(), x.end(), y.begin(), y.end(),
+                      [](const DPoint& p, const DPoint& q) { return p.x == q.x && p.y == q.y; });
+  };
+  if (same(laid, laidMarks)) return;
+  laidMarks = std::move(laid);
+  if (!inUpdate) rectDecoration.BeginUpdate();
+  rectDecoration.SetLines(kCornerMarks, laidMarks.data(), laidMarks.size());
+  if (!inUpdate) rectDecoration.EndUpdate();
 }
 
 void PreviewRectTool::SetRectVisible(bool visible, bool resetRect) {
@@ -231,6 +277,7 @@ void PreviewRectTool::Attach(ImageWindow* w) {
   rectDecoration.SetVisible(false);
   if (!v->IsConnected(&rectDecoration)) v->ConnectDecoration(&rectDecoration, 1, nullptr);
   if (rectVisible && HasBase(v)) {
+    LayCornerMarks(false);
     UpdateFrame(v, rectDecoration, v->ImageScale());
     rectDecoration.SetVisible(!effectRect.isEmpty());
     UpdateCursor(0);
@@ -387,6 +434,7 @@ void PreviewRectTool::DragTo(const QPoint& pos) {
   }
   if (Equal(R, effectRect)) return;
   effectRect = R;
+  LayCornerMarks(false);
   UpdateFrame(v, rectDecoration, v->ImageScale());
   if (FastViewport* n = NavigatorViewport()) UpdateFrame(n, navDecoration, NavigatorScale());
 }

@@ -15,6 +15,8 @@
 #include <QRect>
 #include <QTimer>
 
+#include <vector>
+
 namespace Tavro::DataStorage {
 class PixelPlane;
 }
@@ -96,6 +98,11 @@ public:
   // in the system turns it on.
   bool maskShown = false;
   bool keepInside = true;
+  // The corner marks as the rectangle's size gives them (pairs of points
+  // relative to its corner), and the ones now laid: only what falls on the
+  // picture's pixels.
+  std::vector<DPoint> cornerMarks;
+  std::vector<DPoint> laidMarks;
 
 signals:
   void effectRectChanged(QRect rect);
@@ -109,6 +116,10 @@ private:
   void UpdateFrame(FastViewport* viewport, GPU::Decoration& decoration, const DPoint& scale);
   DPoint NavigatorScale() const;
   void DragTo(const QPoint& pos);
+  // Lays the part of the corner marks that lies on the picture: a mark
+  // beside a side that runs along the picture's edge would stand on the
+  // view's background. inUpdate: inside the decoration's own update.
+  void LayCornerMarks(bool inUpdate);
   void DecideScroll(const QPoint& pos);
   void ShowPreview(bool shown);
   void EmitIfMoved();

@@ -142,7 +142,9 @@ void Brisel::connectPanel() {
   connect(panel, &BriselPanel::toolOptionChanged, this, &Brisel::OnToolValueChanged);
   connect(panel, &BriselPanel::pickRequested, this, &Brisel::pickerClicked);
   connect(panel, &BriselPanel::maskDisplayChosen, this, &Brisel::maskBtnClicked);
-  connect(panel, &BriselPanel::previewSizeChanged, this, &Brisel::OnPreviewSizeChanged);
+  connect(panel, &BriselPanel::colourLockToggled, this, &Brisel::OnLockValueChanged);
+  connect(panel, &BriselPanel::manualColourChanged, this, &Brisel::OnMaskColorChanged);
+  connect(panel, &BriselPanel::previewSizeChanged, this, &Brisel::OnOptionValueChanged);
   connect(panel, &BriselPanel::presetChosen, this, &Brisel::my_comboPresets_changed);
   connect(panel, &BriselPanel::presetListChanged, this, &Brisel::my_presetList_changed);
   connect(panel, &BriselPanel::toolDefaultsPressed, this, &Brisel::OnToolDefaultsClicked);

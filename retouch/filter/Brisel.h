@@ -219,8 +219,12 @@ public:
   void OnCheckAndCalcResult(bool* pOk = nullptr);
   void OnLoadPresetsClicked();
   void OnSavePresetsClicked();
+  // The lock box: the locked cells stand for the manual ones while set.
+  void OnLockValueChanged(bool set);
   void OnLockColorChanged();
   void OnMaskValueChanged(bool changeIgnore);
+  // A manual cell's colour changed: the mask is made from the manual colours.
+  void OnMaskColorChanged();
   void OnFilterValueChanged(bool changeIgnore);
   // A tool option control changed: the current tool's binding to it takes
   // its value.
@@ -229,7 +233,9 @@ public:
   void OnToolPaletteTriggered(QAction* action);
   void OnToolDefaultsClicked();
   void my_effectRectChanged(QRect previewRect);
-  void OnPreviewSizeChanged();
+  // Takes the preview size the panel shows; the box follows only when the
+  // panel's control reported it.
+  void OnOptionValueChanged();
   void OnShowMaskChanged();
   void switchToPreview();
   void startStartup();

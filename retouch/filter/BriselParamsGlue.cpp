@@ -434,15 +434,34 @@ void Brisel::maskShownValueChanged(bool changeIgnore) {
   recalcMask();
 }
 
+void Brisel::OnMaskColorChanged() {
+  if (panelExists()) m_panel->chooseManualMask();
+  OnMaskValueChanged(false);
+}
+
+void Brisel::OnLockValueChanged(bool set) {
+  if (!panelExists()) return;
+  m_panel->showColourLock(set);
+  if (!set) return;
+  // In the automatic mode the locked colours take over; chosen by hand,
+  // the colours in use are the ones kept.
+  if (!m_panel->manualMaskChosen())
+    OnLockColorChanged();
+  else
+    m_panel->keepManualColours();
+}
+
 void Brisel::OnLockColorChanged() {
   if (panelExists()) m_panel->takeLockedColours();
   OnMaskValueChanged(false);
 }
 
-void Brisel::OnPreviewSizeChanged() {
+void Brisel::OnOptionValueChanged() {
   if (!panelExists()) return;
   m_previewSize = m_panel->previewSize();
-  updatePreviewSize(false, true);
+  // The panel relays its control's change; a call from elsewhere only
+  // takes the value.
+  if (sender() == m_panel.get()) updatePreviewSize(false, true);
 }
 
 void Brisel::OnShowMaskChanged() {

@@ -154,6 +154,13 @@ void BriselPanel::connectRows() {
   }
 }
 
+void BriselPanel::connectColourLock() {
+  const Ui::BriselUIClass& ui = *m_ui;
+  connect(ui.briselLockMode, &QCheckBox::toggled, this, &BriselPanel::colourLockToggled);
+  for (colorButton* cell : {ui.briselColor_1, ui.briselColor_2, ui.briselColor_3})
+    connect(cell, &colorButton::valueChanged, this, &BriselPanel::manualColourChanged);
+}
+
 void BriselPanel::connectToolControls() {
   const Ui::BriselUIClass& ui = *m_ui;
   for (QButtonGroup* g : {m_cellGroups[0], m_cellGroups[1]})
@@ -222,6 +229,8 @@ QWidget* BriselPanel::build(const BriselPanelSetup& setup) {
   fillCombo(ui.briselShowMask, kShowMaskItems, 4);
   ui.briselShowMask->setCurrentIndex(setup.showMask);
   connectRows();
+  // After the start colours and the lock's start state, which are no change.
+  connectColourLock();
   // The automatic/manual choice and the colour cells stay hidden in this product.
   ui.grpMakeMode->hide();
   connect(ui.briselShowMask, qOverload<int>(&QComboBox::currentIndexChanged), this, &BriselPanel::maskDisplayChosen);

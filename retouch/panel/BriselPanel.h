@@ -140,6 +140,14 @@ public:
   bool colourLockOn() const;
   bool lockedColoursMatch() const;
   void takeLockedColours();
+  // The manual mode chosen, and the manual cells' colours kept in the
+  // locked cells.
+  void chooseManualMask();
+  bool manualMaskChosen() const;
+  void keepManualColours();
+  // The locked cells shown instead of the manual ones while the lock is on;
+  // the mode choice waits meanwhile.
+  void showColourLock(bool on);
   // The vignette controls; the record's defaults before the build.
   VignetteRecord vignette() const;
   // The shift spin boxes take the shift frame's point; the frame shows
@@ -183,6 +191,9 @@ signals:
   void pickRequested(QAbstractButton* cell);
   // The mask display chosen: 0 none, 1 white, 2 black, 3 transparent.
   void maskDisplayChosen(int index);
+  // The lock box was turned on or off; a manual cell took a new colour.
+  void colourLockToggled(bool on);
+  void manualColourChanged();
   void previewSizeChanged(int size);
   void presetChosen(int index);
   void presetListChanged();
@@ -195,6 +206,7 @@ private:
   void setRanges();
   void makeCellGroups();
   void connectRows();
+  void connectColourLock();
   void connectToolControls();
   void arrange(const BriselPanelSetup& setup);
   void fillToolControls();

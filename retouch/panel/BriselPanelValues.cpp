@@ -176,6 +176,31 @@ void BriselPanel::takeLockedColours() {
   for (int i = 0; i < 3; ++i) quietly(to[i], [&](colorButton* b) { b->setColor(from[i]->color()); });
 }
 
+void BriselPanel::chooseManualMask() {
+  if (m_ui) quietly(m_ui->briselManual, [](QRadioButton* b) { b->setChecked(true); });
+}
+
+bool BriselPanel::manualMaskChosen() const {
+  return m_ui && m_ui->briselManual && m_ui->briselManual->isChecked();
+}
+
+void BriselPanel::keepManualColours() {
+  if (!m_ui || !m_ui->lockedColor_1) return;
+  const Ui::BriselUIClass& ui = *m_ui;
+  colorButton* const from[3] = {ui.briselColor_1, ui.briselColor_2, ui.briselColor_3};
+  colorButton* const to[3] = {ui.lockedColor_1, ui.lockedColor_2, ui.lockedColor_3};
+  for (int i = 0; i < 3; ++i) quietly(to[i], [&](colorButton* b) { b->setColor(from[i]->color()); });
+}
+
+void BriselPanel::showColourLock(bool on) {
+  if (!m_ui || !m_ui->stackedColors) return;
+  const Ui::BriselUIClass& ui = *m_ui;
+  ui.stackedColors->setCurrentIndex(on ? 1 : 0);
+  for (QWidget* w : {static_cast<QWidget*>(ui.labelMasking), static_cast<QWidget*>(ui.briselAuto),
+                     static_cast<QWidget*>(ui.briselManual)})
+    w->setEnabled(!on);
+}
+
 VignetteRecord BriselPanel::vignette() const {
   VignetteRecord r;
   if (!m_ui || !m_ui->effVintColor) return r;

@@ -499,10 +499,11 @@ void PluginUI::SetButtonModePalette(QToolButton* button) {
       Tavro::Style::extendedColor(Tavro::Style::ProductModeActiveColor, standard.color(QPalette::ButtonText));
   const QColor selected =
       Tavro::Style::extendedColor(Tavro::Style::ProductModeSelectedColor, standard.color(QPalette::Highlight));
-  // Another window taking the focus changes nothing: the current mode stays
-  // told apart from the others.
+  // The buttons show a state as much as they offer a choice: neither another
+  // window taking the focus nor the window's controls greyed while a box
+  // asks (the close question) or a transfer runs hides the current mode.
   QPalette p = button->palette();
-  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive})
+  for (QPalette::ColorGroup group : {QPalette::Active, QPalette::Inactive, QPalette::Disabled})
     p.setColor(group, QPalette::ButtonText, button->isChecked() ? selected : active);
   button->setPalette(p);
 }

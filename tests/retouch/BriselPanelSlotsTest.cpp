@@ -1,7 +1,7 @@
 // The filter's panel-side slots in a shown product window: undo and redo
 // over its three histories, the tool defaults, the tool context popup, the
-// mask display choice, colour picks from the image and the vignette
-// controls.
+// mask display choice, colour picks from the image, the tone colours and
+// their lock, the preview size and the vignette controls.
 
 #include "gui/PowerParam.h"
 #include "gui/TavroParam.h"
@@ -9,6 +9,8 @@
 #include "gui/TavroShift.h"
 #include "gui/colorButton.h"
 #include "gpu/FastViewport.h"
+#include "presets/BriselParams.h"
+#include "presets/PresetsComboUI.h"
 #include "gpu/GPUWidget.h"
 #include "retouch/panel/TonePalette.h"
 #include "retouch/panel/BriselPanel.h"
@@ -26,6 +28,8 @@
 #include <QMessageBox>
 #include <QDoubleSpinBox>
 #include <QPushButton>
+#include <QRadioButton>
+#include <QStackedWidget>
 #include <QSignalSpy>
 #include <QSpinBox>
 #include <QToolButton>
@@ -434,6 +438,115 @@ TEST_F(PanelSlots, PickedColourBecomesTheTonePalettesColour) {
   EXPECT_EQ(palette->color(), QColor(180, 120, 90));
   EXPECT_GE(changed.count(), 1);
   EXPECT_EQ(f.m_pickButton, nullptr);
+}
+
+// --- tone colours, their lock and the preview size ------------------------------
+
+TEST_F(PanelSlots, ManualCellColourMakesTheMaskFromTheManualColours) {
+  open();
+  Filter& f = filter();
+  ASSERT_TRUE(ui().briselAuto->isChecked());
+  ASSERT_EQ(f.m_params.maskingMethod, 1);
+  colorButton* cell = ui().briselColor_2;
+  // Picked from the image, as a click on the cell starts it.
+  f.m_resultReady = true;
+  f.pickerClicked(cell);
+  emit f.m_eyeDropTool.colorSelected(QColor(120, 80, 60));
+  EXPECT_TRUE(ui().briselManual->isChecked());
+  EXPECT_EQ(f.m_params.maskingMethod, 2);
+  EXPECT_EQ(f.m_params.maskingToneColor2, QColor(120, 80, 60).rgba());
+  EXPECT_FALSE(f.m_resultReady);
+  EXPECT_TRUE(f.presetsCombo()->isChanged());
+  idle();
+
+  // With the mask shown the change remakes the mask.
+  ui().briselShowMask->setCurrentIndex(1);
+  idle();
+  Tavro::Test::LogCapture log;
+  ui().briselColor_3->setColor(QColor(200, 150, 120));
+  EXPECT_EQ(f.m_params.maskingToneColor3, QColor(200, 150, 120).rgba());
+  EXPECT_EQ(countLines(log, "recalcMask() exec"), 1);
+  idle();
+  // The panel's own writes are no change of the user's.
+  BriselParams p = f.m_params;
+  p.maskingToneColor1 = QColor(1, 2, 3).rgba();
+  f.toScreenFrom(p);
+  EXPECT_EQ(countLines(log, "recalcMask() exec"), 1);
+}
+
+TEST_F(PanelSlots, LockBoxShowsTheLockedCellsAndKeepsOrTakesTheColours) {
+  const QColor manual(90, 60, 40), locked(230, 200, 180);
+  const struct {
+    const char* name;
+    bool manualBefore;
+    QColor expectedManual, expectedLocked;
+  } cases[] = {
+      // The automatic mode: the locked colours become the manual ones.
+      {"automatic", false, locked, locked},
+      // Chosen by hand: the colours in use are kept in the locked cells.
+      {"manual", true, manual, manual},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    open();
+    Filter& f = filter();
+    ui().briselColor_1->blockSignals(true);
+    ui().briselColor_1->setColor(manual);
+    ui().briselColor_1->blockSignals(false);
+    (c.manualBefore ? ui().briselManual : ui().briselAuto)->setChecked(true);
+    ASSERT_EQ(ui().lockedColor_1->color(), locked);
+    f.m_resultReady = true;
+
+    ui().briselLockMode->setChecked(true);
+    EXPECT_EQ(ui().stackedColors->currentIndex(), 1);
+    EXPECT_FALSE(ui().labelMasking->isEnabled());
+    EXPECT_FALSE(ui().briselAuto->isEnabled());
+    EXPECT_FALSE(ui().briselManual->isEnabled());
+    EXPECT_TRUE(ui().briselManual->isChecked());
+    EXPECT_EQ(ui().briselColor_1->color(), c.expectedManual);
+    EXPECT_EQ(ui().lockedColor_1->color(), c.expectedLocked);
+    EXPECT_TRUE(f.lockedColoursMatch());
+    // Only a take-over is a change to compute.
+    EXPECT_EQ(f.m_resultReady, c.manualBefore);
+    if (!c.manualBefore) {
+      EXPECT_EQ(f.m_params.maskingMethod, 2);
+      EXPECT_EQ(f.m_params.maskingToneColor1, locked.rgba());
+    }
+
+    ui().briselLockMode->setChecked(false);
+    EXPECT_EQ(ui().stackedColors->currentIndex(), 0);
+    EXPECT_TRUE(ui().labelMasking->isEnabled());
+    EXPECT_TRUE(ui().briselAuto->isEnabled());
+    EXPECT_TRUE(ui().briselManual->isEnabled());
+    EXPECT_EQ(ui().briselColor_1->color(), c.expectedManual);
+    idle();
+    window.reset();
+  }
+}
+
+TEST_F(PanelSlots, PreviewSizeControlMovesTheBoxAndAPlainCallOnlyTakesTheSize) {
+  open();
+  Filter& f = filter();
+  ASSERT_EQ(f.m_previewSize, 600);
+  ASSERT_EQ(view().Tool(), &f.m_previewTool);
+  // The control reports only in the strip of run mode 1.
+  f.setRunMode(1);
+  Tavro::Test::LogCapture log;
+  ui().previewSize->setIntValue(300);
+  ui().previewSize->calculateNowSignal();
+  EXPECT_EQ(f.m_previewSize, 300);
+  const Rect box = f.m_previewTool.effectRect;
+  EXPECT_EQ(box.right - box.left, 300);
+  EXPECT_EQ(box.bottom - box.top, 300);
+  EXPECT_EQ(countLines(log, "recalcPreview() exec"), 1);
+  idle();
+
+  ui().previewSize->setIntValue(400);
+  f.OnOptionValueChanged();
+  EXPECT_EQ(f.m_previewSize, 400);
+  EXPECT_EQ(f.m_previewTool.effectRect.right - f.m_previewTool.effectRect.left, 300);
+  EXPECT_EQ(countLines(log, "recalcPreview() exec"), 1);
+  f.setRunMode(2);
 }
 
 // --- vignette -----------------------------------------------------------------

@@ -50,10 +50,12 @@ struct Reports {
       return [this, what](int n) { lines << QStringLiteral("%1 %2").arg(QLatin1String(what)).arg(n); };
     };
     QObject::connect(&panel, &BriselPanel::maskDisplayChosen, &context, number("mask"));
+    QObject::connect(&panel, &BriselPanel::colourLockToggled, &context, number("lock"));
     QObject::connect(&panel, &BriselPanel::previewSizeChanged, &context, number("size"));
     QObject::connect(&panel, &BriselPanel::presetChosen, &context, number("preset"));
     const auto word = [this](const char* what) { return [this, what] { lines << QLatin1String(what); }; };
     QObject::connect(&panel, &BriselPanel::presetListChanged, &context, word("presets"));
+    QObject::connect(&panel, &BriselPanel::manualColourChanged, &context, word("colour"));
     QObject::connect(&panel, &BriselPanel::toolDefaultsPressed, &context, word("defaults"));
     QObject::connect(&panel, &BriselPanel::runPressed, &context, word("run"));
     QObject::connect(&panel, &BriselPanel::okPressed, &context, word("ok"));
@@ -349,15 +351,29 @@ TEST(BriselPanel, LockedColoursTakeOverTheManualCells) {
   EXPECT_FALSE(p.owner.colourLockOn());
   p.ui.briselLockMode->setChecked(true);
   EXPECT_TRUE(p.owner.colourLockOn());
+  EXPECT_EQ(reports.take(), QStringList{"lock 1"});
   // The cells start alike, but in the automatic mode they never match.
   EXPECT_FALSE(p.owner.lockedColoursMatch());
+  // A locked cell's colour waits for the lock's take-over.
   p.ui.lockedColor_2->setColor(QColor(1, 2, 3));
+  EXPECT_EQ(reports.take(), QStringList());
   p.owner.takeLockedColours();
   EXPECT_TRUE(p.ui.briselManual->isChecked());
   EXPECT_EQ(p.ui.briselColor_2->color(), QColor(1, 2, 3));
   EXPECT_TRUE(p.owner.lockedColoursMatch());
+  EXPECT_EQ(reports.take(), QStringList());
   p.ui.briselColor_3->setColor(QColor(9, 9, 9));
   EXPECT_FALSE(p.owner.lockedColoursMatch());
+  EXPECT_EQ(reports.take(), QStringList{"colour"});
+  // Kept the other way round, quietly.
+  p.owner.keepManualColours();
+  EXPECT_TRUE(p.owner.lockedColoursMatch());
+  p.owner.showColourLock(false);
+  EXPECT_EQ(p.ui.stackedColors->currentIndex(), 0);
+  EXPECT_TRUE(p.ui.briselAuto->isEnabled());
+  p.owner.showColourLock(true);
+  EXPECT_EQ(p.ui.stackedColors->currentIndex(), 1);
+  EXPECT_FALSE(p.ui.briselManual->isEnabled());
   EXPECT_EQ(reports.take(), QStringList());
 }
 

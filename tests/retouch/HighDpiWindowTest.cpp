@@ -23,6 +23,7 @@
 
 #include <cmath>
 #include <cstdlib>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -45,6 +46,14 @@ constexpr int kPlaceSlack = 2;
 // Its dab is a plain disc, whatever the pixels under it.
 constexpr int kBlurTool = 11;
 constexpr int kBrushSize = 30;
+// A picture wider than the view at every factor, so that Fit shrinks it,
+// and lower than the preview box's start size (600), so that the box the
+// window opens with runs along its top and bottom.
+constexpr int kFitWidth = 1600;
+constexpr int kFitHeight = 560;
+constexpr int kPreviewBoxTool = 1;
+// How far from where the zoom puts it the frame's line is sought.
+constexpr int kFrameSearch = 3;
 
 // The factor the parent asked for (BRISEL_HIDPI_FACTOR), however it set it;
 // "auto" takes what the application found for the screen.
@@ -350,6 +359,107 @@ TEST_F(HighDpiChild, DISABLED_WindowFitsTheScreen) {
   EXPECT_GT(window->scrollArea->verticalScrollBar()->maximum(), 0);
 }
 
+// Run as a child on a scaled screen of its own: at the Fit zoom, with the
+// preview box the window opens with as high as the picture, the view's
+// background shows
+// nothing but the picture's one-pixel frame round it; the box's corner
+// marks, which lie beside the box, have no picture there to lie on.
+TEST_F(HighDpiChild, DISABLED_FitShowsNothingOverTheBackground) {
+  const double f = screenFactor();
+  ASSERT_DOUBLE_EQ(qApp->devicePixelRatio(), f);
+  const QImage portrait(QString::fromStdString(Tavro::Test::sourcePath("samples/portrait-512.png")));
+  ASSERT_FALSE(portrait.isNull());
+  state->image = portrait.scaled(kFitWidth, kFitHeight, Qt::IgnoreAspectRatio, Qt::SmoothTransformation);
+  PluginUI& w = open();
+  // The view as the product opens it: the Before tab with the Preview Box.
+  ASSERT_EQ(w.mainView->SplitMode(), 1);
+  ASSERT_EQ(filter().m_currentTool, kPreviewBoxTool);
+  const Tavro::GPU::IRect box = filter().m_previewTool.effectRect;
+  ASSERT_EQ(box.top, 0);
+  ASSERT_EQ(box.bottom, kFitHeight);
+  w.zoomFitToView();
+  settle(100);
+  idle();
+  const double z = zoomShown(*w.mainNavigator);
+  ASSERT_GT(z, 0.1);
+  ASSERT_LT(z, 1.0) << "not fitted";
+
+  Tavro::GPU::GPUWidget* gpu = w.mainView->GPUWidget();
+  Tavro::GPU::FastViewport* vp = filter().m_previewTool.ToolViewport();
+  ASSERT_NE(vp, nullptr);
+  const QImage shot = read(gpu);
+  save(shot, QStringLiteral("fit-box"));
+  ASSERT_EQ(shot.size(), gpu->size() * f) << "the read is not in device pixels";
+  const Tavro::GPU::IRect vr = vp->ViewportRect();
+  const QRect area = deviceOf(QRect(vr.left, vr.top, vr.width(), vr.height()), f).toAlignedRect() & shot.rect();
+  const QSizeF shown(kFitWidth * z, kFitHeight * z);
+  const QRectF want(area.center().x() + 1 - shown.width() / 2, area.center().y() + 1 - shown.height() / 2,
+                    shown.width(), shown.height());
+  const QRgb background = vp->BackgroundColor().rgb();
+
+  // The frame's lines, found near where the zoom puts the picture's edges:
+  // the row (column) black along two thirds of the picture's side at least
+  // (corner marks laid over it take up to 30 % of it). A side on the
+  // view's edge has its line beyond it.
+  const QRect span = want.toAlignedRect().adjusted(4, 4, -4, -4) & area;
+  const auto blackRow = [&](int y) {
+    int n = 0;
+    for (int x = span.left(); x <= span.right(); ++x) n += shot.pixel(x, y) == qRgb(0, 0, 0);
+    return n * 3 >= span.width() * 2;
+  };
+  const auto blackColumn = [&](int x) {
+    int n = 0;
+    for (int y = span.top(); y <= span.bottom(); ++y) n += shot.pixel(x, y) == qRgb(0, 0, 0);
+    return n * 3 >= span.height() * 2;
+  };
+  const auto line = [&](double at, int first, int last, const std::function<bool(int)>& black) {
+    const int from = std::max(first, int(std::floor(at)) - kFrameSearch);
+    const int to = std::min(last, int(std::ceil(at)) + kFrameSearch);
+    for (int i = from; i <= to; ++i)
+      if (black(i)) return i;
+    return at - first < kFrameSearch ? first - 1 : last + 1;  // beyond the view
+  };
+  // The first black line from outside on each side.
+  const int top = line(want.top() - 1, area.top(), area.bottom(), blackRow);
+  const int left = line(want.left() - 1, area.left(), area.right(), blackColumn);
+  int bottom = area.bottom() + 1, right = area.right() + 1;
+  for (int y = std::min(area.bottom(), int(std::ceil(want.bottom())) + kFrameSearch);
+       y >= int(want.bottom()) - kFrameSearch; --y)
+    if (blackRow(y)) {
+      bottom = y;
+      break;
+    }
+  for (int x = std::min(area.right(), int(std::ceil(want.right())) + kFrameSearch);
+       x >= int(want.right()) - kFrameSearch; --x)
+    if (blackColumn(x)) {
+      right = x;
+      break;
+    }
+  const QRect ring(QPoint(left, top), QPoint(right, bottom));
+  ASSERT_LE(std::abs(top - (want.top() - 1)), kFrameSearch) << "zoom " << z << ", the picture's top at " << want.top();
+  ASSERT_LE(std::abs(bottom - want.bottom()), kFrameSearch) << "zoom " << z << ", its bottom at " << want.bottom();
+
+  // The frame whole: nothing laid over it either.
+  int broken = 0;
+  for (int x = std::max(ring.left(), area.left()); x <= std::min(ring.right(), area.right()); ++x)
+    for (int y : {ring.top(), ring.bottom()})
+      if (area.contains(x, y)) broken += shot.pixel(x, y) != qRgb(0, 0, 0);
+  for (int y = std::max(ring.top(), area.top()); y <= std::min(ring.bottom(), area.bottom()); ++y)
+    for (int x : {ring.left(), ring.right()})
+      if (area.contains(x, y)) broken += shot.pixel(x, y) != qRgb(0, 0, 0);
+  EXPECT_EQ(broken, 0) << "pixels of the frame that are not black";
+
+  int stray = 0;
+  QPoint first;
+  for (int y = area.top(); y <= area.bottom(); ++y)
+    for (int x = area.left(); x <= area.right(); ++x)
+      if (!ring.contains(x, y) && channelDiff(shot.pixel(x, y), background) > kDisplayLevels) {
+        if (stray++ == 0) first = QPoint(x, y);
+      }
+  EXPECT_EQ(stray, 0) << "pixels over the background outside the frame " << ring.left() << "," << ring.top() << " - "
+                      << ring.right() << "," << ring.bottom() << ", the first at " << first.x() << "," << first.y();
+}
+
 struct Scale {
   const char* variable;  // the one the factor is set by
   const char* value;
@@ -396,6 +506,15 @@ TEST_P(HundredPercent, ShowsTheResultPixelForPixelInsideItsFrame) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Factors, HundredPercent, Tavro::Test::wholeAndHalfFactors(), Tavro::Test::scaleFactorName);
+
+class FitBackground : public ::testing::TestWithParam<Tavro::Test::ScaleFactor> {};
+
+TEST_P(FitBackground, ShowsNothingButThePicturesFrameOverTheBackground) {
+  Tavro::Test::expectChildPassesAtFactor("HighDpiChild.DISABLED_FitShowsNothingOverTheBackground",
+                                         "BRISEL_HIDPI_FACTOR", GetParam(), "hidpi-fit-", 180000);
+}
+
+INSTANTIATE_TEST_SUITE_P(Factors, FitBackground, Tavro::Test::wholeAndHalfFactors(), Tavro::Test::scaleFactorName);
 
 struct Screen {
   const char* size;

@@ -1,7 +1,9 @@
 // The product window's mode buttons (Parameters, Presets) on the screen: in
 // every style the current mode is written in the style's plain text colour
 // and the other mode in its blue, and both keep their colours while a modal
-// box (the Attention box) has the window blocked.
+// box has the window blocked: a retouching tool's Attention box, or the
+// close question, which also greys the window's controls while it asks.
+#include "gui/QuitDialog.h"
 #include "style/ExtendedRole.h"
 #include "tests/retouch/ProductWindowFixture.h"
 
@@ -12,6 +14,7 @@
 
 #include <algorithm>
 #include <cstdlib>
+#include <string>
 
 namespace ModeButtonsTest {
 
@@ -114,6 +117,50 @@ TEST_P(ModeButtons, CurrentModeIsPlainAndKeptWhileAModalBoxIsOpen) {
   const Read presets = read("presets");
   EXPECT_TRUE(plain(presets.current)) << "current mode " << name(presets.current);
   EXPECT_TRUE(blue(presets.other)) << "other mode " << name(presets.other);
+}
+
+TEST_P(ModeButtons, CurrentModeIsKeptWhileTheCloseQuestionIsOpen) {
+  services.set("Style", QString::fromLatin1(GetParam()));
+  services.set("Preferences/ShowOldStyle", !QByteArray(GetParam()).startsWith("Modern"));
+  open();
+  ASSERT_EQ(QApplication::style()->objectName(), QLatin1String(GetParam()));
+  // A result not applied yet: closing the window asks.
+  window->runFilter();
+  idle();
+  for (int mode : {PluginUI::ModeAdvanced, PluginUI::ModePresets}) {
+    SCOPED_TRACE(mode == PluginUI::ModePresets ? "Presets" : "Parameters");
+    window->setMode(mode);
+    QApplication::setActiveWindow(window.get());
+    settle(200);
+    const char* what = mode == PluginUI::ModePresets ? "presets" : "parameters";
+    const Read free = read((std::string(what) + "-free").c_str());
+
+    Read asking{0, 0};
+    bool asked = false, greyed = false;
+    state->closeQuestion = [&](QWidget* parent) {
+      QTimer::singleShot(0, qApp, [&] {
+        QWidget* box = QApplication::activeModalWidget();
+        if (!box) return;
+        asked = true;
+        greyed = !window->serviceTopPanel->isEnabled();
+        // Below the top bar, where it hides none of the buttons read.
+        box->move(window->mapToGlobal(QPoint(0, window->height() - box->height())));
+        QApplication::setActiveWindow(box);
+        settle(200);
+        asking = read((std::string(what) + "-asking").c_str());
+        box->close();
+      });
+      return Tavro::GUI::quitDialog(parent, QString()) != QMessageBox::Cancel;
+    };
+    EXPECT_FALSE(window->close());  // the box closed unanswered: Cancel
+    state->closeQuestion = nullptr;
+    ASSERT_TRUE(asked) << "no close question";
+    EXPECT_TRUE(greyed) << "the controls did not wait with the question";
+    EXPECT_LE(distance(asking.current, free.current), 6) << name(asking.current) << " was " << name(free.current);
+    EXPECT_LE(distance(asking.other, free.other), 6) << name(asking.other) << " was " << name(free.other);
+    EXPECT_TRUE(plain(asking.current)) << "current mode " << name(asking.current);
+    EXPECT_TRUE(blue(asking.other)) << "other mode " << name(asking.other);
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Styles, ModeButtons,
