@@ -37,11 +37,12 @@ if(BRISEL_FUZZ)
   target_compile_options(brisel_fuzz_presets PRIVATE -fsanitize=fuzzer-no-link)
   set(host_readers HostBandRequest HostImage ImageFile JpegCoding LzwDecoder LzwEncoder OutputFile PlaneBuffer
       OrderedJobs ParallelDeflate PngChunks PngFile PngReader PngRowFilters StopSignals TiffCoders TiffCompression
-      TiffFile TiffPages TiffSamples TiffSubDirectories Exif CarriedMetadata)
+      TiffFile TiffPages TiffSamples TiffSubDirectories Exif ExifBlock ExtendedXmp CarriedMetadata ShrunkImage
+      ReadHold ProfileCheck PngColourProfile)
   list(TRANSFORM host_readers PREPEND "${PROJECT_SOURCE_DIR}/master/")
   list(TRANSFORM host_readers APPEND ".cpp")
   add_library(brisel_fuzz_host OBJECT ${host_readers})
-  target_link_libraries(brisel_fuzz_host PUBLIC brisel_common brisel_fuzz_presets TVB core TIFF::TIFF PNG::PNG
+  target_link_libraries(brisel_fuzz_host PUBLIC brisel_common brisel_fuzz_presets TVB cmm core TIFF::TIFF PNG::PNG
                                                JPEG::JPEG ZLIB::ZLIB PkgConfig::LIBDEFLATE)
   target_compile_options(brisel_fuzz_host PRIVATE -fsanitize=fuzzer-no-link)
 
