@@ -12,6 +12,7 @@
 
 #include "tests/master/JpegFixtures.h"
 #include "tests/master/LaunchRuns.h"
+#include "tests/master/LibpngRead.h"
 #include "tests/master/PngBytes.h"
 #include "tests/master/TiffExifFixtures.h"
 #include "tests/master/TiffFixtures.h"
@@ -27,7 +28,6 @@
 #include <zlib.h>
 
 #include <algorithm>
-#include <csetjmp>
 #include <cstdio>
 #include <fstream>
 #include <iterator>
@@ -54,21 +54,8 @@ const char* kindEnding(Kind k) {
   return k == Kind::Tiff ? ".tif" : k == Kind::Png ? ".png" : ".jpg";
 }
 
-std::string carriedFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
 void putCarriedFile(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A neutral batch run of in into out.
-LaunchResult carriedRun(const TempDir& dir, const std::string& in, const std::string& out) {
-  std::ofstream(dir.file("neutral.info")) << "z\n{\n    n kSSm\n    v 0\n}\n";
-  return launchBrisel(
-      dir, "QT_QPA_PLATFORM=offscreen",
-      "--batch " + shellQuote(in) + " -p " + shellQuote(dir.file("neutral.info")) + " -o " + shellQuote(out));
 }
 
 // The one result line, and nothing else, on standard output.
@@ -194,7 +181,7 @@ std::string asciiValue(const RawTiffDirectory& d, uint16_t tag) {
 
 Said saidByTiff(const std::string& path) {
   Said s;
-  const RawTiffTree tree = rawTiffTree(carriedFileBytes(path));
+  const RawTiffTree tree = rawTiffTree(launchFileText(path));
   EXPECT_FALSE(tree.pages.empty());
   if (tree.pages.empty()) return s;
   const RawTiffDirectory& page = tree.pages[0];
@@ -206,45 +193,34 @@ Said saidByTiff(const std::string& path) {
 
 Said saidByPng(const std::string& path) {
   Said s;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  EXPECT_NE(file, nullptr);
-  if (!file) return s;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    ADD_FAILURE() << "libpng cannot read " << path;
-    return s;
-  }
-  png_init_io(png, file);
-  png_set_keep_unknown_chunks(png, PNG_HANDLE_CHUNK_ALWAYS, nullptr, 0);
-  png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  png_textp texts = nullptr;
-  const int count = png_get_text(png, info, &texts, nullptr);
-  for (int i = 0; i < count; ++i) {
-    const std::string key = texts[i].key;
-    const std::string text(texts[i].text, texts[i].itxt_length ? texts[i].itxt_length : texts[i].text_length);
-    if (key == "Comment") {
-      s.comments.push_back(text);
-      s.commentCompression.push_back(texts[i].compression);
-    }
-    if (key == "Raw profile type iptc") {
-      const std::string bytes = rawProfileOf(text);
-      s.iptc = leadingDatasets(bytes.compare(0, 4, "8BIM") == 0 ? resourceOf(bytes, 0x0404) : bytes);
-    }
-  }
-  png_bytep exif = nullptr;
-  png_uint_32 exifSize = 0;
-  if (png_get_eXIf_1(png, info, &exifSize, &exif) && exif) {
-    const RawTiffTree block = rawTiffTree(std::string(reinterpret_cast<const char*>(exif), exifSize));
-    if (!block.pages.empty()) s.exifDescription = asciiValue(block.pages[0], 270);
-  }
-  png_unknown_chunkp unknown = nullptr;
-  const int unknowns = png_get_unknown_chunks(png, info, &unknown);
-  for (int i = 0; i < unknowns; ++i) s.own.emplace_back(reinterpret_cast<const char*>(unknown[i].name), 4);
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
+  readWithLibpng(
+      path, PNG_TRANSFORM_IDENTITY,
+      [&](png_structp png, png_infop info) {
+        png_textp texts = nullptr;
+        const int count = png_get_text(png, info, &texts, nullptr);
+        for (int i = 0; i < count; ++i) {
+          const std::string key = texts[i].key;
+          const std::string text(texts[i].text, texts[i].itxt_length ? texts[i].itxt_length : texts[i].text_length);
+          if (key == "Comment") {
+            s.comments.push_back(text);
+            s.commentCompression.push_back(texts[i].compression);
+          }
+          if (key == "Raw profile type iptc") {
+            const std::string bytes = rawProfileOf(text);
+            s.iptc = leadingDatasets(bytes.compare(0, 4, "8BIM") == 0 ? resourceOf(bytes, 0x0404) : bytes);
+          }
+        }
+        png_bytep exif = nullptr;
+        png_uint_32 exifSize = 0;
+        if (png_get_eXIf_1(png, info, &exifSize, &exif) && exif) {
+          const RawTiffTree block = rawTiffTree(std::string(reinterpret_cast<const char*>(exif), exifSize));
+          if (!block.pages.empty()) s.exifDescription = asciiValue(block.pages[0], 270);
+        }
+        png_unknown_chunkp unknown = nullptr;
+        const int unknowns = png_get_unknown_chunks(png, info, &unknown);
+        for (int i = 0; i < unknowns; ++i) s.own.emplace_back(reinterpret_cast<const char*>(unknown[i].name), 4);
+      },
+      /*keepUnknownChunks=*/true);
   return s;
 }
 
@@ -372,7 +348,7 @@ TEST(CarriedMetadata, IptcCommentsAndPrivatePartsReachEveryFormatOrAreNamed) {
     const std::string in = dir.file(std::string("in") + kindEnding(row.from));
     const std::string out = dir.file(std::string("out") + kindEnding(row.to));
     writeInput(row.from, in);
-    const LaunchResult r = carriedRun(dir, in, out);
+    const LaunchResult r = neutralBatchRun(dir, in, out);
     ASSERT_EQ(r.status, 0) << r.err;
     expectOneResultLine(r);
     EXPECT_EQ(r.err, row.named.empty() ? std::string() : "brisel: warning: " + out + ": " + row.named + "\n");
@@ -417,7 +393,7 @@ TEST(CarriedMetadata, PngIptcInEveryLayoutOfTheCommonToolsIsRead) {
       TempDir dir;
       const std::string in = dir.file("in.png"), out = dir.file(std::string("out") + kindEnding(to));
       putCarriedFile(in, greyPngWith({row.chunk}));
-      const LaunchResult r = carriedRun(dir, in, out);
+      const LaunchResult r = neutralBatchRun(dir, in, out);
       ASSERT_EQ(r.status, 0) << r.err;
       EXPECT_EQ(saidBy(to, out).iptc, row.read ? kIptc : "");
       EXPECT_EQ(r.err, row.read
@@ -489,7 +465,7 @@ TEST(CarriedMetadata, CommentsKeepTheirCharactersOrAreNamed) {
       for (const std::string& c : row.in) markers.emplace_back(JPEG_COM, c);
       writeJpegWith(in, markers);
     }
-    const LaunchResult r = carriedRun(dir, in, out);
+    const LaunchResult r = neutralBatchRun(dir, in, out);
     ASSERT_EQ(r.status, 0) << r.err;
     const Said said = saidBy(row.to, out);
     EXPECT_EQ(said.comments, row.out);
@@ -507,7 +483,7 @@ TEST(CarriedMetadata, PngPixelSizeIsATiffsResolutionAndAJpegsDensity) {
   const std::string in = dir.file("in.png");
   putCarriedFile(in, greyPngWith({{"pHYs", big32(2835) + big32(5670) + '\1'}}));
   const std::string tif = dir.file("out.tif");
-  LaunchResult r = carriedRun(dir, in, tif);
+  LaunchResult r = neutralBatchRun(dir, in, tif);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   TIFF* t = TIFFOpen(tif.c_str(), "r");
@@ -524,10 +500,10 @@ TEST(CarriedMetadata, PngPixelSizeIsATiffsResolutionAndAJpegsDensity) {
   // In a JPEG, the JFIF segment's density in dots an inch: 2835 and 5670
   // pixels a metre are 72 and 144.
   const std::string jpg = dir.file("out.jpg");
-  r = carriedRun(dir, in, jpg);
+  r = neutralBatchRun(dir, in, jpg);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
-  const std::string bytes = carriedFileBytes(jpg);
+  const std::string bytes = launchFileText(jpg);
   const size_t app0 = bytes.find(std::string("\xFF\xE0", 2));
   ASSERT_NE(app0, std::string::npos);
   ASSERT_EQ(bytes.compare(app0 + 4, 5, std::string("JFIF\0", 5)), 0);
@@ -582,7 +558,7 @@ TEST(CarriedMetadata, AnimatedPngNamesTheFramesLeftOut) {
       TempDir dir;
       const std::string in = dir.file("in.png"), out = dir.file(std::string("out") + kindEnding(to));
       putCarriedFile(in, greyPngWith(row.before, row.after));
-      const LaunchResult r = carriedRun(dir, in, out);
+      const LaunchResult r = neutralBatchRun(dir, in, out);
       ASSERT_EQ(r.status, 0) << r.err;
       expectOneResultLine(r);
       EXPECT_EQ(r.err, "brisel: warning: " + in + ": " + row.named + "\n");
@@ -612,13 +588,13 @@ TEST(CarriedMetadata, TextInflatingBeyondTheCapIsLeftOutAndTheImageRead) {
     const std::string head = row.type == "zTXt" ? std::string("\0\0", 2) : std::string("\0\1\0\0\0", 5);
     putCarriedFile(in, greyPngWith({{"tEXt", "Comment" + std::string(1, '\0') + kComment}},
                                    {{row.type, row.keyword + head + bomb}}));
-    const LaunchResult r = carriedRun(dir, in, out);
+    const LaunchResult r = neutralBatchRun(dir, in, out);
     ASSERT_EQ(r.status, 0) << r.err;
     expectOneResultLine(r);
     EXPECT_EQ(r.err, "brisel: warning: " + in + ": the PNG text chunk \"" + row.shown +
                          "\" inflates beyond 16777216 bytes and is left out\n");
     const Said said = saidByPng(out);
     EXPECT_EQ(said.comments, std::vector<std::string>{kComment});
-    EXPECT_EQ(carriedFileBytes(out).find(row.keyword), std::string::npos);
+    EXPECT_EQ(launchFileText(out).find(row.keyword), std::string::npos);
   }
 }

@@ -8,6 +8,7 @@
 
 #include "tests/master/JpegFixtures.h"
 #include "tests/master/LaunchRuns.h"
+#include "tests/master/LibpngRead.h"
 #include "tests/master/PngBytes.h"
 #include "tests/support/TestSupport.h"
 
@@ -20,8 +21,6 @@
 #include <png.h>
 #include <tiffio.h>
 
-#include <csetjmp>
-#include <cstdio>
 #include <fstream>
 #include <map>
 #include <string>
@@ -36,13 +35,6 @@ const std::string kExtensionHeader("http://ns.adobe.com/xmp/extension/\0", 35);
 const std::string kRdfOpen =
     "<x:xmpmeta xmlns:x=\"adobe:ns:meta/\"><rdf:RDF xmlns:rdf=\"http://www.w3.org/1999/02/22-rdf-syntax-ns#\">\n";
 const std::string kRdfClose = "</rdf:RDF></x:xmpmeta>";
-
-LaunchResult xmpRun(const TempDir& dir, const std::string& in, const std::string& out) {
-  std::ofstream(dir.file("neutral.info")) << "z\n{\n    n kSSm\n    v 0\n}\n";
-  return launchBrisel(
-      dir, "QT_QPA_PLATFORM=offscreen",
-      "--batch " + shellQuote(in) + " -p " + shellQuote(dir.file("neutral.info")) + " -o " + shellQuote(out));
-}
 
 std::string upperMd5(const std::string& bytes) {
   return QCryptographicHash::hash(QByteArray(bytes.data(), int(bytes.size())), QCryptographicHash::Md5)
@@ -89,25 +81,12 @@ std::map<std::string, std::string> propertiesOf(const std::string& packet, bool&
 // The XMP of a PNG (its iTXt "XML:com.adobe.xmp") or TIFF (field 700).
 std::string packetOfPng(const std::string& path) {
   std::string packet;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  EXPECT_NE(file, nullptr);
-  if (!file) return packet;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    ADD_FAILURE() << "libpng cannot read " << path;
-    return {};
-  }
-  png_init_io(png, file);
-  png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  png_textp texts = nullptr;
-  const int count = png_get_text(png, info, &texts, nullptr);
-  for (int i = 0; i < count; ++i)
-    if (std::string(texts[i].key) == "XML:com.adobe.xmp") packet.assign(texts[i].text, texts[i].itxt_length);
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
+  readWithLibpng(path, PNG_TRANSFORM_IDENTITY, [&](png_structp png, png_infop info) {
+    png_textp texts = nullptr;
+    const int count = png_get_text(png, info, &texts, nullptr);
+    for (int i = 0; i < count; ++i)
+      if (std::string(texts[i].key) == "XML:com.adobe.xmp") packet.assign(texts[i].text, texts[i].itxt_length);
+  });
   return packet;
 }
 
@@ -172,7 +151,7 @@ TEST(ExtendedXmp, JpegsExtendedXmpIsMergedIntoOnePacket) {
     form.markers = {{JPEG_APP0 + 1, kStandardHeader + standard}};
     form.markers.insert(form.markers.end(), row.pieces.begin(), row.pieces.end());
     writeJpeg(in, xmpPicture(), form);
-    const LaunchResult r = xmpRun(dir, in, out);
+    const LaunchResult r = neutralBatchRun(dir, in, out);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string packet = std::string(row.ending) == ".png" ? packetOfPng(out) : packetOfTiff(out);
     bool well = false;
@@ -209,7 +188,7 @@ TEST(ExtendedXmp, LargePacketGoesIntoAJpegAsExtendedXmpAndBack) {
   std::ofstream(in, std::ios::binary) << PngBytes::pngFromFilteredRows(
       2, 2, 0, 8, std::string("\0\x10\x50\0\x90\xD0", 6),
       {{"iTXt", "XML:com.adobe.xmp" + std::string(5, '\0') + packet}}, {});
-  LaunchResult r = xmpRun(dir, in, jpg);
+  LaunchResult r = neutralBatchRun(dir, in, jpg);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
 
@@ -255,7 +234,7 @@ TEST(ExtendedXmp, LargePacketGoesIntoAJpegAsExtendedXmpAndBack) {
   EXPECT_EQ(inExtended.count("log:First") ? inExtended.at("log:First") : "", first);
   EXPECT_EQ(inExtended.count("log:Second") ? inExtended.at("log:Second") : "", second);
 
-  r = xmpRun(dir, jpg, back);
+  r = neutralBatchRun(dir, jpg, back);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "");
   const std::map<std::string, std::string> again = propertiesOf(packetOfPng(back), well);

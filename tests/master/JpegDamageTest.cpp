@@ -25,8 +25,6 @@ using ::testing::Not;
 
 namespace jpeg_damage {
 
-const char kNeutral[] = "z\n{\n    n kSSm\n    v 0\n}\n";
-
 void putBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
@@ -47,14 +45,6 @@ int firstRowChanged(const std::string& whole, const std::string& cut) {
                     b.samples.begin() + long(row * size_t(y))))
       return y;
   return a.height;
-}
-
-LaunchResult neutralRun(const TempDir& dir, const std::string& in, const std::string& out,
-                        const std::string& engine = "") {
-  putBytes(dir.file("neutral.info"), kNeutral);
-  return launchBrisel(dir, "QT_QPA_PLATFORM=offscreen",
-                      "--batch " + (engine.empty() ? std::string() : "--engine " + shellQuote(engine) + " ") +
-                          shellQuote(in) + " -p " + shellQuote(dir.file("neutral.info")) + " -o " + shellQuote(out));
 }
 
 constexpr int kWidth = 160, kHeight = 120;
@@ -123,14 +113,14 @@ TEST(JpegDamage, CutFileIsReadWithAWordAndNeverWrittenOverItself) {
     const std::string warning = c.warning(whole, cut);
 
     // Into another file: what was decoded, and a word for the rest.
-    LaunchResult r = neutralRun(dir, in, dir.file("out.jpg"));
+    LaunchResult r = neutralBatchRun(dir, in, dir.file("out.jpg"));
     EXPECT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.err, HasSubstr("brisel: warning: " + in + ": "));
     EXPECT_THAT(r.err, HasSubstr(warning));
 
     // Over the file itself: refused before any work (the missing engine is
     // never started), the file as it was.
-    r = neutralRun(dir, in, in, dir.file("no-engine"));
+    r = neutralBatchRun(dir, in, in, dir.file("no-engine"));
     EXPECT_EQ(r.status, 4);
     EXPECT_THAT(r.err, HasSubstr(warning));
     EXPECT_THAT(r.err, HasSubstr("brisel: " + in +
@@ -151,13 +141,13 @@ TEST(JpegDamage, FileWithoutOnlyItsEndMarkerGoesOverItself) {
       TempDir dir;
       const std::string in = dir.file("in.jpg");
       writeJpeg(in, portrait(kWidth, kHeight), formOf(progressive, arithmetic, 2));
-      LaunchResult r = neutralRun(dir, in, dir.file("out.jpg"));
+      LaunchResult r = neutralBatchRun(dir, in, dir.file("out.jpg"));
       EXPECT_EQ(r.status, 0) << r.err;
       EXPECT_THAT(r.err, Not(HasSubstr("warning"))) << "a whole file";
 
       const std::string bytes = launchFileText(in);
       putBytes(in, bytes.substr(0, bytes.size() - 2));
-      r = neutralRun(dir, in, in);
+      r = neutralBatchRun(dir, in, in);
       EXPECT_EQ(r.status, 0) << r.err;
       EXPECT_THAT(r.err, HasSubstr("brisel: warning: " + in +
                                    ": the image data ends without its end marker (Premature end of JPEG file); all "

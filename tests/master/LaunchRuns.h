@@ -54,6 +54,20 @@ inline LaunchResult launchBrisel(const TempDir& dir, const std::string& env, con
   return r;
 }
 
+// Parameters that change no pixel.
+inline constexpr const char* kNeutralParameters = "z\n{\n    n kSSm\n    v 0\n}\n";
+
+// A batch run of in into out with the neutral parameters, written to the
+// case's folder as neutral.info; engine, where given, the engine started
+// instead of the built one.
+inline LaunchResult neutralBatchRun(const TempDir& dir, const std::string& in, const std::string& out,
+                                    const std::string& engine = "") {
+  std::ofstream(dir.file("neutral.info"), std::ios::binary) << kNeutralParameters;
+  return launchBrisel(dir, "QT_QPA_PLATFORM=offscreen",
+                      "--batch " + (engine.empty() ? std::string() : "--engine " + shellQuote(engine) + " ") +
+                          shellQuote(in) + " -p " + shellQuote(dir.file("neutral.info")) + " -o " + shellQuote(out));
+}
+
 // The launcher as a child of this process, its environment this one's with
 // `extra` ahead, the three stop signals at their defaults and none blocked
 // whatever this process was started with; -1 when it could not start.

@@ -34,18 +34,8 @@ using ::testing::HasSubstr;
 namespace LauncherReadCases {
 namespace {
 
-const char kNeutral[] = "z\n{\n    n kSSm\n    v 0\n}\n";
-
 void writeBytes(const std::string& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
-}
-
-// A neutral batch run of in into out; the engine draws nowhere.
-LaunchResult neutralRun(const TempDir& dir, const std::string& in, const std::string& out) {
-  writeBytes(dir.file("neutral.info"), kNeutral);
-  return launchBrisel(
-      dir, "QT_QPA_PLATFORM=offscreen",
-      "--batch " + shellQuote(in) + " -p " + shellQuote(dir.file("neutral.info")) + " -o " + shellQuote(out));
 }
 
 QImage portraitPicture() {
@@ -76,9 +66,9 @@ TEST(LauncherRead, InputsNamedInLatin1BytesReadAsUnderAPlainName) {
     const std::string latin1 = folder + "/portr\xE9t." + row.ending;
     writeBytes(plain, row.bytes);
     writeBytes(latin1, row.bytes);
-    const LaunchResult a = neutralRun(dir, plain, dir.file("from-plain.tif"));
+    const LaunchResult a = neutralBatchRun(dir, plain, dir.file("from-plain.tif"));
     ASSERT_EQ(a.status, 0) << a.err;
-    const LaunchResult b = neutralRun(dir, latin1, dir.file("from-latin1.tif"));
+    const LaunchResult b = neutralBatchRun(dir, latin1, dir.file("from-latin1.tif"));
     EXPECT_EQ(b.status, 0) << b.err;
     EXPECT_THAT(b.out, HasSubstr("result 0 (done)"));
     EXPECT_TRUE(launchFileText(dir.file("from-latin1.tif")) == launchFileText(dir.file("from-plain.tif")))
@@ -121,7 +111,7 @@ TEST(LauncherRead, ADamagedProfileGetsTheLaunchersWarningAlone) {
   writeJpeg(dir.file("in.jpg"), portraitPicture().scaled(16, 16), form);
   for (const char* name : {"in.png", "in.jpg"}) {
     SCOPED_TRACE(name);
-    const LaunchResult r = neutralRun(dir, dir.file(name), dir.file("out.tif"));
+    const LaunchResult r = neutralBatchRun(dir, dir.file(name), dir.file("out.tif"));
     ASSERT_EQ(r.status, 0) << r.err;
     // The decoders' own words about the profile stay off the terminal.
     EXPECT_EQ(r.err, "brisel: warning: " + dir.file(name) +

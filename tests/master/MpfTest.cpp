@@ -32,7 +32,6 @@ using ::testing::Not;
 
 namespace mpf_pictures {
 
-const char kNeutral[] = "z\n{\n    n kSSm\n    v 0\n}\n";
 constexpr int kWidth = 160, kHeight = 120;
 constexpr int kPreviewWidth = 40, kPreviewHeight = 30;  // a quarter each way
 constexpr uint32_t kPrimary = 0x20030000;               // representative, baseline primary picture
@@ -131,14 +130,6 @@ std::string mpfFile(const TempDir& dir, bool damaged, std::string& secondView) {
   return primary + preview + secondView;
 }
 
-LaunchResult neutralRun(const TempDir& dir, const std::string& in, const std::string& out,
-                        const std::string& engine = "") {
-  putBytes(dir.file("neutral.info"), kNeutral);
-  return launchBrisel(dir, "QT_QPA_PLATFORM=offscreen",
-                      "--batch " + (engine.empty() ? std::string() : "--engine " + shellQuote(engine) + " ") +
-                          shellQuote(in) + " -p " + shellQuote(dir.file("neutral.info")) + " -o " + shellQuote(out));
-}
-
 // The pictures after the first that the file's index lists, cut out where
 // it says they lie.
 std::vector<std::string> listedPictures(const std::string& file, FoundIndex& index) {
@@ -176,7 +167,7 @@ TEST(MpfPictures, PicturesAfterTheFirstAreCarriedToAnotherFile) {
   std::string secondView;
   const std::string in = dir.file("in.jpg");
   putBytes(in, mpfFile(dir, false, secondView));
-  const LaunchResult r = neutralRun(dir, in, dir.file("out.jpg"));
+  const LaunchResult r = neutralBatchRun(dir, in, dir.file("out.jpg"));
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.err, Not(HasSubstr("warning"))) << "nothing is left out";
   expectCarried(launchFileText(dir.file("out.jpg")), secondView);
@@ -191,7 +182,7 @@ TEST(MpfPictures, AnotherFormatLeavesThemOutWithAWord) {
   putBytes(in, mpfFile(dir, false, secondView));
   for (const char* format : {"png", "tif"}) {
     SCOPED_TRACE(format);
-    const LaunchResult r = neutralRun(dir, in, dir.file(std::string("out.") + format));
+    const LaunchResult r = neutralBatchRun(dir, in, dir.file(std::string("out.") + format));
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.err, HasSubstr("the MPF index with the 2 pictures it lists after the first of the read file has no "
                                  "place in a " +
@@ -222,7 +213,7 @@ TEST(MpfPictures, OverItselfByAnyNameOnlyWhereEveryPictureComesBack) {
       }
       if (f == "./") out = dir.file("./in.jpg");
       if (f == "..") out = dir.file("sub/../in.jpg");
-      const LaunchResult r = neutralRun(dir, in, out, damaged ? dir.file("no-engine") : "");
+      const LaunchResult r = neutralBatchRun(dir, in, out, damaged ? dir.file("no-engine") : "");
       if (!damaged) {
         ASSERT_EQ(r.status, 0) << r.err;
         expectCarried(launchFileText(out), secondView);
@@ -281,7 +272,7 @@ TEST(JfxxThumbnail, IsMadeAnewOrLeftOutWithAWord) {
     writeJpeg(in, picture(kWidth, kHeight, false), form);
     ASSERT_FALSE(jfxxOf(launchFileText(in)).empty());
     const std::string bytes = launchFileText(in);
-    LaunchResult r = neutralRun(dir, in, out);
+    LaunchResult r = neutralBatchRun(dir, in, out);
     ASSERT_EQ(r.status, 0) << r.err;
     const std::string written = launchFileText(out);
     const std::string jfxx = jfxxOf(written);
@@ -291,7 +282,7 @@ TEST(JfxxThumbnail, IsMadeAnewOrLeftOutWithAWord) {
                                   "left out of the written file\n";
       EXPECT_THAT(r.err, HasSubstr(warning));
       EXPECT_EQ(jfxx, "");
-      r = neutralRun(dir, in, in, dir.file("no-engine"));
+      r = neutralBatchRun(dir, in, in, dir.file("no-engine"));
       EXPECT_EQ(r.status, 4);
       EXPECT_THAT(r.err, HasSubstr(warning));
       EXPECT_TRUE(launchFileText(in) == bytes) << "the input changed";

@@ -10,6 +10,7 @@
 #include "master/ParallelDeflate.h"
 #include "master/PngFile.h"
 #include "tests/master/HostImages.h"
+#include "tests/master/LibpngRead.h"
 #include "tests/master/PngBytes.h"
 #include "core/LaneWidth.h"
 #include "tests/support/LaneCaps.h"
@@ -23,8 +24,6 @@
 
 #include <sys/wait.h>
 
-#include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <algorithm>
@@ -125,28 +124,15 @@ struct Decoded {
 
 Decoded decodeWithLibpng(const std::string& path) {
   Decoded d;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  if (!file) return d;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    d.ok = false;
-    return d;
-  }
-  png_init_io(png, file);
-  png_read_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-  d.width = int(png_get_image_width(png, info));
-  d.height = int(png_get_image_height(png, info));
-  d.colourType = png_get_color_type(png, info);
-  d.depth = png_get_bit_depth(png, info);
-  const size_t rowBytes = png_get_rowbytes(png, info);
-  png_bytepp rows = png_get_rows(png, info);
-  for (int y = 0; y < d.height; ++y) d.rows.emplace_back(reinterpret_cast<const char*>(rows[y]), rowBytes);
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
-  d.ok = true;
+  d.ok = readWithLibpng(path, PNG_TRANSFORM_IDENTITY, [&](png_structp png, png_infop info) {
+    d.width = int(png_get_image_width(png, info));
+    d.height = int(png_get_image_height(png, info));
+    d.colourType = png_get_color_type(png, info);
+    d.depth = png_get_bit_depth(png, info);
+    const size_t rowBytes = png_get_rowbytes(png, info);
+    png_bytepp rows = png_get_rows(png, info);
+    for (int y = 0; y < d.height; ++y) d.rows.emplace_back(reinterpret_cast<const char*>(rows[y]), rowBytes);
+  });
   return d;
 }
 

@@ -8,6 +8,7 @@
 #include "tests/master/ExifFixtures.h"
 #include "tests/master/JpegFixtures.h"
 #include "tests/master/LaunchRuns.h"
+#include "tests/master/LibpngRead.h"
 #include "tests/master/PngBytes.h"
 #include "tests/master/TiffFixtures.h"
 #include "tests/support/TestSupport.h"
@@ -20,8 +21,6 @@
 #include <tiffio.h>
 
 #include <cmath>
-#include <csetjmp>
-#include <cstdio>
 #include <fstream>
 #include <functional>
 #include <iterator>
@@ -31,18 +30,6 @@
 using namespace Tavro::Test;
 
 namespace {
-
-std::string resolutionFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-LaunchResult resolutionRun(const TempDir& dir, const std::string& in, const std::string& out) {
-  std::ofstream(dir.file("neutral.info")) << "z\n{\n    n kSSm\n    v 0\n}\n";
-  return launchBrisel(
-      dir, "QT_QPA_PLATFORM=offscreen",
-      "--batch " + shellQuote(in) + " -p " + shellQuote(dir.file("neutral.info")) + " -o " + shellQuote(out));
-}
 
 QImage resolutionPicture() {
   QImage picture(8, 8, QImage::Format_RGB888);
@@ -84,7 +71,7 @@ void writeExifResolvedJpeg(const std::string& path, uint32_t dpi) {
   form.jfif = false;
   writeJpeg(path, resolutionPicture(), form);
   const std::string block = exifBlockOf({exifRational(282, dpi, 1), exifRational(283, dpi, 1), exifShort(296, 2)});
-  const std::string jpeg = resolutionFileBytes(path);
+  const std::string jpeg = launchFileText(path);
   std::ofstream(path, std::ios::binary) << withExifSegment(jpeg, block);
 }
 
@@ -131,38 +118,25 @@ Said saidByJpegFile(const std::string& path) {
     s.x = h.xDensity;
     s.y = h.yDensity;
   }
-  takeExif(exifBlockInJpeg(resolutionFileBytes(path)), s);
+  takeExif(exifBlockInJpeg(launchFileText(path)), s);
   return s;
 }
 
 Said saidByPngFile(const std::string& path) {
   Said s;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  EXPECT_NE(file, nullptr);
-  if (!file) return s;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    ADD_FAILURE() << "libpng cannot read " << path;
-    return s;
-  }
-  png_init_io(png, file);
-  png_read_info(png, info);
-  png_uint_32 x = 0, y = 0;
-  int unit = 0;
-  if (png_get_pHYs(png, info, &x, &y, &unit)) {
-    s.unit = unit;
-    s.x = x;
-    s.y = y;
-  }
-  png_bytep exif = nullptr;
-  png_uint_32 exifSize = 0;
-  if (png_get_eXIf_1(png, info, &exifSize, &exif) && exif)
-    takeExif(std::string(reinterpret_cast<const char*>(exif), exifSize), s);
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
+  readLibpngHeader(path, [&](png_structp png, png_infop info) {
+    png_uint_32 x = 0, y = 0;
+    int unit = 0;
+    if (png_get_pHYs(png, info, &x, &y, &unit)) {
+      s.unit = unit;
+      s.x = x;
+      s.y = y;
+    }
+    png_bytep exif = nullptr;
+    png_uint_32 exifSize = 0;
+    if (png_get_eXIf_1(png, info, &exifSize, &exif) && exif)
+      takeExif(std::string(reinterpret_cast<const char*>(exif), exifSize), s);
+  });
   return s;
 }
 
@@ -237,7 +211,7 @@ TEST(Resolution, ReachesTheWrittenFormatsOwnPlaceAndItsExifAgrees) {
     const std::string in = dir.file(std::string("in") + row.inEnding),
                       out = dir.file(std::string("out") + row.outEnding);
     row.make(in);
-    const LaunchResult r = resolutionRun(dir, in, out);
+    const LaunchResult r = neutralBatchRun(dir, in, out);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     const std::string ending = row.outEnding;

@@ -7,6 +7,7 @@
 
 #include "tests/master/ExifFixtures.h"
 #include "tests/master/LaunchRuns.h"
+#include "tests/master/LibpngRead.h"
 #include "tests/master/TiffFixtures.h"
 #include "tests/support/TestSupport.h"
 
@@ -19,7 +20,6 @@
 
 #include <algorithm>
 #include <csetjmp>
-#include <cstdio>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -29,18 +29,6 @@
 using namespace Tavro::Test;
 
 namespace {
-
-std::string thumbnailFileBytes(const std::string& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-LaunchResult thumbnailRun(const TempDir& dir, const std::string& in, const std::string& out) {
-  std::ofstream(dir.file("neutral.info")) << "z\n{\n    n kSSm\n    v 0\n}\n";
-  return launchBrisel(
-      dir, "QT_QPA_PLATFORM=offscreen",
-      "--batch " + shellQuote(in) + " -p " + shellQuote(dir.file("neutral.info")) + " -o " + shellQuote(out));
-}
 
 // 8-bit RGB pixels, rows top to bottom.
 struct Rgb {
@@ -85,28 +73,18 @@ Rgb decodedJpeg(const std::string& bytes) {
 // The PNG's picture as 8-bit RGB, and its eXIf block.
 Rgb decodedPng(const std::string& path, std::string& exif) {
   Rgb out;
-  FILE* file = std::fopen(path.c_str(), "rb");
-  EXPECT_NE(file, nullptr);
-  if (!file) return out;
-  png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-  png_infop info = png_create_info_struct(png);
-  if (setjmp(png_jmpbuf(png))) {
-    png_destroy_read_struct(&png, &info, nullptr);
-    std::fclose(file);
-    ADD_FAILURE() << "libpng cannot read " << path;
-    return {};
-  }
-  png_init_io(png, file);
-  png_read_png(png, info, PNG_TRANSFORM_STRIP_16 | PNG_TRANSFORM_STRIP_ALPHA | PNG_TRANSFORM_GRAY_TO_RGB, nullptr);
-  out.width = int(png_get_image_width(png, info));
-  out.height = int(png_get_image_height(png, info));
-  png_bytepp rows = png_get_rows(png, info);
-  for (int y = 0; y < out.height; ++y) out.samples.insert(out.samples.end(), rows[y], rows[y] + out.width * 3);
-  png_bytep block = nullptr;
-  png_uint_32 size = 0;
-  if (png_get_eXIf_1(png, info, &size, &block) && block) exif.assign(reinterpret_cast<const char*>(block), size);
-  png_destroy_read_struct(&png, &info, nullptr);
-  std::fclose(file);
+  readWithLibpng(path, PNG_TRANSFORM_STRIP_16 | PNG_TRANSFORM_STRIP_ALPHA | PNG_TRANSFORM_GRAY_TO_RGB,
+                 [&](png_structp png, png_infop info) {
+                   out.width = int(png_get_image_width(png, info));
+                   out.height = int(png_get_image_height(png, info));
+                   png_bytepp rows = png_get_rows(png, info);
+                   for (int y = 0; y < out.height; ++y)
+                     out.samples.insert(out.samples.end(), rows[y], rows[y] + out.width * 3);
+                   png_bytep block = nullptr;
+                   png_uint_32 size = 0;
+                   if (png_get_eXIf_1(png, info, &size, &block) && block)
+                     exif.assign(reinterpret_cast<const char*>(block), size);
+                 });
   return out;
 }
 
@@ -190,13 +168,12 @@ TEST(Thumbnail, IsMadeAnewOfTheWrittenPicture) {
     const std::string old = redThumbnail();
     const std::string block = exifBlockOf({exifShort(0x0112, uint16_t(row.orientation)), exifShort(0x0128, 2)}, old);
     std::ofstream(in, std::ios::binary) << withExifSegment(toolkitJpeg(thumbnailPicture(), 95), block);
-    const LaunchResult r = thumbnailRun(dir, in, out);
+    const LaunchResult r = neutralBatchRun(dir, in, out);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_EQ(r.err, "");
     std::string exif;
-    const Rgb picture = std::string(row.ending) == ".jpg" ? decodedJpeg(thumbnailFileBytes(out))
-                                                          : decodedPng(out, exif);
-    if (std::string(row.ending) == ".jpg") exif = exifBlockInJpeg(thumbnailFileBytes(out));
+    const Rgb picture = std::string(row.ending) == ".jpg" ? decodedJpeg(launchFileText(out)) : decodedPng(out, exif);
+    if (std::string(row.ending) == ".jpg") exif = exifBlockInJpeg(launchFileText(out));
     ASSERT_EQ(picture.width, 64);
     ASSERT_EQ(picture.height, 48);
     const std::string made = thumbnailIn(exif);
@@ -222,12 +199,12 @@ TEST(Thumbnail, OneThatCannotBeMadeIsLeftOutWithAWord) {
   old[1] = 'X';  // no start of image
   const std::string block = exifBlockOf({exifShort(0x0112, 1)}, old);
   std::ofstream(in, std::ios::binary) << withExifSegment(toolkitJpeg(thumbnailPicture(), 95), block);
-  const LaunchResult r = thumbnailRun(dir, in, out);
+  const LaunchResult r = neutralBatchRun(dir, in, out);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_EQ(r.err, "brisel: warning: " + out +
                        ": the EXIF thumbnail of the read file is not a JPEG one; it is left out, as it would show the "
                        "picture before the retouch\n");
-  const std::string exif = exifBlockInJpeg(thumbnailFileBytes(out));
+  const std::string exif = exifBlockInJpeg(launchFileText(out));
   EXPECT_EQ(rawTiffTree(exif).pages.size(), 1u);
   EXPECT_EQ(exif.find(old.substr(2, 200)), std::string::npos);
 }

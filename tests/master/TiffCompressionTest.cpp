@@ -39,8 +39,6 @@ using ::testing::Not;
 
 namespace tiff_compression {
 
-constexpr const char* kNeutral = "z\n{\n    n kSSm\n    v 0\n}\n";
-
 // A piece of the sample portrait, as a photograph's rows are: RGB, or with
 // an alpha that runs from 0 (the colours under it still there) to 255.
 struct Picture {
@@ -168,13 +166,6 @@ std::string jpegTables(const std::string& path) {
   return tables;
 }
 
-LaunchResult neutralRun(const TempDir& dir, const std::string& in, const std::string& out) {
-  std::ofstream(dir.file("neutral.info")) << kNeutral;
-  return launchBrisel(
-      dir, "QT_QPA_PLATFORM=offscreen",
-      "--batch " + shellQuote(in) + " -p " + shellQuote(dir.file("neutral.info")) + " -o " + shellQuote(out));
-}
-
 // Lossless codings give the input's pixels back under the same coding;
 // WebP lossless stays lossless and LERC keeps what it adds; the lossy ones
 // are coded again at their quality: JPEG with the tables libtiff makes for
@@ -215,7 +206,7 @@ TEST(TiffCompression, NeutralRunKeepsEachCodingsKindAndLoss) {
     const Picture picture = portraitPiece(r.samples);
     writeCoded(in, picture, r.coding, r.lossless ? gdal : "");
     ASSERT_EQ(compressionOf(in), r.coding.compression);
-    const LaunchResult run = neutralRun(dir, in, out);
+    const LaunchResult run = neutralBatchRun(dir, in, out);
     ASSERT_EQ(run.status, 0) << run.err;
     EXPECT_THAT(run.out, Not(HasSubstr("cannot be written")));
     EXPECT_EQ(compressionOf(out), r.coding.compression);

@@ -99,6 +99,15 @@ struct TiffContents {
   std::vector<uint8_t> pixels;  // every plane's scanlines, plane after plane
 };
 
+// The pages libtiff counts in the file; 0 where it cannot open it.
+inline int libtiffPages(const std::string& path) {
+  TIFF* t = TIFFOpen(path.c_str(), "r");
+  if (!t) return 0;
+  const int n = TIFFNumberOfDirectories(t);
+  TIFFClose(t);
+  return n;
+}
+
 inline TiffContents readTiff(const std::string& path) {
   TiffContents c;
   TIFF* t = TIFFOpen(path.c_str(), "r");

@@ -23,8 +23,6 @@ using namespace Tavro::Test;
 
 namespace tiff_min_is_white {
 
-constexpr const char* kNeutral = "z\n{\n    n kSSm\n    v 0\n}\n";
-
 struct Case {
   const char* what;
   int bits;
@@ -69,10 +67,7 @@ TEST(TiffMinIsWhite, NeutralRunWritesTheSamplesAsTheyCame) {
     TempDir dir;
     const std::string in = dir.file("scan.tif"), out = dir.file("out.tif");
     writeTiff(in, specOf(c), [&](int x, int y, int s) { return sample(c, x, y, s); });
-    std::ofstream(dir.file("neutral.info")) << kNeutral;
-    const LaunchResult r = launchBrisel(
-        dir, "QT_QPA_PLATFORM=offscreen",
-        "--batch " + shellQuote(in) + " -p " + shellQuote(dir.file("neutral.info")) + " -o " + shellQuote(out));
+    const LaunchResult r = neutralBatchRun(dir, in, out);
     ASSERT_EQ(r.status, 0) << r.err;
     const TiffContents before = readTiff(in), after = readTiff(out);
     EXPECT_EQ(after.photometric, PHOTOMETRIC_MINISWHITE);

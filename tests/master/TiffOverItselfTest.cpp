@@ -27,8 +27,6 @@ using ::testing::HasSubstr;
 
 namespace tiff_over_itself {
 
-constexpr const char* kNeutral = "z\n{\n    n kSSm\n    v 0\n}\n";
-
 void writePage(TIFF* t, uint32_t width, uint32_t height, uint32_t subfileType, bool withSubIfd) {
   TIFFSetField(t, TIFFTAG_IMAGEWIDTH, width);
   TIFFSetField(t, TIFFTAG_IMAGELENGTH, height);
@@ -72,14 +70,6 @@ uint32_t subIfdCount(const std::string& path, int page) {
   return count;
 }
 
-int libtiffPages(const std::string& path) {
-  TIFF* t = TIFFOpen(path.c_str(), "r");
-  if (!t) return 0;
-  const int n = TIFFNumberOfDirectories(t);
-  TIFFClose(t);
-  return n;
-}
-
 TEST(TiffOverItself, SubIfdsAreLeftOutIntoAnotherFileAndRefusedOverItself) {
   struct Holder {
     int page;
@@ -99,7 +89,7 @@ TEST(TiffOverItself, SubIfdsAreLeftOutIntoAnotherFileAndRefusedOverItself) {
     const std::string in = dir.file("scan.tif");
     writeWithSubIfd(in, h.page);
     ASSERT_EQ(subIfdCount(in, h.page), 1u);
-    std::ofstream(dir.file("neutral.info")) << kNeutral;
+    std::ofstream(dir.file("neutral.info")) << kNeutralParameters;
     ASSERT_EQ(::mkdir(dir.file("sub").c_str(), 0700), 0);
     ASSERT_EQ(::symlink("scan.tif", dir.file("soft.tif").c_str()), 0);
     ASSERT_EQ(::link(in.c_str(), dir.file("hard.tif").c_str()), 0);

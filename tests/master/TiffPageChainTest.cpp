@@ -27,8 +27,6 @@ using ::testing::Not;
 
 namespace tiff_page_chain {
 
-constexpr const char* kNeutral = "z\n{\n    n kSSm\n    v 0\n}\n";
-
 std::string bytesOf(const std::string& path) {
   return launchFileText(path);
 }
@@ -93,14 +91,6 @@ Chain chainOf(const std::string& b) {
   return c;
 }
 
-int libtiffPages(const std::string& path) {
-  TIFF* t = TIFFOpen(path.c_str(), "r");
-  if (!t) return 0;
-  const int n = TIFFNumberOfDirectories(t);
-  TIFFClose(t);
-  return n;
-}
-
 struct BreakCase {
   const char* what;
   const char* mode;  // libtiff's: "wl" classic, "wl8" BigTIFF
@@ -159,13 +149,10 @@ TEST(TiffPageChain, BrokenChainNamesThePagesLeftOutAndIsNeverWrittenOverItself) 
     ASSERT_EQ(chain.dirs.size(), 3u);
     c.damage(bytes, chain);
     putBytes(in, bytes);
-    putBytes(dir.file("neutral.info"), kNeutral);
 
     // Into another file: the pages read, and a word for the others.
     const std::string out = dir.file("out.tif");
-    LaunchResult r = launchBrisel(
-        dir, "QT_QPA_PLATFORM=offscreen",
-        "--batch " + shellQuote(in) + " -p " + shellQuote(dir.file("neutral.info")) + " -o " + shellQuote(out));
+    LaunchResult r = neutralBatchRun(dir, in, out);
     ASSERT_EQ(r.status, 0) << r.err;
     EXPECT_THAT(r.err, HasSubstr("brisel: warning: " + in + ": " + c.warning));
     EXPECT_EQ(libtiffPages(out), c.pagesWritten);
@@ -173,9 +160,7 @@ TEST(TiffPageChain, BrokenChainNamesThePagesLeftOutAndIsNeverWrittenOverItself) 
 
     // Over the file itself: refused before any work (the missing engine is
     // never started), the file as it was.
-    r = launchBrisel(dir, "QT_QPA_PLATFORM=offscreen",
-                     "--batch --engine " + shellQuote(dir.file("no-engine")) + " " + shellQuote(in) + " -p " +
-                         shellQuote(dir.file("neutral.info")) + " -o " + shellQuote(in));
+    r = neutralBatchRun(dir, in, in, dir.file("no-engine"));
     EXPECT_EQ(r.status, 4);
     EXPECT_THAT(r.err, HasSubstr("brisel: warning: " + in + ": " + c.warning));
     EXPECT_THAT(r.err, HasSubstr("brisel: " + in + ": this is the image itself, and " + c.lost +
@@ -197,10 +182,7 @@ TEST(TiffPageChain, WholeChainIsWrittenOverItself) {
   const std::string in = dir.file("scan.tif");
   writePages(in, "wl", 3, true);
   const std::vector<uint8_t> pixels = readTiff(in).pixels;
-  putBytes(dir.file("neutral.info"), kNeutral);
-  const LaunchResult r = launchBrisel(
-      dir, "QT_QPA_PLATFORM=offscreen",
-      "--batch " + shellQuote(in) + " -p " + shellQuote(dir.file("neutral.info")) + " -o " + shellQuote(in));
+  const LaunchResult r = neutralBatchRun(dir, in, in);
   ASSERT_EQ(r.status, 0) << r.err;
   EXPECT_THAT(r.err, Not(HasSubstr("warning")));
   EXPECT_EQ(libtiffPages(in), 3);

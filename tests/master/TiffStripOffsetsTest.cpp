@@ -25,8 +25,6 @@ using ::testing::HasSubstr;
 
 namespace tiff_strip_offsets {
 
-constexpr const char* kNeutral = "z\n{\n    n kSSm\n    v 0\n}\n";
-
 uint32_t get(const std::string& b, uint64_t at, size_t n) {
   uint32_t v = 0;
   for (size_t i = n; i-- > 0;) v = v << 8 | uint8_t(b.at(size_t(at) + i));
@@ -114,10 +112,7 @@ TEST(TiffStripOffsets, ShortOrZeroOffsetsAreRefusedLikeStripsPastTheEnd) {
       EXPECT_EQ(std::string(e.what()), in + ": " + refusal);
     }
     // Through the launcher: refused as bad input, nothing written.
-    std::ofstream(dir.file("neutral.info")) << kNeutral;
-    const LaunchResult r = launchBrisel(
-        dir, "QT_QPA_PLATFORM=offscreen",
-        "--batch " + shellQuote(in) + " -p " + shellQuote(dir.file("neutral.info")) + " -o " + shellQuote(out));
+    const LaunchResult r = neutralBatchRun(dir, in, out);
     EXPECT_EQ(r.status, 4) << r.err;
     EXPECT_THAT(r.err, HasSubstr("brisel: " + in + ": " + refusal + "\n"));
     EXPECT_FALSE(std::ifstream(out).good());
