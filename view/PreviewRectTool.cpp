@@ -147,23 +147,21 @@ void PreviewRectTool::LayCornerMarks(bool inUpdate) {
     // row or a column of pixels, kept where it lies on them.
     const double left = -effectRect.left, top = -effectRect.top;
     const double right = left + b.width - 1, bottom = top + b.height - 1;
+    // The run from a to e along one axis cut to [from, to], its direction
+    // kept; false when nothing of it is left.
+    const auto cut = [](double& a, double& e, double from, double to) {
+      const bool forward = a <= e;
+      const double lo = std::max(std::min(a, e), from), hi = std::min(std::max(a, e), to);
+      if (lo > hi) return false;
+      a = forward ? lo : hi;
+      e = forward ? hi : lo;
+      return true;
+    };
     for (std::size_t i = 0; i + 1 < cornerMarks.size(); i += 2) {
       DPoint a = cornerMarks[i], e = cornerMarks[i + 1];
-      if (a.y == e.y) {
-        if (a.y < top || a.y > bottom) continue;
-        const bool forward = a.x <= e.x;
-        double lo = std::max(std::min(a.x, e.x), left), hi = std::min(std::max(a.x, e.x), right);
-        if (lo > hi) continue;
-        a.x = forward ? lo : hi;
-        e.x = forward ? hi : lo;
-      } else {
-        if (a.x < left || a.x > right) continue;
-        const bool forward = a.y <= e.y;
-        double lo = std::max(std::min(a.y, e.y), top), hi = std::min(std::max(a.y, e.y), bottom);
-        if (lo > hi) continue;
-        a.y = forward ? lo : hi;
-        e.y = forward ? hi : lo;
-      }
+      const bool kept = a.y == e.y ? a.y >= top && a.y <= bottom && cut(a.x, e.x, left, right)
+                                   : a.x >= left && a.x <= right && cut(a.y, e.y, top, bottom);
+      if (!kept) continue;
       laid.push_back(a);
       laid.push_back(e);
     }
